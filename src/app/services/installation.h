@@ -1,0 +1,37 @@
+#pragma once
+// The program directory and the fixed values of this installation
+// (installation.ini beside the executable; not user settings).
+#include <QString>
+
+struct MailProvider {
+    QString smtpHost;
+    int smtpPort = 465;
+    QString mailDomain; // "example.com": the mailbox is user@domain
+    QString webMail;    // address of the provider's web mail
+};
+
+struct InstallationConfig {
+    QString databasePassword;
+    int scramblerShift = 0;
+    QString gatewayAHost; // host or host:port
+    QString gatewayBHost;
+    MailProvider mailA;
+    MailProvider mailB;
+    QString caFile; // optional CA bundle for SMTP certificate checks
+    int lunarTableArgument = 0;
+};
+
+// Set once at start-up (and by tests); the directory of the executable.
+void setProgramDirectory(const QString& dir);
+QString programDirectory();
+// programDirectory() + "/" + relative path ("dasj/fjsj.mdb").
+QString programPath(const QString& relative);
+
+// Values of <program directory>/installation.ini, read at the first use
+// after setProgramDirectory.
+const InstallationConfig& installation();
+
+// Reads an installation.ini; missing keys stay at their defaults.
+InstallationConfig readInstallationFile(const QString& path);
+// Writes it with mode 0600.
+bool writeInstallationFile(const QString& path, const InstallationConfig& config);

@@ -1,0 +1,10 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Text in files, on the gateways and in byte counts is GBK (code page 936).
+// Characters GBK cannot hold become one '?'; undecodable bytes become U+FFFD.
+QByteArray toGbk(const QString& text);
+QString fromGbk(const QByteArray& bytes);
+// Length of the text in GBK bytes (a Chinese character counts 2).
+int gbkLength(const QString& text);

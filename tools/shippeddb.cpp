@@ -1,0 +1,3 @@
+#include "shippeddb.h"
+
+bool createShippedDatabase(const QString&, const QString&, const QString&, QString*) { return false; }
