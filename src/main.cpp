@@ -1,6 +1,13 @@
+#include "app/mainwindow.h"
+#include "platform/ui/qtseams.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setQuitOnLastWindowClosed(false);
+    installQtSeams();
+    MainWindow window;
+    window.startUp();
+    return app.exec();
 }

@@ -1,0 +1,77 @@
+#include "app/lockwindow.h"
+
+#include "app/mainwindow.h"
+#include "app/services/operators.h"
+#include "platform/seams.h"
+#include "ui_lockwindow.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QStyle>
+
+namespace {
+int g_openLocks = 0;
+}
+
+LockWindow::LockWindow(QWidget* parent) : QDialog(parent), ui(new Ui::LockWindow) {
+    ui->setupUi(this);
+    setFixedSize(size());
+    // Nothing else of the program takes input while it is open.
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
+    ui->图片框锁->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
+    connect(ui->按钮解除锁定, &QPushButton::clicked, this, &LockWindow::unlockScreen);
+    ui->编辑框输入操作员密码->installEventFilter(this);
+    ++g_openLocks;
+    placeLockWindow();
+}
+
+LockWindow::~LockWindow() {
+    --g_openLocks;
+    delete ui;
+}
+
+bool LockWindow::isOpen() { return g_openLocks > 0; }
+
+void LockWindow::placeLockWindow() {
+    if (MainWindow* main = mainWindow())
+        move(main->x() + 10, main->height() / 2);
+}
+
+void LockWindow::unlockScreen() {
+    const QString typed = ui->编辑框输入操作员密码->text();
+    if (typed.isEmpty()) {
+        showMessage(QStringLiteral("请输入操作员密码"), QStringLiteral("锁定窗口"), MsgIcon::Information);
+        return;
+    }
+    MainWindow* main = mainWindow();
+    const bool ok = main && main->数据库连接1.connection() &&
+                    checkOperatorPassword(*main->数据库连接1.connection(), main->currentOperator(), typed);
+    if (!ok) {
+        showMessage(QStringLiteral("操作员密码错误！请核对后重新输入"), QStringLiteral("锁定窗口"),
+                    MsgIcon::Information);
+        return;
+    }
+    m_unlocked = true;
+    accept();
+}
+
+bool LockWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->编辑框输入操作员密码 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (!key->isAutoRepeat())
+                unlockScreen();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Escape and the close button do not open the lock.
+void LockWindow::reject() {}
+
+void LockWindow::closeEvent(QCloseEvent* event) {
+    if (!m_unlocked)
+        event->ignore();
+}

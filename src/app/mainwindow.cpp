@@ -1,0 +1,282 @@
+#include "app/mainwindow.h"
+
+#include "app/lockwindow.h"
+#include "app/operatorloginwindow.h"
+#include "app/services/installation.h"
+#include "app/services/memberdatabase.h"
+#include "app/services/operationlog.h"
+#include "app/services/settingsstore.h"
+#include "app/windowopeners.h"
+#include "platform/numbertext.h"
+#include "platform/seams.h"
+#include "platform/ui/glyphicon.h"
+#include "platform/ui/qtseams.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QSystemTrayIcon>
+
+namespace {
+MainWindow* g_mainWindow = nullptr;
+
+int positionFromText(const QString& text) {
+    // Empty or not a number gives 0; a fraction is cut toward zero.
+    return int(parseNumber(text));
+}
+} // namespace
+
+MainWindow* mainWindow() { return g_mainWindow; }
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(new Ui::MainWindow) {
+    g_mainWindow = this;
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(255, 579);
+    setWindowIcon(glyphIcon(QStringLiteral("会"), QColor(0x2a, 0x7a, 0xb8), 64));
+    ui->透明标签1->setTextFormat(Qt::PlainText);
+    QFont title = ui->透明标签1->font();
+    title.setPixelSize(15);
+    title.setBold(true);
+    ui->透明标签1->setFont(title);
+    ui->透明标签1->setStyleSheet(QStringLiteral("color: white;"));
+    setUpButtons();
+    setUpMemberList();
+    setUpTodaysConsumers();
+}
+
+MainWindow::~MainWindow() {
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
+    delete ui;
+}
+
+void MainWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(0x2a, 0x7a, 0xb8));
+    g.setColorAt(0.1, QColor(0x5c, 0xa0, 0xd6));
+    g.setColorAt(1, QColor(0xdd, 0xec, 0xf8));
+    p.fillRect(rect(), g);
+    p.setPen(QColor(0x1d, 0x5a, 0x8a));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+// The sidebar has no frame: it is dragged by its background.
+void MainWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    QWidget::mousePressEvent(event);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton)
+        move(event->globalPosition().toPoint() - m_dragOffset);
+    QWidget::mouseMoveEvent(event);
+}
+
+void MainWindow::setUpButtons() {
+    struct Picture {
+        QToolButton* button;
+        const char* glyph;
+        QColor tile;
+    };
+    const Picture pictures[] = {
+        {ui->超级按钮添加会员, "添", QColor(0x2e, 0x8b, 0x57)},  {ui->超级按钮会员退卡, "退", QColor(0xb2, 0x22, 0x22)},
+        {ui->超级按钮会员挂失, "挂", QColor(0xd2, 0x69, 0x1e)},  {ui->超级按钮会员补卡, "补", QColor(0x46, 0x82, 0xb4)},
+        {ui->超级按钮会员修改, "改", QColor(0x6a, 0x5a, 0xcd)},  {ui->超级按钮会员生日查询, "寿", QColor(0xc7, 0x15, 0x85)},
+        {ui->超级按钮备份数据, "备", QColor(0x00, 0x80, 0x80)},  {ui->超级按钮帮助, "帮", QColor(0x70, 0x80, 0x90)},
+        {ui->超级按钮后台登陆, "查", QColor(0x8b, 0x45, 0x13)},  {ui->超级按钮锁定窗口, "锁", QColor(0x55, 0x55, 0x55)},
+        {ui->图形按钮最小化, "—", QColor(0x2a, 0x7a, 0xb8)},     {ui->关闭图形按钮, "×", QColor(0xc0, 0x39, 0x2b)},
+    };
+    for (const Picture& p : pictures) {
+        p.button->setIcon(glyphIcon(QString::fromUtf8(p.glyph), p.tile));
+        p.button->setIconSize(QSize(26, 26));
+    }
+    ui->图形按钮最小化->setIconSize(QSize(20, 20));
+    ui->关闭图形按钮->setIconSize(QSize(20, 20));
+
+    connect(ui->图形按钮最小化, &QToolButton::clicked, this, &MainWindow::minimiseToTray);
+    connect(ui->关闭图形按钮, &QToolButton::clicked, this, &MainWindow::exitProgram);
+    connect(ui->超级按钮添加会员, &QToolButton::clicked, this, [] { openAddMemberWindow(); });
+    connect(ui->超级按钮会员退卡, &QToolButton::clicked, this, [] { openReturnCardWindow(); });
+    connect(ui->超级按钮会员挂失, &QToolButton::clicked, this, [] { openReportLossWindow(); });
+    connect(ui->超级按钮会员补卡, &QToolButton::clicked, this, [] { openReplaceCardWindow(); });
+    connect(ui->超级按钮会员修改, &QToolButton::clicked, this, [] { openEditMemberWindow(); });
+    connect(ui->超级按钮会员生日查询, &QToolButton::clicked, this, [] { openBirthdayQueryWindow(); });
+    connect(ui->超级按钮备份数据, &QToolButton::clicked, this, &MainWindow::openBackupWindow);
+    connect(ui->超级按钮帮助, &QToolButton::clicked, this, [] { openHelpKeysWindow(true); });
+    connect(ui->超级按钮后台登陆, &QToolButton::clicked, this, [] { openAdminLoginWindow(); });
+    connect(ui->超级按钮锁定窗口, &QToolButton::clicked, this, &MainWindow::openLockWindow);
+    connect(ui->超级按钮短信平台, &QPushButton::clicked, this, [] { openSmsPlatformWindow(); });
+    connect(ui->超级按钮进货账本, &QPushButton::clicked, this, [] { openLedgerLoginWindow(); });
+    connect(ui->超级按钮登陆邮箱, &QPushButton::clicked, this, [] { openMailUploadWindow(); });
+    connect(ui->超级按钮农历表, &QPushButton::clicked, this, &MainWindow::openLunarCalendar);
+}
+
+void MainWindow::openBackupWindow() {
+    if (!settingExists(Settings::BackupPath)) {
+        showMessage(QStringLiteral("您尚未设置数据库，请设置后备份！"), QStringLiteral("数据备份"), MsgIcon::Information);
+        return;
+    }
+    openDatabaseBackupWindow();
+}
+
+void MainWindow::openLockWindow() {
+    LockWindow lock(this);
+    lock.exec();
+}
+
+void MainWindow::openLunarCalendar() {}
+
+void MainWindow::setUpTray() {
+    if (!m_tray) {
+        m_tray = new QSystemTrayIcon(windowIcon(), this);
+        m_trayMenu = new QMenu(this);
+        m_trayMenu->setObjectName(QStringLiteral("托盘菜单"));
+        m_trayMenu->addAction(QStringLiteral("显示主窗口"), this, &MainWindow::showMainWindow);
+        m_trayMenu->addAction(QStringLiteral("退出程序"), this, &MainWindow::exitProgram);
+        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+                handleTrayEvent(1);
+            else if (reason == QSystemTrayIcon::Context)
+                handleTrayEvent(3);
+        });
+    }
+    m_tray->setToolTip(QStringLiteral("鹭汀会员管理软件"));
+    m_tray->show();
+}
+
+void MainWindow::startUp() {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    // The directory of the executable, never the current one; tests set
+    // their own before.
+    if (programDirectory().isEmpty())
+        setProgramDirectory(QCoreApplication::applicationDirPath());
+
+    OperatorLoginWindow login(this);
+    if (!login.loadOperatorList()) {
+        appProcess().exitProgram(0);
+        return;
+    }
+    login.exec();
+    switch (login.outcome()) {
+    case OperatorLoginWindow::Cancelled:
+    case OperatorLoginWindow::DatabaseFailed:
+        appProcess().exitProgram(0);
+        return;
+    case OperatorLoginWindow::BackOffice:
+        // The back office takes the main window's place; the run ends with it.
+        openBackOfficeWindow();
+        appProcess().exitProgram(0);
+        return;
+    case OperatorLoginWindow::FrontDesk:
+        show();
+        setCurrentOperator(login.loggedInOperator());
+        break;
+    }
+    bringUpFrontDesk();
+}
+
+bool MainWindow::bringUpFrontDesk() {
+    setUpTray();
+    move(positionFromText(readSetting(Settings::MainWindowLeft)), positionFromText(readSetting(Settings::MainWindowTop)));
+    ui->编辑框生日提醒天数->setText(readSetting(Settings::BirthdayReminderDays));
+    ui->编辑框是否退出时备份数据->setText(readSetting(Settings::BackupAtExit));
+    ui->编辑框是否退出时上传数据->setText(readSetting(Settings::MailUploadAtExit));
+    ui->组合框查询方式->setCurrentIndex(1);
+    if (!openDatabaseObjects()) {
+        showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("数据库连接失败"), MsgIcon::Warning);
+        return false;
+    }
+    registerGlobalHotkeys();
+    runBirthdayReminder();
+    loadMemberList();
+    loadTodaysConsumers();
+    loadCardTypeFilter();
+    return true;
+}
+
+bool MainWindow::openDatabaseObjects() {
+    if (!openMemberDatabase(外部数据库1))
+        return false;
+    connectMemberDatabase(数据库连接1);
+    记录集1.bind(&数据库连接1);
+    return true;
+}
+
+void MainWindow::closeDatabaseObjects() {
+    数据库连接1.disconnect();
+    外部数据库1.close();
+    记录集1.close();
+}
+
+void MainWindow::exitProgram() {
+    if (showMessage(QStringLiteral("您确定要退出吗？"), QStringLiteral("退出软件"), MsgIcon::Question,
+                    MsgButton::Yes | MsgButton::No) != MsgButton::Yes)
+        return;
+    if (ui->编辑框是否退出时备份数据->text() == QStringLiteral("退出时备份"))
+        quickBackup();
+    if (ui->编辑框是否退出时上传数据->text() == QStringLiteral("退出时上传数据"))
+        quickMailUpload();
+    writeSetting(Settings::MainWindowTop, QString::number(y()));
+    writeSetting(Settings::MainWindowLeft, QString::number(x()));
+    closeDatabaseObjects();
+    if (m_tray)
+        m_tray->hide();
+    appProcess().exitProgram(0);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The window ends only through exitProgram.
+    event->ignore();
+    exitProgram();
+}
+
+void MainWindow::minimiseToTray() {
+    hide();
+    if (m_tray) {
+        m_tray->setToolTip(QStringLiteral("鹭汀会员管理"));
+        m_tray->show();
+    }
+}
+
+void MainWindow::showMainWindow() { setVisible(true); }
+
+void MainWindow::handleTrayEvent(int kind) {
+    if (kind == 1) {
+        setVisible(true);
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    } else if (kind == 3 && m_trayMenu) {
+        m_trayMenu->popup(pointer().position());
+    }
+}
+
+QString MainWindow::currentOperator() const { return ui->编辑框操作员记录->text(); }
+void MainWindow::setCurrentOperator(const QString& name) { ui->编辑框操作员记录->setText(name); }
+
+void MainWindow::logOperation(const QString& eventText) {
+    appendOperationLog(记录集1, currentOperator(), eventText, appClock().now());
+}
+
+void placeBesideMainWindow(QWidget* window, QWidget* sourceList) {
+    MainWindow* main = mainWindow();
+    if (!main || !window || !sourceList)
+        return;
+    QWidget* under = pointer().widgetUnder();
+    // The list's rows are painted on its viewport.
+    if (!under || (under != sourceList && !sourceList->isAncestorOf(under)))
+        return;
+    const int w = window->width();
+    const int ml = main->x();
+    const int top = pointer().position().y();
+    if (ml < w)
+        window->move(ml + main->width() + 5, top);
+    else
+        window->move(ml - w - 5, top);
+}

@@ -1,0 +1,5 @@
+// Global hotkeys, edge docking and the birthday reminder.
+#include "app/mainwindow.h"
+
+void MainWindow::registerGlobalHotkeys() {}
+void MainWindow::runBirthdayReminder() {}

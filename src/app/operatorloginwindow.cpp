@@ -1,0 +1,93 @@
+#include "app/operatorloginwindow.h"
+
+#include "app/mainwindow.h"
+#include "app/services/memberdatabase.h"
+#include "app/services/operators.h"
+#include "platform/passwordhash.h"
+#include "platform/seams.h"
+#include "ui_operatorloginwindow.h"
+
+#include <QKeyEvent>
+
+OperatorLoginWindow::OperatorLoginWindow(QWidget* parent) : QDialog(parent), ui(new Ui::OperatorLoginWindow) {
+    ui->setupUi(this);
+    setFixedSize(size());
+    ui->透明标签1->setTextFormat(Qt::PlainText);
+    connect(ui->组合框操作员选择, &QComboBox::activated, this, &OperatorLoginWindow::pickOperator);
+    connect(ui->按钮登录, &QPushButton::clicked, this, &OperatorLoginWindow::loginOperator);
+    connect(ui->按钮取消, &QPushButton::clicked, this, &OperatorLoginWindow::reject);
+    ui->编辑框密码->installEventFilter(this);
+}
+
+OperatorLoginWindow::~OperatorLoginWindow() { delete ui; }
+
+bool OperatorLoginWindow::loadOperatorList() {
+    MainWindow* main = mainWindow();
+    if (!main || !openMemberDatabase(main->外部数据库1)) {
+        showMessage(QStringLiteral("数据库与连接失败"), QStringLiteral("数据库连接失败"), MsgIcon::Warning);
+        m_outcome = DatabaseFailed;
+        return false;
+    }
+    DatabaseHandle& db = main->外部数据库1;
+    ui->组合框操作员选择->clear();
+    const int set = db.query(QStringLiteral("select * from yonghu order by rowid"));
+    for (db.first(set); !db.atEnd(set); db.next(set))
+        ui->组合框操作员选择->addItem(db.readText(set, QStringLiteral("用户名")));
+    db.closeSet(set);
+    ui->组合框操作员选择->setCurrentIndex(-1);
+    return true;
+}
+
+void OperatorLoginWindow::pickOperator(int index) {
+    MainWindow* main = mainWindow();
+    const QString name = ui->组合框操作员选择->itemText(index);
+    m_expectedHash = main && main->外部数据库1.connection()
+                         ? operatorPasswordHash(*main->外部数据库1.connection(), name)
+                         : QString();
+    ui->编辑框密码->setFocus();
+}
+
+void OperatorLoginWindow::loginOperator() {
+    const int index = ui->组合框操作员选择->currentIndex();
+    if (index < 0) {
+        showMessage(QStringLiteral("请选择登陆账户"), QStringLiteral("登陆账户错误"), MsgIcon::Warning);
+        return;
+    }
+    if (ui->编辑框密码->text().isEmpty()) {
+        showMessage(QStringLiteral("密码不能为空"), QStringLiteral("密码错误"), MsgIcon::Warning);
+        ui->编辑框密码->setFocus();
+        return;
+    }
+    if (!verifyPassword(ui->编辑框密码->text(), m_expectedHash)) {
+        showMessage(QStringLiteral("登录失败，用户密码错误"), QStringLiteral("用户密码错误"), MsgIcon::Warning);
+        ui->编辑框密码->clear();
+        ui->编辑框密码->setFocus();
+        return;
+    }
+    m_operator = ui->组合框操作员选择->itemText(index);
+    // The first operator of the list is the super administrator.
+    m_outcome = index == 0 ? BackOffice : FrontDesk;
+    accept();
+}
+
+bool OperatorLoginWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Enter logs in when the key comes up; one press gives one check.
+    if (watched == ui->编辑框密码 && event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+            loginOperator();
+            return true;
+        }
+    }
+    if (watched == ui->编辑框密码 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            return true; // not the dialog's default button as well
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void OperatorLoginWindow::reject() {
+    m_outcome = Cancelled;
+    QDialog::reject();
+}

@@ -1,0 +1,30 @@
+#include "app/services/operators.h"
+
+#include "platform/database.h"
+#include "platform/passwordhash.h"
+
+QStringList listOperators(SqlConnection& db) {
+    QStringList names;
+    db.forEach(QStringLiteral("select 用户名 from yonghu order by rowid"), {},
+               [&names](const SqlConnection::Row& r) { names << r.text(0); });
+    return names;
+}
+
+QString operatorPasswordHash(SqlConnection& db, const QString& userName) {
+    // Names compare exactly here: the table's own comparison ignores case.
+    QString hash;
+    db.forEach(QStringLiteral("select 用户名, 密码 from yonghu where 用户名 = ? order by rowid"), {userName},
+               [&](const SqlConnection::Row& r) {
+                   if (hash.isEmpty() && r.text(0) == userName)
+                       hash = r.text(1);
+               });
+    return hash;
+}
+
+bool checkOperatorPassword(SqlConnection& db, const QString& userName, const QString& typed) {
+    return verifyPassword(typed, operatorPasswordHash(db, userName));
+}
+
+bool checkAdminPassword(SqlConnection& db, const QString& typed) {
+    return checkOperatorPassword(db, QStringLiteral("超级管理员"), typed);
+}

@@ -1,0 +1,797 @@
+#define SQLITE_HAS_CODEC 1
+#include "platform/database.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <sqlite3.h>
+#include <unicode/ucol.h>
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+QDate g_zero(1899, 12, 30);
+
+std::map<QString, std::weak_ptr<SqlConnection>>& registry() {
+    static std::map<QString, std::weak_ptr<SqlConnection>> r;
+    return r;
+}
+
+// Chinese text sorts by pinyin, as the shop expects in its lists.
+int pinyinCompare(void* collator, int len1, const void* s1, int len2, const void* s2) {
+    UErrorCode err = U_ZERO_ERROR;
+    const UCollationResult r = ucol_strcollUTF8(static_cast<UCollator*>(collator), static_cast<const char*>(s1),
+                                                len1, static_cast<const char*>(s2), len2, &err);
+    return U_FAILURE(err) ? 0 : int(r);
+}
+
+void closeCollator(void* collator) { ucol_close(static_cast<UCollator*>(collator)); }
+
+void registerCollation(sqlite3* db) {
+    UErrorCode err = U_ZERO_ERROR;
+    UCollator* c = ucol_open("zh", &err);
+    if (U_FAILURE(err))
+        return;
+    sqlite3_create_collation_v2(db, "PINYIN", SQLITE_UTF8, c, pinyinCompare, closeCollator);
+}
+
+QString escapeLike(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 4);
+    for (QChar ch : text) {
+        if (ch == QLatin1Char('%') || ch == QLatin1Char('_') || ch == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += ch;
+    }
+    return out;
+}
+
+int indexOfName(const QStringList& names, const QString& name) {
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString quoteIdent(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+} // namespace
+
+QDate zeroDay() { return g_zero; }
+QDateTime zeroDateTime() { return QDateTime(g_zero, QTime(0, 0)); }
+
+QVariant dayValue(const QDate& day) {
+    if (!day.isValid() || day == g_zero)
+        return QVariant();
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QVariant dateTimeValue(const QDateTime& when) {
+    if (!when.isValid() || when == zeroDateTime())
+        return QVariant();
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDateTime readStoredDate(const QVariant& value) {
+    if (value.isNull() || !value.isValid())
+        return zeroDateTime();
+    const QString text = value.toString().trimmed();
+    QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        dt = d.isValid() ? QDateTime(d, QTime(0, 0)) : zeroDateTime();
+    }
+    return dt;
+}
+
+QString likeContains(const QString& text) {
+    return QLatin1Char('%') + escapeLike(text) + QLatin1Char('%');
+}
+QString likeStartsWith(const QString& text) { return escapeLike(text) + QLatin1Char('%'); }
+
+// ---- binding -------------------------------------------------------------
+
+void bindParams(sqlite3_stmt* stmt, const QVariantList& params) {
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        const int at = i + 1;
+        if (!v.isValid() || v.isNull()) {
+            sqlite3_bind_null(stmt, at);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Bool:
+            sqlite3_bind_int64(stmt, at, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(stmt, at, v.toDouble());
+            break;
+        case QMetaType::QDate:
+            sqlite3_bind_null(stmt, at);
+            if (QVariant d = dayValue(v.toDate()); d.isValid()) {
+                const QByteArray u = d.toString().toUtf8();
+                sqlite3_bind_text(stmt, at, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            }
+            break;
+        case QMetaType::QDateTime:
+            sqlite3_bind_null(stmt, at);
+            if (QVariant d = dateTimeValue(v.toDateTime()); d.isValid()) {
+                const QByteArray u = d.toString().toUtf8();
+                sqlite3_bind_text(stmt, at, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            }
+            break;
+        default: {
+            const QByteArray u = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, at, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int index) {
+    switch (sqlite3_column_type(stmt, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, index));
+    case SQLITE_NULL:
+        return QVariant();
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, index)));
+    }
+    }
+}
+
+int SqlConnection::Row::columnCount() const { return sqlite3_column_count(stmt); }
+QVariant SqlConnection::Row::value(int index) const { return columnValue(stmt, index); }
+QString SqlConnection::Row::text(int index) const {
+    if (sqlite3_column_type(stmt, index) == SQLITE_NULL)
+        return QString();
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
+    return QString::fromUtf8(p, sqlite3_column_bytes(stmt, index));
+}
+double SqlConnection::Row::number(int index) const { return sqlite3_column_double(stmt, index); }
+qint64 SqlConnection::Row::integer(int index) const { return sqlite3_column_int64(stmt, index); }
+QString SqlConnection::Row::columnName(int index) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt, index));
+}
+
+// ---- connection ----------------------------------------------------------
+
+SqlConnection::~SqlConnection() {
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+std::shared_ptr<SqlConnection> SqlConnection::open(const QString& file, const QString& key, QString* error) {
+    const QFileInfo info(file);
+    if (!info.exists() || !info.isFile()) {
+        if (error)
+            *error = QStringLiteral("file not found");
+        return nullptr;
+    }
+    const QString canonical = info.canonicalFilePath();
+    auto& reg = registry();
+    if (auto it = reg.find(canonical); it != reg.end()) {
+        if (auto existing = it->second.lock()) {
+            if (existing->m_key == key)
+                return existing;
+            if (error)
+                *error = QStringLiteral("wrong key");
+            return nullptr;
+        }
+    }
+
+    std::shared_ptr<SqlConnection> conn(new SqlConnection);
+    conn->m_file = canonical;
+    conn->m_key = key;
+    if (sqlite3_open_v2(canonical.toUtf8().constData(), &conn->m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        if (error)
+            *error = conn->lastError();
+        return nullptr;
+    }
+    const QByteArray k = key.toUtf8();
+    sqlite3_key(conn->m_db, k.constData(), int(k.size()));
+    // A wrong key shows at the first read.
+    if (sqlite3_exec(conn->m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (error)
+            *error = conn->lastError();
+        return nullptr;
+    }
+    // DELETE journal: a byte copy of the closed file is a whole database.
+    sqlite3_exec(conn->m_db,
+                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA temp_store=MEMORY;"
+                 "PRAGMA cache_size=-65536;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(conn->m_db, 2000);
+    registerCollation(conn->m_db);
+    reg[canonical] = conn;
+    return conn;
+}
+
+QString SqlConnection::lastError() const {
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("not open");
+}
+
+sqlite3_stmt* SqlConnection::prepare(const QString& sql, const QVariantList& params) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray u = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &stmt, nullptr) != SQLITE_OK) {
+        qWarning("SQL prepare failed: %s", sqlite3_errmsg(m_db));
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    bindParams(stmt, params);
+    return stmt;
+}
+
+bool SqlConnection::execute(const QString& sql, const QVariantList& params) {
+    sqlite3_stmt* stmt = prepare(sql, params);
+    if (!stmt)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+bool SqlConnection::forEach(const QString& sql, const QVariantList& params,
+                            const std::function<void(const Row&)>& row) {
+    sqlite3_stmt* stmt = prepare(sql, params);
+    if (!stmt)
+        return false;
+    int rc;
+    const Row r{stmt};
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        row(r);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+QVariant SqlConnection::scalar(const QString& sql, const QVariantList& params) {
+    sqlite3_stmt* stmt = prepare(sql, params);
+    if (!stmt)
+        return QVariant();
+    QVariant v;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        v = columnValue(stmt, 0);
+    sqlite3_finalize(stmt);
+    return v;
+}
+
+qint64 SqlConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+int SqlConnection::changes() const { return sqlite3_changes(m_db); }
+
+// ---- transaction ---------------------------------------------------------
+
+DbTransaction::DbTransaction(std::shared_ptr<SqlConnection> connection) : m_conn(std::move(connection)) {
+    static int counter = 0;
+    if (!m_conn)
+        return;
+    m_name = QStringLiteral("tx%1").arg(++counter);
+    m_active = m_conn->execute(QStringLiteral("SAVEPOINT ") + m_name);
+}
+
+DbTransaction::~DbTransaction() { rollback(); }
+
+bool DbTransaction::commit() {
+    if (!m_active)
+        return false;
+    m_active = false;
+    if (m_conn->execute(QStringLiteral("RELEASE ") + m_name))
+        return true;
+    m_conn->execute(QStringLiteral("ROLLBACK TO ") + m_name);
+    m_conn->execute(QStringLiteral("RELEASE ") + m_name);
+    return false;
+}
+
+void DbTransaction::rollback() {
+    if (!m_active)
+        return;
+    m_active = false;
+    m_conn->execute(QStringLiteral("ROLLBACK TO ") + m_name);
+    m_conn->execute(QStringLiteral("RELEASE ") + m_name);
+}
+
+// ---- database handle -----------------------------------------------------
+
+DatabaseHandle::~DatabaseHandle() { close(); }
+
+bool DatabaseHandle::open(const QString& file, const QString& password) {
+    if (m_conn) {
+        if (QFileInfo(file).canonicalFilePath() == m_conn->file())
+            return true;
+        close();
+    }
+    m_conn = SqlConnection::open(file, password);
+    return bool(m_conn);
+}
+
+int DatabaseHandle::query(const QString& sql, const QVariantList& params) {
+    if (!m_conn)
+        return 0;
+    sqlite3_stmt* stmt = m_conn->prepare(sql, params);
+    if (!stmt)
+        return 0;
+    RowSet rs;
+    rs.stmt = stmt;
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        sqlite3_finalize(stmt);
+        return 0;
+    }
+    rs.atEnd = rc != SQLITE_ROW;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+        rs.names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+    const int number = m_nextSet++;
+    m_sets.insert(number, rs);
+    return number;
+}
+
+const DatabaseHandle::RowSet* DatabaseHandle::set(int number) const {
+    auto it = m_sets.constFind(number);
+    return it == m_sets.constEnd() ? nullptr : &it.value();
+}
+
+bool DatabaseHandle::first(int number) {
+    auto it = m_sets.find(number);
+    if (it == m_sets.end())
+        return false;
+    sqlite3_reset(it->stmt);
+    it->atEnd = sqlite3_step(it->stmt) != SQLITE_ROW;
+    return !it->atEnd;
+}
+
+bool DatabaseHandle::atEnd(int number) const {
+    const RowSet* rs = set(number);
+    return !rs || rs->atEnd;
+}
+
+bool DatabaseHandle::next(int number) {
+    auto it = m_sets.find(number);
+    if (it == m_sets.end() || it->atEnd)
+        return false;
+    it->atEnd = sqlite3_step(it->stmt) != SQLITE_ROW;
+    return !it->atEnd;
+}
+
+QVariant DatabaseHandle::read(int number, const QString& field) const {
+    const RowSet* rs = set(number);
+    if (!rs || rs->atEnd)
+        return QVariant();
+    const int i = indexOfName(rs->names, field);
+    return i < 0 ? QVariant() : columnValue(rs->stmt, i);
+}
+
+QVariant DatabaseHandle::read(int number, int position) const {
+    const RowSet* rs = set(number);
+    if (!rs || rs->atEnd || position < 1 || position > rs->names.size())
+        return QVariant();
+    return columnValue(rs->stmt, position - 1);
+}
+
+QString DatabaseHandle::readText(int number, const QString& field) const {
+    const QVariant v = read(number, field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+double DatabaseHandle::readNumber(int number, const QString& field) const { return read(number, field).toDouble(); }
+
+void DatabaseHandle::closeSet(int number) {
+    auto it = m_sets.find(number);
+    if (it == m_sets.end())
+        return;
+    sqlite3_finalize(it->stmt);
+    m_sets.erase(it);
+}
+
+bool DatabaseHandle::execute(const QString& sql, const QVariantList& params) {
+    return m_conn && m_conn->execute(sql, params);
+}
+
+void DatabaseHandle::close() {
+    for (auto& rs : m_sets)
+        sqlite3_finalize(rs.stmt);
+    m_sets.clear();
+    m_conn.reset();
+}
+
+// ---- connection object ---------------------------------------------------
+
+bool Connection::connect(const QString& file, const QString& password) {
+    m_conn = SqlConnection::open(file, password);
+    return bool(m_conn);
+}
+
+bool Connection::execute(const QString& sql, const QVariantList& params) {
+    return m_conn && m_conn->execute(sql, params);
+}
+
+void Connection::disconnect() { m_conn.reset(); }
+
+// ---- record set ----------------------------------------------------------
+
+RecordSet::~RecordSet() { close(); }
+
+std::shared_ptr<SqlConnection> RecordSet::conn() const { return m_conn; }
+
+QString RecordSet::where(const QString& extra) const {
+    QStringList parts;
+    if (!m_where.isEmpty())
+        parts << QLatin1Char('(') + m_where + QLatin1Char(')');
+    if (!extra.isEmpty())
+        parts << extra;
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+bool RecordSet::open(const QString& source, int kind, const QVariantList& params) {
+    close();
+    m_error.clear();
+    m_conn = m_connection ? m_connection->connection() : nullptr;
+    if (!m_conn) {
+        m_error = QStringLiteral("not connected");
+        return false;
+    }
+    m_params = params;
+    m_table.clear();
+    m_where.clear();
+    m_orderBy.clear();
+    m_rowIds.clear();
+    m_rows.clear();
+    m_readOnlyNames.clear();
+    m_pos = -1;
+
+    if (kind == Table) {
+        m_table = source.trimmed();
+    } else {
+        static const QRegularExpression simple(
+            QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+([^\\s;()]+)"
+                           "(?:\\s+where\\s+(.*?))?(?:\\s+order\\s+by\\s+(.*?))?\\s*;?\\s*$"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        const auto m = simple.match(source);
+        if (m.hasMatch()) {
+            m_table = m.captured(1);
+            m_where = m.captured(2).trimmed();
+            m_orderBy = m.captured(3).trimmed();
+        }
+    }
+
+    if (!m_table.isEmpty()) {
+        m_writable = true;
+        m_keyset = m_orderBy.isEmpty() || m_orderBy.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0;
+        if (!m_keyset) {
+            const bool ok = m_conn->forEach(
+                QStringLiteral("SELECT rowid FROM ") + m_table + where({}) + QStringLiteral(" ORDER BY ") + m_orderBy,
+                m_params, [this](const SqlConnection::Row& r) { m_rowIds.push_back(r.integer(0)); });
+            if (!ok) {
+                m_error = m_conn->lastError();
+                return false;
+            }
+        } else {
+            // Refuse a bad query now rather than at the first move.
+            sqlite3_stmt* probe = m_conn->prepare(
+                QStringLiteral("SELECT rowid FROM ") + m_table + where({}) + QStringLiteral(" LIMIT 0"), m_params);
+            if (!probe) {
+                m_error = m_conn->lastError();
+                return false;
+            }
+            sqlite3_finalize(probe);
+        }
+    } else {
+        // Anything else is read as it stands, once.
+        m_writable = false;
+        m_keyset = false;
+        bool named = false;
+        const bool ok = m_conn->forEach(source, m_params, [this, &named](const SqlConnection::Row& r) {
+            if (!named) {
+                for (int i = 0; i < r.columnCount(); ++i)
+                    m_readOnlyNames << r.columnName(i);
+                named = true;
+            }
+            QVariantList row;
+            row.reserve(r.columnCount());
+            for (int i = 0; i < r.columnCount(); ++i)
+                row << r.value(i);
+            m_rows.push_back(std::move(row));
+        });
+        if (!ok) {
+            m_error = m_conn->lastError();
+            return false;
+        }
+    }
+    m_open = true;
+    first();
+    return true;
+}
+
+int RecordSet::recordCount() {
+    if (!m_open)
+        return 0;
+    if (!m_writable)
+        return int(m_rows.size());
+    if (!m_keyset)
+        return int(m_rowIds.size());
+    return m_conn->scalar(QStringLiteral("SELECT count(*) FROM ") + m_table + where({}), m_params).toInt();
+}
+
+bool RecordSet::atEnd() const { return !m_open || (m_rowId < 0 && !m_isNew); }
+
+void RecordSet::moveTo(qint64 rowId) {
+    m_rowId = rowId;
+    m_isNew = false;
+    m_deleted = false;
+    m_loaded = false;
+}
+
+void RecordSet::first() {
+    if (!m_open)
+        return;
+    storeIfPending();
+    if (!m_writable) {
+        m_pos = m_rows.empty() ? -1 : 0;
+        moveTo(m_pos < 0 ? -1 : 0);
+        return;
+    }
+    if (!m_keyset) {
+        m_pos = m_rowIds.empty() ? -1 : 0;
+        moveTo(m_pos < 0 ? -1 : m_rowIds[0]);
+        return;
+    }
+    const QVariant id = m_conn->scalar(
+        QStringLiteral("SELECT rowid FROM ") + m_table + where({}) + QStringLiteral(" ORDER BY rowid LIMIT 1"), m_params);
+    moveTo(id.isValid() ? id.toLongLong() : -1);
+}
+
+void RecordSet::next() {
+    if (!m_open || atEnd())
+        return;
+    storeIfPending();
+    if (!m_writable || !m_keyset) {
+        const size_t size = m_writable ? m_rowIds.size() : m_rows.size();
+        if (m_pos >= 0 && size_t(m_pos + 1) < size) {
+            ++m_pos;
+            moveTo(m_writable ? m_rowIds[m_pos] : m_pos);
+        } else {
+            m_pos = -1;
+            moveTo(-1);
+        }
+        return;
+    }
+    QVariantList params = m_params;
+    params << m_rowId;
+    const QVariant id = m_conn->scalar(QStringLiteral("SELECT rowid FROM ") + m_table + where(QStringLiteral("rowid > ?")) +
+                                           QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                                       params);
+    moveTo(id.isValid() ? id.toLongLong() : -1);
+}
+
+bool RecordSet::find(const QString& column, const QString& value) {
+    if (!m_open || atEnd())
+        return false;
+    storeIfPending();
+    if (!m_writable) {
+        const int col = indexOfName(m_readOnlyNames, column);
+        for (int i = m_pos; col >= 0 && i >= 0 && size_t(i) < m_rows.size(); ++i) {
+            if (m_rows[i][col].toString() == value) {
+                m_pos = i;
+                moveTo(i);
+                return true;
+            }
+        }
+        m_pos = -1;
+        moveTo(-1);
+        return false;
+    }
+    const QString cond = quoteIdent(column) + QStringLiteral(" = ?");
+    if (m_keyset) {
+        QVariantList params = m_params;
+        params << m_rowId << value;
+        const QVariant id = m_conn->scalar(QStringLiteral("SELECT rowid FROM ") + m_table +
+                                               where(QStringLiteral("rowid >= ? AND ") + cond) +
+                                               QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                                           params);
+        moveTo(id.isValid() ? id.toLongLong() : -1);
+        return id.isValid();
+    }
+    QVariantList params = m_params;
+    params << value;
+    QSet<qint64> hits;
+    m_conn->forEach(QStringLiteral("SELECT rowid FROM ") + m_table + where(cond), params,
+                    [&hits](const SqlConnection::Row& r) { hits.insert(r.integer(0)); });
+    for (size_t i = size_t(m_pos); i < m_rowIds.size(); ++i) {
+        if (hits.contains(m_rowIds[i])) {
+            m_pos = int(i);
+            moveTo(m_rowIds[i]);
+            return true;
+        }
+    }
+    m_pos = -1;
+    moveTo(-1);
+    return false;
+}
+
+void RecordSet::loadCurrent() const {
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_values.clear();
+    if (m_rowId < 0 || m_isNew || m_deleted) {
+        return;
+    }
+    if (!m_writable) {
+        m_names = m_readOnlyNames;
+        m_values = m_rows[size_t(m_rowId)];
+        return;
+    }
+    m_names.clear();
+    m_conn->forEach(QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE rowid = ?"), {m_rowId},
+                    [this](const SqlConnection::Row& r) {
+                        for (int i = 0; i < r.columnCount(); ++i) {
+                            m_names << r.columnName(i);
+                            m_values << r.value(i);
+                        }
+                    });
+}
+
+QVariant RecordSet::read(const QString& column) const {
+    if (atEnd())
+        return QVariant();
+    for (auto it = m_pending.crbegin(); it != m_pending.crend(); ++it)
+        if (it->first.compare(column, Qt::CaseInsensitive) == 0)
+            return it->second;
+    loadCurrent();
+    const int i = indexOfName(m_names, column);
+    return i < 0 || i >= m_values.size() ? QVariant() : m_values[i];
+}
+
+QString RecordSet::readText(const QString& column) const {
+    const QVariant v = read(column);
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double) {
+        // Numbers read as text the way they were typed: no trailing zeros.
+        return QString::number(v.toDouble(), 'g', 15);
+    }
+    return v.toString();
+}
+
+double RecordSet::readNumber(const QString& column) const {
+    const QVariant v = read(column);
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        return ok ? d : 0.0;
+    }
+    return v.toDouble();
+}
+
+qint64 RecordSet::readInteger(const QString& column) const { return qint64(readNumber(column)); }
+
+QDateTime RecordSet::readDate(const QString& column) const { return readStoredDate(read(column)); }
+
+void RecordSet::writeValue(const QString& column, const QVariant& value) {
+    if (!m_writable || atEnd() || m_deleted)
+        return;
+    for (auto& p : m_pending) {
+        if (p.first.compare(column, Qt::CaseInsensitive) == 0) {
+            p.second = value;
+            return;
+        }
+    }
+    m_pending.append({column, value});
+}
+
+void RecordSet::writeText(const QString& column, const QString& text) { writeValue(column, text); }
+void RecordSet::writeNumber(const QString& column, double value) { writeValue(column, value); }
+
+void RecordSet::writeDate(const QString& column, const QDateTime& when, DateMode mode) {
+    writeValue(column, mode == DayOnly ? dayValue(when.date()) : dateTimeValue(when));
+}
+
+void RecordSet::writeDate(const QString& column, const QDate& day, DateMode mode) {
+    writeDate(column, QDateTime(day, QTime(0, 0)), mode);
+}
+
+void RecordSet::addNew() {
+    if (!m_open || !m_writable)
+        return;
+    storeIfPending();
+    m_rowId = -1;
+    m_isNew = true;
+    m_deleted = false;
+    m_loaded = false;
+}
+
+bool RecordSet::storeIfPending() {
+    if (m_pending.isEmpty() && !m_isNew)
+        return true;
+    return store();
+}
+
+bool RecordSet::store() {
+    if (!m_open || !m_writable)
+        return false;
+    if (!m_isNew && m_pending.isEmpty())
+        return true;
+    QStringList cols;
+    QVariantList values;
+    for (const auto& p : m_pending) {
+        cols << quoteIdent(p.first);
+        values << p.second;
+    }
+    bool ok;
+    if (m_isNew) {
+        const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" DEFAULT VALUES")
+                                           : QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") +
+                                                 cols.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                                                 QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                                                 QLatin1Char(')');
+        ok = m_conn->execute(sql, values);
+        if (ok) {
+            m_pending.clear();
+            moveTo(m_conn->lastInsertRowId());
+        }
+    } else {
+        QStringList sets;
+        for (const QString& c : cols)
+            sets << c + QStringLiteral(" = ?");
+        values << m_rowId;
+        ok = m_conn->execute(QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ") +
+                                 sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE rowid = ?"),
+                             values);
+        ok = ok && m_conn->changes() == 1;
+        m_loaded = false;
+    }
+    // A failed write is not tried again at the next move.
+    m_pending.clear();
+    if (!ok) {
+        m_error = m_conn->lastError();
+        if (m_isNew)
+            moveTo(-1);
+    }
+    return ok;
+}
+
+bool RecordSet::deleteCurrent() {
+    if (!m_open || !m_writable || atEnd() || m_isNew || m_deleted)
+        return false;
+    m_pending.clear();
+    const bool ok =
+        m_conn->execute(QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE rowid = ?"), {m_rowId}) &&
+        m_conn->changes() == 1;
+    if (ok) {
+        m_deleted = true;
+        m_loaded = false;
+    } else {
+        m_error = m_conn->lastError();
+    }
+    return ok;
+}
+
+bool RecordSet::close() {
+    bool ok = true;
+    if (m_open)
+        ok = storeIfPending();
+    m_open = false;
+    m_pending.clear();
+    m_rowIds.clear();
+    m_rows.clear();
+    m_rowId = -1;
+    m_isNew = false;
+    m_loaded = false;
+    m_conn.reset();
+    return ok;
+}

@@ -1,0 +1,226 @@
+#pragma once
+// The member database over SQLCipher: one encrypted connection shared by the
+// three access objects the windows use (database handle, connection, record set).
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The zero date stands for "no date"; it is stored as NULL.
+QDate zeroDay();
+QDateTime zeroDateTime();
+// Day text 'YYYY-MM-DD' as stored; the zero date gives a null value.
+QVariant dayValue(const QDate& day);
+QVariant dateTimeValue(const QDateTime& when);
+// Reads a stored day or date-time; NULL or unreadable text gives the zero date.
+QDateTime readStoredDate(const QVariant& value);
+
+// Pattern for "column LIKE ? ESCAPE '\'" that matches the text literally.
+QString likeContains(const QString& text);
+QString likeStartsWith(const QString& text);
+
+// One open, keyed database file. Shared by every access object on that file.
+class SqlConnection {
+public:
+    ~SqlConnection();
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    // Opens (or joins the already open) connection to file with key.
+    // Fails when the file is missing, is not a database or the key is wrong.
+    static std::shared_ptr<SqlConnection> open(const QString& file, const QString& key, QString* error = nullptr);
+
+    sqlite3* handle() const { return m_db; }
+    QString file() const { return m_file; }
+
+    bool execute(const QString& sql, const QVariantList& params = {});
+    // Runs a query and calls row for each result row; false when the query fails.
+    struct Row {
+        sqlite3_stmt* stmt;
+        int columnCount() const;
+        QVariant value(int index) const; // 0-based
+        QString text(int index) const;
+        double number(int index) const;
+        qint64 integer(int index) const;
+        QString columnName(int index) const;
+    };
+    bool forEach(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& row);
+    // First column of the first row, or an invalid value.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    QString lastError() const;
+
+    // Statement handling shared by the access objects.
+    sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
+
+private:
+    SqlConnection() = default;
+    sqlite3* m_db = nullptr;
+    QString m_file;
+    QString m_key;
+};
+
+void bindParams(sqlite3_stmt* stmt, const QVariantList& params);
+QVariant columnValue(sqlite3_stmt* stmt, int index);
+
+// All-or-nothing scope for writes that belong together. Nested scopes are
+// savepoints; a scope that is not committed rolls back when it ends.
+class DbTransaction {
+public:
+    explicit DbTransaction(std::shared_ptr<SqlConnection> connection);
+    ~DbTransaction();
+    DbTransaction(const DbTransaction&) = delete;
+    DbTransaction& operator=(const DbTransaction&) = delete;
+    bool active() const { return m_active; }
+    bool commit();
+    void rollback();
+
+private:
+    std::shared_ptr<SqlConnection> m_conn;
+    QString m_name;
+    bool m_active = false;
+};
+
+// Database handle: queries yielding numbered row sets, reads by name or by
+// 1-based position, executed statements.
+class DatabaseHandle {
+public:
+    DatabaseHandle() = default;
+    ~DatabaseHandle();
+    DatabaseHandle(const DatabaseHandle&) = delete;
+    DatabaseHandle& operator=(const DatabaseHandle&) = delete;
+
+    // Opening an open handle again keeps it open and reports success.
+    bool open(const QString& file, const QString& password);
+    bool isOpen() const { return bool(m_conn); }
+    // Row-set number, 0 when the query fails. The set starts on its first row.
+    int query(const QString& sql, const QVariantList& params = {});
+    bool first(int set);
+    bool atEnd(int set) const;
+    bool next(int set);
+    QVariant read(int set, const QString& field) const;
+    QVariant read(int set, int position) const; // 1-based
+    QString readText(int set, const QString& field) const;
+    double readNumber(int set, const QString& field) const;
+    void closeSet(int set);
+    bool execute(const QString& sql, const QVariantList& params = {});
+    void close();
+
+    std::shared_ptr<SqlConnection> connection() const { return m_conn; }
+
+private:
+    struct RowSet {
+        sqlite3_stmt* stmt = nullptr;
+        bool atEnd = true;
+        QStringList names;
+    };
+    const RowSet* set(int number) const;
+    std::shared_ptr<SqlConnection> m_conn;
+    QHash<int, RowSet> m_sets;
+    int m_nextSet = 1;
+};
+
+// Connection object: connect, execute, disconnect.
+class Connection {
+public:
+    bool connect(const QString& file, const QString& password);
+    bool isConnected() const { return bool(m_conn); }
+    bool execute(const QString& sql, const QVariantList& params = {});
+    void disconnect();
+    std::shared_ptr<SqlConnection> connection() const { return m_conn; }
+
+private:
+    std::shared_ptr<SqlConnection> m_conn;
+};
+
+// Record set bound to a Connection. Opened on "SELECT * FROM table [WHERE ...]
+// [ORDER BY ...]" (kind 1) or on a table name (kind 2); such a set can be
+// written. Any other query gives a read-only set. The set keeps only row keys
+// between calls, never an open statement.
+class RecordSet {
+public:
+    enum Kind { Sql = 1, Table = 2 };
+    enum DateMode { FullDate = 0, DayOnly = 1 };
+
+    RecordSet() = default;
+    ~RecordSet();
+    RecordSet(const RecordSet&) = delete;
+    RecordSet& operator=(const RecordSet&) = delete;
+
+    void bind(Connection* connection) { m_connection = connection; }
+    bool open(const QString& source, int kind = Sql, const QVariantList& params = {});
+    bool isOpen() const { return m_open; }
+    int recordCount();
+    bool atEnd() const;
+    void first();
+    void next();
+    // Moves from the current row on to the first row whose column equals value;
+    // at end when there is none.
+    bool find(const QString& column, const QString& value);
+    bool find(const QString& cardNumber) { return find(QStringLiteral("卡号"), cardNumber); }
+
+    QVariant read(const QString& column) const;
+    QString readText(const QString& column) const;
+    double readNumber(const QString& column) const;
+    qint64 readInteger(const QString& column) const;
+    QDateTime readDate(const QString& column) const;
+
+    void writeText(const QString& column, const QString& text);
+    void writeNumber(const QString& column, double value);
+    void writeDate(const QString& column, const QDateTime& when, DateMode mode = FullDate);
+    void writeDate(const QString& column, const QDate& day, DateMode mode = DayOnly);
+
+    void addNew();
+    // Writes the current row's pending fields: an UPDATE by row key, or the
+    // INSERT of a new row. True when nothing was pending or the write succeeded.
+    bool store();
+    bool deleteCurrent();
+    // Stores pending writes, then forgets the rows.
+    bool close();
+
+    qint64 currentRowId() const { return m_rowId; }
+    QString lastError() const { return m_error; }
+
+private:
+    void writeValue(const QString& column, const QVariant& value);
+    bool storeIfPending();
+    void moveTo(qint64 rowId);
+    void loadCurrent() const;
+    std::shared_ptr<SqlConnection> conn() const;
+    QString where(const QString& extra) const;
+
+    Connection* m_connection = nullptr;
+    std::shared_ptr<SqlConnection> m_conn;
+    bool m_open = false;
+    bool m_writable = false;
+    bool m_keyset = false; // stored order: walk by row key
+    QString m_table;
+    QString m_where;
+    QString m_orderBy;
+    QVariantList m_params;
+    // Ordered sets and read-only queries keep their row keys (or rows).
+    std::vector<qint64> m_rowIds;
+    std::vector<QVariantList> m_rows;
+    QStringList m_readOnlyNames;
+    int m_pos = -1;
+
+    qint64 m_rowId = -1;  // current row, -1 at end
+    bool m_isNew = false; // addNew row not stored yet
+    bool m_deleted = false;
+    QVector<QPair<QString, QVariant>> m_pending;
+    mutable bool m_loaded = false;
+    mutable QStringList m_names;
+    mutable QVariantList m_values;
+    QString m_error;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The program's real seams: Qt's message boxes and file dialogs, the pointer.
+#include "platform/seams.h"
+
+#include <QPoint>
+
+class QWidget;
+
+class QtMessageBoxes final : public MessageBoxSeam {
+public:
+    MsgButton ask(const MessageRequest& request) override;
+};
+
+class QtFileDialogs final : public FileDialogSeam {
+public:
+    QString saveFileName(const QString& title, const QString& proposedPath, const QString& filter) override;
+    QString openFileName(const QString& title, const QString& directory, const QString& filter) override;
+};
+
+class PointerSeam {
+public:
+    virtual ~PointerSeam() = default;
+    virtual QPoint position() const;
+    virtual QWidget* widgetUnder() const;
+};
+PointerSeam& pointer();
+void setPointer(PointerSeam* seam); // nullptr restores the real pointer
+
+// Installs the message boxes and file dialogs above.
+void installQtSeams();
+
+// Windows filters ("*.xls|*.xls|*.*|*.*") as Qt name filters.
+QString qtFilterFromWindowsFilter(const QString& filter);

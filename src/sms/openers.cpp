@@ -1,0 +1,3 @@
+#include "app/windowopeners.h"
+
+void openSmsPlatformWindow() {}

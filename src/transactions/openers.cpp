@@ -1,0 +1,6 @@
+#include "app/windowopeners.h"
+
+void openConsumeWindow() {}
+void openExchangeWindow() {}
+void openRechargeWindow() {}
+void openDayConsumptionWindow() {}

@@ -1,0 +1,278 @@
+#include "app/lockwindow.h"
+#include "app/mainwindow.h"
+#include "app/operatorloginwindow.h"
+#include "app/services/settingsstore.h"
+#include "backoffice/backofficewindow.h"
+#include "messagerecorder.h"
+#include "programdir.h"
+#include "uidriver.h"
+
+#include "ui_lockwindow.h"
+#include "ui_mainwindow.h"
+#include "ui_operatorloginwindow.h"
+
+#include <QFile>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestProgramDir> m_dir;
+    std::unique_ptr<MessageRecorder> m_boxes;
+    std::unique_ptr<ExitRecorder> m_exit;
+
+    // Logs in through the real login window as the given operator.
+    static void loginAs(int index, const QString& password) {
+        whenShown<OperatorLoginWindow>([index, password](OperatorLoginWindow* login) {
+            login->ui->组合框操作员选择->setCurrentIndex(index);
+            Q_EMIT login->ui->组合框操作员选择->activated(index);
+            login->ui->编辑框密码->setText(password);
+            QTest::mouseClick(login->ui->按钮登录, Qt::LeftButton);
+        });
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_dir = std::make_unique<TestProgramDir>();
+        QVERIFY(m_dir->isValid());
+        m_boxes = std::make_unique<MessageRecorder>();
+        m_exit = std::make_unique<ExitRecorder>();
+    }
+    void cleanup() {
+        m_exit.reset();
+        m_boxes.reset();
+        m_dir.reset();
+    }
+
+    void loginListsOperatorsInStoredOrder() {
+        MainWindow main;
+        OperatorLoginWindow login;
+        QVERIFY(login.loadOperatorList());
+        QCOMPARE(login.ui->组合框操作员选择->count(), 2);
+        QCOMPARE(login.ui->组合框操作员选择->itemText(0), QStringLiteral("超级管理员"));
+        QCOMPARE(login.ui->组合框操作员选择->itemText(1), QStringLiteral("前台服务员"));
+        QCOMPARE(login.ui->组合框操作员选择->currentIndex(), -1);
+        QCOMPARE(login.ui->编辑框密码->echoMode(), QLineEdit::Password);
+        QVERIFY(login.ui->透明标签1->text().contains(QStringLiteral("超级管理员 9317")));
+    }
+
+    void loginRefusals_data() {
+        QTest::addColumn<int>("pick");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("nobody picked") << -1 << "3079" << "请选择登陆账户" << "登陆账户错误";
+        QTest::newRow("empty password") << 1 << "" << "密码不能为空" << "密码错误";
+        QTest::newRow("wrong password") << 1 << "9317" << "登录失败，用户密码错误" << "用户密码错误";
+        QTest::newRow("trailing blank") << 1 << "3079 " << "登录失败，用户密码错误" << "用户密码错误";
+    }
+    void loginRefusals() {
+        QFETCH(int, pick);
+        QFETCH(QString, password);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        MainWindow main;
+        OperatorLoginWindow login;
+        QVERIFY(login.loadOperatorList());
+        if (pick >= 0)
+            login.pickOperator(pick);
+        login.ui->组合框操作员选择->setCurrentIndex(pick);
+        login.ui->编辑框密码->setText(password);
+        login.loginOperator();
+        QCOMPARE(m_boxes->texts(), QStringList{text});
+        QCOMPARE(m_boxes->lastTitle(), title);
+        QCOMPARE(m_boxes->boxes().last().icon, MsgIcon::Warning);
+        QCOMPARE(login.outcome(), OperatorLoginWindow::Cancelled);
+        if (text == QStringLiteral("登录失败，用户密码错误"))
+            QVERIFY(login.ui->编辑框密码->text().isEmpty());
+    }
+
+    void enterInPasswordChecksOnce() {
+        MainWindow main;
+        OperatorLoginWindow login;
+        QVERIFY(login.loadOperatorList());
+        login.show();
+        login.ui->编辑框密码->setFocus();
+        QTest::keyClick(login.ui->编辑框密码, Qt::Key_Return);
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("请选择登陆账户")});
+    }
+
+    void thePasswordOfTheOperatorPickedLastCounts() {
+        MainWindow main;
+        OperatorLoginWindow login;
+        QVERIFY(login.loadOperatorList());
+        login.pickOperator(0);
+        login.pickOperator(1);
+        login.ui->组合框操作员选择->setCurrentIndex(1);
+        login.ui->编辑框密码->setText(QStringLiteral("9317"));
+        login.loginOperator();
+        QCOMPARE(m_boxes->lastText(), QStringLiteral("登录失败，用户密码错误"));
+        login.ui->编辑框密码->setText(QStringLiteral("3079"));
+        login.loginOperator();
+        QCOMPARE(login.outcome(), OperatorLoginWindow::FrontDesk);
+    }
+
+    void frontDeskLoginBringsUpTheSidebar() {
+        MainWindow main;
+        loginAs(1, QStringLiteral("3079"));
+        main.startUp();
+        QVERIFY(!m_exit->exited);
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.ui->编辑框操作员记录->text(), QStringLiteral("前台服务员"));
+        QCOMPARE(main.currentOperator(), QStringLiteral("前台服务员"));
+        QVERIFY(main.trayIcon());
+        QCOMPARE(main.trayIcon()->toolTip(), QStringLiteral("鹭汀会员管理软件"));
+        QCOMPARE(main.ui->组合框查询方式->currentText(), QStringLiteral("拼音查询"));
+        QCOMPARE(main.pos(), QPoint(0, 0)); // no position saved yet
+        QVERIFY(m_boxes->texts().isEmpty());
+        QVERIFY(main.数据库连接1.isConnected());
+    }
+
+    void superAdministratorGetsTheBackOffice() {
+        MainWindow main;
+        loginAs(0, QStringLiteral("9317"));
+        bool sawBackOffice = false;
+        whenShown<BackOfficeWindow>([&](BackOfficeWindow* office) {
+            sawBackOffice = true;
+            QCOMPARE(office->windowTitle(), QStringLiteral("后台窗口"));
+            QVERIFY(!main.isVisible());
+            QVERIFY(!m_exit->exited);
+            office->close();
+        });
+        main.startUp();
+        QVERIFY(sawBackOffice);
+        QVERIFY(m_exit->exited);
+        QVERIFY(!main.isVisible());
+        QVERIFY(main.currentOperator().isEmpty());
+    }
+
+    void cancelEndsTheProgram() {
+        MainWindow main;
+        whenShown<OperatorLoginWindow>([](OperatorLoginWindow* login) { login->ui->按钮取消->click(); });
+        main.startUp();
+        QVERIFY(m_exit->exited);
+        QVERIFY(!main.isVisible());
+    }
+
+    void missingOrForeignDatabaseEndsTheProgram_data() {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("missing") << true;
+        QTest::newRow("other key") << false;
+    }
+    void missingOrForeignDatabaseEndsTheProgram() {
+        QFETCH(bool, remove);
+        if (remove) {
+            QVERIFY(QFile::remove(m_dir->databaseFile()));
+        } else {
+            InstallationConfig c = m_dir->config();
+            c.databasePassword = QStringLiteral("abcdefghij1234");
+            m_dir->setConfig(c);
+        }
+        MainWindow main;
+        main.startUp();
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("数据库与连接失败")});
+        QCOMPARE(m_boxes->lastTitle(), QStringLiteral("数据库连接失败"));
+        QVERIFY(m_exit->exited);
+        if (remove)
+            QVERIFY(!QFile::exists(m_dir->databaseFile())); // nothing created
+    }
+
+    void exitAsksAndSavesThePosition() {
+        {
+            MainWindow main;
+            QVERIFY(main.bringUpFrontDesk());
+            main.move(123, 45);
+            m_boxes->answer(MsgButton::No);
+            main.exitProgram();
+            QCOMPARE(m_boxes->lastText(), QStringLiteral("您确定要退出吗？"));
+            QCOMPARE(m_boxes->lastTitle(), QStringLiteral("退出软件"));
+            QVERIFY(!m_exit->exited);
+            QVERIFY(!QFile::exists(m_dir->file(QStringLiteral("dasj/ckwz.ini"))));
+            QVERIFY(main.数据库连接1.isConnected());
+
+            m_boxes->answer(MsgButton::Yes);
+            main.exitProgram();
+            QVERIFY(m_exit->exited);
+            QVERIFY(!main.数据库连接1.isConnected());
+            QVERIFY(!main.外部数据库1.isOpen());
+        }
+        // Stored scrambled, read back at the next start.
+        QFile f(m_dir->file(QStringLiteral("dasj/ckwz.ini")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray raw = f.readAll();
+        QVERIFY(!raw.contains("123"));
+        QCOMPARE(readSetting(Settings::MainWindowLeft), QStringLiteral("123"));
+        MainWindow again;
+        QVERIFY(again.bringUpFrontDesk());
+        QCOMPARE(again.pos(), QPoint(123, 45));
+    }
+
+    void backupButtonNeedsTheBackupSetting() {
+        MainWindow main;
+        QVERIFY(main.bringUpFrontDesk());
+        main.ui->超级按钮备份数据->click();
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("您尚未设置数据库，请设置后备份！")});
+        QCOMPARE(m_boxes->lastTitle(), QStringLiteral("数据备份"));
+    }
+
+    void lockOpensOnlyWithTheOperatorsOwnPassword_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << "请输入操作员密码";
+        QTest::newRow("other operator's") << "9317" << "操作员密码错误！请核对后重新输入";
+        QTest::newRow("with a blank") << " 3079" << "操作员密码错误！请核对后重新输入";
+        QTest::newRow("own") << "3079" << "";
+    }
+    void lockOpensOnlyWithTheOperatorsOwnPassword() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        MainWindow main;
+        QVERIFY(main.bringUpFrontDesk());
+        main.setCurrentOperator(QStringLiteral("前台服务员"));
+        main.move(100, 0);
+        LockWindow lock(&main);
+        QCOMPARE(lock.pos(), QPoint(110, 579 / 2));
+        QCOMPARE(lock.windowModality(), Qt::ApplicationModal);
+        QCOMPARE(lock.ui->编辑框输入操作员密码->echoMode(), QLineEdit::Password);
+        lock.show();
+        QVERIFY(LockWindow::isOpen());
+        lock.ui->编辑框输入操作员密码->setText(typed);
+        QTest::keyClick(lock.ui->编辑框输入操作员密码, Qt::Key_Return);
+        if (message.isEmpty()) {
+            QVERIFY(m_boxes->texts().isEmpty());
+            QCOMPARE(lock.result(), int(QDialog::Accepted));
+            QVERIFY(!lock.isVisible());
+        } else {
+            QCOMPARE(m_boxes->texts(), QStringList{message});
+            QCOMPARE(m_boxes->lastTitle(), QStringLiteral("锁定窗口"));
+            QVERIFY(lock.isVisible());
+            QCOMPARE(lock.ui->编辑框输入操作员密码->text(), typed);
+            lock.close(); // refused: only the password opens it
+            QVERIFY(lock.isVisible());
+        }
+    }
+
+    void operationLogRowCarriesOperatorAndDay() {
+        FakeClock clock(QDateTime(QDate(2010, 1, 5), QTime(23, 59, 59)));
+        MainWindow main;
+        QVERIFY(main.bringUpFrontDesk());
+        main.setCurrentOperator(QStringLiteral("前台服务员"));
+        main.logOperation(QStringLiteral("会员挂失：卡号：100"));
+        clock.set(QDateTime(QDate(2010, 1, 6), QTime(0, 0, 1)));
+        main.logOperation(QStringLiteral("会员挂失：卡号：101"));
+        auto db = main.数据库连接1.connection();
+        QCOMPARE(db->scalar(QStringLiteral("select count(*) from caozuojilu where 操作时间 >= ? and 操作时间 <= ?"),
+                            {QDate(2010, 1, 5), QDate(2010, 1, 5)})
+                     .toInt(),
+                 1);
+        QCOMPARE(db->scalar(QStringLiteral("select 操作员 || '|' || 操作时间 || '|' || 操作事件信息 from caozuojilu "
+                                           "order by id limit 1"))
+                     .toString(),
+                 QStringLiteral("前台服务员|2010-01-05|会员挂失：卡号：100"));
+        QVERIFY(!main.记录集1.isOpen());
+    }
+};
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"

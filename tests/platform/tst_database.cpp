@@ -1,0 +1,222 @@
+#include "platform/database.h"
+#include "programdir.h"
+
+#include <QFile>
+#include <QTest>
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestProgramDir> m_dir;
+    Connection m_conn;
+    RecordSet m_rs;
+
+    void addMember(const QString& card, const QString& name, const QString& mnemonic = {}) {
+        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
+        m_rs.addNew();
+        m_rs.writeText(QStringLiteral("卡号"), card);
+        m_rs.writeText(QStringLiteral("姓名"), name);
+        m_rs.writeText(QStringLiteral("助记码"), mnemonic);
+        QVERIFY(m_rs.store());
+        m_rs.close();
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_dir = std::make_unique<TestProgramDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(m_conn.connect(m_dir->databaseFile(), m_dir->config().databasePassword));
+        m_rs.bind(&m_conn);
+    }
+    void cleanup() {
+        m_rs.close();
+        m_conn.disconnect();
+        m_dir.reset();
+    }
+
+    void opensOnlyWithItsKey() {
+        DatabaseHandle h;
+        QVERIFY(!h.open(m_dir->databaseFile(), QStringLiteral("wrongkey")));
+        QVERIFY(!h.open(m_dir->file(QStringLiteral("dasj/missing.mdb")), m_dir->config().databasePassword));
+        QVERIFY(!QFile::exists(m_dir->file(QStringLiteral("dasj/missing.mdb"))));
+        QVERIFY(h.open(m_dir->databaseFile(), m_dir->config().databasePassword));
+        // The three objects share one connection.
+        QCOMPARE(h.connection().get(), m_conn.connection().get());
+        QVERIFY(h.open(m_dir->databaseFile(), m_dir->config().databasePassword));
+    }
+
+    void operatorsListInStoredOrder() {
+        DatabaseHandle h;
+        QVERIFY(h.open(m_dir->databaseFile(), m_dir->config().databasePassword));
+        const int set = h.query(QStringLiteral("select * from yonghu order by rowid"));
+        QVERIFY(set > 0);
+        QStringList names;
+        for (h.first(set); !h.atEnd(set); h.next(set))
+            names << h.readText(set, QStringLiteral("用户名"));
+        QCOMPARE(names, QStringList({QStringLiteral("超级管理员"), QStringLiteral("前台服务员")}));
+        // Reading past the end gives empty values, not a crash.
+        QVERIFY(!h.read(set, QStringLiteral("用户名")).isValid());
+        QVERIFY(!h.read(set, 1).isValid());
+        h.closeSet(set);
+        QCOMPARE(h.query(QStringLiteral("select * from no_such_table")), 0);
+    }
+
+    void readsByNameAndPosition() {
+        addMember(QStringLiteral("100"), QStringLiteral("张三"), QStringLiteral("zs"));
+        DatabaseHandle h;
+        QVERIFY(h.open(m_dir->databaseFile(), m_dir->config().databasePassword));
+        const int set = h.query(QStringLiteral("select * from huiyuanxinxi"));
+        QCOMPARE(h.read(set, 2).toString(), QStringLiteral("zs"));
+        QCOMPARE(h.read(set, 4).toString(), QStringLiteral("100"));
+        QCOMPARE(h.read(set, 5).toString(), QStringLiteral("张三"));
+        QCOMPARE(h.read(set, QStringLiteral("积分")).toDouble(), 0.0);
+    }
+
+    void valuesAreBoundNotSpliced() {
+        const QString tricky = QStringLiteral("O'Brien\"; drop table yonghu; --");
+        addMember(QStringLiteral("1'2"), tricky);
+        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi where 姓名 = ?"), RecordSet::Sql, {tricky}));
+        QCOMPARE(m_rs.recordCount(), 1);
+        QCOMPARE(m_rs.readText(QStringLiteral("卡号")), QStringLiteral("1'2"));
+        m_rs.close();
+        QVERIFY(m_rs.open(QStringLiteral("yonghu"), RecordSet::Table));
+        QCOMPARE(m_rs.recordCount(), 2);
+    }
+
+    void likeMatchesTextLiterally_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("hits");
+        QTest::newRow("percent") << "%" << 1;
+        QTest::newRow("underscore") << "_" << 1;
+        QTest::newRow("backslash") << "\\" << 1;
+        QTest::newRow("plain") << "a" << 3;
+        QTest::newRow("upper case finds lower") << "A%" << 1;
+    }
+    void likeMatchesTextLiterally() {
+        QFETCH(QString, typed);
+        QFETCH(int, hits);
+        addMember(QStringLiteral("1"), QStringLiteral("a%b"));
+        addMember(QStringLiteral("2"), QStringLiteral("a_b"));
+        addMember(QStringLiteral("3"), QStringLiteral("ab\\"));
+        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi where 姓名 like ? escape '\\'"), RecordSet::Sql,
+                          {likeContains(typed)}));
+        QCOMPARE(m_rs.recordCount(), hits);
+    }
+
+    void findMovesToTheCardFromTheCurrentRow() {
+        addMember(QStringLiteral("100"), QStringLiteral("甲"));
+        addMember(QStringLiteral("1001"), QStringLiteral("乙"));
+        addMember(QStringLiteral("200"), QStringLiteral("丙"));
+        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
+        QVERIFY(m_rs.find(QStringLiteral("1001")));
+        QCOMPARE(m_rs.readText(QStringLiteral("姓名")), QStringLiteral("乙"));
+        m_rs.next();
+        QCOMPARE(m_rs.readText(QStringLiteral("姓名")), QStringLiteral("丙"));
+        // From here on the earlier card is not found.
+        QVERIFY(!m_rs.find(QStringLiteral("100")));
+        QVERIFY(m_rs.atEnd());
+        QCOMPARE(m_rs.readText(QStringLiteral("姓名")), QString());
+        QCOMPARE(m_rs.readNumber(QStringLiteral("积分")), 0.0);
+        QCOMPARE(m_rs.readDate(QStringLiteral("到期时间")).date(), QDate(1899, 12, 30));
+        m_rs.writeText(QStringLiteral("姓名"), QStringLiteral("ignored"));
+        QVERIFY(m_rs.store());
+        m_rs.first();
+        QVERIFY(m_rs.find(QStringLiteral("100")));
+        QCOMPARE(m_rs.readText(QStringLiteral("姓名")), QStringLiteral("甲"));
+    }
+
+    void writesAreStoredByCloseAndMoves() {
+        addMember(QStringLiteral("100"), QStringLiteral("甲"));
+        addMember(QStringLiteral("101"), QStringLiteral("乙"));
+        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
+        m_rs.writeNumber(QStringLiteral("积分"), 8);
+        m_rs.next(); // the move stores the first row
+        m_rs.writeNumber(QStringLiteral("积分"), 9);
+        QVERIFY(m_rs.close()); // close stores the second
+        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
+        QCOMPARE(m_rs.readNumber(QStringLiteral("积分")), 8.0);
+        m_rs.next();
+        QCOMPARE(m_rs.readNumber(QStringLiteral("积分")), 9.0);
+    }
+
+    void datesAndTheZeroDate() {
+        addMember(QStringLiteral("100"), QStringLiteral("甲"));
+        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
+        QCOMPARE(m_rs.readDate(QStringLiteral("到期时间")), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+        m_rs.writeDate(QStringLiteral("开卡时间"), QDateTime(QDate(2010, 1, 5), QTime(23, 59, 1)), RecordSet::DayOnly);
+        m_rs.writeDate(QStringLiteral("到期时间"), QDateTime(QDate(2011, 2, 3), QTime(4, 5, 6)), RecordSet::FullDate);
+        m_rs.writeDate(QStringLiteral("最后一次消费时间"), zeroDateTime(), RecordSet::DayOnly);
+        QVERIFY(m_rs.store());
+        m_rs.close();
+        const auto c = m_conn.connection();
+        QCOMPARE(c->scalar(QStringLiteral("select 开卡时间 from huiyuanxinxi")).toString(), QStringLiteral("2010-01-05"));
+        QCOMPARE(c->scalar(QStringLiteral("select 到期时间 from huiyuanxinxi")).toString(),
+                 QStringLiteral("2011-02-03 04:05:06"));
+        QVERIFY(c->scalar(QStringLiteral("select 最后一次消费时间 from huiyuanxinxi")).isNull());
+        // Whole-day ranges include both ends.
+        QCOMPARE(c->scalar(QStringLiteral("select count(*) from huiyuanxinxi where 开卡时间 >= ? and 开卡时间 <= ?"),
+                           {QDate(2010, 1, 5), QDate(2010, 1, 5)})
+                     .toInt(),
+                 1);
+    }
+
+    void orderedAndReadOnlySets() {
+        for (const char* name : {"苹果", "香蕉", "橙子"}) {
+            QVERIFY(m_conn.execute(QStringLiteral("insert into shangpinjilu values (?)"), {QString::fromUtf8(name)}));
+        }
+        QVERIFY(m_rs.open(QStringLiteral("select * from shangpinjilu order by 商品名称 collate PINYIN")));
+        QStringList names;
+        for (; !m_rs.atEnd(); m_rs.next())
+            names << m_rs.readText(QStringLiteral("商品名称"));
+        QCOMPARE(names, QStringList({QStringLiteral("橙子"), QStringLiteral("苹果"), QStringLiteral("香蕉")}));
+        QCOMPARE(m_rs.recordCount(), 3);
+        m_rs.close();
+
+        QVERIFY(m_rs.open(QStringLiteral("select count(*) as 合计 from shangpinjilu")));
+        QCOMPARE(m_rs.readNumber(QStringLiteral("合计")), 3.0);
+        m_rs.writeNumber(QStringLiteral("合计"), 9);
+        QVERIFY(!m_rs.store());
+    }
+
+    void deleteAndTransactions() {
+        addMember(QStringLiteral("100"), QStringLiteral("甲"));
+        const auto c = m_conn.connection();
+        {
+            DbTransaction tx(c);
+            QVERIFY(tx.active());
+            QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
+            QVERIFY(m_rs.deleteCurrent());
+            QVERIFY(!m_rs.deleteCurrent());
+            m_rs.close();
+            QCOMPARE(c->scalar(QStringLiteral("select count(*) from huiyuanxinxi")).toInt(), 0);
+        } // not committed: rolled back
+        QCOMPARE(c->scalar(QStringLiteral("select count(*) from huiyuanxinxi")).toInt(), 1);
+        {
+            DbTransaction tx(c);
+            QVERIFY(c->execute(QStringLiteral("delete from huiyuanxinxi")));
+            QVERIFY(tx.commit());
+        }
+        QCOMPARE(c->scalar(QStringLiteral("select count(*) from huiyuanxinxi")).toInt(), 0);
+        // An autonumber is never given twice.
+        addMember(QStringLiteral("101"), QStringLiteral("乙"));
+        QCOMPARE(c->scalar(QStringLiteral("select ID from huiyuanxinxi")).toInt(), 2);
+    }
+
+    void failedWritesReport() {
+        addMember(QStringLiteral("100"), QStringLiteral("甲"));
+        // Card numbers are unique.
+        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
+        m_rs.addNew();
+        m_rs.writeText(QStringLiteral("卡号"), QStringLiteral("100"));
+        QVERIFY(!m_rs.store());
+        m_rs.close();
+        QVERIFY(m_conn.execute(QStringLiteral("create trigger nodel before delete on huiyuanxinxi "
+                                              "begin select raise(abort, 'refused'); end")));
+        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
+        QVERIFY(!m_rs.deleteCurrent());
+        QCOMPARE(m_rs.recordCount(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
