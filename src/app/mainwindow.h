@@ -41,7 +41,10 @@ public:
     // Appends one row to the operation log for the current operator.
     void logOperation(const QString& eventText);
 
-    // Member list and search.
+    // Member list and search. The selected row is the member the transaction
+    // dialogs work on: column 1 its card number, column 0 its name.
+    int selectedMemberRow() const; // -1 when none
+    QString memberListText(int row, int column) const;
     void loadMemberList();
     void loadCardTypeFilter();
     void quickSearchMembers();
