@@ -45,6 +45,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(new Ui::MainWindow
     title.setBold(true);
     ui->透明标签1->setFont(title);
     ui->透明标签1->setStyleSheet(QStringLiteral("color: white;"));
+    // Three page tabs and the filter caption must fit the narrow sidebar.
+    ui->高级选择夹1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; }"));
+    ui->高级选择夹1->setUsesScrollButtons(false);
+    QFont small = ui->标签会员类别->font();
+    small.setPixelSize(11);
+    ui->标签会员类别->setFont(small);
     setUpButtons();
     setUpMemberList();
     setUpTodaysConsumers();

@@ -71,18 +71,19 @@ void OperatorLoginWindow::loginOperator() {
 }
 
 bool OperatorLoginWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Enter logs in when the key comes up; one press gives one check.
-    if (watched == ui->编辑框密码 && event->type() == QEvent::KeyRelease) {
+    // Enter logs in when the key comes up; one press gives one check, and a
+    // release whose press went elsewhere (the operator list's Enter) none.
+    if (watched == ui->编辑框密码 && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
-            loginOperator();
-            return true;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (event->type() == QEvent::KeyPress) {
+                m_enterPressed = !key->isAutoRepeat() || m_enterPressed;
+            } else if (!key->isAutoRepeat() && m_enterPressed) {
+                m_enterPressed = false;
+                loginOperator();
+            }
+            return true; // never the dialog's default button as well
         }
-    }
-    if (watched == ui->编辑框密码 && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            return true; // not the dialog's default button as well
     }
     return QDialog::eventFilter(watched, event);
 }

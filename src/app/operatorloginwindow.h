@@ -32,4 +32,5 @@ private:
     QString m_expectedHash;
     QString m_operator;
     Outcome m_outcome = Cancelled;
+    bool m_enterPressed = false;
 };

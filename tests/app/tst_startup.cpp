@@ -96,6 +96,9 @@ private Q_SLOTS:
         login.ui->编辑框密码->setFocus();
         QTest::keyClick(login.ui->编辑框密码, Qt::Key_Return);
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("请选择登陆账户")});
+        // The release of an Enter pressed in the operator list checks nothing.
+        QTest::keyRelease(login.ui->编辑框密码, Qt::Key_Return);
+        QCOMPARE(m_boxes->count(), 1);
     }
 
     void thePasswordOfTheOperatorPickedLastCounts() {
