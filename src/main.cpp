@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "platform/ui/fontsubstitutes.h"
 #include "platform/ui/qtseams.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     installQtSeams();
+    installFontSubstitutes();
     MainWindow window;
     window.startUp();
     return app.exec();

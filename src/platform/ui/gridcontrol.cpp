@@ -1,0 +1,483 @@
+#include "platform/ui/gridcontrol.h"
+
+#include "platform/numbertext.h"
+#include "platform/ui/fontsubstitutes.h"
+#include "platform/ui/gridprint.h"
+
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const GridCell emptyCell;
+
+// Sign, digits and at most one point, blanks around allowed: what parseNumber reads.
+bool isPlainDecimal(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
+    int digits = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+QString shownText(const GridCell& cell, ColumnKind kind) {
+    if (!cell.isNumber)
+        return cell.text;
+    if (kind == ColumnKind::Money)
+        return QString::number(roundHalfUp(cell.number, 2), 'f', 2);
+    return numberText(cell.number);
+}
+
+} // namespace
+
+// Each row one array of cells, so that appending and inserting rows moves
+// row pointers rather than cells; the view reads them through data().
+class GridModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_cols; }
+    Qt::ItemFlags flags(const QModelIndex&) const override {
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid())
+            return {};
+        const GridCell& c = cell(index.row(), index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+            return shownText(c, m_kinds[size_t(index.column())]);
+        case Qt::TextAlignmentRole:
+            if (c.style != CellStyle::Plain)
+                return int(Qt::AlignCenter);
+            return int((c.isNumber ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        case Qt::FontRole:
+            if (c.style == CellStyle::Header)
+                return m_headerFont;
+            if (c.style == CellStyle::Title)
+                return m_titleFont;
+            return {};
+        case Qt::BackgroundRole:
+            if (c.style == CellStyle::Header)
+                return headerBackground();
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    static QColor headerBackground() { return QColor(228, 228, 228); }
+
+    bool contains(int row, int col) const { return row >= 0 && row < m_rows && col >= 0 && col < m_cols; }
+    const GridCell& cell(int row, int col) const {
+        return contains(row, col) ? m_cells[size_t(row)][size_t(col)] : emptyCell;
+    }
+    GridCell& cellRef(int row, int col) { return m_cells[size_t(row)][size_t(col)]; }
+    ColumnKind kind(int col) const {
+        return col >= 0 && col < m_cols ? m_kinds[size_t(col)] : ColumnKind::Text;
+    }
+    QString text(int row, int col) const { return shownText(cell(row, col), kind(col)); }
+
+    void setRows(int rows) {
+        rows = std::max(rows, 0);
+        if (rows == m_rows)
+            return;
+        if (rows > m_rows) {
+            if (notifying())
+                beginInsertRows({}, m_rows, rows - 1);
+            while (int(m_cells.size()) < rows)
+                m_cells.push_back(newRow());
+            m_rows = rows;
+            if (notifying())
+                endInsertRows();
+        } else {
+            if (notifying())
+                beginRemoveRows({}, rows, m_rows - 1);
+            m_cells.resize(size_t(rows));
+            m_rows = rows;
+            if (notifying())
+                endRemoveRows();
+        }
+    }
+
+    void insertRowAt(int at) {
+        at = std::clamp(at, 0, m_rows);
+        if (notifying())
+            beginInsertRows({}, at, at);
+        m_cells.insert(m_cells.begin() + at, newRow());
+        ++m_rows;
+        if (notifying())
+            endInsertRows();
+    }
+
+    void setColumns(int cols) {
+        cols = std::max(cols, 0);
+        if (cols == m_cols)
+            return;
+        const bool grow = cols > m_cols;
+        if (notifying()) {
+            if (grow)
+                beginInsertColumns({}, m_cols, cols - 1);
+            else
+                beginRemoveColumns({}, cols, m_cols - 1);
+        }
+        const int keep = std::min(cols, m_cols);
+        m_cols = cols;
+        for (auto& row : m_cells) {
+            Row wider = newRow();
+            for (int c = 0; c < keep; ++c)
+                wider[size_t(c)] = std::move(row[size_t(c)]);
+            row = std::move(wider);
+        }
+        m_kinds.resize(size_t(cols), ColumnKind::Text);
+        if (notifying()) {
+            if (grow)
+                endInsertColumns();
+            else
+                endRemoveColumns();
+        }
+    }
+
+    void setText(int row, int col, const QString& text) {
+        if (!contains(row, col))
+            return;
+        GridCell& c = cellRef(row, col);
+        // A typed column holds what reads as a number as that number, as a spreadsheet does.
+        if (m_kinds[size_t(col)] != ColumnKind::Text && isPlainDecimal(text)) {
+            c.text.clear();
+            c.number = parseNumber(text);
+            c.isNumber = true;
+        } else {
+            c.text = text;
+            c.number = 0;
+            c.isNumber = false;
+        }
+        changed(row, col, row, col);
+    }
+
+    void setNumber(int row, int col, double value) {
+        if (!contains(row, col))
+            return;
+        GridCell& c = cellRef(row, col);
+        c.text.clear();
+        c.number = value == 0 ? 0 : value; // no "-0"
+        c.isNumber = true;
+        changed(row, col, row, col);
+    }
+
+    void setKind(int col, ColumnKind kind) {
+        if (col < 0 || col >= m_cols)
+            return;
+        m_kinds[size_t(col)] = kind;
+        if (m_rows > 0)
+            changed(0, col, m_rows - 1, col);
+    }
+
+    void setStyle(const CellRange& r, CellStyle style) {
+        for (int row = r.top; row <= r.bottom; ++row)
+            for (int col = r.left; col <= r.right; ++col)
+                cellRef(row, col).style = style;
+        changed(r.top, r.left, r.bottom, r.right);
+    }
+
+    void clearCells() {
+        if (notifying())
+            beginResetModel();
+        for (auto& row : m_cells)
+            row = newRow();
+        if (notifying())
+            endResetModel();
+    }
+
+    void reserveRows(int rows) {
+        if (rows > 0)
+            m_cells.reserve(size_t(rows));
+    }
+
+    void beginUpdate() {
+        if (m_updateDepth++ == 0)
+            beginResetModel();
+    }
+    // True when the outermost update ended.
+    bool endUpdate() {
+        if (m_updateDepth == 0)
+            return false;
+        if (--m_updateDepth > 0)
+            return false;
+        endResetModel();
+        return true;
+    }
+    bool notifying() const { return m_updateDepth == 0; }
+
+    void setFonts(const QFont& header, const QFont& title) {
+        m_headerFont = header;
+        m_titleFont = title;
+        if (m_rows > 0 && m_cols > 0)
+            changed(0, 0, m_rows - 1, m_cols - 1);
+    }
+
+private:
+    using Row = std::unique_ptr<GridCell[]>;
+    Row newRow() const { return std::make_unique<GridCell[]>(size_t(m_cols)); }
+
+    void changed(int top, int left, int bottom, int right) {
+        if (notifying())
+            Q_EMIT dataChanged(index(top, left), index(bottom, right));
+    }
+
+    int m_rows = 0;
+    int m_cols = 0;
+    std::vector<Row> m_cells;
+    std::vector<ColumnKind> m_kinds;
+    int m_updateDepth = 0;
+    QFont m_headerFont;
+    QFont m_titleFont;
+};
+
+GridControl::GridControl(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
+    installFontSubstitutes();
+    setModel(m_model);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    updateFonts();
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { Q_EMIT cellActivated(index.row(), index.column()); });
+}
+
+GridControl::~GridControl() = default;
+
+void GridControl::setRowCount(int rows) {
+    m_model->setRows(rows);
+    rows = m_model->rowCount();
+    const auto before = m_merges.size();
+    std::erase_if(m_merges, [rows](const CellRange& m) { return m.top >= rows; });
+    bool changed = before != m_merges.size();
+    for (CellRange& m : m_merges) {
+        if (m.bottom >= rows) {
+            m.bottom = rows - 1;
+            changed = true;
+        }
+    }
+    std::erase_if(m_merges, [](const CellRange& m) { return m.top == m.bottom && m.left == m.right; });
+    if (changed)
+        applyMerges();
+}
+
+int GridControl::rowCount() const {
+    return m_model->rowCount();
+}
+
+void GridControl::setColumnCount(int columns) {
+    m_model->setColumns(columns);
+    columns = m_model->columnCount();
+    std::erase_if(m_merges, [columns](const CellRange& m) { return m.left >= columns; });
+    for (CellRange& m : m_merges)
+        m.right = std::min(m.right, columns - 1);
+    std::erase_if(m_merges, [](const CellRange& m) { return m.top == m.bottom && m.left == m.right; });
+    applyMerges();
+}
+
+int GridControl::columnCount() const {
+    return m_model->columnCount();
+}
+
+int GridControl::appendRow() {
+    const int row = rowCount();
+    m_model->setRows(row + 1);
+    return row;
+}
+
+void GridControl::insertRow(int at) {
+    at = std::clamp(at, 0, rowCount());
+    m_model->insertRowAt(at);
+    if (m_merges.empty())
+        return;
+    // Rows below move down; a merge the new row falls inside grows by it.
+    for (CellRange& m : m_merges) {
+        if (m.top >= at) {
+            ++m.top;
+            ++m.bottom;
+        } else if (m.bottom >= at) {
+            ++m.bottom;
+        }
+    }
+    applyMerges();
+}
+
+void GridControl::clear() {
+    m_model->clearCells();
+    m_merges.clear();
+    applyMerges();
+}
+
+void GridControl::setCellText(int row, int col, const QString& text) {
+    m_model->setText(row, col, text);
+}
+
+void GridControl::setCellNumber(int row, int col, double value) {
+    m_model->setNumber(row, col, value);
+}
+
+const GridCell& GridControl::cell(int row, int col) const {
+    return m_model->cell(row, col);
+}
+
+QString GridControl::cellText(int row, int col) const {
+    return m_model->text(row, col);
+}
+
+double GridControl::cellNumber(int row, int col) const {
+    const GridCell& c = m_model->cell(row, col);
+    return c.isNumber ? c.number : parseNumber(c.text);
+}
+
+void GridControl::setColumnKind(int col, ColumnKind kind) {
+    m_model->setKind(col, kind);
+}
+
+ColumnKind GridControl::columnKind(int col) const {
+    return m_model->kind(col);
+}
+
+void GridControl::setHeaderStyle(const CellRange& range) {
+    applyCellStyle(range, CellStyle::Header);
+}
+
+void GridControl::setTitleStyle(const CellRange& range) {
+    applyCellStyle(range, CellStyle::Title);
+}
+
+namespace {
+
+// The part of the range inside a grid of the given size; empty when none.
+std::optional<CellRange> clipped(CellRange r, int rows, int cols) {
+    if (r.top > r.bottom)
+        std::swap(r.top, r.bottom);
+    if (r.left > r.right)
+        std::swap(r.left, r.right);
+    r.top = std::max(r.top, 0);
+    r.left = std::max(r.left, 0);
+    r.bottom = std::min(r.bottom, rows - 1);
+    r.right = std::min(r.right, cols - 1);
+    if (r.top > r.bottom || r.left > r.right)
+        return std::nullopt;
+    return r;
+}
+
+bool overlaps(const CellRange& a, const CellRange& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+} // namespace
+
+void GridControl::applyCellStyle(const CellRange& range, CellStyle style) {
+    if (const auto r = clipped(range, rowCount(), columnCount()))
+        m_model->setStyle(*r, style);
+}
+
+void GridControl::merge(const CellRange& range) {
+    const auto r = clipped(range, rowCount(), columnCount());
+    if (!r)
+        return;
+    std::erase_if(m_merges, [&](const CellRange& m) { return overlaps(m, *r); });
+    if (r->top != r->bottom || r->left != r->right)
+        m_merges.push_back(*r);
+    applyMerges();
+}
+
+const CellRange* GridControl::mergeAt(int row, int col) const {
+    for (const CellRange& m : m_merges)
+        if (m.contains(row, col))
+            return &m;
+    return nullptr;
+}
+
+void GridControl::applyMerges() {
+    // During an update the view is told at its end.
+    if (!m_model->notifying())
+        return;
+    clearSpans();
+    for (const CellRange& m : m_merges)
+        setSpan(m.top, m.left, m.bottom - m.top + 1, m.right - m.left + 1);
+}
+
+int GridControl::currentRow() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+int GridControl::currentColumn() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : -1;
+}
+
+void GridControl::setCurrentCell(int row, int col) {
+    setCurrentIndex(m_model->index(row, col));
+}
+
+void GridControl::printPreview(QWidget* parent) {
+    showGridPrintPreview(this, parent ? parent : window());
+}
+
+void GridControl::beginUpdate() {
+    m_model->beginUpdate();
+}
+
+void GridControl::endUpdate() {
+    if (m_model->endUpdate())
+        applyMerges();
+}
+
+void GridControl::reserveRows(int rows) {
+    m_model->reserveRows(rows);
+}
+
+void GridControl::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        Q_EMIT cellActivated(currentIndex().row(), currentIndex().column());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridControl::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        updateFonts();
+    QTableView::changeEvent(event);
+}
+
+void GridControl::updateFonts() {
+    QFont header = font();
+    header.setBold(true);
+    QFont title = header;
+    if (title.pointSizeF() > 0)
+        title.setPointSizeF(title.pointSizeF() * 1.3);
+    else
+        title.setPixelSize(title.pixelSize() * 13 / 10);
+    m_model->setFonts(header, title);
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(title).height() + 6);
+}

@@ -1,0 +1,129 @@
+#pragma once
+// The grid the back office and the ledger show their tables in. Row 0 is an
+// ordinary row that the windows style as the header; the view's own header
+// sections stay hidden. Cells hold nothing, a text or a number, so that an
+// export can write numbers as numbers.
+//
+// A QTableView over a flat cell store rather than a QTableWidget: one
+// QTableWidgetItem per cell made a 100 000-row member grid take seconds and
+// hundreds of megabytes.
+#include <QString>
+#include <QTableView>
+
+#include <vector>
+
+class GridModel;
+
+// How a column shows its numbers. Numeric and money columns also take a
+// text that is a plain decimal number as that number.
+enum class ColumnKind { Text, Numeric, Money };
+
+enum class CellStyle : quint8 { Plain, Header, Title };
+
+// Cells from (top, left) to (bottom, right), both corners included.
+struct CellRange {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+
+    bool contains(int row, int col) const {
+        return row >= top && row <= bottom && col >= left && col <= right;
+    }
+    bool operator==(const CellRange&) const = default;
+};
+
+// One cell as the grid holds it.
+struct GridCell {
+    QString text; // when not a number
+    double number = 0;
+    bool isNumber = false;
+    CellStyle style = CellStyle::Plain;
+};
+
+class GridControl : public QTableView {
+    Q_OBJECT
+    Q_PROPERTY(int rowCount READ rowCount WRITE setRowCount)
+    Q_PROPERTY(int columnCount READ columnCount WRITE setColumnCount)
+
+public:
+    explicit GridControl(QWidget* parent = nullptr);
+    ~GridControl() override;
+
+    // Shape. Rows added are empty; rows cut away take their cells and merges with them.
+    void setRowCount(int rows);
+    int rowCount() const;
+    void setColumnCount(int columns);
+    int columnCount() const;
+    int appendRow();        // gives the new row's index
+    void insertRow(int at); // before row `at`; at == rowCount() appends
+    // Empties every cell and drops styles and merges; keeps rows, columns, widths and kinds.
+    void clear();
+
+    // Cells. Writes outside the grid are ignored; reads there give "" and 0.
+    void setCellText(int row, int col, const QString& text);
+    void setCellNumber(int row, int col, double value);
+    const GridCell& cell(int row, int col) const; // valid until the grid changes
+    QString cellText(int row, int col) const;     // as shown, e.g. "12.50" in a money column
+    double cellNumber(int row, int col) const;    // a text cell read as a plain decimal number, else 0
+
+    // Columns. Widths in pixels through QTableView::setColumnWidth / columnWidth.
+    void setColumnKind(int col, ColumnKind kind);
+    ColumnKind columnKind(int col) const;
+
+    void setHeaderStyle(const CellRange& range);
+    void setTitleStyle(const CellRange& range);
+    // Shows the range as one cell with the content of its top-left cell.
+    // A merge replaces the merges it overlaps.
+    void merge(const CellRange& range);
+    const std::vector<CellRange>& merges() const { return m_merges; }
+    // The merge that covers the cell, or nullptr.
+    const CellRange* mergeAt(int row, int col) const;
+
+    int currentRow() const; // -1 when none
+    int currentColumn() const;
+    void setCurrentCell(int row, int col);
+
+    void setPrintTitle(const QString& title) { m_printTitle = title; }
+    QString printTitle() const { return m_printTitle; }
+    void setPrintFontName(const QString& fontName) { m_printFontName = fontName; }
+    QString printFontName() const { return m_printFontName; } // empty: the grid's own font
+    // Shows the print preview of the grid with its print settings; returns when it closes.
+    void printPreview(QWidget* parent = nullptr);
+
+    // Loaders filling many rows: between beginUpdate and endUpdate (which nest)
+    // the view is told nothing and refreshes once at the end.
+    void beginUpdate();
+    void endUpdate();
+    void reserveRows(int rows);
+
+Q_SIGNALS:
+    // A double click on a cell, or Enter on the current cell.
+    void cellActivated(int row, int column);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyCellStyle(const CellRange& range, CellStyle style);
+    void applyMerges();
+    void updateFonts();
+
+    GridModel* m_model;
+    std::vector<CellRange> m_merges;
+    QString m_printTitle;
+    QString m_printFontName;
+};
+
+// Scope of GridControl::beginUpdate / endUpdate.
+class GridUpdate {
+public:
+    explicit GridUpdate(GridControl* grid) : m_grid(grid) { m_grid->beginUpdate(); }
+    ~GridUpdate() { m_grid->endUpdate(); }
+    GridUpdate(const GridUpdate&) = delete;
+    GridUpdate& operator=(const GridUpdate&) = delete;
+
+private:
+    GridControl* m_grid;
+};

@@ -1,0 +1,357 @@
+#include "platform/ui/gridprint.h"
+
+#include "platform/ui/fontsubstitutes.h"
+#include "platform/ui/gridcontrol.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The text follows the grid's screen size scaled with its columns, within these bounds.
+constexpr double smallestBodyPoints = 7;
+constexpr double largestBodyPoints = 10;
+constexpr double titleCellScale = 1.3;
+constexpr double titlePoints = 16;
+constexpr double footerPoints = 8;
+constexpr QColor headerBackground(228, 228, 228);
+
+struct PrintFonts {
+    QFont body;
+    QFont bold;
+    QFont titleCell;
+    QFont title;
+    QFont footer;
+
+    PrintFonts(const QString& family, double bodyPoints) {
+        body = QFont(family);
+        body.setPointSizeF(bodyPoints);
+        // Shaped Latin runs in the Noto CJK faces take glyphs outside the character
+        // map, and the PDF's text then loses the digits of "A1001".
+        body.setStyleStrategy(QFont::PreferNoShaping);
+        bold = body;
+        bold.setBold(true);
+        titleCell = bold;
+        titleCell.setPointSizeF(bodyPoints * titleCellScale);
+        title = bold;
+        title.setPointSizeF(titlePoints);
+        footer = body;
+        footer.setPointSizeF(footerPoints);
+    }
+    const QFont& of(CellStyle style) const {
+        return style == CellStyle::Header ? bold : style == CellStyle::Title ? titleCell : body;
+    }
+};
+
+// One page: the grid rows it shows, top to bottom, and where each begins.
+struct Page {
+    std::vector<int> rows;
+    std::vector<double> tops; // from the top of the grid part of the page
+};
+
+class GridPainter {
+public:
+    GridPainter(QPrinter* printer, const GridControl& grid) : m_printer(printer), m_grid(grid) {}
+
+    void paint() {
+        QPainter painter;
+        if (!painter.begin(m_printer))
+            return;
+        m_painter = &painter;
+        m_page = QRectF(0, 0, m_printer->width(), m_printer->height());
+        const double pixelScale = layoutColumns();
+        m_fonts =
+            PrintFonts(m_grid.printFontName().isEmpty() ? m_grid.font().family() : m_grid.printFontName(),
+                       bodyPoints(pixelScale));
+        measureRows();
+        paginate();
+        for (size_t i = 0; i < m_pages.size(); ++i) {
+            if (i > 0)
+                m_printer->newPage();
+            paintPage(int(i));
+        }
+        painter.end();
+    }
+
+private:
+    double points(double pt) const { return pt * m_printer->resolution() / 72.0; }
+    QFontMetricsF metrics(const QFont& font) const { return QFontMetricsF(font, m_printer); }
+    double padX() const { return points(2.5); }
+    double padY() const { return points(1.5); }
+
+    // Gives the printer pixels per screen pixel.
+    double layoutColumns() {
+        const int cols = m_grid.columnCount();
+        std::vector<double> widths(static_cast<size_t>(cols));
+        double total = 0;
+        for (int c = 0; c < cols; ++c) {
+            widths[size_t(c)] = m_grid.isColumnHidden(c) ? 0 : std::max(m_grid.columnWidth(c), 0);
+            total += widths[size_t(c)];
+        }
+        if (total <= 0) {
+            std::fill(widths.begin(), widths.end(), 1.0);
+            total = std::max(cols, 1);
+        }
+        const double scale = m_page.width() / total;
+        m_x.assign(size_t(cols) + 1, 0);
+        for (int c = 0; c < cols; ++c)
+            m_x[size_t(c) + 1] = m_x[size_t(c)] + widths[size_t(c)] * scale;
+        return scale;
+    }
+
+    // The grid's screen font at the scale of its columns on paper.
+    double bodyPoints(double pixelScale) const {
+        const QFont screen = m_grid.font();
+        const double screenPoints = screen.pointSizeF() > 0 ? screen.pointSizeF() : 9;
+        const double screenPixelsPerPoint = m_grid.logicalDpiX() / 72.0;
+        const double printerPixelsPerPoint = m_printer->resolution() / 72.0;
+        const double points = screenPoints * screenPixelsPerPoint * pixelScale / printerPixelsPerPoint;
+        return std::clamp(points, smallestBodyPoints, largestBodyPoints);
+    }
+
+    double width(int left, int right) const { return m_x[size_t(right) + 1] - m_x[size_t(left)]; }
+
+    static QString layoutText(QString text) {
+        text.remove(u'\r');
+        text.replace(u'\n', QChar::LineSeparator);
+        return text;
+    }
+
+    bool fitsOneLine(const QString& text, const QFont& font, double innerWidth) const {
+        return !text.contains(u'\n') && metrics(font).horizontalAdvance(text) <= innerWidth;
+    }
+
+    // Lays the text out in lines of the given width, breaking between words or,
+    // for a long number, anywhere; gives the height of the lines.
+    double wrap(QTextLayout& layout, double innerWidth) const {
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        double y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(innerWidth);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        return y;
+    }
+
+    double textHeight(const QString& text, const QFont& font, double innerWidth) const {
+        if (text.isEmpty() || fitsOneLine(text, font, innerWidth))
+            return metrics(font).height();
+        QTextLayout layout(layoutText(text), font, m_printer);
+        return std::max(wrap(layout, innerWidth), metrics(font).height());
+    }
+
+    void measureRows() {
+        const int rows = m_grid.rowCount();
+        const int cols = m_grid.columnCount();
+        m_heights.assign(size_t(rows), 0);
+        const double minimum = metrics(m_fonts.body).height() + 2 * padY();
+        for (int r = 0; r < rows; ++r) {
+            double h = minimum;
+            for (int c = 0; c < cols; ++c) {
+                int right = c;
+                if (const CellRange* m = m_grid.mergeAt(r, c)) {
+                    // Only a merge within one row sizes its row; taller ones are clipped to their rows.
+                    if (m->top != r || m->left != c || m->bottom != m->top)
+                        continue;
+                    right = m->right;
+                }
+                const QString text = m_grid.cellText(r, c);
+                if (text.isEmpty())
+                    continue;
+                const GridCell& cell = m_grid.cell(r, c);
+                const double inner = std::max(width(c, right) - 2 * padX(), 1.0);
+                h = std::max(h, textHeight(text, m_fonts.of(cell.style), inner) + 2 * padY());
+            }
+            m_heights[size_t(r)] = h;
+        }
+    }
+
+    bool repeatsHeader() const {
+        for (int c = 0; c < m_grid.columnCount(); ++c)
+            if (m_grid.cell(0, c).style == CellStyle::Header)
+                return true;
+        return false;
+    }
+
+    double titleHeight() const {
+        return m_grid.printTitle().isEmpty() ? 0 : metrics(m_fonts.title).height() * 1.8;
+    }
+    double footerHeight() const { return metrics(m_fonts.footer).height() * 1.8; }
+
+    void paginate() {
+        const int rows = m_grid.rowCount();
+        const bool repeat = rows > 1 && repeatsHeader();
+        const double bottom = m_page.height() - footerHeight();
+        m_pages.assign(1, Page());
+        double y = 0;
+        double limit = bottom - titleHeight();
+        bool pageHasRows = false;
+        for (int r = 0; r < rows; ++r) {
+            const double h = m_heights[size_t(r)];
+            if (pageHasRows && y + h > limit) {
+                m_pages.emplace_back();
+                y = 0;
+                limit = bottom;
+                pageHasRows = false;
+                if (repeat) {
+                    m_pages.back().rows.push_back(0);
+                    m_pages.back().tops.push_back(0);
+                    y = m_heights[0];
+                }
+            }
+            m_pages.back().rows.push_back(r);
+            m_pages.back().tops.push_back(y);
+            y += h;
+            pageHasRows = true;
+        }
+    }
+
+    void paintPage(int index) {
+        const Page& page = m_pages[size_t(index)];
+        double gridTop = 0;
+        if (index == 0 && !m_grid.printTitle().isEmpty()) {
+            m_painter->setFont(m_fonts.title);
+            m_painter->setPen(Qt::black);
+            m_painter->drawText(QRectF(0, 0, m_page.width(), titleHeight()),
+                                Qt::AlignCenter | Qt::TextSingleLine, m_grid.printTitle());
+            gridTop = titleHeight();
+        }
+        const int cols = m_grid.columnCount();
+        for (size_t i = 0; i < page.rows.size(); ++i) {
+            const int r = page.rows[i];
+            const double top = gridTop + page.tops[i];
+            for (int c = 0; c < cols; ++c) {
+                if (m_grid.mergeAt(r, c) || width(c, c) <= 0)
+                    continue;
+                paintCell(QRectF(m_x[size_t(c)], top, width(c, c), m_heights[size_t(r)]), r, c);
+            }
+        }
+        paintMerges(page, gridTop);
+        paintFooter(index);
+    }
+
+    // Each merge as one cell over the part of its rows that stands on this page.
+    void paintMerges(const Page& page, double gridTop) {
+        for (const CellRange& m : m_grid.merges()) {
+            size_t i = 0;
+            while (i < page.rows.size()) {
+                if (!m.contains(page.rows[i], m.left)) {
+                    ++i;
+                    continue;
+                }
+                size_t last = i;
+                while (last + 1 < page.rows.size() && page.rows[last + 1] == page.rows[last] + 1 &&
+                       m.contains(page.rows[last + 1], m.left))
+                    ++last;
+                const double top = gridTop + page.tops[i];
+                const double bottom = gridTop + page.tops[last] + m_heights[size_t(page.rows[last])];
+                paintCell(QRectF(m_x[size_t(m.left)], top, width(m.left, m.right), bottom - top), m.top,
+                          m.left);
+                i = last + 1;
+            }
+        }
+    }
+
+    void paintCell(const QRectF& rect, int row, int col) {
+        const GridCell& cell = m_grid.cell(row, col);
+        if (cell.style == CellStyle::Header)
+            m_painter->fillRect(rect, headerBackground);
+        m_painter->setPen(QPen(Qt::black, points(0.5)));
+        m_painter->drawRect(rect);
+        const QString text = m_grid.cellText(row, col);
+        if (text.isEmpty())
+            return;
+        const QFont& font = m_fonts.of(cell.style);
+        const Qt::Alignment horizontal = cell.style != CellStyle::Plain ? Qt::AlignHCenter
+                                         : cell.isNumber                ? Qt::AlignRight
+                                                                        : Qt::AlignLeft;
+        const QRectF inner = rect.adjusted(padX(), padY(), -padX(), -padY());
+        m_painter->setFont(font);
+        if (fitsOneLine(text, font, inner.width())) {
+            m_painter->drawText(inner, int(horizontal | Qt::AlignVCenter | Qt::TextSingleLine), text);
+            return;
+        }
+        QTextLayout layout(layoutText(text), font, m_printer);
+        const double height = wrap(layout, inner.width());
+        m_painter->save();
+        m_painter->setClipRect(rect);
+        const double y = inner.top() + std::max((inner.height() - height) / 2, 0.0);
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            double x = inner.left();
+            if (horizontal == Qt::AlignHCenter)
+                x += (inner.width() - line.naturalTextWidth()) / 2;
+            else if (horizontal == Qt::AlignRight)
+                x += inner.width() - line.naturalTextWidth();
+            line.draw(m_painter, QPointF(x, y));
+        }
+        m_painter->restore();
+    }
+
+    void paintFooter(int index) {
+        m_painter->setFont(m_fonts.footer);
+        m_painter->setPen(Qt::black);
+        const QString text = QStringLiteral("第 %1 页，共 %2 页").arg(index + 1).arg(m_pages.size());
+        m_painter->drawText(QRectF(0, m_page.height() - footerHeight(), m_page.width(), footerHeight()),
+                            Qt::AlignCenter | Qt::TextSingleLine, text);
+    }
+
+    QPrinter* m_printer;
+    const GridControl& m_grid;
+    PrintFonts m_fonts{QString(), smallestBodyPoints};
+    QPainter* m_painter = nullptr;
+    QRectF m_page;
+    std::vector<double> m_x;
+    std::vector<double> m_heights;
+    std::vector<Page> m_pages;
+};
+
+// A grid wider than a portrait page goes across the page.
+QPageLayout::Orientation orientationFor(const GridControl& grid, const QPrinter& printer) {
+    int pixels = 0;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        if (!grid.isColumnHidden(c))
+            pixels += grid.columnWidth(c);
+    const double gridMillimetres = pixels * 25.4 / 96.0;
+    QPageLayout portrait = printer.pageLayout();
+    portrait.setOrientation(QPageLayout::Portrait);
+    return gridMillimetres > portrait.paintRect(QPageLayout::Millimeter).width() ? QPageLayout::Landscape
+                                                                                 : QPageLayout::Portrait;
+}
+
+} // namespace
+
+void paintGrid(QPrinter* printer, const GridControl& grid) {
+    installFontSubstitutes();
+    GridPainter(printer, grid).paint();
+}
+
+void showGridPrintPreview(GridControl* grid, QWidget* parent) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    printer.setPageOrientation(orientationFor(*grid, printer));
+    printer.setDocName(grid->printTitle());
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [grid](QPrinter* target) { paintGrid(target, *grid); });
+    dialog.exec();
+}
+
+void printGridPreview(GridControl* grid, const QString& title, const QString& fontName, QWidget* parent) {
+    grid->setPrintTitle(title);
+    grid->setPrintFontName(fontName);
+    grid->printPreview(parent);
+}

@@ -1,0 +1,566 @@
+// The grid control and its printing.
+#include "platform/ui/gridcontrol.h"
+#include "platform/ui/gridprint.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// A member-page-like grid: a styled header row, rows of text and numbers, a totals row.
+void fillMemberLike(GridControl& g, int members) {
+    const QStringList headers{"编号", "卡类型", "卡号", "姓名", "积分", "可用金额", "联系地址", "备注"};
+    g.setColumnCount(int(headers.size()));
+    const int widths[] = {50, 60, 100, 80, 80, 80, 200, 100};
+    for (int c = 0; c < headers.size(); ++c)
+        g.setColumnWidth(c, widths[c]);
+    g.setColumnKind(4, ColumnKind::Numeric);
+    g.setColumnKind(5, ColumnKind::Money);
+    g.setRowCount(1);
+    g.setHeaderStyle({0, 0, 0, int(headers.size()) - 1});
+    for (int c = 0; c < headers.size(); ++c)
+        g.setCellText(0, c, headers[c]);
+    for (int i = 1; i <= members; ++i) {
+        const int r = g.appendRow();
+        g.setCellNumber(r, 0, i);
+        g.setCellText(r, 1, "积分卡");
+        g.setCellText(r, 2, QStringLiteral("A%1").arg(1000 + i));
+        g.setCellText(r, 3, QStringLiteral("会员%1").arg(i));
+        g.setCellNumber(r, 4, i * 10);
+        g.setCellNumber(r, 5, 12.5);
+        g.setCellText(r, 6, "厦门市思明区鹭江道一号");
+        g.setCellText(r, 7, i == 1 ? "此卡已挂失！" : "");
+    }
+    const int t = g.appendRow();
+    g.setCellText(t, 0, "合计：");
+    g.setCellText(t, 5, QString::number(members * 12.5));
+}
+
+struct PdfWord {
+    QString text;
+    double xMin, xMax, yMin;
+    int page;
+};
+
+// Words of a PDF with their positions, as pdftotext reads them.
+struct PdfText {
+    QList<PdfWord> words;
+    QList<double> pageWidths;
+    QStringList pages; // plain text per page
+    QString fonts;     // pdffonts listing
+
+    QString all() const { return pages.join('\n'); }
+    // Top of the first word that contains the text, -1 when none.
+    double top(const QString& text) const {
+        for (const PdfWord& w : words)
+            if (w.text.contains(text))
+                return w.yMin;
+        return -1;
+    }
+};
+
+// Qt writes a PDF's text layer from the font's reverse character map; in the
+// Noto CJK faces an ideograph shares its glyph with a CJK radical of a lower
+// code point, so pdftotext reads "⻓" for "长" and "⽣" for "生". The paper is
+// right; map the radicals back for comparing.
+QString unifyRadicals(QString text) {
+    static const QHash<QChar, QChar> radicals = [] {
+        const QRawFont font = QRawFont::fromFont(QFont("宋体"));
+        QString ideographs;
+        for (char16_t u = 0x4E00; u <= 0x9FFF; ++u)
+            ideographs.append(QChar(u));
+        QString lower;
+        for (char16_t u = 0x2E80; u <= 0x2FDF; ++u)
+            lower.append(QChar(u));
+        const QList<quint32> ideographGlyphs = font.glyphIndexesForString(ideographs);
+        const QList<quint32> lowerGlyphs = font.glyphIndexesForString(lower);
+        QHash<quint32, QChar> byGlyph;
+        for (qsizetype i = 0; i < ideographs.size(); ++i)
+            if (ideographGlyphs[i] != 0 && !byGlyph.contains(ideographGlyphs[i]))
+                byGlyph.insert(ideographGlyphs[i], ideographs[i]);
+        QHash<QChar, QChar> map;
+        for (qsizetype i = 0; i < lower.size(); ++i)
+            if (const auto it = byGlyph.constFind(lowerGlyphs[i]);
+                lowerGlyphs[i] != 0 && it != byGlyph.cend())
+                map.insert(lower[i], *it);
+        return map;
+    }();
+    for (QChar& c : text)
+        c = radicals.value(c, c);
+    return text;
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return unifyRadicals(QString::fromUtf8(p.readAllStandardOutput()));
+}
+
+PdfText readPdf(const QString& path) {
+    PdfText pdf;
+    const QString bbox = run("pdftotext", {"-bbox", "-enc", "UTF-8", path, "-"});
+    static const QRegularExpression pageRe(QStringLiteral("<page width=\"([0-9.]+)\""));
+    static const QRegularExpression wordRe(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    int page = -1;
+    for (const QString& line : bbox.split('\n')) {
+        if (const auto m = pageRe.match(line); m.hasMatch()) {
+            ++page;
+            pdf.pageWidths.append(m.captured(1).toDouble());
+        } else if (const auto w = wordRe.match(line); w.hasMatch()) {
+            pdf.words.append({w.captured(4), w.captured(1).toDouble(), w.captured(3).toDouble(),
+                              w.captured(2).toDouble(), page});
+        }
+    }
+    for (int i = 1; i <= pdf.pageWidths.size(); ++i)
+        pdf.pages.append(run(
+            "pdftotext", {"-enc", "UTF-8", "-f", QString::number(i), "-l", QString::number(i), path, "-"}));
+    pdf.fonts = run("pdffonts", {path});
+    return pdf;
+}
+
+QString printToPdf(const GridControl& g, const QString& dir, QPageLayout::Orientation orientation) {
+    const QString path = dir + "/grid.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(orientation);
+    paintGrid(&printer, g);
+    return path;
+}
+
+} // namespace
+
+class TestGridControl : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void headerRowIsAnOrdinaryRow();
+    void appendAndInsertRows();
+    void cellsKeepTextOrNumber_data();
+    void cellsKeepTextOrNumber();
+    void textReadAsNumber();
+    void writesOutsideTheGridAreIgnored();
+    void rowCountCutsAndGrows();
+    void mergeShowsOneCell();
+    void clearKeepsShapeAndKinds();
+    void bulkUpdateTellsTheViewOnce();
+    void activationByDoubleClickAndEnter();
+    void printsTitleRowsAndTotals();
+    void printFitsColumnsToPageWidth();
+    void printRepeatsHeaderOnEveryPage();
+    void printsMergedTitleBlock();
+    void previewOpensWithTitleAndFont();
+};
+
+void TestGridControl::headerRowIsAnOrdinaryRow() {
+    GridControl g;
+    fillMemberLike(g, 2);
+    QVERIFY(g.horizontalHeader()->isHidden());
+    QVERIFY(g.verticalHeader()->isHidden());
+    QCOMPARE(g.rowCount(), 4); // header, two members, totals
+    QCOMPARE(g.cellText(0, 2), "卡号");
+    QCOMPARE(g.cell(0, 2).style, CellStyle::Header);
+    QCOMPARE(g.cell(1, 2).style, CellStyle::Plain);
+    QCOMPARE(g.model()->rowCount(), 4); // row 0 is a row of the view, not a header section
+    QCOMPARE(g.model()->data(g.model()->index(0, 3)).toString(), "姓名");
+    QCOMPARE(g.columnWidth(6), 200);
+    // Cells cannot be edited.
+    QVERIFY(!(g.model()->flags(g.model()->index(1, 3)) & Qt::ItemIsEditable));
+}
+
+void TestGridControl::appendAndInsertRows() {
+    GridControl g;
+    g.setColumnCount(2);
+    g.setRowCount(1);
+    g.setCellText(0, 0, "编号");
+    QCOMPARE(g.appendRow(), 1);
+    g.setCellText(1, 0, "a");
+    QCOMPARE(g.appendRow(), 2);
+    g.setCellText(2, 0, "c");
+    g.merge({2, 0, 2, 1});
+
+    g.insertRow(2);
+    g.setCellText(2, 0, "b");
+    QCOMPARE(g.rowCount(), 4);
+    QStringList column;
+    for (int r = 0; r < g.rowCount(); ++r)
+        column << g.cellText(r, 0);
+    QCOMPARE(column, QStringList({"编号", "a", "b", "c"}));
+    QCOMPARE(g.cellText(2, 1), ""); // the new row is empty
+    // The merge moved down with its row, on screen too.
+    QCOMPARE(g.merges(), std::vector<CellRange>({{3, 0, 3, 1}}));
+    QCOMPARE(g.columnSpan(3, 0), 2);
+    QCOMPARE(g.columnSpan(2, 0), 1);
+
+    g.insertRow(g.rowCount()); // at the end: appends
+    QCOMPARE(g.rowCount(), 5);
+    QCOMPARE(g.cellText(3, 0), "c");
+}
+
+void TestGridControl::cellsKeepTextOrNumber_data() {
+    QTest::addColumn<ColumnKind>("kind");
+    QTest::addColumn<QVariant>("written"); // QString: setCellText, double: setCellNumber
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("isNumber");
+    QTest::addColumn<double>("number"); // cellNumber: a text cell read as a number
+
+    QTest::newRow("text column, text") << ColumnKind::Text << QVariant("张三") << "张三" << false << 0.0;
+    QTest::newRow("text column, digits stay text")
+        << ColumnKind::Text << QVariant("0592") << "0592" << false << 592.0;
+    QTest::newRow("text column, number") << ColumnKind::Text << QVariant(12.5) << "12.5" << true << 12.5;
+    QTest::newRow("numeric, float sum")
+        << ColumnKind::Numeric << QVariant(0.1 + 0.2) << "0.3" << true << 0.1 + 0.2;
+    QTest::newRow("numeric, large whole")
+        << ColumnKind::Numeric << QVariant(100000.0) << "100000" << true << 1e5;
+    QTest::newRow("numeric, text of a number") << ColumnKind::Numeric << QVariant("7") << "7" << true << 7.0;
+    QTest::newRow("money, number") << ColumnKind::Money << QVariant(12.5) << "12.50" << true << 12.5;
+    QTest::newRow("money, half up") << ColumnKind::Money << QVariant(1.005) << "1.01" << true << 1.005;
+    QTest::newRow("money, zero") << ColumnKind::Money << QVariant(0.0) << "0.00" << true << 0.0;
+    QTest::newRow("money, no minus zero")
+        << ColumnKind::Money << QVariant(-0.001) << "0.00" << true << -0.001;
+    QTest::newRow("money, negative") << ColumnKind::Money << QVariant(-3.456) << "-3.46" << true << -3.456;
+    QTest::newRow("money, text of a number")
+        << ColumnKind::Money << QVariant("12.5") << "12.50" << true << 12.5;
+    QTest::newRow("money, caption") << ColumnKind::Money << QVariant("消费金额") << "消费金额" << false
+                                    << 0.0;
+    QTest::newRow("money, amount with unit")
+        << ColumnKind::Money << QVariant("37.5元") << "37.5元" << false << 0.0;
+    QTest::newRow("money, empty") << ColumnKind::Money << QVariant("") << "" << false << 0.0;
+}
+
+void TestGridControl::cellsKeepTextOrNumber() {
+    QFETCH(ColumnKind, kind);
+    QFETCH(QVariant, written);
+    QFETCH(QString, shown);
+    QFETCH(bool, isNumber);
+    QFETCH(double, number);
+
+    GridControl g;
+    g.setColumnCount(2);
+    g.setRowCount(2);
+    g.setColumnKind(1, kind);
+    if (written.typeId() == QMetaType::QString)
+        g.setCellText(1, 1, written.toString());
+    else
+        g.setCellNumber(1, 1, written.toDouble());
+
+    QCOMPARE(g.cellText(1, 1), shown);
+    QCOMPARE(g.model()->data(g.model()->index(1, 1)).toString(), shown); // what the screen shows
+    QCOMPARE(g.cell(1, 1).isNumber, isNumber);
+    if (isNumber)
+        QCOMPARE(g.cell(1, 1).number, number); // the exact value, not its rounded text
+    QCOMPARE(g.cellNumber(1, 1), number);
+    if (!isNumber)
+        QCOMPARE(g.cell(1, 1).text, written.toString());
+    const int align = g.model()->data(g.model()->index(1, 1), Qt::TextAlignmentRole).toInt();
+    QCOMPARE(bool(align & Qt::AlignRight), isNumber);
+}
+
+void TestGridControl::textReadAsNumber() {
+    GridControl g;
+    g.setColumnCount(1);
+    g.setRowCount(5);
+    g.setCellText(0, 0, "3.5");
+    g.setCellText(1, 0, " -2 ");
+    g.setCellText(2, 0, "12abc");
+    g.setCellText(3, 0, "合计：");
+    g.setCellNumber(4, 0, 4.25);
+    QCOMPARE(g.cellNumber(0, 0), 3.5);
+    QCOMPARE(g.cellNumber(1, 0), -2.0);
+    QCOMPARE(g.cellNumber(2, 0), 0.0);
+    QCOMPARE(g.cellNumber(3, 0), 0.0);
+    QCOMPARE(g.cellNumber(4, 0), 4.25);
+}
+
+void TestGridControl::writesOutsideTheGridAreIgnored() {
+    GridControl g;
+    g.setColumnCount(2);
+    g.setRowCount(2);
+    g.setCellText(2, 0, "x");
+    g.setCellText(0, 2, "x");
+    g.setCellNumber(-1, 0, 1);
+    g.setHeaderStyle({1, 1, 5, 5}); // clipped to the grid
+    g.merge({5, 5, 6, 6});
+    QCOMPARE(g.rowCount(), 2);
+    QCOMPARE(g.columnCount(), 2);
+    QCOMPARE(g.cellText(2, 0), "");
+    QCOMPARE(g.cellNumber(-1, 0), 0.0);
+    QCOMPARE(g.cell(1, 1).style, CellStyle::Header);
+    QVERIFY(g.merges().empty());
+}
+
+void TestGridControl::rowCountCutsAndGrows() {
+    GridControl g;
+    fillMemberLike(g, 3);
+    g.merge({4, 0, 4, 3});
+    g.setRowCount(1); // "only the header stays"
+    QCOMPARE(g.rowCount(), 1);
+    QCOMPARE(g.cellText(0, 0), "编号");
+    QVERIFY(g.merges().empty());
+    g.setRowCount(3);
+    QCOMPARE(g.cellText(1, 2), ""); // rows come back empty
+    QCOMPARE(g.cellText(2, 0), "");
+    QCOMPARE(g.columnSpan(4, 0), 1);
+}
+
+void TestGridControl::mergeShowsOneCell() {
+    GridControl g;
+    g.setColumnCount(3);
+    g.setRowCount(8);
+    g.merge({0, 0, 0, 2});
+    g.setTitleStyle({0, 0, 0, 2});
+    g.setCellText(0, 0, "会员详细记录信息表");
+    g.merge({1, 1, 1, 2});
+    QCOMPARE(g.columnSpan(0, 0), 3);
+    QCOMPARE(g.columnSpan(1, 1), 2);
+    QVERIFY(g.mergeAt(0, 2));
+    QCOMPARE(*g.mergeAt(0, 2), CellRange({0, 0, 0, 2}));
+    QVERIFY(!g.mergeAt(1, 0));
+    QCOMPARE(g.cell(0, 0).style, CellStyle::Title);
+    QVERIFY(g.model()->data(g.model()->index(0, 0), Qt::FontRole).value<QFont>().bold());
+
+    // A merge replaces the merges it overlaps; a single cell undoes them.
+    g.merge({0, 1, 1, 1});
+    QCOMPARE(g.merges(), std::vector<CellRange>({{0, 1, 1, 1}}));
+    QCOMPARE(g.columnSpan(0, 0), 1);
+    QCOMPARE(g.rowSpan(0, 1), 2);
+    g.merge({1, 1, 1, 1});
+    QVERIFY(g.merges().empty());
+    QCOMPARE(g.rowSpan(0, 1), 1);
+}
+
+void TestGridControl::clearKeepsShapeAndKinds() {
+    GridControl g;
+    fillMemberLike(g, 2);
+    g.merge({3, 0, 3, 3});
+    const int rows = g.rowCount();
+    g.clear();
+    QCOMPARE(g.rowCount(), rows);
+    QCOMPARE(g.columnCount(), 8);
+    QCOMPARE(g.columnWidth(6), 200);
+    QCOMPARE(g.columnKind(5), ColumnKind::Money);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < g.columnCount(); ++c) {
+            QCOMPARE(g.cellText(r, c), "");
+            QVERIFY(!g.cell(r, c).isNumber);
+            QCOMPARE(g.cell(r, c).style, CellStyle::Plain);
+        }
+    QVERIFY(g.merges().empty());
+    QCOMPARE(g.columnSpan(3, 0), 1);
+    // The search path: clear, header only, refill; the money column still shows two decimals.
+    g.setRowCount(1);
+    g.setCellNumber(g.appendRow(), 5, 3);
+    QCOMPARE(g.cellText(1, 5), "3.00");
+}
+
+void TestGridControl::bulkUpdateTellsTheViewOnce() {
+    GridControl g;
+    g.setColumnCount(3);
+    g.setRowCount(1);
+    g.show();
+    QSignalSpy resets(g.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(g.model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changes(g.model(), &QAbstractItemModel::dataChanged);
+    {
+        GridUpdate update(&g);
+        GridUpdate nested(&g);
+        g.reserveRows(1001);
+        for (int i = 1; i <= 1000; ++i) {
+            const int r = g.appendRow();
+            g.setCellNumber(r, 0, i);
+            g.setCellText(r, 1, QStringLiteral("会员%1").arg(i));
+        }
+        g.merge({1000, 0, 1000, 2});
+        QCOMPARE(resets.count(), 0);
+    }
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(inserts.count(), 0);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(g.rowCount(), 1001);
+    QCOMPARE(g.model()->rowCount(), 1001);
+    QCOMPARE(g.cellText(500, 1), "会员500");
+    QCOMPARE(g.columnSpan(1000, 0), 3); // merges made during the update reach the view at its end
+    // Outside an update every change is told at once.
+    g.appendRow();
+    QCOMPARE(inserts.count(), 1);
+}
+
+void TestGridControl::activationByDoubleClickAndEnter() {
+    GridControl g;
+    fillMemberLike(g, 3);
+    g.resize(800, 300);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QSignalSpy activated(&g, &GridControl::cellActivated);
+
+    const QRect cell = g.visualRect(g.model()->index(2, 3));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(g.currentRow(), 2);
+    QCOMPARE(activated.count(), 0); // a single click only selects
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.at(0).at(0).toInt(), 2);
+    QCOMPARE(activated.at(0).at(1).toInt(), 3);
+
+    g.setCurrentCell(3, 1);
+    QTest::keyClick(&g, Qt::Key_Return);
+    QCOMPARE(activated.count(), 2);
+    QCOMPARE(activated.at(1).at(0).toInt(), 3);
+    QCOMPARE(g.currentRow(), 3);
+
+    GridControl empty;
+    QCOMPARE(empty.currentRow(), -1);
+}
+
+void TestGridControl::printsTitleRowsAndTotals() {
+    QTemporaryDir dir;
+    GridControl g;
+    fillMemberLike(g, 3);
+    g.setPrintTitle("统计会员详细信息");
+    g.setPrintFontName("宋体");
+    const PdfText pdf = readPdf(printToPdf(g, dir.path(), QPageLayout::Portrait));
+    QCOMPARE(pdf.pages.size(), 1);
+    const QString text = pdf.all();
+    for (const char* expected : {"统计会员详细信息", "卡号", "可用金额", "会员1", "会员3", "A1002", "积分卡",
+                                 "此卡已挂失！", "12.50", "37.5", "合计：", "第 1 页，共 1 页"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    // The title on top, then the header, the rows in order, the totals last.
+    QVERIFY(pdf.top("统计会员详细信息") >= 0);
+    QVERIFY(pdf.top("统计会员详细信息") < pdf.top("卡号"));
+    QVERIFY(pdf.top("卡号") < pdf.top("会员1"));
+    QVERIFY(pdf.top("会员1") < pdf.top("会员3"));
+    QVERIFY(pdf.top("会员3") < pdf.top("合计："));
+    // The Song face stands in for 宋体, so Chinese is set in a Chinese font.
+    QVERIFY2(pdf.fonts.contains("CJKsc"), qPrintable(pdf.fonts));
+}
+
+void TestGridControl::printFitsColumnsToPageWidth() {
+    QTemporaryDir dir;
+    GridControl g;
+    fillMemberLike(g, 2);
+    // Far wider than the page: 16 columns of 150 pixels.
+    g.setColumnCount(16);
+    for (int c = 0; c < 16; ++c) {
+        g.setColumnWidth(c, 150);
+        g.setCellText(1, c, QStringLiteral("列%1").arg(c));
+    }
+    g.setPrintFontName("宋体");
+    const PdfText pdf = readPdf(printToPdf(g, dir.path(), QPageLayout::Landscape));
+    QVERIFY(!pdf.pageWidths.isEmpty());
+    double right = 0;
+    double firstLeft = -1, lastLeft = -1;
+    for (const PdfWord& w : pdf.words) {
+        right = std::max(right, w.xMax);
+        if (w.text == "列0")
+            firstLeft = w.xMin;
+        if (w.text == "列15")
+            lastLeft = w.xMin;
+    }
+    QVERIFY(firstLeft >= 0 && lastLeft > firstLeft);
+    QVERIFY2(right <= pdf.pageWidths[0], qPrintable(QString::number(right)));
+    // Equal widths on screen give equal widths on paper: the last column starts 15/16 across.
+    const double column = (lastLeft - firstLeft) / 15;
+    QVERIFY(column > pdf.pageWidths[0] / 20);
+}
+
+void TestGridControl::printRepeatsHeaderOnEveryPage() {
+    QTemporaryDir dir;
+    GridControl g;
+    fillMemberLike(g, 150);
+    g.setPrintTitle("统计会员详细信息");
+    g.setPrintFontName("宋体");
+    const PdfText pdf = readPdf(printToPdf(g, dir.path(), QPageLayout::Portrait));
+    QVERIFY(pdf.pages.size() >= 3);
+    for (int i = 0; i < pdf.pages.size(); ++i) {
+        const QString& page = pdf.pages[i];
+        QVERIFY2(page.contains("可用金额"), qPrintable(QString::number(i)));
+        QVERIFY(page.contains(QStringLiteral("第 %1 页，共 %2 页").arg(i + 1).arg(pdf.pages.size())));
+        QCOMPARE(page.contains("统计会员详细信息"), i == 0); // the title only over the first page
+    }
+    // Every member once, none lost at a page break.
+    for (int m = 1; m <= 150; ++m) {
+        int seen = 0;
+        for (const PdfWord& w : pdf.words)
+            seen += w.text == QStringLiteral("会员%1").arg(m);
+        QVERIFY2(seen == 1, qPrintable(QString::number(m)));
+    }
+    QVERIFY(pdf.pages.last().contains("合计："));
+}
+
+void TestGridControl::printsMergedTitleBlock() {
+    QTemporaryDir dir;
+    GridControl g;
+    g.setColumnCount(3);
+    g.setColumnWidth(0, 150);
+    g.setColumnWidth(1, 170);
+    g.setColumnWidth(2, 368);
+    g.setRowCount(3);
+    g.merge({0, 0, 0, 2});
+    g.setTitleStyle({0, 0, 0, 2});
+    g.setCellText(0, 0, "会员详细记录信息表");
+    g.merge({2, 0, 2, 2});
+    g.setCellText(1, 0, "卡类型：积分卡");
+    g.setPrintFontName("宋体");
+    g.setCellText(2, 0, "联系地址：" + QString(40, QChar(u'长')) + "路"); // wider than all three columns
+    const PdfText pdf = readPdf(printToPdf(g, dir.path(), QPageLayout::Portrait));
+    // The merged title stands centred over the three columns, not within column 0.
+    double titleLeft = -1, titleRight = -1;
+    for (const PdfWord& w : pdf.words)
+        if (w.text.contains("会员详细记录信息表")) {
+            titleLeft = w.xMin;
+            titleRight = w.xMax;
+        }
+    QVERIFY(titleLeft >= 0);
+    const double middle = pdf.pageWidths[0] / 2;
+    QVERIFY2(std::abs((titleLeft + titleRight) / 2 - middle) < 20, qPrintable(QString::number(titleLeft)));
+    // A long text wraps inside its merged cell instead of being cut.
+    const QString text = pdf.all().remove('\n');
+    QVERIFY(text.contains("卡类型：积分卡"));
+    QVERIFY(text.contains("长路"));
+}
+
+void TestGridControl::previewOpensWithTitleAndFont() {
+    GridControl g;
+    fillMemberLike(g, 5);
+    g.setColumnCount(16);
+    for (int c = 8; c < 16; ++c)
+        g.setColumnWidth(c, 120); // as wide as the member grid
+    int pages = -1;
+    QString windowTitle;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        windowTitle = dialog->windowTitle();
+        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+            preview->updatePreview();
+            pages = preview->pageCount();
+        }
+        orientation = dialog->printer()->pageLayout().orientation();
+        dialog->reject();
+    });
+    printGridPreview(&g, "统计会员消费信息");
+    QCOMPARE(g.printTitle(), "统计会员消费信息");
+    QCOMPARE(g.printFontName(), "宋体");
+    QCOMPARE(windowTitle, "打印预览");
+    QCOMPARE(pages, 1);
+    QCOMPARE(orientation, QPageLayout::Landscape); // too wide for a portrait page
+}
+
+QTEST_MAIN(TestGridControl)
+#include "tst_gridcontrol.moc"
