@@ -1,6 +1,8 @@
 #define SQLITE_HAS_CODEC 1
 #include "platform/database.h"
 
+#include "platform/numbertext.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -12,8 +14,6 @@
 #include <mutex>
 
 namespace {
-
-QDate g_zero(1899, 12, 30);
 
 std::map<QString, std::weak_ptr<SqlConnection>>& registry() {
     static std::map<QString, std::weak_ptr<SqlConnection>> r;
@@ -64,11 +64,10 @@ QString quoteIdent(const QString& name) {
 
 } // namespace
 
-QDate zeroDay() { return g_zero; }
-QDateTime zeroDateTime() { return QDateTime(g_zero, QTime(0, 0)); }
+QDateTime zeroDateTime() { return QDateTime(zeroDate(), QTime(0, 0)); }
 
 QVariant dayValue(const QDate& day) {
-    if (!day.isValid() || day == g_zero)
+    if (!day.isValid() || isZeroDate(day))
         return QVariant();
     return day.toString(QStringLiteral("yyyy-MM-dd"));
 }

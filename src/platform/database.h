@@ -16,8 +16,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The zero date stands for "no date"; it is stored as NULL.
-QDate zeroDay();
+// The zero date (zeroDate() of numbertext.h) stands for "no date"; it is
+// stored as NULL.
 QDateTime zeroDateTime();
 // Day text 'YYYY-MM-DD' as stored; the zero date gives a null value.
 QVariant dayValue(const QDate& day);
