@@ -1,6 +1,7 @@
 #define SQLITE_HAS_CODEC 1
 #include "shippeddb.h"
 
+#include "platform/database.h"
 #include "platform/passwordhash.h"
 
 #include <QFile>
@@ -34,6 +35,7 @@ bool createShippedDatabase(const QString& path, const QString& schemaFile, const
     }
     const QByteArray k = key.toUtf8();
     sqlite3_key(db, k.constData(), int(k.size()));
+    applyCipherSettings(db);
     char* msg = nullptr;
     bool ok = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; BEGIN;", nullptr, nullptr, &msg) == SQLITE_OK &&
               sqlite3_exec(db, sql.constData(), nullptr, nullptr, &msg) == SQLITE_OK;

@@ -266,8 +266,8 @@ void MainWindow::handleTrayEvent(int kind) {
 QString MainWindow::currentOperator() const { return ui->编辑框操作员记录->text(); }
 void MainWindow::setCurrentOperator(const QString& name) { ui->编辑框操作员记录->setText(name); }
 
-void MainWindow::logOperation(const QString& eventText) {
-    appendOperationLog(记录集1, currentOperator(), eventText, appClock().now());
+bool MainWindow::logOperation(const QString& eventText) {
+    return appendOperationLog(记录集1, currentOperator(), eventText, appClock().now());
 }
 
 void placeBesideMainWindow(QWidget* window, QWidget* sourceList) {

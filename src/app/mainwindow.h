@@ -38,8 +38,9 @@ public:
 
     QString currentOperator() const;
     void setCurrentOperator(const QString& name);
-    // Appends one row to the operation log for the current operator.
-    void logOperation(const QString& eventText);
+    // Appends one row to the operation log for the current operator; gives
+    // whether it was stored (writers in a transaction check it).
+    bool logOperation(const QString& eventText);
 
     // Member list and search. The selected row is the member the transaction
     // dialogs work on: column 1 its card number, column 0 its name.

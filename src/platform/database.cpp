@@ -64,6 +64,11 @@ QString quoteIdent(const QString& name) {
 
 } // namespace
 
+void applyCipherSettings(sqlite3* db) {
+    // Large pages: a scan of the member table decrypts a quarter as many.
+    sqlite3_exec(db, "PRAGMA cipher_page_size = 16384;", nullptr, nullptr, nullptr);
+}
+
 QDateTime zeroDateTime() { return QDateTime(zeroDate(), QTime(0, 0)); }
 
 QVariant dayValue(const QDate& day) {
@@ -203,6 +208,7 @@ std::shared_ptr<SqlConnection> SqlConnection::open(const QString& file, const QS
     }
     const QByteArray k = key.toUtf8();
     sqlite3_key(conn->m_db, k.constData(), int(k.size()));
+    applyCipherSettings(conn->m_db);
     // A wrong key shows at the first read.
     if (sqlite3_exec(conn->m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         if (error)

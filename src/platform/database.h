@@ -71,6 +71,10 @@ private:
     QString m_key;
 };
 
+// The page layout of the member database; set right after the key, on
+// creation and at every open.
+void applyCipherSettings(sqlite3* db);
+
 void bindParams(sqlite3_stmt* stmt, const QVariantList& params);
 QVariant columnValue(sqlite3_stmt* stmt, int index);
 

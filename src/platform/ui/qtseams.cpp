@@ -44,7 +44,10 @@ PointerSeam* g_pointer = &g_realPointer;
 } // namespace
 
 MsgButton QtMessageBoxes::ask(const MessageRequest& r) {
-    QMessageBox box(toQt(r.icon), r.title, r.text, QMessageBox::NoButton, QApplication::activeWindow());
+    // Texts keep the CR LF line breaks they are composed with; the box shows LF.
+    QString text = r.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(toQt(r.icon), r.title, text, QMessageBox::NoButton, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     const MsgButton order[] = {MsgButton::Yes, MsgButton::No, MsgButton::Ok, MsgButton::Cancel};
     for (MsgButton b : order)
