@@ -1,9 +1,200 @@
 // The member list, its quick search and card-type filter.
 #include "app/mainwindow.h"
 
-void MainWindow::setUpMemberList() {}
-int MainWindow::selectedMemberRow() const { return -1; }
-QString MainWindow::memberListText(int, int) const { return {}; }
-void MainWindow::loadMemberList() {}
-void MainWindow::loadCardTypeFilter() {}
-void MainWindow::quickSearchMembers() {}
+#include "app/memberlistmodel.h"
+#include "app/windowopeners.h"
+#include "platform/seams.h"
+#include "ui_mainwindow.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QScopedValueRollback>
+
+namespace {
+
+const QString kSearchHint = QStringLiteral("请输入查询会员.....");
+const QString kNoMembersLabel = QStringLiteral("当前共有会员：0名");
+
+// The message and the add window that the search opens take the focus and
+// may put the hint back into the box; that must not search again.
+bool g_quickSearchRunning = false;
+
+MemberListModel* memberModel(const Ui::MainWindow* ui) {
+    return static_cast<MemberListModel*>(ui->超级列表框载入会员数据->model());
+}
+
+// Items of 组合框查询方式: 0 卡号查询, 1 拼音查询, 2 电话查询.
+QString searchColumn(int mode) {
+    switch (mode) {
+    case 0:
+        return QStringLiteral("卡号");
+    case 2:
+        return QStringLiteral("联系方式");
+    default:
+        return QStringLiteral("助记码");
+    }
+}
+
+void selectFirstRow(QTableView* view) {
+    QAbstractItemModel* model = view->model();
+    if (model->rowCount() == 0)
+        return;
+    const QModelIndex first = model->index(0, 0);
+    view->selectionModel()->setCurrentIndex(first,
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollToTop();
+}
+
+// The card type of the selected member, looked up through the shared record
+// set, which stays open while the dialog that follows runs.
+QString selectedMemberCardType(MainWindow& w) {
+    const QString cardNumber = w.memberListText(w.selectedMemberRow(), MemberListModel::CardNumber);
+    if (!w.记录集1.open(QStringLiteral("select * from huiyuanxinxi")))
+        return QString();
+    w.记录集1.first();
+    w.记录集1.find(cardNumber);
+    return w.记录集1.readText(QStringLiteral("卡类型"));
+}
+
+void exchangeForSelectedMember(MainWindow& w) {
+    if (selectedMemberCardType(w) == QStringLiteral("次数卡")) {
+        w.记录集1.close();
+        showMessage(QStringLiteral("次数卡不参与礼品兑换！"), QStringLiteral("会员兑换"));
+        return;
+    }
+    openExchangeWindow();
+    w.记录集1.close();
+}
+
+void rechargeForSelectedMember(MainWindow& w) {
+    if (selectedMemberCardType(w) == QStringLiteral("积分卡")) {
+        w.记录集1.close();
+        showMessage(QStringLiteral("积分卡不需要充值！"), QStringLiteral("会员充值"));
+        return;
+    }
+    openRechargeWindow();
+    w.记录集1.close();
+}
+
+void showMemberMenu(MainWindow& w, QMenu* menu, const QPoint& at) {
+    if (w.selectedMemberRow() < 0) {
+        showMessage(QStringLiteral("请选择会员！"), QStringLiteral("会员查询"));
+        return;
+    }
+    menu->popup(at);
+}
+
+// A choice in 组合框会员类型选择: the members of one card type, or everyone.
+void filterByCardType(MainWindow& w, int index) {
+    Ui::MainWindow* ui = w.ui;
+    if (index <= 0) {
+        w.loadMemberList();
+        return;
+    }
+    const QString type = ui->组合框会员类型选择->itemText(index);
+    // The filter lists name and card number only; the phone column stays empty.
+    const auto db = w.数据库连接1.connection();
+    MemberRows rows = db ? readMemberRows(*db, QStringLiteral("姓名, 卡号"),
+                                          QStringLiteral("卡类型 LIKE ? ESCAPE '\\'"), {likeContains(type)})
+                         : MemberRows();
+    const int count = rows.count();
+    memberModel(ui)->replaceRows(std::move(rows));
+    ui->标签显示会员数量->setText(QStringLiteral("当前共有") + type + QStringLiteral("会员：") +
+                                  QString::number(count) + QStringLiteral("名"));
+}
+
+} // namespace
+
+void MainWindow::setUpMemberList() {
+    QTableView* list = ui->超级列表框载入会员数据;
+    list->setModel(new MemberListModel(list));
+    list->setColumnWidth(MemberListModel::Name, 70);
+    list->setColumnWidth(MemberListModel::CardNumber, 118);
+    list->setColumnWidth(MemberListModel::Phone, 0);
+    list->setColumnHidden(MemberListModel::Phone, true);
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
+    list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    // The hint goes in before the handler is connected: there is no
+    // database to search while the window is being built.
+    ui->编辑框查询会员->setHint(kSearchHint);
+    connect(ui->编辑框查询会员, &QLineEdit::textChanged, this, &MainWindow::quickSearchMembers);
+    // A card reader types the number and Enter: consume for the first match.
+    connect(ui->编辑框查询会员, &QLineEdit::returnPressed, this, [this] {
+        if (selectedMemberRow() >= 0)
+            openConsumeWindow();
+    });
+
+    connect(ui->组合框会员类型选择, &QComboBox::activated, this,
+            [this](int index) { filterByCardType(*this, index); });
+
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("列表1"));
+    menu->addAction(QStringLiteral("消费"), this, [] { openConsumeWindow(); });
+    menu->addAction(QStringLiteral("兑换"), this, [this] { exchangeForSelectedMember(*this); });
+    menu->addAction(QStringLiteral("充值"), this, [this] { rechargeForSelectedMember(*this); });
+    connect(list, &QWidget::customContextMenuRequested, this, [this, list, menu](const QPoint& at) {
+        showMemberMenu(*this, menu, list->viewport()->mapToGlobal(at));
+    });
+}
+
+int MainWindow::selectedMemberRow() const {
+    const QItemSelectionModel* selection = ui->超级列表框载入会员数据->selectionModel();
+    if (!selection)
+        return -1;
+    const QModelIndexList selected = selection->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+QString MainWindow::memberListText(int row, int column) const {
+    return memberModel(ui)->text(row, column);
+}
+
+void MainWindow::loadMemberList() {
+    const auto db = 数据库连接1.connection();
+    MemberRows rows = db ? readMemberRows(*db, QStringLiteral("姓名, 卡号, 联系方式")) : MemberRows();
+    const int count = rows.count();
+    memberModel(ui)->replaceRows(std::move(rows));
+    ui->标签显示会员数量->setText(QStringLiteral("当前共有会员：") + QString::number(count) +
+                                  QStringLiteral("名"));
+}
+
+void MainWindow::loadCardTypeFilter() {
+    QComboBox* filter = ui->组合框会员类型选择;
+    filter->clear();
+    filter->addItem(QStringLiteral("所有会员"));
+    const int set =
+        外部数据库1.query(QStringLiteral("select * from kaleixing order by 卡类型 COLLATE PINYIN"));
+    if (set) {
+        for (外部数据库1.first(set); !外部数据库1.atEnd(set); 外部数据库1.next(set))
+            filter->addItem(外部数据库1.readText(set, QStringLiteral("卡类型")));
+        外部数据库1.closeSet(set);
+    }
+    filter->setCurrentIndex(0);
+}
+
+void MainWindow::quickSearchMembers() {
+    if (g_quickSearchRunning)
+        return;
+    const QScopedValueRollback running(g_quickSearchRunning, true);
+
+    if (ui->标签显示会员数量->text() == kNoMembersLabel) {
+        showMessage(QStringLiteral("您尚未添加会员信息！请添加后查询！"), QStringLiteral("会员查询"));
+        openAddMemberWindow();
+        return;
+    }
+    const QString text = ui->编辑框查询会员->text();
+    const auto db = 数据库连接1.connection();
+    // An empty text lists everyone, a member with an unset column included.
+    MemberRows rows =
+        db ? searchMemberRows(db, searchColumn(ui->组合框查询方式->currentIndex()), text) : MemberRows();
+    if (rows.count() > 0) {
+        memberModel(ui)->replaceRows(std::move(rows));
+        selectFirstRow(ui->超级列表框载入会员数据);
+        return;
+    }
+    // Nothing found: the list keeps its rows and its selection.
+    if (text != kSearchHint)
+        showMessage(QStringLiteral("没有查到相对应会员信息，请核对后重新查找"), QStringLiteral("查找会员"));
+}

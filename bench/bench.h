@@ -1,0 +1,28 @@
+#pragma once
+// The benchmark's figures. Each bench/*.cpp registers named groups of
+// figures; main builds one program directory with the members, brings the
+// front desk up on it and runs the groups in order of their rank.
+#include <QString>
+
+#include <functional>
+
+class MainWindow;
+
+struct BenchRun {
+    int members = 0;  // rows of huiyuanxinxi
+    int repeats = 15; // timed runs per figure, after one warm-up run
+    MainWindow* main = nullptr;
+
+    // Times fn and prints "<name>: <median> ms"; gives the median.
+    double figure(const QString& name, const std::function<void()>& fn) const;
+    // Prints a figure measured by other means.
+    static void print(const QString& name, const QString& value);
+};
+
+using BenchGroup = void (*)(BenchRun&);
+
+// For use at namespace scope through MC_BENCH_GROUP.
+bool registerBenchGroup(int rank, const char* name, BenchGroup group);
+
+#define MC_BENCH_GROUP(rank, name, function)                                                                 \
+    static const bool mcBenchRegistered_##function = registerBenchGroup(rank, name, function)

@@ -1,0 +1,116 @@
+// The back office on a full database: the member grid, a month of the
+// consumption statistics and the largest spreadsheet export.
+#include "app/mainwindow.h"
+#include "backoffice/backofficewindow.h"
+#include "backoffice/spreadsheetexport.h"
+#include "backoffice/statisticspage.h"
+#include "bench.h"
+#include "platform/database.h"
+#include "platform/seams.h"
+#include "platform/ui/gridcontrol.h"
+
+#include <QDateEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kConsumptionRecords = 1000000;
+constexpr int kExportRows = 65000;
+constexpr int kExportColumns = 16;
+
+// Tops xiaofeijilu up to a million records over two years of days.
+bool fillConsumptionRecords(const std::shared_ptr<SqlConnection>& db) {
+    const int have = db->scalar(QStringLiteral("SELECT count(*) FROM xiaofeijilu")).toInt();
+    if (have >= kConsumptionRecords)
+        return true;
+    const qint64 first = db->scalar(QStringLiteral("SELECT min(rowid) FROM huiyuanxinxi")).toLongLong();
+    const qint64 members = db->scalar(QStringLiteral("SELECT count(*) FROM huiyuanxinxi")).toLongLong();
+    if (members == 0)
+        return false;
+    DbTransaction fill(db);
+    const bool ok = db->execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                       "INSERT INTO xiaofeijilu (消费卡号, 消费姓名, 消费时间, 消费金额, 消费次数, 消费商品) "
+                       "SELECT m.卡号, m.姓名, date('2023-01-01', '+' || (n.i % 730) || ' days'), n.i % 200, "
+                       "n.i % 3, '可乐' "
+                       "FROM n JOIN huiyuanxinxi m ON m.rowid = ? + n.i % ?"),
+        {kConsumptionRecords - have, first, members});
+    return ok && fill.commit();
+}
+
+// Saves every export to one file, replacing it each time.
+class FixedSavePath final : public FileDialogSeam {
+public:
+    explicit FixedSavePath(QString path) : m_path(std::move(path)) {}
+    QString saveFileName(const QString&, const QString&, const QString&) override { return m_path; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+
+private:
+    QString m_path;
+};
+
+// A member-page-like grid at the format's practical limit.
+void fillExportGrid(GridControl& grid) {
+    GridUpdate update(&grid);
+    grid.setColumnCount(kExportColumns);
+    grid.setRowCount(kExportRows);
+    for (int c = 0; c < kExportColumns; ++c)
+        grid.setCellText(0, c, QStringLiteral("列%1").arg(c + 1));
+    for (int r = 1; r < kExportRows; ++r) {
+        grid.setCellNumber(r, 0, r);
+        grid.setCellText(r, 1, r % 3 ? QStringLiteral("积分卡") : QStringLiteral("消费卡"));
+        grid.setCellText(r, 2, QStringLiteral("86-%1").arg(100000 + r));
+        grid.setCellText(r, 3, QStringLiteral("会员%1").arg(r % 5000));
+        grid.setCellText(r, 4, r % 2 ? QStringLiteral("男") : QStringLiteral("女"));
+        grid.setCellText(r, 5, QStringLiteral("%1月%2日").arg(r % 12 + 1).arg(r % 28 + 1));
+        grid.setCellNumber(r, 6, r % 1000);
+        grid.setCellNumber(r, 7, r % 30);
+        grid.setCellNumber(r, 8, (r % 10000) / 4.0);
+        grid.setCellText(r, 9, QStringLiteral("2009年%1月%2日").arg(r % 12 + 1).arg(r % 28 + 1));
+        grid.setCellText(r, 10, QStringLiteral("无限期使用"));
+        grid.setCellText(r, 11, QStringLiteral("此卡尚未消费"));
+        grid.setCellText(r, 12, QStringLiteral("138%1").arg(10000000 + r));
+        grid.setCellText(r, 13, QStringLiteral("厦门市思明区鹭江道%1号").arg(r % 300));
+        grid.setCellText(r, 14, QStringLiteral("35020019800101%1").arg(1000 + r % 9000));
+        grid.setCellText(r, 15, r % 50 ? QString() : QStringLiteral("此卡已挂失！"));
+    }
+}
+
+void officeFigures(BenchRun& run) {
+    MainWindow& main = *run.main;
+    const bool frontDeskShown = main.isVisible();
+    {
+        BackOfficeWindow office;
+        run.figure(QStringLiteral("loadMemberGrid"), [&office] { office.loadMemberGrid(); });
+
+        auto db = main.数据库连接1.connection();
+        StatisticsPage* consumption = office.statisticsPage(BackOfficeWindow::ConsumptionPage);
+        if (!db || !fillConsumptionRecords(db)) {
+            BenchRun::print(QStringLiteral("queryStatisticsPage month"), QStringLiteral("no database"));
+        } else {
+            consumption->controls().start->setDate(QDate(2023, 3, 1));
+            consumption->controls().end->setDate(QDate(2023, 3, 31));
+            run.figure(QStringLiteral("queryStatisticsPage month"),
+                       [consumption] { consumption->queryStatisticsPage(); });
+        }
+    }
+
+    QTemporaryDir dir;
+    FileDialogSeam* previous = &fileDialogs();
+    FixedSavePath dialogs(dir.filePath(QStringLiteral("export.xls")));
+    setFileDialogs(&dialogs);
+    GridControl grid;
+    fillExportGrid(grid);
+    run.figure(QStringLiteral("exportGridToSpreadsheet 65000x16"), [&grid] {
+        exportGridToSpreadsheet(grid,
+                                {QStringLiteral("统计会员详细信息"),
+                                 QStringLiteral("会员信息成功保存到：\r\n"), QStringLiteral("导出会员信息")});
+    });
+    setFileDialogs(previous);
+    if (frontDeskShown)
+        main.show();
+}
+
+} // namespace
+
+MC_BENCH_GROUP(30, "back office", officeFigures);

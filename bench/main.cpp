@@ -1,0 +1,131 @@
+// Benchmark of the front desk over a large member table. Not a test: it
+// prints one line per figure, "<figure>: <median> ms", and last the peak
+// resident memory. Usage: mc_bench [members] [repeats]
+#include "bench.h"
+#include "members.h"
+
+#include "app/mainwindow.h"
+#include "platform/seams.h"
+#include "programdir.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Registered {
+    int rank;
+    QString name;
+    BenchGroup group;
+};
+
+std::vector<Registered>& groups() {
+    static std::vector<Registered> all;
+    return all;
+}
+
+// Searches that find nothing answer with a box; the benchmark takes them as read.
+class SilentMessages final : public MessageBoxSeam {
+public:
+    MsgButton ask(const MessageRequest& request) override {
+        return request.defaultButton != MsgButton::None ? request.defaultButton : MsgButton::Ok;
+    }
+};
+
+// The rows go in from a child process, so that the figures and the peak
+// memory are those of the front desk alone.
+bool fillInChild(const TestProgramDir& dir, int members) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        QString error;
+        const bool ok = fillMemberTable(dir.databaseFile(), dir.config().databasePassword, members, &error);
+        if (!ok)
+            std::fprintf(stderr, "filling the member table failed: %s\n", qUtf8Printable(error));
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+bool registerBenchGroup(int rank, const char* name, BenchGroup group) {
+    groups().push_back({rank, QString::fromUtf8(name), group});
+    return true;
+}
+
+void BenchRun::print(const QString& name, const QString& value) {
+    QTextStream(stdout) << name << ": " << value << Qt::endl;
+}
+
+double BenchRun::figure(const QString& name, const std::function<void()>& fn) const {
+    fn(); // warm-up: statements, page cache, fonts
+    std::vector<double> ms;
+    ms.reserve(size_t(repeats));
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer t;
+        t.start();
+        fn();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    const size_t n = ms.size();
+    const double median = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
+    print(name, QString::number(median, 'f', 2) + QStringLiteral(" ms"));
+    return median;
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int members = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+    const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+
+    TestProgramDir dir;
+    if (!dir.isValid() || !fillInChild(dir, members)) {
+        std::fprintf(stderr, "could not build the program directory\n");
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    SilentMessages boxes;
+    setMessageBoxes(&boxes);
+    MainWindow main;
+    if (!main.openDatabaseObjects()) {
+        std::fprintf(stderr, "could not open the database\n");
+        return 1;
+    }
+    main.setCurrentOperator(QStringLiteral("前台服务员"));
+    main.show();
+    QApplication::processEvents();
+
+    BenchRun run;
+    run.members = members;
+    run.repeats = repeats;
+    run.main = &main;
+    std::stable_sort(groups().begin(), groups().end(),
+                     [](const Registered& a, const Registered& b) { return a.rank < b.rank; });
+    for (const Registered& g : groups()) {
+        g.group(run);
+        QApplication::processEvents();
+    }
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    BenchRun::print(QStringLiteral("peak-rss"),
+                    QString::number(usage.ru_maxrss / 1024) + QStringLiteral(" MB"));
+    setMessageBoxes(nullptr);
+    return 0;
+}

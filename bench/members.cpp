@@ -1,0 +1,150 @@
+#define SQLITE_HAS_CODEC 1
+#include "members.h"
+
+#include "app/services/mnemonic.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <random>
+
+namespace {
+
+// Surnames roughly by their frequency, the commonest first.
+const char* const kSurnames[] = {
+    "王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙", "马", "朱", "胡", "郭",   "何",
+    "高", "林", "罗", "郑", "梁", "谢", "宋", "唐", "许", "韩", "冯", "邓", "曹", "彭", "曾", "肖",   "田",
+    "董", "袁", "潘", "于", "蒋", "蔡", "余", "杜", "叶", "程", "苏", "魏", "吕", "丁", "任", "沈",   "姚",
+    "卢", "姜", "崔", "钟", "谭", "陆", "汪", "范", "金", "石", "廖", "贾", "夏", "韦", "付", "方",   "白",
+    "邹", "孟", "熊", "秦", "邱", "江", "尹", "薛", "闫", "段", "雷", "侯", "龙", "史", "陶", "黎",   "贺",
+    "顾", "毛", "郝", "龚", "邵", "万", "钱", "严", "覃", "武", "戴", "莫", "孔", "向", "汤", "欧阳", "司马"};
+
+const char* const kGiven[] = {"伟", "芳", "娜", "秀", "英", "敏", "静", "丽", "强", "磊", "军", "洋", "勇",
+                              "艳", "杰", "娟", "涛", "明", "超", "兰", "霞", "平", "刚", "桂", "文", "华",
+                              "辉", "建", "国", "红", "玉", "梅", "鹏", "飞", "斌", "波", "宇", "浩", "凯",
+                              "健", "俊", "帆", "帅", "旭", "宁", "林", "欣", "晨", "雪", "琳", "婷", "佳",
+                              "怡", "子", "涵", "梓", "轩", "一", "诺", "雨", "萱", "思", "博", "嘉", "豪",
+                              "瑞", "泽", "宏", "志", "海", "春", "燕", "晓", "东", "云", "亮", "成", "荣",
+                              "新", "丹", "萍", "鑫", "彬", "慧", "颖", "倩", "莉", "青", "岩", "小"};
+
+const char* const kStreets[] = {"中山路", "人民路",   "解放路", "建设路",   "和平路", "新华路",
+                                "文化路", "湖滨南路", "厦禾路", "莲前西路", "嘉禾路", "仙岳路"};
+const char* const kDistricts[] = {"思明区", "湖里区", "集美区", "海沧区", "同安区", "翔安区"};
+const char* const kCardTypes[] = {"积分卡", "消费卡", "次数卡"};
+
+class Generator {
+public:
+    explicit Generator(unsigned seed) : m_rng(seed) {}
+    int uniform(int below) { return std::uniform_int_distribution<int>(0, below - 1)(m_rng); }
+    // Zipf-like pick: low indices much more often.
+    int frequent(int size) {
+        const double u = std::uniform_real_distribution<double>(0, 1)(m_rng);
+        return std::min(size - 1, int(size * u * u * u));
+    }
+    QString name() {
+        QString n = QString::fromUtf8(kSurnames[frequent(int(std::size(kSurnames)))]);
+        const int given = uniform(10) < 3 ? 1 : 2;
+        for (int i = 0; i < given; ++i)
+            n += QString::fromUtf8(kGiven[uniform(int(std::size(kGiven)))]);
+        return n;
+    }
+    QString digits(int count) {
+        QString d;
+        for (int i = 0; i < count; ++i)
+            d += QChar(u'0' + uniform(10));
+        return d;
+    }
+    QString mobile() {
+        static const char* const prefixes[] = {"13", "15", "18", "17", "19", "14"};
+        return QString::fromLatin1(prefixes[uniform(int(std::size(prefixes)))]) + digits(9);
+    }
+    QString address() {
+        return QStringLiteral("福建省厦门市") +
+               QString::fromUtf8(kDistricts[uniform(int(std::size(kDistricts)))]) +
+               QString::fromUtf8(kStreets[uniform(int(std::size(kStreets)))]) +
+               QString::number(1 + uniform(300)) + QStringLiteral("号");
+    }
+
+private:
+    std::mt19937 m_rng;
+};
+
+void bindText(sqlite3_stmt* stmt, int at, const QString& text) {
+    const QByteArray u = text.toUtf8();
+    sqlite3_bind_text(stmt, at, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+bool fillMemberTable(const QString& databaseFile, const QString& key, int count, QString* error) {
+    sqlite3* db = nullptr;
+    const auto fail = [&](const char* what) {
+        *error = QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        return false;
+    };
+    if (sqlite3_open_v2(databaseFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return fail("open");
+    const QByteArray k = key.toUtf8();
+    sqlite3_key(db, k.constData(), int(k.size()));
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("begin");
+    sqlite3_stmt* insert = nullptr;
+    const char* sql =
+        "INSERT INTO huiyuanxinxi (助记码, 卡类型, 卡号, 姓名, 性别, 生日, 开卡时间, 到期时间, 联系方式, "
+        "联系地址, 存储金额, 次数, 积分, 用户密码, 备注, 证件号码, 最后一次消费时间) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    if (sqlite3_prepare_v2(db, sql, -1, &insert, nullptr) != SQLITE_OK)
+        return fail("prepare");
+
+    Generator gen(20100105);
+    QHash<QString, QString> mnemonics;
+    for (int i = 0; i < count; ++i) {
+        const QString name = gen.name();
+        auto it = mnemonics.find(name);
+        if (it == mnemonics.end())
+            it = mnemonics.insert(name, makeMnemonicCode(name));
+        const int type = gen.uniform(3);
+        bindText(insert, 1, *it);
+        bindText(insert, 2, QString::fromUtf8(kCardTypes[type]));
+        bindText(insert, 3, QStringLiteral("86-") + QString::number(100001 + i));
+        bindText(insert, 4, name);
+        bindText(insert, 5, gen.uniform(2) ? QStringLiteral("男") : QStringLiteral("女"));
+        bindText(insert, 6,
+                 QString::number(1 + gen.uniform(12)) + QStringLiteral("月") +
+                     QString::number(1 + gen.uniform(28)) + QStringLiteral("日"));
+        bindText(insert, 7,
+                 QStringLiteral("20%1-%2-%3")
+                     .arg(10 + gen.uniform(14), 2, 10, QChar(u'0'))
+                     .arg(1 + gen.uniform(12), 2, 10, QChar(u'0'))
+                     .arg(1 + gen.uniform(28), 2, 10, QChar(u'0')));
+        if (gen.uniform(4) == 0)
+            bindText(insert, 8, QStringLiteral("2026-12-31 00:00:00"));
+        else
+            sqlite3_bind_null(insert, 8);
+        bindText(insert, 9, gen.mobile());
+        bindText(insert, 10, gen.address());
+        sqlite3_bind_double(insert, 11, type == 1 ? gen.uniform(100000) / 100.0 : 0);
+        sqlite3_bind_double(insert, 12, type == 2 ? gen.uniform(50) : 0);
+        sqlite3_bind_double(insert, 13, gen.uniform(5000));
+        bindText(insert, 14, type == 1 ? gen.digits(6) : QString());
+        bindText(insert, 15, QString());
+        bindText(insert, 16, type == 1 ? QStringLiteral("3502") + gen.digits(14) : QString());
+        if (gen.uniform(3) == 0)
+            bindText(insert, 17, QStringLiteral("2024-0%1-1%2").arg(1 + gen.uniform(9)).arg(gen.uniform(10)));
+        else
+            sqlite3_bind_null(insert, 17);
+        if (sqlite3_step(insert) != SQLITE_DONE) {
+            sqlite3_finalize(insert);
+            return fail("insert");
+        }
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("commit");
+    sqlite3_close_v2(db);
+    return true;
+}

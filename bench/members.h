@@ -1,0 +1,8 @@
+#pragma once
+// A realistic member table for the benchmark.
+#include <QString>
+
+// Appends count members to the keyed database file in one transaction:
+// common Chinese names with their mnemonics, 11-digit mobile numbers, serial
+// card numbers "86-100001" on, all three card types. False on a failure.
+bool fillMemberTable(const QString& databaseFile, const QString& key, int count, QString* error);

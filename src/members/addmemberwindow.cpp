@@ -1,0 +1,249 @@
+#include "members/addmemberwindow.h"
+
+#include "members/cardlookup.h"
+
+#include "app/mainwindow.h"
+#include "app/services/mnemonic.h"
+#include "app/services/operationlog.h"
+#include "app/services/settingsstore.h"
+#include "members/memberform.h"
+#include "platform/numbertext.h"
+#include "platform/seams.h"
+#include "ui_addmemberwindow.h"
+
+#include <QFocusEvent>
+
+namespace {
+
+const QString kTitle = QStringLiteral("会员添加");
+const QString kPointsCard = QStringLiteral("积分卡");
+const QString kStoredValueCard = QStringLiteral("消费卡");
+const QString kCountCard = QStringLiteral("次数卡");
+
+BirthdayLists birthdayLists(Ui::AddMemberWindow* ui) {
+    return {ui->组合框生日月农历, ui->组合框生日日农历, ui->组合框生日月公历, ui->组合框生日日公历};
+}
+
+// Refuses with the message of a failed check.
+bool refuse(const QString& text, const QString& title = kTitle, MsgIcon icon = MsgIcon::Information) {
+    showMessage(text, title, icon);
+    return false;
+}
+
+} // namespace
+
+AddMemberWindow::AddMemberWindow(QWidget* parent) : QDialog(parent), ui(new Ui::AddMemberWindow) {
+    ui->setupUi(this);
+    setFixedSize(size());
+    fillCardTypeList(ui->组合框卡类型);
+    ui->组合框性别->setCurrentIndex(-1);
+    fillBirthdayLists(birthdayLists(ui));
+    ui->日期框到期时间->setDate(appClock().today());
+    ui->单选框农历->setChecked(true);
+    showBirthdayCalendar(birthdayLists(ui), true);
+
+    connectMnemonicBox(ui->编辑框姓名, ui->编辑框助记码);
+    connect(ui->超级按钮随机编号, &QPushButton::clicked, this, &AddMemberWindow::generateCardNumber);
+    connect(ui->按钮确定添加, &QPushButton::clicked, this, &AddMemberWindow::confirmAdd);
+    connect(ui->按钮取消添加, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->单选框农历, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            chooseCalendar(true);
+    });
+    connect(ui->单选框公历, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            chooseCalendar(false);
+    });
+    // A pick in one list composes the birthday from its calendar's pair.
+    const auto pickLunar = [this] {
+        ui->标签生日时间->setText(composeBirthday(ui->组合框生日月农历, ui->组合框生日日农历));
+    };
+    const auto pickSolar = [this] {
+        ui->标签生日时间->setText(composeBirthday(ui->组合框生日月公历, ui->组合框生日日公历));
+    };
+    connect(ui->组合框生日月农历, &QComboBox::currentIndexChanged, this, pickLunar);
+    connect(ui->组合框生日日农历, &QComboBox::currentIndexChanged, this, pickLunar);
+    connect(ui->组合框生日月公历, &QComboBox::currentIndexChanged, this, pickSolar);
+    connect(ui->组合框生日日公历, &QComboBox::currentIndexChanged, this, pickSolar);
+    ui->编辑框确认密码->installEventFilter(this);
+}
+
+AddMemberWindow::~AddMemberWindow() {
+    // Hiding during destruction moves the focus; no handler may run on the
+    // controls any more.
+    disconnectControls(this);
+    delete ui;
+}
+
+void AddMemberWindow::chooseCalendar(bool lunar) {
+    showBirthdayCalendar(birthdayLists(ui), lunar);
+    // The birthday already composed stays until the next pick.
+    if (lunar)
+        clearListSelection(ui->组合框生日月农历, ui->组合框生日日农历);
+    else
+        clearListSelection(ui->组合框生日月公历, ui->组合框生日日公历);
+}
+
+void AddMemberWindow::generateCardNumber() {
+    if (!settingExists(Settings::CardNumberCounter))
+        writeSetting(Settings::CardNumberCounter, QStringLiteral("100000"));
+    // The counter moves only when the add is confirmed.
+    const qint64 serial = qint64(parseNumber(readSetting(Settings::CardNumberCounter))) + 1;
+    ui->编辑框卡号->setText(QStringLiteral("86-") + QString::number(serial));
+    ui->标签编号->setText(QString::number(serial));
+}
+
+bool AddMemberWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->编辑框确认密码 && event->type() == QEvent::FocusOut) {
+        // Focus taken by another window (the message box below) is no
+        // leaving of the box.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            checkPasswordRepetition();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AddMemberWindow::checkPasswordRepetition() {
+    if (m_checkingPasswords)
+        return;
+    m_checkingPasswords = true;
+    passwordsMatch();
+    m_checkingPasswords = false;
+}
+
+bool AddMemberWindow::passwordsMatch() {
+    if (ui->编辑框确认密码->text() == ui->编辑框消费密码->text())
+        return true;
+    showMessage(QStringLiteral("两次输入密码不一致！请重新输入"), QStringLiteral("输入密码错误"),
+                MsgIcon::Warning);
+    ui->编辑框消费密码->clear();
+    ui->编辑框确认密码->clear();
+    return false;
+}
+
+bool AddMemberWindow::checkFields() {
+    const QString cardNumber = ui->编辑框卡号->text();
+    const QString type = ui->组合框卡类型->currentIndex() < 0 ? QString() : ui->组合框卡类型->currentText();
+    if (isBlankField(cardNumber))
+        return refuse(QStringLiteral("会员卡不能为空！"));
+    if (type.isEmpty())
+        return refuse(QStringLiteral("请选择会员卡类型！"));
+    if (isBlankField(ui->编辑框姓名->text()))
+        return refuse(QStringLiteral("会员姓名不能为空！"));
+    if (isBlankField(ui->编辑框助记码->text()))
+        return refuse(QStringLiteral("会员姓名助记码不能为空！"));
+    if (type == kStoredValueCard) {
+        if (isBlankField(ui->编辑框证件号码->text()))
+            return refuse(QStringLiteral("请输入证件号码！"));
+        if (isBlankField(ui->编辑框消费密码->text()))
+            return refuse(QStringLiteral("请输入消费卡密码！"));
+        if (isBlankField(ui->编辑框确认密码->text()))
+            return refuse(QStringLiteral("请输入消费卡确认密码！"));
+        if (isBlankField(ui->编辑框输入金额->text()))
+            return refuse(QStringLiteral("请输入消费卡存储金额！"));
+    }
+    if (type == kCountCard && isBlankField(ui->编辑框输入次数->text()))
+        return refuse(QStringLiteral("请输入次数卡存储次数！"), QStringLiteral("会员卡添加"));
+    // The stored password is the repetition: it must be the password typed.
+    if (!passwordsMatch())
+        return false;
+    if (cardNumber == ui->编辑框姓名->text())
+        return refuse(QStringLiteral("卡号和姓名不可以重复，请重新输入"));
+
+    MainWindow* main = mainWindow();
+    const auto db = main ? main->数据库连接1.connection() : nullptr;
+    if (!db)
+        return refuse(QStringLiteral("会员添加失败！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
+    if (type == kStoredValueCard && idNumberRegistered(*db, ui->编辑框证件号码->text()))
+        return refuse(QStringLiteral("此证件号码已注册！请更换证件号码！"), kTitle, MsgIcon::Critical);
+    if (cardNumberIssued(*db, cardNumber))
+        return refuse(QStringLiteral("已经有此会员卡！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
+    if (cardNumberReportedLost(*db, cardNumber))
+        return refuse(QStringLiteral("此卡已挂失"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
+    return true;
+}
+
+// The member row and its log row go in together or not at all.
+bool AddMemberWindow::storeMember() {
+    MainWindow* main = mainWindow();
+    if (!main || !main->数据库连接1.connection())
+        return false;
+    const QString type = ui->组合框卡类型->currentText();
+    const QString cardNumber = ui->编辑框卡号->text();
+    const QString name = ui->编辑框姓名->text();
+
+    DbTransaction transaction(main->数据库连接1.connection());
+    if (!transaction.active())
+        return false;
+    RecordSet& rs = main->记录集1;
+    if (!rs.open(QStringLiteral("select * from huiyuanxinxi")))
+        return false;
+    rs.addNew();
+    rs.writeText(QStringLiteral("助记码"), ui->编辑框助记码->text());
+    rs.writeText(QStringLiteral("卡类型"), type);
+    rs.writeText(QStringLiteral("卡号"), cardNumber);
+    rs.writeText(QStringLiteral("姓名"), name);
+    rs.writeText(QStringLiteral("性别"),
+                 ui->组合框性别->currentIndex() < 0 ? QString() : ui->组合框性别->currentText());
+    rs.writeText(QStringLiteral("生日"), ui->标签生日时间->text());
+    rs.writeDate(QStringLiteral("开卡时间"), appClock().today(), RecordSet::DayOnly);
+    if (ui->选择框到期时间->isChecked())
+        rs.writeDate(QStringLiteral("到期时间"), QDateTime(ui->日期框到期时间->date(), QTime(0, 0)),
+                     RecordSet::FullDate);
+    rs.writeText(QStringLiteral("联系方式"), ui->编辑框联系电话->text());
+    rs.writeText(QStringLiteral("联系地址"), ui->编辑框地址->text());
+    if (type == kStoredValueCard)
+        rs.writeNumber(QStringLiteral("存储金额"), parseNumber(ui->编辑框输入金额->text()));
+    if (type == kCountCard)
+        rs.writeNumber(QStringLiteral("次数"), parseNumber(ui->编辑框输入次数->text()));
+    rs.writeText(QStringLiteral("用户密码"), ui->编辑框确认密码->text());
+    rs.writeText(QStringLiteral("备注"), ui->编辑框备注->text());
+    rs.writeText(QStringLiteral("证件号码"), ui->编辑框证件号码->text());
+    const bool stored = rs.store();
+    rs.close();
+    if (!stored)
+        return false;
+
+    const QString event = QStringLiteral("添加") + type + QStringLiteral("会员：  卡号：") + cardNumber +
+                          QStringLiteral("  姓名：") + name;
+    return appendOperationLog(rs, main->currentOperator(), event, appClock().now()) && transaction.commit();
+}
+
+void AddMemberWindow::confirmAdd() {
+    // A serial handed out is used up by the confirmation, whatever follows.
+    if (!ui->标签编号->text().isEmpty())
+        writeSetting(Settings::CardNumberCounter, ui->标签编号->text());
+    if (!checkFields())
+        return;
+    if (showMessage(QStringLiteral("确认添加会员？"), kTitle, MsgIcon::Question,
+                    MsgButton::Ok | MsgButton::Cancel) != MsgButton::Ok)
+        return;
+    if (!storeMember()) {
+        showMessage(QStringLiteral("会员添加失败！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
+        return;
+    }
+    if (MainWindow* main = mainWindow())
+        main->loadMemberList();
+    if (showMessage(QStringLiteral("添加会员成功！是否继续添加？"), kTitle, MsgIcon::Information,
+                    MsgButton::Ok | MsgButton::Cancel) != MsgButton::Ok) {
+        accept();
+        return;
+    }
+    emptyForNextMember();
+}
+
+// The calendar choice and the expiry date stay for the next member.
+void AddMemberWindow::emptyForNextMember() {
+    for (QLineEdit* box : {ui->编辑框卡号, ui->编辑框姓名, ui->编辑框助记码, ui->编辑框联系电话,
+                           ui->编辑框地址, ui->编辑框备注, ui->编辑框输入次数, ui->编辑框输入金额,
+                           ui->编辑框证件号码, ui->编辑框消费密码, ui->编辑框确认密码})
+        box->clear();
+    ui->标签编号->clear();
+    ui->组合框卡类型->setCurrentIndex(-1);
+    ui->组合框性别->setCurrentIndex(-1);
+    clearListSelection(ui->组合框生日月农历, ui->组合框生日日农历);
+    clearListSelection(ui->组合框生日月公历, ui->组合框生日日公历);
+    ui->标签生日时间->clear();
+    ui->选择框到期时间->setChecked(false);
+}

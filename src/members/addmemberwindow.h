@@ -1,0 +1,35 @@
+#pragma once
+// Issues a new member card: one new member row, its log row, and on request
+// the next serial card number.
+#include <QDialog>
+
+namespace Ui {
+class AddMemberWindow;
+}
+
+class AddMemberWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit AddMemberWindow(QWidget* parent = nullptr);
+    ~AddMemberWindow() override;
+
+    // 超级按钮随机编号: "86-" and the serial after the counter's.
+    void generateCardNumber();
+    // 按钮确定添加.
+    void confirmAdd();
+    void chooseCalendar(bool lunar);
+    // When the repetition box loses the focus.
+    void checkPasswordRepetition();
+
+    Ui::AddMemberWindow* ui;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool checkFields();
+    bool passwordsMatch();
+    bool storeMember();
+    void emptyForNextMember();
+    bool m_checkingPasswords = false;
+};
