@@ -1,0 +1,262 @@
+#include "members/editmemberwindow.h"
+
+#include "app/mainwindow.h"
+#include "app/services/mnemonic.h"
+#include "members/cardlookup.h"
+#include "members/memberform.h"
+#include "platform/database.h"
+#include "platform/numbertext.h"
+#include "platform/seams.h"
+#include "ui_editmemberwindow.h"
+
+#include <QKeyEvent>
+
+namespace {
+const QString kTitle = QStringLiteral("会员修改");
+const QString kLostRemark = QStringLiteral("此卡已挂失！");
+
+void showInList(QComboBox* box, const QString& text) {
+    box->setCurrentIndex(box->findText(text));
+}
+} // namespace
+
+EditMemberWindow::EditMemberWindow(QWidget* parent) : QDialog(parent), ui(new Ui::EditMemberWindow) {
+    ui->setupUi(this);
+    setFixedSize(size());
+    turnOffAutoDefault(this);
+    ui->编辑框ID->hide();
+    ui->编辑框修改卡号->setEnabled(false);
+    ui->组合框修改卡类型->setEnabled(false);
+    fillCardTypeList(ui->组合框修改卡类型);
+    ui->组合框修改性别->setCurrentIndex(-1);
+    fillBirthdayLists(birthdayLists());
+    ui->日期框到期时间->setMinimumDate(zeroDate());
+    ui->日期框到期时间->setDate(appClock().today());
+    // A typed number is looked up as it stands, never completed to a listed one;
+    // Enter (a card reader ends with it) neither picks an item nor presses a button.
+    ui->组合框修改会员->setCompleter(nullptr);
+    ui->组合框修改会员->installEventFilter(this);
+    ui->组合框修改会员->lineEdit()->installEventFilter(this);
+
+    connectMnemonicBox(ui->编辑框修改姓名, ui->编辑框助记码);
+    // Picking an item and typing are the two ways to name a card; the program's
+    // own writes to the box (emptying after a save) look nothing up.
+    connect(ui->组合框修改会员, &QComboBox::activated, this, &EditMemberWindow::pickMember);
+    connect(ui->组合框修改会员->lineEdit(), &QLineEdit::textEdited, this, &EditMemberWindow::typeMember);
+    connect(ui->单选框农历, &QRadioButton::toggled, this, &EditMemberWindow::showBirthdayLists);
+    connect(ui->组合框生日月农历, &QComboBox::activated, this, [this] { composeBirthday(true); });
+    connect(ui->组合框生日日农历, &QComboBox::activated, this, [this] { composeBirthday(true); });
+    connect(ui->组合框生日月公历, &QComboBox::activated, this, [this] { composeBirthday(false); });
+    connect(ui->组合框生日日公历, &QComboBox::activated, this, [this] { composeBirthday(false); });
+    connect(ui->按钮确定修改, &QPushButton::clicked, this, &EditMemberWindow::saveMember);
+    connect(ui->按钮取消修改, &QPushButton::clicked, this, &EditMemberWindow::reject);
+
+    loadCardNumbers();
+    ui->单选框农历->setChecked(true);
+    showBirthdayLists();
+}
+
+EditMemberWindow::~EditMemberWindow() {
+    disconnectControls(this);
+    delete ui;
+}
+
+void EditMemberWindow::loadCardNumbers() {
+    QComboBox* box = ui->组合框修改会员;
+    box->clear();
+    MainWindow* main = mainWindow();
+    if (!main || !main->记录集1.open(QStringLiteral("select * from huiyuanxinxi"))) {
+        if (main)
+            main->记录集1.close();
+        showMessage(QStringLiteral("数据库连接错误！"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    RecordSet& rs = main->记录集1;
+    for (rs.first(); !rs.atEnd(); rs.next())
+        box->addItem(rs.readText(QStringLiteral("卡号")));
+    rs.close();
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
+BirthdayLists EditMemberWindow::birthdayLists() const {
+    return {ui->组合框生日月农历, ui->组合框生日日农历, ui->组合框生日月公历, ui->组合框生日日公历};
+}
+
+// The lists keep their selections when the calendar changes.
+void EditMemberWindow::showBirthdayLists() {
+    showBirthdayCalendar(birthdayLists(), ui->单选框农历->isChecked());
+}
+
+void EditMemberWindow::composeBirthday(bool lunar) {
+    ui->编辑框当前生日->setText(lunar ? ::composeBirthday(ui->组合框生日月农历, ui->组合框生日日农历)
+                                      : ::composeBirthday(ui->组合框生日月公历, ui->组合框生日日公历));
+}
+
+void EditMemberWindow::clearMemberFields() {
+    ui->编辑框ID->clear();
+    ui->组合框修改卡类型->setCurrentIndex(-1);
+    ui->编辑框修改姓名->clear();
+    ui->编辑框助记码->clear();
+    ui->组合框修改性别->setCurrentIndex(-1);
+    ui->编辑框修改联系电话->clear();
+    ui->编辑框当前生日->clear();
+    ui->编辑框修改地址->clear();
+    ui->编辑框修改备注->clear();
+    ui->编辑框证件号码->clear();
+    ui->日期框到期时间->setDate(zeroDate());
+}
+
+void EditMemberWindow::typeMember() {
+    lookUpMember();
+    m_typedLookup = ui->组合框修改会员->currentText();
+}
+
+void EditMemberWindow::pickMember() {
+    // Leaving the box after typing a listed number makes the box pick that
+    // item; the number was looked up at its last keystroke already.
+    if (!m_typedLookup.isNull() && m_typedLookup == ui->组合框修改会员->currentText())
+        return;
+    m_typedLookup = QString();
+    lookUpMember();
+}
+
+void EditMemberWindow::lookUpMember() {
+    MainWindow* main = mainWindow();
+    if (!main)
+        return;
+    const QString text = ui->组合框修改会员->currentText();
+    ui->编辑框修改卡号->setText(text);
+    RecordSet& rs = main->记录集1;
+    // The card whose number is the text itself comes first; only without one
+    // does the first card whose number contains it stand in.
+    bool opened =
+        rs.open(QStringLiteral("select * from huiyuanxinxi where 卡号 = ?"), RecordSet::Sql, {text});
+    if (opened && rs.atEnd())
+        opened = rs.open(QStringLiteral("select * from huiyuanxinxi where 卡号 like ? escape '\\'"),
+                         RecordSet::Sql, {likeContains(text)});
+    if (!opened) {
+        rs.close();
+        showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
+        markLostCard();
+        return;
+    }
+    if (rs.atEnd()) {
+        rs.close();
+        clearMemberFields();
+        showMessage(QStringLiteral("此卡号不存在或者尚未发行！请核对后重新输入！"), kTitle,
+                    MsgIcon::Information);
+        return;
+    }
+    ui->编辑框ID->setText(rs.readText(QStringLiteral("ID")));
+    showInList(ui->组合框修改卡类型, rs.readText(QStringLiteral("卡类型")));
+    ui->编辑框修改姓名->setText(rs.readText(QStringLiteral("姓名")));
+    ui->编辑框助记码->setText(rs.readText(QStringLiteral("助记码")));
+    showInList(ui->组合框修改性别, rs.readText(QStringLiteral("性别")));
+    ui->编辑框修改联系电话->setText(rs.readText(QStringLiteral("联系方式")));
+    ui->编辑框当前生日->setText(rs.readText(QStringLiteral("生日")));
+    ui->编辑框修改地址->setText(rs.readText(QStringLiteral("联系地址")));
+    ui->编辑框修改备注->setText(rs.readText(QStringLiteral("备注")));
+    ui->编辑框证件号码->setText(rs.readText(QStringLiteral("证件号码")));
+    ui->日期框到期时间->setDate(rs.readDate(QStringLiteral("到期时间")).date());
+    rs.close();
+    markLostCard();
+}
+
+void EditMemberWindow::markLostCard() {
+    const bool lost = ui->编辑框修改备注->text() == kLostRemark;
+    QPalette p = ui->编辑框修改备注->palette();
+    p.setColor(QPalette::Text, lost ? QColor(Qt::red) : palette().color(QPalette::Text));
+    ui->编辑框修改备注->setPalette(p);
+    ui->按钮确定修改->setEnabled(!lost);
+    if (lost)
+        showMessage(QStringLiteral("此卡已挂失！无法更改此卡会员信息！\r\n请解除挂失状态后更改！"), kTitle,
+                    MsgIcon::Warning);
+}
+
+void EditMemberWindow::saveMember() {
+    if (ui->组合框修改会员->currentText().isEmpty()) {
+        showMessage(QStringLiteral("请选择或者输入会员卡号！"), kTitle, MsgIcon::Information);
+        return;
+    }
+    const QString number = ui->编辑框修改卡号->text();
+    if (showMessage(QStringLiteral("您确定修改卡号：") + number + QStringLiteral("信息吗？"), kTitle,
+                    MsgIcon::Question, MsgButton::Ok | MsgButton::Cancel) != MsgButton::Ok)
+        return;
+    if (!writeMember()) {
+        showMessage(QStringLiteral("会员修改失败！"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    mainWindow()->loadMemberList();
+    emptyWindow();
+    showMessage(QStringLiteral("会员修改成功！"), kTitle, MsgIcon::Warning);
+}
+
+// The expiry, the personal data and the log row are one change: a failed
+// update must not leave a new expiry behind.
+bool EditMemberWindow::writeMember() {
+    MainWindow* main = mainWindow();
+    const QString id = ui->编辑框ID->text();
+    if (!main || id.isEmpty())
+        return false;
+    const qint64 rowId = id.toLongLong();
+    DbTransaction tx(main->数据库连接1.connection());
+    if (!tx.active())
+        return false;
+    if (ui->选择框更改到期时间->isChecked()) {
+        RecordSet& rs = main->记录集1;
+        bool ok =
+            rs.open(QStringLiteral("select * from huiyuanxinxi where ID = ?"), RecordSet::Sql, {rowId}) &&
+            !rs.atEnd();
+        if (ok) {
+            rs.writeDate(QStringLiteral("到期时间"), QDateTime(ui->日期框到期时间->date(), QTime(0, 0)),
+                         RecordSet::FullDate);
+            ok = rs.store();
+        }
+        rs.close();
+        if (!ok)
+            return false;
+    }
+    const bool updated =
+        main->数据库连接1.execute(
+            QStringLiteral("update huiyuanxinxi set 姓名 = ?, 助记码 = ?, 性别 = ?, 联系方式 = ?, 生日 = ?, "
+                           "联系地址 = ?, 备注 = ?, 证件号码 = ? where ID = ?"),
+            {ui->编辑框修改姓名->text(), ui->编辑框助记码->text(), ui->组合框修改性别->currentText(),
+             ui->编辑框修改联系电话->text(), ui->编辑框当前生日->text(), ui->编辑框修改地址->text(),
+             ui->编辑框修改备注->text(), ui->编辑框证件号码->text(), rowId}) &&
+        main->数据库连接1.connection()->changes() == 1;
+    return updated &&
+           appendMemberLog(QStringLiteral("会员信息修改： 修改了卡号：") + ui->编辑框修改卡号->text() +
+                           QStringLiteral("的会员基本信息！")) &&
+           tx.commit();
+}
+
+void EditMemberWindow::emptyWindow() {
+    ui->编辑框修改卡号->clear();
+    ui->编辑框修改姓名->clear();
+    ui->编辑框助记码->clear();
+    ui->编辑框修改联系电话->clear();
+    ui->编辑框当前生日->clear();
+    ui->编辑框修改地址->clear();
+    ui->编辑框修改备注->clear();
+    ui->编辑框证件号码->clear();
+    ui->编辑框ID->clear();
+    ui->组合框修改卡类型->setCurrentIndex(-1);
+    ui->组合框修改性别->setCurrentIndex(-1);
+    clearListSelection(ui->组合框生日月农历, ui->组合框生日日农历);
+    clearListSelection(ui->组合框生日月公历, ui->组合框生日日公历);
+    ui->组合框修改会员->setCurrentIndex(-1);
+    ui->组合框修改会员->setEditText(QString());
+    m_typedLookup = QString();
+    ui->日期框到期时间->setDate(appClock().today());
+}
+
+bool EditMemberWindow::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == ui->组合框修改会员 || watched == ui->组合框修改会员->lineEdit()) &&
+        event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

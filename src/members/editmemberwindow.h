@@ -1,0 +1,40 @@
+#pragma once
+// Changes the personal data of an issued card; number, type, balances and
+// password stay as they are.
+#include <QDialog>
+
+struct BirthdayLists;
+
+namespace Ui {
+class EditMemberWindow;
+}
+
+class EditMemberWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit EditMemberWindow(QWidget* parent = nullptr);
+    ~EditMemberWindow() override;
+
+    void loadCardNumbers();
+    // Fills the window from the card the pick box names (picked or typed).
+    void lookUpMember();
+    void pickMember();
+    void typeMember();
+    void saveMember();
+    void showBirthdayLists();
+    void composeBirthday(bool lunar);
+
+    Ui::EditMemberWindow* ui;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    BirthdayLists birthdayLists() const;
+    void clearMemberFields();
+    void markLostCard();
+    void emptyWindow();
+    bool writeMember();
+
+    QString m_typedLookup; // the text of the last lookup by typing; null after a pick
+};

@@ -1,0 +1,110 @@
+#include "members/replacecardwindow.h"
+
+#include "app/mainwindow.h"
+#include "members/cardlookup.h"
+#include "platform/database.h"
+#include "platform/seams.h"
+#include "ui_replacecardwindow.h"
+
+namespace {
+const QString kTitle = QStringLiteral("会员补卡");
+}
+
+ReplaceCardWindow::ReplaceCardWindow(QWidget* parent) : QDialog(parent), ui(new Ui::ReplaceCardWindow) {
+    ui->setupUi(this);
+    setFixedSize(size());
+    turnOffAutoDefault(this);
+    // A typed lost number is taken as it stands, never completed to a listed one.
+    ui->组合框载入挂失数据->setCompleter(nullptr);
+    ui->编辑框会员补卡->setHint(QStringLiteral("请输入新卡卡号..."));
+    connect(ui->按钮查询确定, &QPushButton::clicked, this, &ReplaceCardWindow::replaceLostCard);
+    connect(ui->按钮取消查询, &QPushButton::clicked, this, &ReplaceCardWindow::reject);
+    loadLostCardNumbers();
+}
+
+ReplaceCardWindow::~ReplaceCardWindow() {
+    disconnectControls(this);
+    delete ui;
+}
+
+void ReplaceCardWindow::loadLostCardNumbers() {
+    ui->组合框载入挂失数据->clear();
+    MainWindow* main = mainWindow();
+    if (!main)
+        return;
+    RecordSet& rs = main->记录集1;
+    if (rs.open(QStringLiteral("select * from guashihuiyuan order by 挂失卡号"))) {
+        for (rs.first(); !rs.atEnd(); rs.next())
+            ui->组合框载入挂失数据->addItem(rs.readText(QStringLiteral("挂失卡号")));
+    }
+    rs.close();
+    ui->组合框载入挂失数据->setCurrentIndex(-1);
+}
+
+void ReplaceCardWindow::replaceLostCard() {
+    MainWindow* main = mainWindow();
+    if (!main)
+        return;
+    const QString lost = ui->组合框载入挂失数据->currentText();
+    const QString fresh = ui->编辑框会员补卡->text();
+    if (lost.isEmpty()) {
+        showMessage(QStringLiteral("请输入或者选择挂失卡号！"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    if (ui->编辑框会员补卡->showsHint()) {
+        showMessage(QStringLiteral("请输入新卡号！"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    if (!isLostCardNumber(lost)) {
+        showMessage(QStringLiteral("没查到次会员相对应数据，请勿补卡！"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    if (fresh.isEmpty())
+        return;
+    // A number still blocked as lost is as good as issued: it belongs to the
+    // member who lost it.
+    if (isIssuedCardNumber(fresh) || isLostCardNumber(fresh)) {
+        showMessage(QStringLiteral("此卡已经发行，请勿重复发行"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    if (!moveMemberToNewNumber(lost, fresh)) {
+        showMessage(QStringLiteral("会员补卡失败！"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    showMessage(QStringLiteral("会员卡号：") + lost + QStringLiteral("补卡成功"), kTitle,
+                MsgIcon::Information);
+    main->loadMemberList();
+    ui->组合框载入挂失数据->setCurrentIndex(-1);
+    ui->组合框载入挂失数据->setEditText(QString());
+    ui->编辑框会员补卡->showHint();
+}
+
+// The member row and every record under the lost number move together, or
+// nothing moves: records left under the old number would drop out of the
+// member's history (and recharges out of reach of their undo).
+bool ReplaceCardWindow::moveMemberToNewNumber(const QString& lost, const QString& fresh) {
+    MainWindow* main = mainWindow();
+    Connection& db = main->数据库连接1;
+    RecordSet& rs = main->记录集1;
+    DbTransaction tx(db.connection());
+    if (!tx.active())
+        return false;
+    const QVariantList params{fresh, lost};
+    bool ok = db.execute(QStringLiteral("update xiaofeijilu set 消费卡号 = ? where 消费卡号 = ?"), params) &&
+              db.execute(QStringLiteral("update duihuanjilu set 兑换卡号 = ? where 兑换卡号 = ?"), params) &&
+              db.execute(QStringLiteral("update chongzhijilu set 充值卡号 = ? where 充值卡号 = ?"), params) &&
+              db.execute(QStringLiteral("update huiyuanxinxi set 卡号 = ? where 卡号 = ?"), params) &&
+              db.connection()->changes() == 1;
+    // The lost-card remark goes with the old number.
+    ok = ok && rs.open(QStringLiteral("select * from huiyuanxinxi")) && rs.find(fresh);
+    if (ok) {
+        rs.writeText(QStringLiteral("备注"), QString());
+        ok = rs.store();
+    }
+    rs.close();
+    ok = ok &&
+         appendMemberLog(QStringLiteral("会员补卡： 挂失卡号：") + lost + QStringLiteral(" 补新卡号为：") +
+                         fresh) &&
+         tx.commit();
+    return ok;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Moves the member of a lost card, with all its history, to a new card number.
+#include <QDialog>
+
+namespace Ui {
+class ReplaceCardWindow;
+}
+
+class ReplaceCardWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReplaceCardWindow(QWidget* parent = nullptr);
+    ~ReplaceCardWindow() override;
+
+    void loadLostCardNumbers();
+    void replaceLostCard();
+
+    Ui::ReplaceCardWindow* ui;
+
+private:
+    bool moveMemberToNewNumber(const QString& lost, const QString& fresh);
+};

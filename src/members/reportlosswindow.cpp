@@ -1,0 +1,161 @@
+#include "members/reportlosswindow.h"
+
+#include "app/mainwindow.h"
+#include "members/cardlookup.h"
+#include "platform/database.h"
+#include "platform/numbertext.h"
+#include "platform/seams.h"
+#include "ui_reportlosswindow.h"
+
+#include <QMenu>
+
+namespace {
+const QString kTitle = QStringLiteral("会员挂失");
+const QString kCancelTitle = QStringLiteral("解除会员挂失");
+const QString kLostRemark = QStringLiteral("此卡已挂失！");
+} // namespace
+
+ReportLossWindow::ReportLossWindow(QWidget* parent) : QDialog(parent), ui(new Ui::ReportLossWindow) {
+    ui->setupUi(this);
+    setFixedSize(size());
+    turnOffAutoDefault(this);
+    ui->编辑框会员挂失->setHint(QStringLiteral("请输入挂失卡号..."));
+    ui->超级列表框会员挂失->setColumnWidth(0, 200);
+    ui->超级列表框会员挂失->setColumnWidth(1, 172);
+    ui->状态条会员挂失->setSizeGripEnabled(false);
+
+    m_menu = new QMenu(QStringLiteral("挂失记录"), this);
+    m_menu->setObjectName(QStringLiteral("挂失记录"));
+    m_menu->addAction(QStringLiteral("取消挂失"), this, &ReportLossWindow::cancelCardLoss);
+
+    connect(ui->按钮确定挂失, &QPushButton::clicked, this, &ReportLossWindow::reportCardLost);
+    connect(ui->按钮取消挂失, &QPushButton::clicked, this, &ReportLossWindow::reject);
+    connect(ui->超级列表框会员挂失, &QWidget::customContextMenuRequested, this,
+            &ReportLossWindow::showLossRecordMenu);
+
+    MainWindow* main = mainWindow();
+    if (!main || !main->记录集1.open(QStringLiteral("select * from guashihuiyuan")))
+        showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
+    if (main)
+        main->记录集1.close();
+    loadLostCards();
+}
+
+ReportLossWindow::~ReportLossWindow() {
+    disconnectControls(this);
+    if (MainWindow* main = mainWindow())
+        main->记录集1.close();
+    delete ui;
+}
+
+void ReportLossWindow::loadLostCards() {
+    ui->超级列表框会员挂失->clear();
+    MainWindow* main = mainWindow();
+    if (!main)
+        return;
+    RecordSet& rs = main->记录集1;
+    if (!rs.open(QStringLiteral("select * from guashihuiyuan order by rowid")))
+        return;
+    for (rs.first(); !rs.atEnd(); rs.next()) {
+        auto* item = new QTreeWidgetItem(ui->超级列表框会员挂失);
+        item->setText(0, rs.readText(QStringLiteral("挂失卡号")));
+        item->setText(1, dateText(rs.readDate(QStringLiteral("挂失时间")).date()));
+    }
+    ui->状态条会员挂失->showMessage(QStringLiteral("当前挂失会员共有：") + QString::number(rs.recordCount()) +
+                                    QStringLiteral("名"));
+    rs.close();
+}
+
+void ReportLossWindow::reportCardLost() {
+    MainWindow* main = mainWindow();
+    if (!main)
+        return;
+    RecordSet& rs = main->记录集1;
+    const QString number = ui->编辑框会员挂失->text();
+    if (number.isEmpty() || ui->编辑框会员挂失->showsHint()) {
+        showMessage(QStringLiteral("挂失会员卡号不能为空！"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    if (isLostCardNumber(number)) {
+        showMessage(QStringLiteral("此会员卡已挂失，请勿重复挂失"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    if (!isIssuedCardNumber(number)) {
+        showMessage(QStringLiteral("此卡尚未发行，请勿挂失"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    if (showMessage(QStringLiteral("您确定挂失卡号：") + number + QStringLiteral("吗？"), kTitle,
+                    MsgIcon::Question, MsgButton::Ok | MsgButton::Cancel) != MsgButton::Ok)
+        return;
+
+    // The loss row, the remark and the log row stand or fall together: a card
+    // must never be listed as lost while its member still reads as usable.
+    DbTransaction tx(main->数据库连接1.connection());
+    bool ok = tx.active() && rs.open(QStringLiteral("select * from guashihuiyuan"));
+    if (ok) {
+        rs.addNew();
+        rs.writeText(QStringLiteral("挂失卡号"), number);
+        rs.writeDate(QStringLiteral("挂失时间"), appClock().now(), RecordSet::DayOnly);
+        ok = rs.store();
+    }
+    ok = ok && rs.open(QStringLiteral("select * from huiyuanxinxi")) && rs.find(number);
+    if (ok) {
+        rs.writeText(QStringLiteral("备注"), kLostRemark);
+        ok = rs.store();
+    }
+    rs.close();
+    ok = ok && appendMemberLog(QStringLiteral("会员挂失：卡号：") + number + QStringLiteral("已挂失")) &&
+         tx.commit();
+    if (!ok) {
+        tx.rollback();
+        showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    showMessage(QStringLiteral("卡号：") + number + QStringLiteral("已成功挂失"), kTitle,
+                MsgIcon::Information);
+    loadLostCards();
+    ui->编辑框会员挂失->showHint();
+}
+
+void ReportLossWindow::showLossRecordMenu(const QPoint& pos) {
+    if (ui->超级列表框会员挂失->selectedItems().isEmpty()) {
+        showMessage(QStringLiteral("请选择挂失会员！"), kCancelTitle, MsgIcon::Warning);
+        return;
+    }
+    m_menu->popup(ui->超级列表框会员挂失->viewport()->mapToGlobal(pos));
+}
+
+void ReportLossWindow::cancelCardLoss() {
+    MainWindow* main = mainWindow();
+    const QList<QTreeWidgetItem*> selected = ui->超级列表框会员挂失->selectedItems();
+    if (!main || selected.isEmpty())
+        return;
+    const QString number = selected.first()->text(0);
+    if (showMessage(QStringLiteral("您确定解除卡号：") + number + QStringLiteral("挂失状态吗"), kCancelTitle,
+                    MsgIcon::Question, MsgButton::Ok | MsgButton::Cancel) != MsgButton::Ok)
+        return;
+
+    RecordSet& rs = main->记录集1;
+    DbTransaction tx(main->数据库连接1.connection());
+    bool ok = tx.active() && main->数据库连接1.execute(
+                                 QStringLiteral("delete from guashihuiyuan where 挂失卡号 = ?"), {number});
+    // A replaced card has no member under this number any more; then only
+    // the loss row goes.
+    ok = ok && rs.open(QStringLiteral("select * from huiyuanxinxi"));
+    if (ok && rs.find(number)) {
+        rs.writeText(QStringLiteral("备注"), QString());
+        ok = rs.store();
+    }
+    rs.close();
+    ok = ok &&
+         appendMemberLog(QStringLiteral("会员取消挂失：卡号：") + number + QStringLiteral("已取消挂失")) &&
+         tx.commit();
+    if (!ok) {
+        tx.rollback();
+        showMessage(QStringLiteral("数据库连接失败！"), kCancelTitle, MsgIcon::Warning);
+        return;
+    }
+    showMessage(QStringLiteral("卡号：") + number + QStringLiteral("已成功解除挂失状态！"), kCancelTitle,
+                MsgIcon::Information);
+    loadLostCards();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Blocks a card number as lost, lists the lost numbers and lifts a report.
+#include <QDialog>
+
+class QMenu;
+class QPoint;
+
+namespace Ui {
+class ReportLossWindow;
+}
+
+class ReportLossWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReportLossWindow(QWidget* parent = nullptr);
+    ~ReportLossWindow() override;
+
+    void loadLostCards();
+    void reportCardLost();
+    void cancelCardLoss();
+    // Right click on the list: the menu "挂失记录" for the selected row.
+    void showLossRecordMenu(const QPoint& pos);
+    QMenu* lossRecordMenu() const { return m_menu; }
+
+    Ui::ReportLossWindow* ui;
+
+private:
+    QMenu* m_menu = nullptr;
+};

@@ -1,0 +1,189 @@
+#include "members/returncardwindow.h"
+
+#include "app/mainwindow.h"
+#include "members/cardlookup.h"
+#include "platform/database.h"
+#include "platform/seams.h"
+#include "ui_returncardwindow.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace {
+const QString kTitle = QStringLiteral("会员退卡");
+const QString kHint = QStringLiteral("请输入卡号或者拼音首字母...");
+} // namespace
+
+ReturnCardWindow::ReturnCardWindow(QWidget* parent) : QDialog(parent), ui(new Ui::ReturnCardWindow) {
+    ui->setupUi(this);
+    setFixedSize(size());
+    turnOffAutoDefault(this);
+    ui->超级列表框会员退卡->setColumnWidth(0, 200);
+    ui->超级列表框会员退卡->setColumnWidth(1, 172);
+    ui->状态条会员退卡->setSizeGripEnabled(false);
+    ui->标签卡类型->setTextFormat(Qt::PlainText);
+    // The hint stands in the box from the start, without a search for it.
+    ui->编辑框退卡卡号->setClearRule(HintLineEdit::ClearRule::EveryPress);
+    ui->编辑框退卡卡号->setHint(kHint);
+    ui->编辑框退卡卡号->installEventFilter(this);
+
+    m_menu = new QMenu(QStringLiteral("退卡记录"), this);
+    m_menu->setObjectName(QStringLiteral("退卡记录"));
+    m_menu->addAction(QStringLiteral("退卡"), this, &ReturnCardWindow::returnCard);
+
+    connect(ui->编辑框退卡卡号, &QLineEdit::textChanged, this, &ReturnCardWindow::searchReturnCandidates);
+    connect(ui->按钮退卡刷新, &QPushButton::clicked, this, &ReturnCardWindow::loadPointsCardMembers);
+    connect(ui->按钮取消退卡, &QPushButton::clicked, this, &ReturnCardWindow::reject);
+    connect(ui->超级列表框会员退卡, &QWidget::customContextMenuRequested, this,
+            &ReturnCardWindow::showReturnRecordMenu);
+
+    ui->选择框刷卡查询->setChecked(true);
+    loadPointsCardMembers();
+}
+
+ReturnCardWindow::~ReturnCardWindow() {
+    disconnectControls(this);
+    delete ui;
+}
+
+void ReturnCardWindow::done(int result) {
+    QDialog::done(result);
+    if (MainWindow* main = mainWindow())
+        main->loadMemberList();
+}
+
+void ReturnCardWindow::listMembers(RecordSet& rs) {
+    ui->超级列表框会员退卡->clear();
+    for (rs.first(); !rs.atEnd(); rs.next()) {
+        auto* item = new QTreeWidgetItem(ui->超级列表框会员退卡);
+        item->setText(0, rs.readText(QStringLiteral("卡号")));
+        item->setText(1, rs.readText(QStringLiteral("姓名")));
+    }
+}
+
+void ReturnCardWindow::loadPointsCardMembers() {
+    ui->超级列表框会员退卡->clear();
+    MainWindow* main = mainWindow();
+    if (!main)
+        return;
+    RecordSet& rs = main->记录集1;
+    if (!rs.open(QStringLiteral("select * from huiyuanxinxi where 卡类型 = ?"), RecordSet::Sql,
+                 {QStringLiteral("积分卡")}))
+        return;
+    listMembers(rs);
+    const QString count = QString::number(rs.recordCount());
+    ui->状态条会员退卡->showMessage(QStringLiteral("当前共有积分卡会员：") + count + QStringLiteral("名"));
+    ui->标签会员数量->setText(count);
+    rs.close();
+}
+
+void ReturnCardWindow::searchReturnCandidates() {
+    // A refused box takes no more searches: the hint that comes back when it
+    // loses the focus must not repeat the refusal.
+    if (!ui->编辑框退卡卡号->isEnabled())
+        return;
+    if (ui->标签会员数量->text() == QStringLiteral("0")) {
+        showMessage(QStringLiteral("您尚未添加任何会员信息！请添加完成后进行本操作"), kTitle,
+                    MsgIcon::Information);
+        ui->编辑框退卡卡号->setEnabled(false);
+        return;
+    }
+    MainWindow* main = mainWindow();
+    if (!main)
+        return;
+    RecordSet& rs = main->记录集1;
+    const QString text = ui->编辑框退卡卡号->text();
+    const QString column =
+        ui->选择框刷卡查询->isChecked() ? QStringLiteral("卡号") : QStringLiteral("助记码");
+    // An empty text lists everyone, a member without a mnemonic included.
+    const bool opened = text.isEmpty() ? rs.open(QStringLiteral("select * from huiyuanxinxi"))
+                                       : rs.open(QStringLiteral("select * from huiyuanxinxi where ") +
+                                                     column + QStringLiteral(" like ? escape '\\'"),
+                                                 RecordSet::Sql, {likeContains(text)});
+    if (opened && !rs.atEnd()) {
+        listMembers(rs);
+        rs.close();
+        ui->超级列表框会员退卡->setCurrentItem(ui->超级列表框会员退卡->topLevelItem(0));
+        return;
+    }
+    rs.close();
+    if (text != kHint)
+        showMessage(QStringLiteral("没有查找到您的数据！请核对后重新查询！"), kTitle, MsgIcon::Information);
+}
+
+void ReturnCardWindow::showReturnRecordMenu(const QPoint& pos) {
+    if (ui->超级列表框会员退卡->selectedItems().isEmpty()) {
+        showMessage(QStringLiteral("请选择退卡会员！"), kTitle, MsgIcon::Information);
+        return;
+    }
+    m_menu->popup(ui->超级列表框会员退卡->viewport()->mapToGlobal(pos));
+}
+
+void ReturnCardWindow::returnCard() {
+    MainWindow* main = mainWindow();
+    const QList<QTreeWidgetItem*> selected = ui->超级列表框会员退卡->selectedItems();
+    if (!main || selected.isEmpty()) {
+        showMessage(QStringLiteral("请选择退卡会员！"), kTitle, MsgIcon::Information);
+        return;
+    }
+    QTreeWidgetItem* row = selected.first();
+    const QString number = row->text(0);
+    RecordSet& rs = main->记录集1;
+    if (isLostCardNumber(number)) {
+        showMessage(QStringLiteral("此卡已挂失！请解除挂失状态后进行本操作！"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    // The list may be older than the table: a row whose member is gone is no
+    // candidate any more.
+    if (!rs.open(QStringLiteral("select * from huiyuanxinxi")) || !rs.find(number)) {
+        rs.close();
+        showMessage(QStringLiteral("请选择退卡会员！"), kTitle, MsgIcon::Information);
+        return;
+    }
+    const QString type = rs.readText(QStringLiteral("卡类型"));
+    rs.close();
+    ui->标签卡类型->setText(type);
+    if (type == QStringLiteral("消费卡") || type == QStringLiteral("次数卡")) {
+        showMessage(QStringLiteral("消费卡及次数卡已经销售概不退卡！"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    // Cancel is the default: a card reader's second Enter must not delete.
+    if (showMessage(
+            QStringLiteral("确定卡号：") + number + QStringLiteral("退卡吗？\r\n退卡后数据将不可恢复！"),
+            kTitle, MsgIcon::Question, MsgButton::Ok | MsgButton::Cancel, MsgButton::Cancel) != MsgButton::Ok)
+        return;
+    if (!deleteMember(number)) {
+        showMessage(QStringLiteral("卡号：") + number + QStringLiteral("退卡失败！"), kTitle,
+                    MsgIcon::Information);
+        return;
+    }
+    showMessage(QStringLiteral("卡号：") + number + QStringLiteral("已成功退卡！"), kTitle,
+                MsgIcon::Information);
+    delete row;
+}
+
+// The member, its records and the log row go together or not at all.
+bool ReturnCardWindow::deleteMember(const QString& number) {
+    DatabaseHandle& db = mainWindow()->外部数据库1;
+    DbTransaction tx(db.connection());
+    if (!tx.active())
+        return false;
+    const bool ok = db.execute(QStringLiteral("delete from huiyuanxinxi where 卡号 = ?"), {number}) &&
+                    db.connection()->changes() > 0 &&
+                    db.execute(QStringLiteral("delete from xiaofeijilu where 消费卡号 = ?"), {number}) &&
+                    db.execute(QStringLiteral("delete from duihuanjilu where 兑换卡号 = ?"), {number}) &&
+                    appendMemberLog(QStringLiteral("会员退卡：卡号：") + number + QStringLiteral("已退卡"));
+    return ok && tx.commit();
+}
+
+bool ReturnCardWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->编辑框退卡卡号 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (!key->isAutoRepeat())
+                returnCard();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

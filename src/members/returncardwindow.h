@@ -1,0 +1,39 @@
+#pragma once
+// Takes back a points card: the member and its records are deleted for good.
+#include <QDialog>
+
+class QMenu;
+class QPoint;
+class RecordSet;
+
+namespace Ui {
+class ReturnCardWindow;
+}
+
+class ReturnCardWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReturnCardWindow(QWidget* parent = nullptr);
+    ~ReturnCardWindow() override;
+
+    void loadPointsCardMembers();
+    void searchReturnCandidates();
+    void returnCard();
+    // Right click on the list: the menu "退卡记录" for the selected row.
+    void showReturnRecordMenu(const QPoint& pos);
+    QMenu* returnRecordMenu() const { return m_menu; }
+
+    // Closing the window, by "取消" or its close box, brings the main list up to date.
+    void done(int result) override;
+
+    Ui::ReturnCardWindow* ui;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool deleteMember(const QString& number);
+    void listMembers(RecordSet& rs);
+
+    QMenu* m_menu = nullptr;
+};
