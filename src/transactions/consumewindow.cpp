@@ -1,0 +1,548 @@
+#include "transactions/consumewindow.h"
+
+#include "app/mainwindow.h"
+#include "app/services/memberdatabase.h"
+#include "app/services/operationlog.h"
+#include "app/services/settingsstore.h"
+#include "platform/database.h"
+#include "platform/numbertext.h"
+#include "platform/seams.h"
+#include "platform/ui/glyphicon.h"
+#include "transactions/passwordrecoveryhook.h"
+#include "transactions/transactionmath.h"
+#include "transactions/transactionnotice.h"
+#include "ui_consumewindow.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace {
+
+const QString kTitle = QStringLiteral("会员消费");
+const QString kCountCaption = QStringLiteral("输入次数：");
+const QString kPointsCaption = QStringLiteral("输入金额：");
+
+void warn(const QString& text, const QString& title) {
+    showMessage(text, title, MsgIcon::Warning);
+}
+
+// A refusal shown with OK and Cancel; it stands whichever is pressed.
+void refuse(const QString& text, const QString& title) {
+    showMessage(text, title, MsgIcon::Warning, MsgButton::Ok | MsgButton::Cancel);
+}
+
+bool ask(const QString& text, const QString& title, MsgIcon icon) {
+    return showMessage(text, title, icon, MsgButton::Ok | MsgButton::Cancel) == MsgButton::Ok;
+}
+
+void showDatabaseFailure() {
+    showMessage(QStringLiteral("数据库连接失败"), QString(), MsgIcon::None, int(MsgButton::Ok),
+                MsgButton::None, false);
+}
+
+void setGreyed(QWidget* widget, bool greyed) {
+    widget->setEnabled(!greyed);
+    if (greyed) {
+        QPalette grey = widget->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            grey.setColor(group, QPalette::Base, QColor(236, 236, 236));
+        widget->setPalette(grey);
+    } else {
+        widget->setPalette(QPalette());
+    }
+}
+
+// An empty, zero or negative input is refused alike.
+bool isPositive(double value) {
+    return value > 0;
+}
+
+// Focus taken by another window (a message box, the combo's own popup) is
+// no leaving of the box.
+bool leftByTheOperator(const QFocusEvent* event) {
+    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+ConsumeWindow::ConsumeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::ConsumeWindow) {
+    ui->setupUi(this);
+    setFixedSize(size());
+    ui->编辑框积分率->hide();
+    ui->透明标签判断短信发送状态->hide();
+    ui->分组框发送短息->hide();
+    ui->图片框发送状态->hide();
+    ui->透明标签会员储蓄金额->hide();
+    ui->关闭图形按钮->setIcon(glyphIcon(QStringLiteral("×"), QColor(0xc0, 0x40, 0x40), 16));
+    ui->关闭图形按钮->setIconSize(QSize(16, 16));
+    ui->图片框发送状态图标->setPixmap(
+        glyphIcon(QStringLiteral("信"), QColor(0x2a, 0x7a, 0xb8), 32).pixmap(32, 32));
+
+    connect(ui->组合框商品信息, qOverload<int>(&QComboBox::activated), this, &ConsumeWindow::chooseGoods);
+    connect(ui->组合框打折信息, qOverload<int>(&QComboBox::activated), this, &ConsumeWindow::chooseDiscount);
+    connect(ui->按钮确定消费, &QPushButton::clicked, this, &ConsumeWindow::confirmConsumption);
+    connect(ui->按钮忘记密码, &QPushButton::clicked, this, &ConsumeWindow::forgetPassword);
+    connect(ui->按钮短信预览, &QPushButton::clicked, this, &ConsumeWindow::previewConsumeNotice);
+    connect(ui->关闭图形按钮, &QToolButton::clicked, this, &ConsumeWindow::closePreview);
+    attachSmsCounter(ui->编辑框短信发送内容, ui->透明标签计算当前信息字数);
+    for (QWidget* w : {static_cast<QWidget*>(ui->编辑框输入金额), static_cast<QWidget*>(ui->编辑框赠送积分),
+                       static_cast<QWidget*>(ui->编辑框输入密码), static_cast<QWidget*>(ui->组合框商品信息),
+                       static_cast<QWidget*>(ui->组合框打折信息)})
+        w->installEventFilter(this);
+
+    loadPointsRate();
+    loadGoods();
+    loadDiscounts();
+    loadMemberSnapshot();
+    showRecordView();
+}
+
+ConsumeWindow::~ConsumeWindow() {
+    delete ui;
+}
+
+// ---- opening --------------------------------------------------------------
+
+void ConsumeWindow::loadPointsRate() {
+    ui->编辑框积分率->setText(readSetting(Settings::PointsRate));
+}
+
+void ConsumeWindow::loadGoods() {
+    MainWindow* main = mainWindow();
+    if (!main || !openMemberDatabase(main->外部数据库1)) {
+        showDatabaseFailure();
+        return;
+    }
+    DatabaseHandle& db = main->外部数据库1;
+    const int set =
+        db.query(QStringLiteral("select 商品名称 from shangpinjilu order by 商品名称 COLLATE PINYIN"));
+    for (; set && !db.atEnd(set); db.next(set))
+        ui->组合框商品信息->addItem(db.readText(set, QStringLiteral("商品名称")));
+    db.closeSet(set);
+    ui->组合框商品信息->setCurrentIndex(-1);
+}
+
+void ConsumeWindow::loadDiscounts() {
+    MainWindow* main = mainWindow();
+    if (!main || !openMemberDatabase(main->外部数据库1)) {
+        showDatabaseFailure();
+        return;
+    }
+    DatabaseHandle& db = main->外部数据库1;
+    const int set = db.query(QStringLiteral("select 会员折扣 from zhekou order by 会员折扣"));
+    for (; set && !db.atEnd(set); db.next(set))
+        ui->组合框打折信息->addItem(numberText(db.readNumber(set, QStringLiteral("会员折扣"))));
+    db.closeSet(set);
+    ui->组合框打折信息->setCurrentIndex(-1);
+}
+
+void ConsumeWindow::loadMemberSnapshot() {
+    // The first load takes the main list's selection; later loads stay with
+    // this dialog's member.
+    const QString cardNumber = m_loaded ? m_member.cardNumber : selectedMemberCardNumber();
+    m_member = ::loadMemberSnapshot(cardNumber);
+    m_loaded = true;
+    MemberPanel panel;
+    panel.cardType = ui->透明标签卡类型;
+    panel.points = ui->透明标签会员积分;
+    panel.balance = ui->透明标签会员储蓄金额;
+    panel.cardNumber = ui->透明标签会员卡号;
+    panel.gender = ui->透明标签会员性别;
+    panel.name = ui->透明标签会员姓名;
+    panel.birthday = ui->透明标签会员生日;
+    panel.phone = ui->透明标签会员电话;
+    panel.address = ui->透明标签会员地址;
+    panel.remark = ui->透明标签会员备注;
+    panel.opened = ui->透明标签开卡时间;
+    panel.expiry = ui->透明标签到期时间;
+    panel.lastUse = ui->透明标签最后消费时间;
+    showMemberPanel(panel, m_member);
+    applyCardLayout();
+}
+
+void ConsumeWindow::applyCardLayout() {
+    switch (m_member.type) {
+    case CardType::Points:
+        ui->选择框是否积分->hide();
+        ui->按钮忘记密码->hide();
+        ui->透明标签输入金额->setText(kPointsCaption);
+        setGreyed(ui->编辑框输入密码, true);
+        ui->组合框打折信息->setEnabled(false);
+        break;
+    case CardType::Count:
+        ui->选择框是否积分->hide();
+        ui->按钮查看兑换信息->hide();
+        ui->按钮忘记密码->hide();
+        ui->透明标签输入金额->setText(kCountCaption);
+        setGreyed(ui->编辑框输入密码, true);
+        setGreyed(ui->编辑框赠送积分, true);
+        ui->组合框打折信息->setEnabled(false);
+        break;
+    case CardType::StoredValue:
+    case CardType::None:
+        break;
+    }
+}
+
+// The record list of the lower half shows the member's consumption records.
+void ConsumeWindow::showRecordView() {}
+
+// ---- goods text and discount ----------------------------------------------
+
+QString ConsumeWindow::amountText() const {
+    return ui->编辑框输入金额->text();
+}
+QString ConsumeWindow::bonusText() const {
+    return ui->编辑框赠送积分->text();
+}
+
+void ConsumeWindow::chooseGoods(int index) {
+    if (index < 0)
+        return;
+    ui->编辑框商品信息->setText(ui->编辑框商品信息->text() + ui->组合框商品信息->itemText(index) +
+                                QStringLiteral(" "));
+}
+
+void ConsumeWindow::chooseDiscount(int index) {
+    if (index < 0 || amountText().isEmpty())
+        return;
+    const double factor = parseNumber(ui->组合框打折信息->itemText(index));
+    const QString discounted = numberText(roundHalfUp(parseNumber(amountText()) * factor, 1));
+    ui->编辑框输入金额->setText(discounted);
+    ui->编辑框商品信息->setText(ui->编辑框商品信息->text() + QStringLiteral("折后金额：") + discounted +
+                                QStringLiteral("元"));
+}
+
+void ConsumeWindow::noteAmount() {
+    const QString typed = amountText();
+    if (typed.isEmpty())
+        return;
+    QString note;
+    switch (m_member.type) {
+    case CardType::Points:
+        note = QStringLiteral(" 总计金额：") + typed + QStringLiteral(" ");
+        break;
+    case CardType::StoredValue:
+        note = QStringLiteral(" 总计金额：") + typed + QStringLiteral("元 ");
+        break;
+    case CardType::Count:
+        note = QStringLiteral(" 消费：") + typed + QStringLiteral("次 ");
+        break;
+    case CardType::None:
+        return;
+    }
+    ui->编辑框商品信息->setText(ui->编辑框商品信息->text() + note);
+    ui->编辑框输入密码->setFocus();
+}
+
+void ConsumeWindow::noteBonus() {
+    const QString typed = bonusText();
+    if (typed.isEmpty() || (m_member.type != CardType::Points && m_member.type != CardType::StoredValue))
+        return;
+    ui->编辑框商品信息->setText(ui->编辑框商品信息->text() + QStringLiteral(" 赠送积分：") + typed +
+                                QStringLiteral("分 "));
+    ui->编辑框输入密码->setFocus();
+}
+
+bool ConsumeWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && leftByTheOperator(static_cast<QFocusEvent*>(event))) {
+        if (watched == ui->编辑框输入金额)
+            noteAmount();
+        else if (watched == ui->编辑框赠送积分)
+            noteBonus();
+        else if (watched == ui->组合框商品信息 || watched == ui->组合框打折信息)
+            static_cast<QComboBox*>(watched)->setCurrentIndex(-1); // the same item can be chosen again
+    } else if (event->type() == QEvent::KeyPress &&
+               (watched == ui->编辑框输入金额 || watched == ui->编辑框输入密码)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (!key->isAutoRepeat())
+                confirmConsumption();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- confirm ----------------------------------------------------------------
+
+bool ConsumeWindow::expired() const {
+    return appClock().now() > m_member.expiry;
+}
+
+void ConsumeWindow::clearInputs() {
+    ui->编辑框赠送积分->clear();
+    ui->编辑框输入金额->clear();
+    ui->编辑框输入密码->clear();
+    ui->编辑框商品信息->clear();
+    ui->选择框是否积分->setChecked(false);
+}
+
+void ConsumeWindow::confirmConsumption() {
+    if (m_member.isLost()) {
+        warn(QStringLiteral("注意此卡已挂失！不可以消费"), kTitle);
+        return;
+    }
+    switch (m_member.type) {
+    case CardType::Points:
+        confirmPoints();
+        break;
+    case CardType::Count:
+        confirmCount();
+        break;
+    case CardType::StoredValue:
+        confirmStoredValue();
+        break;
+    case CardType::None:
+        break;
+    }
+}
+
+void ConsumeWindow::confirmPoints() {
+    if (expired()) {
+        refuse(QStringLiteral("该积分卡已到期，请核对后充值！"), QStringLiteral("积分卡消费失败！"));
+        clearInputs();
+        return;
+    }
+    const double amount = typedMoney(amountText());
+    if (!isPositive(amount)) {
+        warn(QStringLiteral("请输入消费积分！"), QStringLiteral("输入错误 "));
+        return;
+    }
+    const double bonus = typedNumber(bonusText());
+    const double earned = earnedPoints(amount, ui->编辑框积分率->text());
+    const double added = earned + bonus;
+    if (!ask(QStringLiteral("确定消费金额为：") + amountText() + QStringLiteral("元\r\n积分为：") +
+                 numberText(added) + QStringLiteral("分"),
+             kTitle, MsgIcon::Question))
+        return;
+    Writes w;
+    w.points = m_member.points + added;
+    w.amount = amount;
+    w.writeBonusText = !bonusText().isEmpty();
+    w.creditedPoints = earned;
+    w.creditedBonus = bonus;
+    w.logText = QStringLiteral("积分卡消费：卡号：") + m_member.cardNumber + QStringLiteral("增加积分：") +
+                numberText(added) + QStringLiteral("分");
+    if (!storeConsumption(w))
+        return;
+    const QString success = bonusText().isEmpty() ? QStringLiteral("成功增加积分： ") + numberText(earned) +
+                                                        QStringLiteral("分!\r\n积分卡消费成功！")
+                                                  : QStringLiteral("成功增加积分： ") + numberText(earned) +
+                                                        QStringLiteral("\r\n赠送积分：") + bonusText() +
+                                                        QStringLiteral("分!\r\n积分卡消费成功！");
+    finishConsumption(success, kTitle);
+}
+
+void ConsumeWindow::confirmCount() {
+    const double uses = typedNumber(amountText());
+    if (lessThan(m_member.count, uses)) {
+        refuse(QStringLiteral("次数不足，请核对充值！"), QStringLiteral("次数卡消费失败！"));
+        clearInputs();
+        return;
+    }
+    if (expired()) {
+        refuse(QStringLiteral("该次数卡已到期，请核对充值！"), QStringLiteral("次数卡消费失败！"));
+        clearInputs();
+        return;
+    }
+    if (!isPositive(uses)) {
+        warn(QStringLiteral("请输入消费次数！"), QStringLiteral("输入次数错误 "));
+        return;
+    }
+    if (!ask(QStringLiteral("确定消费次数为：") + amountText() + QStringLiteral("次"),
+             QStringLiteral("次数卡消费提示"), MsgIcon::Question))
+        return;
+    Writes w;
+    w.count = m_member.count - uses;
+    w.uses = uses;
+    w.logText = QStringLiteral("次数卡消费： 卡号：") + m_member.cardNumber + QStringLiteral(" 消费次数：") +
+                amountText() + QStringLiteral("次");
+    if (!storeConsumption(w))
+        return;
+    finishConsumption(QStringLiteral("成功扣除：") + amountText() +
+                          QStringLiteral("次!\r\n消费次卡消费成功！"),
+                      QStringLiteral("次数卡消费"));
+}
+
+void ConsumeWindow::confirmStoredValue() {
+    const double amount = typedMoney(amountText());
+    if (lessThan(m_member.balance, amount)) {
+        refuse(QStringLiteral("该消费卡余额不足，请核对充值!"), QStringLiteral("消费卡消费失败！"));
+        clearInputs();
+        return;
+    }
+    if (expired()) {
+        refuse(QStringLiteral("该消费卡已到期!，请核对充值！"), QStringLiteral("消费卡消费失败"));
+        clearInputs();
+        return;
+    }
+    if (!isPositive(amount)) {
+        warn(QStringLiteral("请输入消费金额！"), QStringLiteral("消费金额错误"));
+        return;
+    }
+    const QString password = ui->编辑框输入密码->text();
+    if (password.trimmed().isEmpty()) {
+        warn(QStringLiteral("请输入消费卡密码！"), QStringLiteral("输入密码错误 "));
+        return;
+    }
+    MainWindow* main = mainWindow();
+    if (!main)
+        return;
+    RecordSet& rs = main->记录集1;
+    const bool found = findSelectedMemberRow(rs, m_member.cardNumber);
+    // Exactly as typed: case and blanks count.
+    const bool passwordRight = found && rs.readText(QStringLiteral("用户密码")) == password;
+    rs.close();
+    if (!found) {
+        showDatabaseFailure();
+        return;
+    }
+    if (!passwordRight) {
+        warn(QStringLiteral("用户密码错误，请核对后重新输入"), QStringLiteral("输入密码错误"));
+        return;
+    }
+    const bool earnsPoints = ui->选择框是否积分->isChecked();
+    const double bonus = typedNumber(bonusText());
+    const double earned = earnedPoints(amount, ui->编辑框积分率->text());
+    const double added = earned + bonus;
+    QString question = QStringLiteral("确定消费金额为：") + amountText() + QStringLiteral("元");
+    if (earnsPoints)
+        question += QStringLiteral("\r\n积分为：") + numberText(added) + QStringLiteral("分");
+    if (!ask(question, kTitle, MsgIcon::None))
+        return;
+    Writes w;
+    w.balance = roundHalfUp(m_member.balance - amount, 2);
+    w.amount = amount;
+    w.writeBonusText = !bonusText().isEmpty();
+    if (earnsPoints) {
+        w.points = m_member.points + added;
+        w.creditedPoints = earned;
+        w.creditedBonus = bonus;
+    }
+    w.logText = earnsPoints ? QStringLiteral("消费卡消费：卡号：") + m_member.cardNumber +
+                                  QStringLiteral("消费金额：") + amountText() + QStringLiteral("元 积分：") +
+                                  numberText(added) + QStringLiteral("分")
+                            : QStringLiteral("消费卡消费：卡号：") + m_member.cardNumber +
+                                  QStringLiteral(" 消费金额：") + amountText() + QStringLiteral("元");
+    if (!storeConsumption(w))
+        return;
+    finishConsumption(
+        earnsPoints ? QStringLiteral("成功扣除：") + amountText() + QStringLiteral("元!\r\n积分增加：") +
+                          numberText(added) + QStringLiteral("分!\r\n消费卡消费成功！")
+                    : QStringLiteral("成功扣除：") + amountText() + QStringLiteral("元!\r\n消费成功！"),
+        QStringLiteral("消费卡卡消费"));
+}
+
+// The member row, the record and the log row stand or fall together.
+bool ConsumeWindow::storeConsumption(const Writes& w) {
+    MainWindow* main = mainWindow();
+    if (!main) {
+        showDatabaseFailure();
+        return false;
+    }
+    RecordSet& rs = main->记录集1;
+    rs.close();
+    const QDateTime now = appClock().now();
+    bool ok = false;
+    {
+        DbTransaction tx(main->数据库连接1.connection());
+        ok = tx.active() && findSelectedMemberRow(rs, m_member.cardNumber);
+        if (ok) {
+            if (w.points)
+                rs.writeNumber(QStringLiteral("积分"), *w.points);
+            if (w.count)
+                rs.writeNumber(QStringLiteral("次数"), *w.count);
+            if (w.balance)
+                rs.writeNumber(QStringLiteral("存储金额"), *w.balance);
+            rs.writeDate(QStringLiteral("最后一次消费时间"), now, RecordSet::DayOnly);
+            ok = rs.store();
+        }
+        ok = ok && rs.open(QStringLiteral("select * from xiaofeijilu"));
+        if (ok) {
+            rs.addNew();
+            rs.writeText(QStringLiteral("消费卡号"), m_member.cardNumber);
+            rs.writeText(QStringLiteral("消费姓名"), m_member.name);
+            rs.writeDate(QStringLiteral("消费时间"), now, RecordSet::DayOnly);
+            if (w.amount)
+                rs.writeNumber(QStringLiteral("消费金额"), *w.amount);
+            if (w.uses)
+                rs.writeNumber(QStringLiteral("消费次数"), *w.uses);
+            rs.writeText(QStringLiteral("消费商品"), ui->编辑框商品信息->text());
+            if (w.writeBonusText)
+                rs.writeText(QStringLiteral("赠送积分"), bonusText());
+            rs.writeNumber(QStringLiteral("入账积分"), w.creditedPoints);
+            rs.writeNumber(QStringLiteral("入账赠送积分"), w.creditedBonus);
+            ok = rs.store();
+        }
+        rs.close();
+        ok = ok && appendOperationLog(rs, main->currentOperator(), w.logText, now);
+        ok = ok && tx.commit();
+        // Leaving the scope rolls back whatever was not committed.
+    }
+    rs.close();
+    if (!ok)
+        showDatabaseFailure();
+    return ok;
+}
+
+void ConsumeWindow::finishConsumption(const QString& successText, const QString& successTitle) {
+    showMessage(successText, successTitle, MsgIcon::Information);
+    // The notice reads the snapshot from before and the inputs still typed.
+    runTransactionNotice(consumeNotice());
+    showRecordView();
+    loadMemberSnapshot();
+    clearInputs();
+}
+
+void ConsumeWindow::forgetPassword() {
+    close();
+    openPasswordRecoveryWindowFromTransaction();
+}
+
+// ---- notice and preview -----------------------------------------------------
+
+std::optional<QString> ConsumeWindow::composeConsumeNotice() const {
+    ConsumeNoticeFacts f;
+    f.type = m_member.type;
+    f.countCaption = ui->透明标签输入金额->text() == kCountCaption;
+    f.name = m_member.name;
+    f.inputText = amountText();
+    f.bonusText = bonusText();
+    f.rateText = ui->编辑框积分率->text();
+    f.earnsPoints = ui->选择框是否积分->isChecked();
+    f.points = f.countCaption ? m_member.count : m_member.points;
+    f.balance = m_member.balance;
+    return ::composeConsumeNotice(f, noticeDay(), noticeTail());
+}
+
+TransactionNotice ConsumeWindow::consumeNotice() const {
+    TransactionNotice n;
+    n.event = TransactionEvent::Consumption;
+    n.cardType = m_member.type;
+    n.phone = m_member.phone;
+    n.indicator = ui->图片框发送状态;
+    n.previewBox = ui->编辑框短信发送内容;
+    n.replyHolder = ui->透明标签判断短信发送状态;
+    n.compose = [this] { return composeConsumeNotice(); };
+    return n;
+}
+
+void ConsumeWindow::sendConsumeNotice() {
+    sendTransactionNotice(consumeNotice());
+}
+
+void ConsumeWindow::previewConsumeNotice() {
+    NoticePreview p;
+    p.input = ui->编辑框输入金额;
+    p.emptyMessage = QStringLiteral("请输入金额后预览");
+    p.emptyTitle = kTitle;
+    p.group = ui->分组框发送短息;
+    p.box = ui->编辑框短信发送内容;
+    p.compose = [this] { return composeConsumeNotice(); };
+    previewTransactionNotice(p);
+}
+
+void ConsumeWindow::closePreview() {
+    ui->分组框发送短息->hide();
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The consumption dialog: what a member spends at the counter, for all three
+// card types, with the member panel, the SMS notice and its preview.
+#include "transactions/membersnapshot.h"
+
+#include <QDialog>
+
+#include <optional>
+
+namespace Ui {
+class ConsumeWindow;
+}
+
+struct TransactionNotice;
+
+class ConsumeWindow : public QDialog {
+    Q_OBJECT
+public:
+    // The member is the main window's selected row at this moment.
+    explicit ConsumeWindow(QWidget* parent = nullptr);
+    ~ConsumeWindow() override;
+
+    // Snapshot, member panel and the layout for the card type.
+    void loadMemberSnapshot();
+    const MemberSnapshot& snapshot() const { return m_member; }
+
+    // Handlers of the window's events.
+    void chooseGoods(int index);
+    void chooseDiscount(int index);
+    void noteAmount(); // the amount box lost the focus
+    void noteBonus();  // the bonus box lost the focus
+    void confirmConsumption();
+    void forgetPassword();
+    void previewConsumeNotice();
+    void closePreview();
+
+    // The notice text for the member's card type from the inputs as they stand.
+    std::optional<QString> composeConsumeNotice() const;
+    void sendConsumeNotice();
+
+    Ui::ConsumeWindow* ui;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // What one consumption writes; members left empty are not written.
+    struct Writes {
+        std::optional<double> points;
+        std::optional<double> count;
+        std::optional<double> balance;
+        std::optional<double> amount; // 消费金额
+        std::optional<double> uses;   // 消费次数
+        bool writeBonusText = false;
+        double creditedPoints = 0; // 入账积分
+        double creditedBonus = 0;  // 入账赠送积分
+        QString logText;
+    };
+
+    void loadPointsRate();
+    void loadGoods();
+    void loadDiscounts();
+    void applyCardLayout();
+    void showRecordView();
+
+    void confirmPoints();
+    void confirmCount();
+    void confirmStoredValue();
+    bool expired() const;
+    bool storeConsumption(const Writes& writes);
+    void finishConsumption(const QString& successText, const QString& successTitle);
+    void clearInputs();
+
+    TransactionNotice consumeNotice() const;
+    QString amountText() const;
+    QString bonusText() const;
+
+    MemberSnapshot m_member;
+    bool m_loaded = false;
+};

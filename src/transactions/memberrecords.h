@@ -1,0 +1,39 @@
+#pragma once
+// The lower half that the consumption and exchange dialogs share: the member's
+// consumption records or, on request, exchange records, with their count and
+// total. The toggle's caption names the view that its next press shows.
+#include "transactions/membersnapshot.h"
+
+#include <QString>
+
+class QGroupBox;
+class QPushButton;
+class RecordList;
+class RecordStatusBar;
+
+inline const QString kShowExchangeCaption = QStringLiteral("查看兑换信息");
+inline const QString kShowConsumptionCaption = QStringLiteral("查看消费信息");
+
+// Columns of a row of the list.
+enum RecordColumn { TimeColumn = 0, ValueColumn = 1, TextColumn = 2, IdColumn = 3, BonusColumn = 4 };
+
+struct MemberRecordView {
+    QPushButton* toggle = nullptr;
+    RecordList* list = nullptr;
+    QGroupBox* group = nullptr;
+    RecordStatusBar* status = nullptr;
+    // Decimals of the totals: money (uses of a count card always show none)
+    // and exchanged points.
+    int moneyDecimals = 2;
+    int pointsDecimals = 1;
+};
+
+// Five columns: time, amount or points, goods or gift, and the hidden ID and
+// bonus-points text.
+void setUpMemberRecordList(RecordList* list);
+
+// The toggle: the consumption records unless the caption reads
+// "查看兑换信息", then the exchange records; the caption then names the other view.
+void showMemberRecords(const MemberRecordView& view, const MemberSnapshot& member);
+// The list shows exchange records.
+bool showsExchangeRecords(const MemberRecordView& view);

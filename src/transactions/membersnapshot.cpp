@@ -1,0 +1,134 @@
+#include "transactions/membersnapshot.h"
+
+#include "app/mainwindow.h"
+#include "platform/database.h"
+#include "platform/numbertext.h"
+#include "platform/ui/hintlineedit.h"
+
+#include <QLabel>
+
+namespace {
+
+const QString kMembers = QStringLiteral("select * from huiyuanxinxi");
+
+QDateTime noExpiry() {
+    return QDateTime(QDate(3000, 12, 30), QTime(0, 0));
+}
+
+bool isZero(const QDateTime& when) {
+    return isZeroDate(when.date());
+}
+
+void setText(QLabel* label, const QString& text) {
+    if (label)
+        label->setText(text);
+}
+
+} // namespace
+
+CardType cardTypeFromText(const QString& type) {
+    if (type == QStringLiteral("积分卡"))
+        return CardType::Points;
+    if (type == QStringLiteral("消费卡"))
+        return CardType::StoredValue;
+    if (type == QStringLiteral("次数卡"))
+        return CardType::Count;
+    return CardType::None;
+}
+
+MemberSnapshot readMemberSnapshot(const RecordSet& rs) {
+    MemberSnapshot m;
+    if (rs.atEnd())
+        return m;
+    m.found = true;
+    const QString type = rs.readText(QStringLiteral("卡类型"));
+    m.type = cardTypeFromText(type);
+    m.typeText = QStringLiteral("卡类型：") + type;
+    m.points = rs.readNumber(QStringLiteral("积分"));
+    m.count = rs.readNumber(QStringLiteral("次数"));
+    m.balance = rs.readNumber(QStringLiteral("存储金额"));
+    m.cardNumber = rs.readText(QStringLiteral("卡号"));
+    m.gender = rs.readText(QStringLiteral("性别"));
+    m.name = rs.readText(QStringLiteral("姓名"));
+    m.birthday = rs.readText(QStringLiteral("生日"));
+    m.phone = rs.readText(QStringLiteral("联系方式"));
+    m.address = rs.readText(QStringLiteral("联系地址"));
+    m.remarkText = QStringLiteral("备注：") + rs.readText(QStringLiteral("备注"));
+    m.idNumber = rs.readText(QStringLiteral("证件号码"));
+    m.opened = rs.readDate(QStringLiteral("开卡时间"));
+    m.storedExpiry = rs.readDate(QStringLiteral("到期时间"));
+    m.expiry = isZero(m.storedExpiry) ? noExpiry() : m.storedExpiry;
+    m.lastUse = rs.readDate(QStringLiteral("最后一次消费时间"));
+    return m;
+}
+
+QString selectedMemberCardNumber() {
+    MainWindow* main = mainWindow();
+    if (!main)
+        return {};
+    const int row = main->selectedMemberRow();
+    return row < 0 ? QString() : main->memberListText(row, 1);
+}
+
+bool findSelectedMemberRow(RecordSet& rs, const QString& cardNumber) {
+    if (!rs.open(kMembers))
+        return false;
+    rs.first();
+    return rs.find(cardNumber);
+}
+
+MemberSnapshot loadMemberSnapshot(const QString& cardNumber) {
+    MainWindow* main = mainWindow();
+    if (!main)
+        return {};
+    // The quick search runs on this change, finds nothing for the hint and
+    // leaves the list and its selection alone.
+    if (auto* search = main->findChild<HintLineEdit*>(QStringLiteral("编辑框查询会员")))
+        search->showHint();
+    RecordSet& rs = main->记录集1;
+    rs.close();
+    MemberSnapshot m;
+    if (findSelectedMemberRow(rs, cardNumber))
+        m = readMemberSnapshot(rs);
+    rs.close();
+    return m;
+}
+
+QString expiryText(const QDateTime& storedExpiry) {
+    return QStringLiteral("到期时间：") +
+           (isZero(storedExpiry) ? QStringLiteral("无限期使用") : dateText(storedExpiry.date()));
+}
+
+QString lastUseText(const QDateTime& lastUse) {
+    return QStringLiteral("最后消费时间：") +
+           (isZero(lastUse) ? QStringLiteral("此卡尚未消费") : dateText(lastUse.date()));
+}
+
+void showMemberPanel(const MemberPanel& p, const MemberSnapshot& m) {
+    setText(p.cardType, m.typeText);
+    setText(p.points, m.type == CardType::Count ? QStringLiteral("剩余次数：") + numberText(m.count)
+                                                : QStringLiteral("积分:") + numberText(m.points));
+    if (p.balance) {
+        p.balance->setText(QStringLiteral("余额：") + numberText(m.balance));
+        p.balance->setVisible(m.type == CardType::StoredValue);
+    }
+    setText(p.cardNumber, QStringLiteral("卡号:") + m.cardNumber);
+    setText(p.gender, QStringLiteral("性别：") + m.gender);
+    setText(p.name, QStringLiteral("姓名：") + m.name);
+    setText(p.birthday, QStringLiteral("生日：") + m.birthday);
+    setText(p.phone, QStringLiteral("电话：") + m.phone);
+    setText(p.address, QStringLiteral("地址：") + m.address);
+    if (p.remark) {
+        p.remark->setText(m.remarkText);
+        if (m.isLost()) {
+            QPalette red = p.remark->palette();
+            red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+            p.remark->setPalette(red);
+        } else {
+            p.remark->setPalette(QPalette()); // back to the inherited colours
+        }
+    }
+    setText(p.opened, QStringLiteral("开卡时间：") + dateText(m.opened.date()));
+    setText(p.expiry, expiryText(m.storedExpiry));
+    setText(p.lastUse, lastUseText(m.lastUse));
+}

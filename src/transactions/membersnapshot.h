@@ -1,0 +1,83 @@
+#pragma once
+// The member a transaction dialog works on: the values of its huiyuanxinxi
+// row, loaded when the dialog opens and after every completed transaction.
+// Checks and arithmetic use these values, never the row's current ones.
+#include <QDateTime>
+#include <QString>
+
+class QLabel;
+class RecordSet;
+
+enum class CardType { None, Points, StoredValue, Count };
+
+// "积分卡", "消费卡", "次数卡"; any other text is None.
+CardType cardTypeFromText(const QString& type);
+
+inline const QString kLostCardRemark = QStringLiteral("此卡已挂失！");
+
+struct MemberSnapshot {
+    bool found = false; // the row was there when loaded
+    CardType type = CardType::None;
+    QString typeText; // "卡类型：" + 卡类型, as shown
+    QString cardNumber;
+    QString name;
+    QString phone;      // 联系方式 as stored, not trimmed
+    QString remarkText; // "备注：" + 备注, as shown
+    double points = 0;  // 积分
+    double count = 0;   // 次数
+    double balance = 0; // 存储金额
+    // A card without expiry holds 3000-12-30, so no expiry test refuses it.
+    QDateTime expiry;
+    // Shown in the panels only.
+    QString gender;
+    QString birthday;
+    QString address;
+    QString idNumber;
+    QDateTime storedExpiry; // the zero date when there is none
+    QDateTime opened;
+    QDateTime lastUse;
+
+    bool isLost() const { return remarkText == QStringLiteral("备注：") + kLostCardRemark; }
+    // Points, or the uses left on a count card.
+    double pointsOrCount() const { return type == CardType::Count ? count : points; }
+};
+
+// The values of the row the record set is on.
+MemberSnapshot readMemberSnapshot(const RecordSet& recordSet);
+
+// Card number (column 1) of the main window's selected member; empty when
+// nothing is selected.
+QString selectedMemberCardNumber();
+
+// Positions the shared record set on the member's row, for a write: opens it
+// on all members and finds the card number. A write takes the card number of
+// its dialog's snapshot, not the main list's selection, which a hotkey window
+// may have moved meanwhile. False when the member is gone.
+bool findSelectedMemberRow(RecordSet& recordSet, const QString& cardNumber);
+
+// The load of the consumption and exchange dialogs: puts the main window's
+// search box back to its hint, reads the member's row through the main
+// window's record set and closes it again.
+MemberSnapshot loadMemberSnapshot(const QString& cardNumber);
+
+// The member panel that the consumption and exchange dialogs share.
+struct MemberPanel {
+    QLabel* cardType = nullptr;
+    QLabel* points = nullptr;  // points, or the uses left on a count card
+    QLabel* balance = nullptr; // shown for a stored-value card only
+    QLabel* cardNumber = nullptr;
+    QLabel* gender = nullptr;
+    QLabel* name = nullptr;
+    QLabel* birthday = nullptr;
+    QLabel* phone = nullptr;
+    QLabel* address = nullptr;
+    QLabel* remark = nullptr; // red for a lost card
+    QLabel* opened = nullptr;
+    QLabel* expiry = nullptr;
+    QLabel* lastUse = nullptr;
+};
+void showMemberPanel(const MemberPanel& panel, const MemberSnapshot& member);
+
+// The panel texts.
+QString expiryText(const QDateTime& storedExpiry); // "到期时间：…" or "到期时间：无限期使用"
+QString lastUseText(const QDateTime& lastUse);     // "最后消费时间：…" or "…此卡尚未消费"

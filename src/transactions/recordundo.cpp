@@ -1,0 +1,61 @@
+#include "transactions/recordundo.h"
+
+#include "app/mainwindow.h"
+#include "platform/database.h"
+#include "platform/seams.h"
+#include "transactions/membersnapshot.h"
+
+namespace {
+
+std::optional<StoredRecord> readRecord(SqlConnection& db, const RecordUndo& u, qint64 id) {
+    std::optional<StoredRecord> found;
+    db.forEach(QStringLiteral("select * from ") + u.table + QStringLiteral(" where ID = ? and \"") +
+                   u.cardColumn + QStringLiteral("\" = ?"),
+               {id, u.cardNumber}, [&found](const SqlConnection::Row& r) {
+                   QHash<QString, QVariant> values;
+                   for (int i = 0; i < r.columnCount(); ++i)
+                       values.insert(r.columnName(i), r.value(i));
+                   found = StoredRecord(std::move(values));
+               });
+    return found;
+}
+
+} // namespace
+
+std::optional<UndoPlan> undoRecord(const RecordUndo& u) {
+    MainWindow* main = mainWindow();
+    bool idOk = false;
+    const qint64 id = u.idText.toLongLong(&idOk);
+    if (!main || !idOk || !u.plan)
+        return std::nullopt;
+    const std::shared_ptr<SqlConnection> db = main->数据库连接1.connection();
+    if (!db)
+        return std::nullopt;
+    RecordSet& rs = main->记录集1;
+    rs.close();
+
+    DbTransaction tx(db);
+    if (!tx.active())
+        return std::nullopt;
+    const std::optional<StoredRecord> record = readRecord(*db, u, id);
+    if (!record)
+        return std::nullopt; // already undone, or never the member's
+    const UndoPlan plan = u.plan(*record);
+
+    bool ok = findSelectedMemberRow(rs, u.cardNumber);
+    if (ok) {
+        for (const auto& [column, value] : plan.memberColumns)
+            rs.writeNumber(column, value);
+        ok = rs.store();
+    }
+    rs.close();
+    ok = ok &&
+         main->数据库连接1.execute(QStringLiteral("delete from ") + u.table + QStringLiteral(" where ID = ?"), {id}) &&
+         db->changes() == 1;
+    ok = ok && main->logOperation(plan.logText);
+    rs.close();
+    ok = ok && tx.commit();
+    if (!ok)
+        return std::nullopt; // the scope rolls back
+    return plan;
+}

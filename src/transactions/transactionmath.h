@@ -1,0 +1,21 @@
+#pragma once
+// The arithmetic the three transaction dialogs and their notices share, so a
+// message, a stored value and an SMS always state the same number.
+#include <QString>
+
+// A typed money amount, read once and rounded to 2 decimals: the balance
+// change, the record and the texts all use this one value.
+double typedMoney(const QString& text);
+// A typed count of uses or points, as typed (not rounded).
+double typedNumber(const QString& text);
+
+// The amount divided by the PointsRate text, not rounded. A rate that is
+// empty, zero, negative or no number earns nothing; it is never divided by.
+double pointsQuotient(double amount, const QString& rateText);
+// The points an amount earns: the quotient rounded to a whole number, halves up.
+double earnedPoints(double amount, const QString& rateText);
+
+// Comparisons of stored reals allow this much.
+inline constexpr double kRealTolerance = 1e-7;
+// "have < want" for balances, counts and points; an equal value passes.
+bool lessThan(double have, double want);

@@ -1,0 +1,117 @@
+#pragma once
+// A front desk with members, ready for the transaction dialogs: a fresh
+// program directory whose gateways are two fake servers, the message
+// recorder, a stopped clock and the main window with its member list.
+#include "app/mainwindow.h"
+#include "app/services/settingsstore.h"
+#include "fakegateway.h"
+#include "messagerecorder.h"
+#include "platform/ui/hintlineedit.h"
+#include "programdir.h"
+
+#include <QComboBox>
+#include <QTest>
+
+#include <memory>
+
+struct TestMember {
+    QString card;
+    QString type; // 积分卡, 消费卡, 次数卡
+    QString name = QStringLiteral("张三");
+    QString phone = QStringLiteral("13800138000");
+    double points = 0;
+    double count = 0;
+    double balance = 0;
+    QString password = QStringLiteral("123");
+    QString expiry; // 'YYYY-MM-DD' or empty for none
+    QString remark;
+    QString lastUse; // empty: never consumed
+};
+
+class TransactionFixture {
+public:
+    TransactionFixture()
+        : gatewayA(std::make_unique<FakeGateway>()), gatewayB(std::make_unique<FakeGateway>()),
+          dir(std::make_unique<TestProgramDir>([this](InstallationConfig& c) {
+              c.gatewayAHost = gatewayA->host();
+              c.gatewayBHost = gatewayB->host();
+          })),
+          boxes(std::make_unique<MessageRecorder>()), clock(std::make_unique<FakeClock>()),
+          main(std::make_unique<MainWindow>()) {
+        ok = dir->isValid() && main->bringUpFrontDesk();
+        main->setCurrentOperator(QStringLiteral("前台服务员"));
+        boxes->clear();
+    }
+    ~TransactionFixture() {
+        main.reset();
+        clock.reset();
+        boxes.reset();
+        dir.reset();
+    }
+
+    std::shared_ptr<SqlConnection> db() const { return main->数据库连接1.connection(); }
+
+    void addMember(const TestMember& m) {
+        const bool stored = db()->execute(
+            QStringLiteral(
+                "insert into huiyuanxinxi (卡类型, 卡号, 姓名, 性别, 生日, 开卡时间, 到期时间, 联系方式, "
+                "联系地址, "
+                "存储金额, 次数, 积分, 用户密码, 备注, 最后一次消费时间) "
+                "values (?, ?, ?, '男', '5月1日', '2009-03-02', ?, ?, '厦门路1号', ?, ?, ?, ?, ?, ?)"),
+            {m.type, m.card, m.name, m.expiry.isEmpty() ? QVariant() : QVariant(m.expiry), m.phone, m.balance,
+             m.count, m.points, m.password, m.remark,
+             m.lastUse.isEmpty() ? QVariant() : QVariant(m.lastUse)});
+        if (!stored)
+            qWarning("member not stored: %s", qUtf8Printable(db()->lastError()));
+        main->loadMemberList();
+    }
+
+    // Selects the member in the main list the way the operator does: a card
+    // number search, which selects the first match.
+    bool selectMember(const QString& card) {
+        main->findChild<QComboBox*>(QStringLiteral("组合框查询方式"))->setCurrentIndex(0);
+        searchBox()->setText(card);
+        const int row = main->selectedMemberRow();
+        return row >= 0 && main->memberListText(row, 1) == card;
+    }
+
+    HintLineEdit* searchBox() const {
+        return main->findChild<HintLineEdit*>(QStringLiteral("编辑框查询会员"));
+    }
+
+    QVariant memberValue(const QString& card, const QString& column) const {
+        return db()->scalar(QStringLiteral("select \"") + column +
+                                QStringLiteral("\" from huiyuanxinxi where 卡号 = ?"),
+                            {card});
+    }
+    int rows(const QString& table) const {
+        return db()->scalar(QStringLiteral("select count(*) from ") + table).toInt();
+    }
+    // Log rows of transactions (start-up writes none, but be exact).
+    QStringList logTexts() const {
+        QStringList out;
+        db()->forEach(QStringLiteral("select 操作事件信息 from caozuojilu order by id"), {},
+                      [&out](const SqlConnection::Row& r) { out << r.text(0); });
+        return out;
+    }
+
+    // SMS settings of a working account with GatewayA on.
+    void switchOnGatewayA() {
+        writeSetting(Settings::SmsUser, QStringLiteral("SDK-777"));
+        writeSetting(Settings::GatewayAPasswordDigest, QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+        setFlag(Settings::UseGatewayA, true);
+    }
+    void switchOnGatewayB() {
+        writeSetting(Settings::SmsUser, QStringLiteral("SDK-777"));
+        writeSetting(Settings::GatewayBPassword, QStringLiteral("pw&b"));
+        setFlag(Settings::UseGatewayB, true);
+    }
+
+    std::unique_ptr<FakeGateway> gatewayA;
+    std::unique_ptr<FakeGateway> gatewayB;
+    std::unique_ptr<TestProgramDir> dir;
+    std::unique_ptr<MessageRecorder> boxes;
+    std::unique_ptr<FakeClock> clock; // 2010-01-05 10:00
+    std::unique_ptr<MainWindow> main;
+    bool ok = false;
+};
