@@ -1,20 +1,53 @@
 #pragma once
-// The super administrator's window. It hides the front desk for the rest of
-// the run; closing it ends the program at once.
+// The super administrator's window: the member grid with its search and
+// totals, and the consumption, exchange and recharge statistics. It hides the
+// front desk for the rest of the run; closing it ends the program at once.
 #include <QDialog>
 
 namespace Ui {
 class BackOfficeWindow;
 }
 
+class StatisticsPage;
+
 class BackOfficeWindow : public QDialog {
     Q_OBJECT
 public:
+    enum Page { MemberPage = 0, ConsumptionPage = 1, ExchangePage = 2, RechargePage = 3 };
+
     explicit BackOfficeWindow(QWidget* parent = nullptr);
     ~BackOfficeWindow() override;
+
+    // Every member in stored order, then the totals row and the total labels.
+    void loadMemberGrid();
+    // Header row: formatting, the 16 texts and widths.
+    void layoutMemberGrid();
+    // The members whose card number, mnemonic or phone is the typed text.
+    void searchMemberGrid();
+    void changePage(int index);
+    void printMemberGrid();
+    void exportMemberGrid();
+    void openAboutWindow();
+    void openHelp();
+
+    StatisticsPage* statisticsPage(Page page) const; // null for the member page
 
     Ui::BackOfficeWindow* ui;
 
     // However it is closed, the run ends.
     void done(int result) override;
+
+protected:
+    // Esc would close the dialog, and with it the program.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Fills the member grid from the rows matching where; gives their number.
+    int fillMemberGrid(const QString& where, const QVariantList& params);
+    void setMemberColumnKinds();
+    void connectMenus();
+
+    StatisticsPage* m_consumption = nullptr;
+    StatisticsPage* m_exchange = nullptr;
+    StatisticsPage* m_recharge = nullptr;
 };

@@ -1,4 +1,5 @@
 // The grid control and its printing.
+#include "pdftext.h"
 #include "platform/ui/gridcontrol.h"
 #include "platform/ui/gridprint.h"
 
@@ -44,91 +45,6 @@ void fillMemberLike(GridControl& g, int members) {
     const int t = g.appendRow();
     g.setCellText(t, 0, "合计：");
     g.setCellText(t, 5, QString::number(members * 12.5));
-}
-
-struct PdfWord {
-    QString text;
-    double xMin, xMax, yMin;
-    int page;
-};
-
-// Words of a PDF with their positions, as pdftotext reads them.
-struct PdfText {
-    QList<PdfWord> words;
-    QList<double> pageWidths;
-    QStringList pages; // plain text per page
-    QString fonts;     // pdffonts listing
-
-    QString all() const { return pages.join('\n'); }
-    // Top of the first word that contains the text, -1 when none.
-    double top(const QString& text) const {
-        for (const PdfWord& w : words)
-            if (w.text.contains(text))
-                return w.yMin;
-        return -1;
-    }
-};
-
-// Qt writes a PDF's text layer from the font's reverse character map; in the
-// Noto CJK faces an ideograph shares its glyph with a CJK radical of a lower
-// code point, so pdftotext reads "⻓" for "长" and "⽣" for "生". The paper is
-// right; map the radicals back for comparing.
-QString unifyRadicals(QString text) {
-    static const QHash<QChar, QChar> radicals = [] {
-        const QRawFont font = QRawFont::fromFont(QFont("宋体"));
-        QString ideographs;
-        for (char16_t u = 0x4E00; u <= 0x9FFF; ++u)
-            ideographs.append(QChar(u));
-        QString lower;
-        for (char16_t u = 0x2E80; u <= 0x2FDF; ++u)
-            lower.append(QChar(u));
-        const QList<quint32> ideographGlyphs = font.glyphIndexesForString(ideographs);
-        const QList<quint32> lowerGlyphs = font.glyphIndexesForString(lower);
-        QHash<quint32, QChar> byGlyph;
-        for (qsizetype i = 0; i < ideographs.size(); ++i)
-            if (ideographGlyphs[i] != 0 && !byGlyph.contains(ideographGlyphs[i]))
-                byGlyph.insert(ideographGlyphs[i], ideographs[i]);
-        QHash<QChar, QChar> map;
-        for (qsizetype i = 0; i < lower.size(); ++i)
-            if (const auto it = byGlyph.constFind(lowerGlyphs[i]);
-                lowerGlyphs[i] != 0 && it != byGlyph.cend())
-                map.insert(lower[i], *it);
-        return map;
-    }();
-    for (QChar& c : text)
-        c = radicals.value(c, c);
-    return text;
-}
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return unifyRadicals(QString::fromUtf8(p.readAllStandardOutput()));
-}
-
-PdfText readPdf(const QString& path) {
-    PdfText pdf;
-    const QString bbox = run("pdftotext", {"-bbox", "-enc", "UTF-8", path, "-"});
-    static const QRegularExpression pageRe(QStringLiteral("<page width=\"([0-9.]+)\""));
-    static const QRegularExpression wordRe(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
-    int page = -1;
-    for (const QString& line : bbox.split('\n')) {
-        if (const auto m = pageRe.match(line); m.hasMatch()) {
-            ++page;
-            pdf.pageWidths.append(m.captured(1).toDouble());
-        } else if (const auto w = wordRe.match(line); w.hasMatch()) {
-            pdf.words.append({w.captured(4), w.captured(1).toDouble(), w.captured(3).toDouble(),
-                              w.captured(2).toDouble(), page});
-        }
-    }
-    for (int i = 1; i <= pdf.pageWidths.size(); ++i)
-        pdf.pages.append(run(
-            "pdftotext", {"-enc", "UTF-8", "-f", QString::number(i), "-l", QString::number(i), path, "-"}));
-    pdf.fonts = run("pdffonts", {path});
-    return pdf;
 }
 
 QString printToPdf(const GridControl& g, const QString& dir, QPageLayout::Orientation orientation) {

@@ -1,0 +1,309 @@
+// The back office's member page, its page changes, menus and closing.
+#include "backoffice/aboutwindow.h"
+#include "backofficefixture.h"
+#include "ui_backofficewindow.h"
+#include "uidriver.h"
+
+#include <QKeyEvent>
+#include <QPrintPreviewDialog>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+const QStringList memberHeaders{"编号",     "卡类型",   "卡号",     "姓名",
+                                "性别",     "生日",     "积分",     "可用次数",
+                                "可用金额", "开卡时间", "到期时间", "最后一次使用时间",
+                                "联系电话", "联系地址", "证件号码", "备注"};
+
+OfficeMember zhang() {
+    OfficeMember m;
+    m.card = "A1001";
+    m.points = 120;
+    m.money = 12.5;
+    m.lastUse = "2010-01-04";
+    return m;
+}
+
+OfficeMember li() {
+    OfficeMember m;
+    m.card = "B2002";
+    m.name = "李四";
+    m.mnemonic = "LS";
+    m.type = "次数卡";
+    m.uses = 8;
+    m.money = 7.25;
+    m.expiry = "2011-12-31";
+    m.phone = "13900139000";
+    m.remark = "此卡已挂失！";
+    return m;
+}
+
+} // namespace
+
+class TestBackOfficeWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void creationHidesFrontDeskAndLoadsMembers() {
+        BackOfficeFixture f;
+        QVERIFY(f.ok);
+        QVERIFY(f.addMember(zhang()) && f.addMember(li()));
+        f.main->show();
+        BackOfficeWindow* w = f.openBackOffice();
+        QVERIFY(!f.main->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("后台窗口"));
+        QCOMPARE(w->ui->高级选择夹1->currentIndex(), 0);
+        QCOMPARE(w->ui->组合框查询->currentIndex(), -1);
+
+        const GridControl& g = *w->ui->高级表格会员数据;
+        QCOMPARE(g.rowCount(), 4);
+        QCOMPARE(BackOfficeFixture::rowTexts(g, 0), memberHeaders);
+        QCOMPARE(g.cell(0, 15).style, CellStyle::Header);
+        const int widths[] = {50, 60, 100, 80, 50, 60, 80, 80, 80, 120, 120, 150, 100, 200, 150, 100};
+        for (int c = 0; c < 16; ++c)
+            QCOMPARE(g.columnWidth(c), widths[c]);
+        QCOMPARE(BackOfficeFixture::rowTexts(g, 1),
+                 QStringList({"1", "积分卡", "A1001", "张三", "男", "5月1日", "120", "0", "12.50",
+                              "2009年3月2日", "无限期使用", "2010年1月4日", "13800138000", "厦门路1号",
+                              "350200198001010011", ""}));
+        QCOMPARE(BackOfficeFixture::rowTexts(g, 2),
+                 QStringList({"2", "次数卡", "B2002", "李四", "男", "5月1日", "0", "8", "7.25",
+                              "2009年3月2日", "2011年12月31日", "此卡尚未消费", "13900139000", "厦门路1号",
+                              "350200198001010011", "此卡已挂失！"}));
+        QVERIFY(g.cell(1, 0).isNumber && g.cell(1, 8).isNumber);
+        QCOMPARE(g.cellText(3, 0), QStringLiteral("合计："));
+        QCOMPARE(g.cellText(3, 6), QStringLiteral("120"));
+        QCOMPARE(g.cellText(3, 7), QStringLiteral("8"));
+        QCOMPARE(g.cellText(3, 8), QStringLiteral("19.75"));
+        QCOMPARE(w->ui->透明标签当前会员数量->text(), QStringLiteral("当前共有会员：2名"));
+        QCOMPARE(w->ui->透明标签当前共计积分->text(), QStringLiteral("共计可用积分：120分"));
+        QCOMPARE(w->ui->透明标签当前共计金额->text(), QStringLiteral("共计可用金额：￥19.75元"));
+        QCOMPARE(w->ui->透明标签当前共计次数->text(), QStringLiteral("共计可用次数：8次"));
+        QVERIFY(f.boxes.texts().isEmpty());
+    }
+
+    void emptyTableGivesTotalsOfZero() {
+        BackOfficeFixture f;
+        BackOfficeWindow* w = f.openBackOffice();
+        const GridControl& g = *w->ui->高级表格会员数据;
+        QCOMPARE(g.rowCount(), 2);
+        QCOMPARE(g.cellText(1, 0), QStringLiteral("合计："));
+        QCOMPARE(w->ui->透明标签当前会员数量->text(), QStringLiteral("当前共有会员：0名"));
+        QCOMPARE(w->ui->透明标签当前共计积分->text(), QStringLiteral("共计可用积分：0分"));
+        QCOMPARE(w->ui->透明标签当前共计金额->text(), QStringLiteral("共计可用金额：￥0元"));
+        QCOMPARE(w->ui->透明标签当前共计次数->text(), QStringLiteral("共计可用次数：0次"));
+    }
+
+    // A single-precision sum would give 16777216: the points of a large shop
+    // must add up exactly.
+    void totalsAreExactBeyondSinglePrecision() {
+        BackOfficeFixture f;
+        OfficeMember a = zhang();
+        a.points = 16777216;
+        OfficeMember b = li();
+        b.points = 1;
+        b.uses = 0.1;
+        a.uses = 0.2;
+        QVERIFY(f.addMember(a) && f.addMember(b));
+        BackOfficeWindow* w = f.openBackOffice();
+        QCOMPARE(w->ui->透明标签当前共计积分->text(), QStringLiteral("共计可用积分：16777217分"));
+        QCOMPARE(w->ui->透明标签当前共计次数->text(), QStringLiteral("共计可用次数：0.3次"));
+    }
+
+    void search_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("cards"); // empty: not found
+        QTest::newRow("card") << 0 << "B2002" << QStringList{"B2002"};
+        QTest::newRow("card without letter case") << 0 << "b2002" << QStringList{"B2002"};
+        QTest::newRow("part of a card") << 0 << "B200" << QStringList{};
+        QTest::newRow("mnemonic") << 1 << "ZS" << QStringList{"A1001", "C3003"};
+        QTest::newRow("mnemonic without letter case") << 1 << "ls" << QStringList{"B2002"};
+        QTest::newRow("the name itself") << 1 << "张三" << QStringList{};
+        QTest::newRow("part of a mnemonic") << 1 << "Z" << QStringList{};
+        QTest::newRow("phone") << 2 << "13900139000" << QStringList{"B2002"};
+        QTest::newRow("phone with a blank") << 2 << "13900139000 " << QStringList{};
+    }
+    void search() {
+        QFETCH(int, mode);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, cards);
+        BackOfficeFixture f;
+        OfficeMember third = zhang();
+        third.card = "C3003";
+        QVERIFY(f.addMember(zhang()) && f.addMember(li()) && f.addMember(third));
+        BackOfficeWindow* w = f.openBackOffice();
+        const QStringList labelsBefore{
+            w->ui->透明标签当前会员数量->text(), w->ui->透明标签当前共计积分->text(),
+            w->ui->透明标签当前共计金额->text(), w->ui->透明标签当前共计次数->text()};
+        w->ui->组合框查询->setCurrentIndex(mode);
+        w->ui->编辑框查询内容->setText(typed);
+        w->ui->按钮查询会员信息->click();
+
+        const GridControl& g = *w->ui->高级表格会员数据;
+        if (cards.isEmpty()) {
+            QCOMPARE(f.boxes.texts(), QStringList{"没能查到相关的数据！请核对后重新查询！"});
+            QCOMPARE(f.boxes.lastTitle(), QStringLiteral("会员查询"));
+            QCOMPARE(g.rowCount(), 5); // the full load with its totals, untouched
+            QCOMPARE(g.cellText(4, 0), QStringLiteral("合计："));
+            return;
+        }
+        QVERIFY(f.boxes.texts().isEmpty());
+        QCOMPARE(g.rowCount(), 1 + cards.size()); // no totals row
+        QCOMPARE(BackOfficeFixture::rowTexts(g, 0), memberHeaders);
+        for (int i = 0; i < cards.size(); ++i) {
+            QCOMPARE(g.cellText(i + 1, 0), QString::number(i + 1));
+            QCOMPARE(g.cellText(i + 1, 2), cards[i]);
+        }
+        QCOMPARE(g.columnKind(8), ColumnKind::Money);
+        const QStringList labelsAfter{
+            w->ui->透明标签当前会员数量->text(), w->ui->透明标签当前共计积分->text(),
+            w->ui->透明标签当前共计金额->text(), w->ui->透明标签当前共计次数->text()};
+        QCOMPARE(labelsAfter, labelsBefore);
+
+        w->ui->按钮刷新列表->click(); // "返回" brings the full load back
+        QCOMPARE(g.rowCount(), 5);
+        QCOMPARE(g.cellText(4, 0), QStringLiteral("合计："));
+    }
+
+    void searchRefusals_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no mode") << -1 << "A1001"
+                                 << "请选择查询方式";
+        QTest::newRow("no text") << 0 << ""
+                                 << "请输入查找内容";
+    }
+    void searchRefusals() {
+        QFETCH(int, mode);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        BackOfficeFixture f;
+        QVERIFY(f.addMember(zhang()));
+        BackOfficeWindow* w = f.openBackOffice();
+        w->ui->组合框查询->setCurrentIndex(mode);
+        w->ui->编辑框查询内容->setText(typed);
+        w->ui->按钮查询会员信息->click();
+        QCOMPARE(f.boxes.texts(), QStringList{message});
+        QCOMPARE(f.boxes.lastTitle(), QStringLiteral("数据查询"));
+        QCOMPARE(f.boxes.boxes().last().icon, MsgIcon::Information);
+        QCOMPARE(w->ui->高级表格会员数据->rowCount(), 3);
+    }
+
+    void pageChangesReloadAndSetDates() {
+        BackOfficeFixture f;
+        QVERIFY(f.addMember(zhang()));
+        QVERIFY(f.addConsumption("A1001", "2010-01-05", 10));
+        QVERIFY(f.addExchange("A1001", "2010-01-05", 50, "雨伞"));
+        QVERIFY(f.addRecharge("A1001", "2010-01-05", 100, 0));
+        BackOfficeWindow* w = f.openBackOffice();
+        const QDate today(2010, 1, 7);
+        const QDate chosen(2009, 6, 1);
+        for (QDateEdit* box : w->findChildren<QDateEdit*>())
+            box->setDate(chosen);
+
+        w->ui->高级选择夹1->setCurrentIndex(1);
+        QCOMPARE(w->ui->高级表格统计消费记录->rowCount(), 3);
+        QCOMPARE(w->ui->日期框开始查询消费记录->date(), today);
+        QCOMPARE(w->ui->日期框结束查询消费记录->date(), today);
+        w->ui->高级选择夹1->setCurrentIndex(2);
+        QCOMPARE(w->ui->高级表格统计兑换记录->rowCount(), 3);
+        QCOMPARE(w->ui->日期框开始查询兑换记录->date(), today);
+        QCOMPARE(w->ui->日期框结束查询兑换记录->date(), today);
+        w->ui->高级选择夹1->setCurrentIndex(3);
+        QCOMPARE(w->ui->高级表格统计充值记录->rowCount(), 3);
+        QCOMPARE(w->ui->日期框开始查询充值记录->date(), chosen);
+        QCOMPARE(w->ui->日期框结束查询充值记录->date(), chosen);
+
+        // Back on the member page after a search: the full load again, with a member added meanwhile.
+        w->ui->高级选择夹1->setCurrentIndex(0);
+        w->ui->组合框查询->setCurrentIndex(0);
+        w->ui->编辑框查询内容->setText("A1001");
+        w->ui->按钮查询会员信息->click();
+        QCOMPARE(w->ui->高级表格会员数据->rowCount(), 2);
+        QVERIFY(f.addMember(li()));
+        w->ui->高级选择夹1->setCurrentIndex(1);
+        w->ui->高级选择夹1->setCurrentIndex(0);
+        QCOMPARE(w->ui->高级表格会员数据->rowCount(), 4);
+        QCOMPARE(w->ui->透明标签当前会员数量->text(), QStringLiteral("当前共有会员：2名"));
+        QVERIFY(f.boxes.texts().isEmpty());
+    }
+
+    void menus() {
+        BackOfficeFixture f;
+        BackOfficeWindow* w = f.openBackOffice();
+        QStringList titles;
+        for (QAction* a : w->ui->菜单栏->actions())
+            titles << a->text();
+        QCOMPARE(titles, QStringList({"系统", "商品设置", "账本", "关于"}));
+        QCOMPARE(w->ui->菜单系统->actions().first()->text(), QStringLiteral("选项设置"));
+        QCOMPARE(w->ui->菜单商品设置->actions().size(), 2);
+        QCOMPARE(w->ui->菜单账本->actions().first()->text(), QStringLiteral("进货账本"));
+
+        QString aboutTitle;
+        QString aboutLine;
+        whenShown<AboutWindow>([&](AboutWindow* about) {
+            aboutTitle = about->windowTitle();
+            aboutLine = about->findChild<QLabel*>("标签关于")->text();
+            QVERIFY(about->isModal());
+            about->close();
+        });
+        w->ui->菜单关于软件->trigger();
+        QCOMPARE(aboutTitle, QStringLiteral("关于"));
+        QCOMPARE(aboutLine, QStringLiteral("鹭汀会员管理软件致力于为您的事业服务"));
+
+        w->ui->菜单帮助->trigger();
+        QCOMPARE(f.desktop.opened.size(), 1);
+        QCOMPARE(f.desktop.opened.first().toLocalFile(), f.dir.file("帮助文档.html"));
+        QVERIFY(f.boxes.texts().isEmpty());
+        QVERIFY(!f.exit.exited);
+    }
+
+    void closingEndsTheProgramAtOnce() {
+        BackOfficeFixture f;
+        BackOfficeWindow* w = f.openBackOffice();
+        w->show();
+        QTest::keyClick(w, Qt::Key_Escape); // not a way out of the run
+        QVERIFY(!f.exit.exited);
+        QVERIFY(w->isVisible());
+        w->close();
+        QVERIFY(f.exit.exited);
+        QCOMPARE(f.exit.exitCode, 0);
+        QVERIFY(f.boxes.texts().isEmpty());
+        // No database close on the way out.
+        QVERIFY(f.main->数据库连接1.isConnected());
+        QVERIFY(f.main->外部数据库1.isOpen());
+    }
+
+    void printPreviewShowsTitleAndRows() {
+        BackOfficeFixture f;
+        QVERIFY(f.addMember(zhang()) && f.addMember(li()));
+        BackOfficeWindow* w = f.openBackOffice();
+        bool previewed = false;
+        whenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+            previewed = true;
+            preview->close();
+        });
+        w->ui->按钮打印->click();
+        QVERIFY(previewed);
+        const GridControl& g = *w->ui->高级表格会员数据;
+        QCOMPARE(g.printTitle(), QStringLiteral("统计会员详细信息"));
+        QCOMPARE(g.printFontName(), QStringLiteral("宋体"));
+
+        QTemporaryDir dir;
+        const PdfText pdf = BackOfficeFixture::printed(g, dir.path());
+        // A narrow column wraps its text over lines.
+        const QString text = pdf.all().remove(QRegularExpression("\\s"));
+        const QStringList words{"统计会员详细信息", "最后一次使用时间", "A1001",  "张三", "B2002", "李四",
+                                "此卡已挂失！",     "无限期使用",       "合计：", "19.75"};
+        for (const QString& word : words)
+            QVERIFY2(text.contains(word), qPrintable(word + " missing in: " + text));
+        QVERIFY2(pdf.fonts.contains("CJKsc", Qt::CaseInsensitive),
+                 qPrintable(pdf.fonts)); // Simplified Chinese forms
+    }
+};
+
+QTEST_MAIN(TestBackOfficeWindow)
+#include "tst_backofficewindow.moc"
