@@ -1,6 +1,8 @@
 #define SQLITE_HAS_CODEC 1
 #include "members.h"
 
+#include "platform/database.h"
+
 #include "app/services/mnemonic.h"
 
 #include <QHash>
@@ -89,6 +91,7 @@ bool fillMemberTable(const QString& databaseFile, const QString& key, int count,
         return fail("open");
     const QByteArray k = key.toUtf8();
     sqlite3_key(db, k.constData(), int(k.size()));
+    applyCipherSettings(db);
     if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("begin");
     sqlite3_stmt* insert = nullptr;
