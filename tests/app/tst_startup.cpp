@@ -3,6 +3,7 @@
 #include "app/operatorloginwindow.h"
 #include "app/services/settingsstore.h"
 #include "backoffice/backofficewindow.h"
+#include "platform/ui/qtseams.h"
 #include "messagerecorder.h"
 #include "programdir.h"
 #include "uidriver.h"
@@ -12,6 +13,7 @@
 #include "ui_operatorloginwindow.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -254,6 +256,56 @@ private Q_SLOTS:
             lock.close(); // refused: only the password opens it
             QVERIFY(lock.isVisible());
         }
+    }
+
+    void smallWindowsOpenBesideTheSidebar_data() {
+        QTest::addColumn<int>("mainLeft");
+        QTest::addColumn<bool>("overList");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("no room on the left") << 100 << true << QPoint(360, 200);
+        QTest::newRow("room on the left") << 300 << true << QPoint(-5, 200);
+        QTest::newRow("exactly enough room") << 305 << true << QPoint(0, 200);
+        QTest::newRow("not opened from the list") << 300 << false << QPoint(7, 8);
+    }
+    void smallWindowsOpenBesideTheSidebar() {
+        QFETCH(int, mainLeft);
+        QFETCH(bool, overList);
+        QFETCH(QPoint, expected);
+        struct FakePointer : PointerSeam {
+            QWidget* under = nullptr;
+            QPoint position() const override { return QPoint(50, 200); }
+            QWidget* widgetUnder() const override { return under; }
+        } fake;
+        setPointer(&fake);
+        MainWindow main;
+        main.move(mainLeft, 0);
+        QWidget* list = main.ui->超级列表框载入会员数据;
+        fake.under = overList ? list : nullptr;
+        QWidget details;
+        details.resize(300, 200);
+        details.move(7, 8);
+        placeBesideMainWindow(&details, list);
+        setPointer(nullptr);
+        QCOMPARE(details.pos(), expected);
+    }
+
+    void trayShowsTheHiddenSidebar() {
+        MainWindow main;
+        QVERIFY(main.bringUpFrontDesk());
+        main.show();
+        main.ui->图形按钮最小化->click();
+        QVERIFY(!main.isVisible());
+        QCOMPARE(main.trayIcon()->toolTip(), QStringLiteral("鹭汀会员管理"));
+        main.handleTrayEvent(2); // other kinds are ignored
+        QVERIFY(!main.isVisible());
+        main.handleTrayEvent(1);
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.trayMenu()->actions().size(), 2);
+        QCOMPARE(main.trayMenu()->actions().at(0)->text(), QStringLiteral("显示主窗口"));
+        QCOMPARE(main.trayMenu()->actions().at(1)->text(), QStringLiteral("退出程序"));
+        main.hide();
+        main.trayMenu()->actions().at(0)->trigger();
+        QVERIFY(main.isVisible());
     }
 
     void operationLogRowCarriesOperatorAndDay() {
