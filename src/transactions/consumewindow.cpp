@@ -8,13 +8,17 @@
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/glyphicon.h"
+#include "transactions/dialogsupport.h"
 #include "transactions/passwordrecoveryhook.h"
+#include "transactions/recordlist.h"
+#include "transactions/recordundo.h"
 #include "transactions/transactionmath.h"
 #include "transactions/transactionnotice.h"
 #include "ui_consumewindow.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 
 namespace {
 
@@ -22,45 +26,9 @@ const QString kTitle = QStringLiteral("会员消费");
 const QString kCountCaption = QStringLiteral("输入次数：");
 const QString kPointsCaption = QStringLiteral("输入金额：");
 
-void warn(const QString& text, const QString& title) {
-    showMessage(text, title, MsgIcon::Warning);
-}
-
-// A refusal shown with OK and Cancel; it stands whichever is pressed.
-void refuse(const QString& text, const QString& title) {
-    showMessage(text, title, MsgIcon::Warning, MsgButton::Ok | MsgButton::Cancel);
-}
-
-bool ask(const QString& text, const QString& title, MsgIcon icon) {
-    return showMessage(text, title, icon, MsgButton::Ok | MsgButton::Cancel) == MsgButton::Ok;
-}
-
-void showDatabaseFailure() {
-    showMessage(QStringLiteral("数据库连接失败"), QString(), MsgIcon::None, int(MsgButton::Ok),
-                MsgButton::None, false);
-}
-
-void setGreyed(QWidget* widget, bool greyed) {
-    widget->setEnabled(!greyed);
-    if (greyed) {
-        QPalette grey = widget->palette();
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            grey.setColor(group, QPalette::Base, QColor(236, 236, 236));
-        widget->setPalette(grey);
-    } else {
-        widget->setPalette(QPalette());
-    }
-}
-
 // An empty, zero or negative input is refused alike.
 bool isPositive(double value) {
     return value > 0;
-}
-
-// Focus taken by another window (a message box, the combo's own popup) is
-// no leaving of the box.
-bool leftByTheOperator(const QFocusEvent* event) {
-    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -85,6 +53,16 @@ ConsumeWindow::ConsumeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::Cons
     connect(ui->按钮短信预览, &QPushButton::clicked, this, &ConsumeWindow::previewConsumeNotice);
     connect(ui->关闭图形按钮, &QToolButton::clicked, this, &ConsumeWindow::closePreview);
     attachSmsCounter(ui->编辑框短信发送内容, ui->透明标签计算当前信息字数);
+    connect(ui->按钮查看兑换信息, &QPushButton::clicked, this, &ConsumeWindow::showMemberRecords);
+    setUpMemberRecordList(ui->超级列表框1);
+    m_recordMenu = new QMenu(this);
+    m_recordMenu->setObjectName(QStringLiteral("记录消费"));
+    m_recordMenu->addAction(QStringLiteral("退货"), this, &ConsumeWindow::undoConsumption);
+    ui->超级列表框1->setRecordMenu(
+        m_recordMenu, [this] { return !showsExchangeRecords(recordView()); },
+        [] {
+            showMessage(QStringLiteral("请选中消费记录！"), QStringLiteral("提示信息"), MsgIcon::Information);
+        });
     for (QWidget* w : {static_cast<QWidget*>(ui->编辑框输入金额), static_cast<QWidget*>(ui->编辑框赠送积分),
                        static_cast<QWidget*>(ui->编辑框输入密码), static_cast<QWidget*>(ui->组合框商品信息),
                        static_cast<QWidget*>(ui->组合框打折信息)})
@@ -184,8 +162,141 @@ void ConsumeWindow::applyCardLayout() {
     }
 }
 
-// The record list of the lower half shows the member's consumption records.
-void ConsumeWindow::showRecordView() {}
+// ---- records and undo -------------------------------------------------------
+
+MemberRecordView ConsumeWindow::recordView() const {
+    MemberRecordView v;
+    v.toggle = ui->按钮查看兑换信息;
+    v.list = ui->超级列表框1;
+    v.group = ui->分组框3;
+    v.status = ui->状态条1;
+    v.moneyDecimals = 2;
+    v.pointsDecimals = 1;
+    return v;
+}
+
+void ConsumeWindow::showMemberRecords() {
+    ::showMemberRecords(recordView(), m_member);
+}
+
+void ConsumeWindow::showRecordView() {
+    ui->按钮查看兑换信息->setText(kShowConsumptionCaption);
+    showMemberRecords();
+}
+
+namespace {
+
+// The undo of a consumption takes back what its confirm put on the card: the
+// amount or uses, and the points it credited (入账积分, 入账赠送积分), which
+// the record keeps because the rate and the "是否积分" tick of that day are
+// not kept anywhere else.
+UndoPlan undoPointsConsumption(const MemberSnapshot& m, const StoredRecord& r) {
+    const double earned = r.number(QStringLiteral("入账积分"));
+    const double bonus = r.number(QStringLiteral("入账赠送积分"));
+    const QString total = numberText(earned + bonus);
+    UndoPlan p;
+    p.memberColumns = {{QStringLiteral("积分"), m.points - earned - bonus}};
+    const QString log = QStringLiteral("删除积分卡消费记录：删除卡号：") + m.cardNumber +
+                        QStringLiteral("消费记录 积分减少：") + total + QStringLiteral("分");
+    p.logText = log;
+    if (!r.text(QStringLiteral("赠送积分")).isEmpty()) {
+        p.message = QStringLiteral("成功扣除积分：") + numberText(earned) +
+                    QStringLiteral("分\r\n扣除赠送积分：") + numberText(bonus) +
+                    QStringLiteral("分\r\n共计扣除积分：") + total +
+                    QStringLiteral("分\r\n积分卡扣除积分成功！");
+        p.title = QStringLiteral("积分卡退货成功");
+    } else {
+        p.message = QStringLiteral("积分卡成功扣除积分：") + total + QStringLiteral("分");
+        p.title = kTitle;
+    }
+    return p;
+}
+
+UndoPlan undoStoredValueConsumption(const MemberSnapshot& m, const StoredRecord& r) {
+    const double amount = r.number(QStringLiteral("消费金额"));
+    const double earned = r.number(QStringLiteral("入账积分"));
+    const double bonus = r.number(QStringLiteral("入账赠送积分"));
+    const QString v = numberText(amount);
+    const QString start = QStringLiteral("删除消费卡消费记录：删除卡号：") + m.cardNumber +
+                          QStringLiteral("消费记录 金额增加：") + v + QStringLiteral("元");
+    UndoPlan p;
+    p.memberColumns = {{QStringLiteral("存储金额"), roundHalfUp(m.balance + amount, 2)}};
+    p.title = kTitle;
+    if (earned == 0 && bonus == 0) {
+        // No points were credited (not ticked): the points stay as they are.
+        p.logText = start;
+        p.message = QStringLiteral("消费卡金额增加：") + v + QStringLiteral("元\r\n消费卡退货成功");
+        return p;
+    }
+    p.memberColumns.append({QStringLiteral("积分"), m.points - earned - bonus});
+    if (!r.text(QStringLiteral("赠送积分")).isEmpty()) {
+        p.logText = start + QStringLiteral(" 积分减少：") + numberText(earned) +
+                    QStringLiteral("分 扣除赠送积分：") + numberText(bonus) + QStringLiteral("分");
+        p.message = QStringLiteral("消费卡金额增加：") + v + QStringLiteral("元\r\n扣除积分：") +
+                    numberText(earned) + QStringLiteral("分\r\n扣除赠送积分：") + numberText(bonus) +
+                    QStringLiteral("分\r\n消费卡退货成功！");
+        p.title = QStringLiteral("消费卡退货成功");
+    } else {
+        const QString points = numberText(earned + bonus);
+        p.logText = start + QStringLiteral(" 积分减少：") + points + QStringLiteral("分");
+        p.message = QStringLiteral("消费卡金额增加") + v + QStringLiteral("元\r\n扣除积分：") + points +
+                    QStringLiteral("分");
+    }
+    return p;
+}
+
+UndoPlan undoCountConsumption(const MemberSnapshot& m, const StoredRecord& r) {
+    const double uses = r.number(QStringLiteral("消费次数"));
+    const QString v = numberText(uses);
+    UndoPlan p;
+    p.memberColumns = {{QStringLiteral("次数"), m.count + uses}};
+    p.logText = QStringLiteral("删除次数卡消费记录：删除卡号：") + m.cardNumber +
+                QStringLiteral("消费记录 次数增加：") + v + QStringLiteral("次");
+    p.message = QStringLiteral("次数卡增加次数：") + v + QStringLiteral("次\r\n次数卡退货成功！");
+    p.title = kTitle;
+    return p;
+}
+
+} // namespace
+
+void ConsumeWindow::undoConsumption() {
+    RecordList* list = ui->超级列表框1;
+    if (showsExchangeRecords(recordView()) || !list->hasSelectedRecord())
+        return;
+    const MemberSnapshot member = m_member;
+    RecordUndo undo;
+    undo.table = QStringLiteral("xiaofeijilu");
+    undo.cardColumn = QStringLiteral("消费卡号");
+    undo.idText = list->selectedText(IdColumn);
+    undo.cardNumber = member.cardNumber;
+    QString question = QStringLiteral("确实要退货吗？");
+    switch (member.type) {
+    case CardType::Points:
+        question = QStringLiteral("确定要退货吗？");
+        undo.plan = [member](const StoredRecord& r) { return undoPointsConsumption(member, r); };
+        break;
+    case CardType::StoredValue:
+        undo.plan = [member](const StoredRecord& r) { return undoStoredValueConsumption(member, r); };
+        break;
+    case CardType::Count:
+        undo.plan = [member](const StoredRecord& r) { return undoCountConsumption(member, r); };
+        break;
+    case CardType::None:
+        return;
+    }
+    if (!askBox(question, QStringLiteral("警告"), MsgIcon::Question))
+        return;
+    const std::optional<UndoPlan> done = undoRecord(undo);
+    if (!done) {
+        // Nothing was written; the panel and the list stay as they are.
+        showMessage(QStringLiteral("退货失败！数据连接错误！"), QStringLiteral("数据连错误"),
+                    MsgIcon::Information);
+        return;
+    }
+    showMessage(done->message, done->title, MsgIcon::Information);
+    showRecordView();
+    loadMemberSnapshot();
+}
 
 // ---- goods text and discount ----------------------------------------------
 
@@ -280,7 +391,7 @@ void ConsumeWindow::clearInputs() {
 
 void ConsumeWindow::confirmConsumption() {
     if (m_member.isLost()) {
-        warn(QStringLiteral("注意此卡已挂失！不可以消费"), kTitle);
+        warnBox(QStringLiteral("注意此卡已挂失！不可以消费"), kTitle);
         return;
     }
     switch (m_member.type) {
@@ -300,21 +411,21 @@ void ConsumeWindow::confirmConsumption() {
 
 void ConsumeWindow::confirmPoints() {
     if (expired()) {
-        refuse(QStringLiteral("该积分卡已到期，请核对后充值！"), QStringLiteral("积分卡消费失败！"));
+        refuseBox(QStringLiteral("该积分卡已到期，请核对后充值！"), QStringLiteral("积分卡消费失败！"));
         clearInputs();
         return;
     }
     const double amount = typedMoney(amountText());
     if (!isPositive(amount)) {
-        warn(QStringLiteral("请输入消费积分！"), QStringLiteral("输入错误 "));
+        warnBox(QStringLiteral("请输入消费积分！"), QStringLiteral("输入错误 "));
         return;
     }
     const double bonus = typedNumber(bonusText());
     const double earned = earnedPoints(amount, ui->编辑框积分率->text());
     const double added = earned + bonus;
-    if (!ask(QStringLiteral("确定消费金额为：") + amountText() + QStringLiteral("元\r\n积分为：") +
-                 numberText(added) + QStringLiteral("分"),
-             kTitle, MsgIcon::Question))
+    if (!askBox(QStringLiteral("确定消费金额为：") + amountText() + QStringLiteral("元\r\n积分为：") +
+                    numberText(added) + QStringLiteral("分"),
+                kTitle, MsgIcon::Question))
         return;
     Writes w;
     w.points = m_member.points + added;
@@ -337,21 +448,21 @@ void ConsumeWindow::confirmPoints() {
 void ConsumeWindow::confirmCount() {
     const double uses = typedNumber(amountText());
     if (lessThan(m_member.count, uses)) {
-        refuse(QStringLiteral("次数不足，请核对充值！"), QStringLiteral("次数卡消费失败！"));
+        refuseBox(QStringLiteral("次数不足，请核对充值！"), QStringLiteral("次数卡消费失败！"));
         clearInputs();
         return;
     }
     if (expired()) {
-        refuse(QStringLiteral("该次数卡已到期，请核对充值！"), QStringLiteral("次数卡消费失败！"));
+        refuseBox(QStringLiteral("该次数卡已到期，请核对充值！"), QStringLiteral("次数卡消费失败！"));
         clearInputs();
         return;
     }
     if (!isPositive(uses)) {
-        warn(QStringLiteral("请输入消费次数！"), QStringLiteral("输入次数错误 "));
+        warnBox(QStringLiteral("请输入消费次数！"), QStringLiteral("输入次数错误 "));
         return;
     }
-    if (!ask(QStringLiteral("确定消费次数为：") + amountText() + QStringLiteral("次"),
-             QStringLiteral("次数卡消费提示"), MsgIcon::Question))
+    if (!askBox(QStringLiteral("确定消费次数为：") + amountText() + QStringLiteral("次"),
+                QStringLiteral("次数卡消费提示"), MsgIcon::Question))
         return;
     Writes w;
     w.count = m_member.count - uses;
@@ -368,22 +479,22 @@ void ConsumeWindow::confirmCount() {
 void ConsumeWindow::confirmStoredValue() {
     const double amount = typedMoney(amountText());
     if (lessThan(m_member.balance, amount)) {
-        refuse(QStringLiteral("该消费卡余额不足，请核对充值!"), QStringLiteral("消费卡消费失败！"));
+        refuseBox(QStringLiteral("该消费卡余额不足，请核对充值!"), QStringLiteral("消费卡消费失败！"));
         clearInputs();
         return;
     }
     if (expired()) {
-        refuse(QStringLiteral("该消费卡已到期!，请核对充值！"), QStringLiteral("消费卡消费失败"));
+        refuseBox(QStringLiteral("该消费卡已到期!，请核对充值！"), QStringLiteral("消费卡消费失败"));
         clearInputs();
         return;
     }
     if (!isPositive(amount)) {
-        warn(QStringLiteral("请输入消费金额！"), QStringLiteral("消费金额错误"));
+        warnBox(QStringLiteral("请输入消费金额！"), QStringLiteral("消费金额错误"));
         return;
     }
     const QString password = ui->编辑框输入密码->text();
     if (password.trimmed().isEmpty()) {
-        warn(QStringLiteral("请输入消费卡密码！"), QStringLiteral("输入密码错误 "));
+        warnBox(QStringLiteral("请输入消费卡密码！"), QStringLiteral("输入密码错误 "));
         return;
     }
     MainWindow* main = mainWindow();
@@ -399,7 +510,7 @@ void ConsumeWindow::confirmStoredValue() {
         return;
     }
     if (!passwordRight) {
-        warn(QStringLiteral("用户密码错误，请核对后重新输入"), QStringLiteral("输入密码错误"));
+        warnBox(QStringLiteral("用户密码错误，请核对后重新输入"), QStringLiteral("输入密码错误"));
         return;
     }
     const bool earnsPoints = ui->选择框是否积分->isChecked();
@@ -409,7 +520,7 @@ void ConsumeWindow::confirmStoredValue() {
     QString question = QStringLiteral("确定消费金额为：") + amountText() + QStringLiteral("元");
     if (earnsPoints)
         question += QStringLiteral("\r\n积分为：") + numberText(added) + QStringLiteral("分");
-    if (!ask(question, kTitle, MsgIcon::None))
+    if (!askBox(question, kTitle, MsgIcon::None))
         return;
     Writes w;
     w.balance = roundHalfUp(m_member.balance - amount, 2);

@@ -1,6 +1,7 @@
 #pragma once
 // The consumption dialog: what a member spends at the counter, for all three
 // card types, with the member panel, the SMS notice and its preview.
+#include "transactions/memberrecords.h"
 #include "transactions/membersnapshot.h"
 
 #include <QDialog>
@@ -11,6 +12,7 @@ namespace Ui {
 class ConsumeWindow;
 }
 
+class QMenu;
 struct TransactionNotice;
 
 class ConsumeWindow : public QDialog {
@@ -33,6 +35,10 @@ public:
     void forgetPassword();
     void previewConsumeNotice();
     void closePreview();
+    // The lower half: the toggle between consumption and exchange records,
+    // and the undo ("退货") of the selected consumption record.
+    void showMemberRecords();
+    void undoConsumption();
 
     // The notice text for the member's card type from the inputs as they stand.
     std::optional<QString> composeConsumeNotice() const;
@@ -61,7 +67,9 @@ private:
     void loadGoods();
     void loadDiscounts();
     void applyCardLayout();
+    // Back to the consumption records, refreshed.
     void showRecordView();
+    MemberRecordView recordView() const;
 
     void confirmPoints();
     void confirmCount();
@@ -77,4 +85,5 @@ private:
 
     MemberSnapshot m_member;
     bool m_loaded = false;
+    QMenu* m_recordMenu = nullptr; // 记录消费
 };

@@ -33,16 +33,18 @@ void listConsumptions(const MemberRecordView& v, const MemberSnapshot& m, Record
                 {m.cardNumber})) {
         for (; !rs.atEnd(); rs.next())
             v.list->addRecord({dateText(rs.readDate(QStringLiteral("消费时间")).date()),
-                               numberText(rs.readNumber(valueColumn)), rs.readText(QStringLiteral("消费商品")),
+                               numberText(rs.readNumber(valueColumn)),
+                               rs.readText(QStringLiteral("消费商品")),
                                QString::number(rs.readInteger(QStringLiteral("ID"))),
                                rs.readText(QStringLiteral("赠送积分"))});
     }
     const double total = v.list->columnSum(ValueColumn);
     v.status->setPart(0, QStringLiteral("当前共有消费记录：") + QString::number(v.list->topLevelItemCount()) +
                              QStringLiteral("条"));
-    v.status->setPart(1, count ? QStringLiteral("共计消费次数：") + groupedTotal(total, 0) + QStringLiteral("次")
-                               : QStringLiteral("共计消费金额：") + groupedTotal(total, v.moneyDecimals) +
-                                     QStringLiteral("元"));
+    v.status->setPart(1,
+                      count ? QStringLiteral("共计消费次数：") + groupedTotal(total, 0) + QStringLiteral("次")
+                            : QStringLiteral("共计消费金额：") + groupedTotal(total, v.moneyDecimals) +
+                                  QStringLiteral("元"));
     v.toggle->setText(kShowExchangeCaption);
     setCaption(v.group, QStringLiteral("消费信息"), kConsumptionColour);
 }
@@ -71,7 +73,7 @@ void listExchanges(const MemberRecordView& v, const MemberSnapshot& m, RecordSet
 } // namespace
 
 void setUpMemberRecordList(RecordList* list) {
-    list->setColumns({{QStringLiteral("消费时间"), 100},
+    list->setColumns({{QStringLiteral("消费时间"), 100, RecordList::widestDay()},
                       {QStringLiteral("消费金额"), 80},
                       {QStringLiteral("购买商品"), 260},
                       {QStringLiteral("编号"), 0},

@@ -2,6 +2,8 @@
 
 #include "app/mainwindow.h"
 #include "transactions/consumewindow.h"
+#include "transactions/exchangewindow.h"
+#include "transactions/rechargewindow.h"
 
 void openConsumeWindow() {
     MainWindow* main = mainWindow();
@@ -12,6 +14,19 @@ void openConsumeWindow() {
     window.exec();
 }
 
-void openExchangeWindow() {}
-void openRechargeWindow() {}
+void openExchangeWindow() {
+    MainWindow* main = mainWindow();
+    if (!main || main->selectedMemberRow() < 0)
+        return;
+    ExchangeWindow window(main);
+    window.exec();
+}
+
+void openRechargeWindow() {
+    MainWindow* main = mainWindow();
+    if (!main || main->selectedMemberRow() < 0)
+        return;
+    RechargeWindow window(main);
+    window.exec();
+}
 void openDayConsumptionWindow() {}

@@ -25,10 +25,18 @@ void RecordList::setColumns(const QList<Column>& columns) {
         titles << c.title;
     setHeaderLabels(titles);
     for (int i = 0; i < columns.size(); ++i) {
-        setColumnHidden(i, columns[i].width == 0);
-        if (columns[i].width > 0)
-            setColumnWidth(i, columns[i].width);
+        const Column& c = columns[i];
+        setColumnHidden(i, c.width == 0);
+        if (c.width == 0)
+            continue;
+        // The cell's own margins come on top of the text.
+        const int needed = c.sample.isEmpty() ? 0 : fontMetrics().horizontalAdvance(c.sample) + 14;
+        setColumnWidth(i, qMax(c.width, needed));
     }
+}
+
+QString RecordList::widestDay() {
+    return QStringLiteral("2010年12月25日");
 }
 
 void RecordList::setTitles(const QStringList& titles) {
@@ -66,7 +74,8 @@ QString RecordList::selectedText(int column) const {
     return selected.isEmpty() ? QString() : selected.first()->text(column);
 }
 
-void RecordList::setRecordMenu(QMenu* menu, std::function<bool()> offered, std::function<void()> noSelection) {
+void RecordList::setRecordMenu(QMenu* menu, std::function<bool()> offered,
+                               std::function<void()> noSelection) {
     m_menu = menu;
     m_offered = std::move(offered);
     m_noSelection = std::move(noSelection);

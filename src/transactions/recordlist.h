@@ -14,9 +14,15 @@ class RecordList : public QTreeWidget {
     Q_OBJECT
 public:
     struct Column {
+        Column(QString title, int width, QString sample = {})
+            : title(std::move(title)), width(width), sample(std::move(sample)) {}
         QString title;
-        int width = 0; // 0: the column holds data but is not shown
+        int width = 0;  // 0: the column holds data but is not shown
+        QString sample; // widened, if need be, so that this text is not cut off
     };
+
+    // The widest day text ("2010年12月25日"), for the time columns.
+    static QString widestDay();
 
     explicit RecordList(QWidget* parent = nullptr);
 

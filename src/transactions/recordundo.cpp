@@ -2,7 +2,6 @@
 
 #include "app/mainwindow.h"
 #include "platform/database.h"
-#include "platform/seams.h"
 #include "transactions/membersnapshot.h"
 
 namespace {
@@ -50,10 +49,10 @@ std::optional<UndoPlan> undoRecord(const RecordUndo& u) {
     }
     rs.close();
     ok = ok &&
-         main->数据库连接1.execute(QStringLiteral("delete from ") + u.table + QStringLiteral(" where ID = ?"), {id}) &&
+         main->数据库连接1.execute(QStringLiteral("delete from ") + u.table + QStringLiteral(" where ID = ?"),
+                                   {id}) &&
          db->changes() == 1;
     ok = ok && main->logOperation(plan.logText);
-    rs.close();
     ok = ok && tx.commit();
     if (!ok)
         return std::nullopt; // the scope rolls back

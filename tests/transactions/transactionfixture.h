@@ -10,6 +10,7 @@
 #include "programdir.h"
 
 #include <QComboBox>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -75,6 +76,21 @@ public:
         return row >= 0 && main->memberListText(row, 1) == card;
     }
 
+    // The same, then the row of exactly that card among the matches (a
+    // search for "100" also lists "1001").
+    bool selectExactMember(const QString& card) {
+        selectMember(card);
+        auto* list = main->findChild<QTableView*>(QStringLiteral("超级列表框载入会员数据"));
+        for (int row = 0; list && row < list->model()->rowCount(); ++row) {
+            if (main->memberListText(row, 1) == card) {
+                list->selectRow(row);
+                break;
+            }
+        }
+        const int row = main->selectedMemberRow();
+        return row >= 0 && main->memberListText(row, 1) == card;
+    }
+
     HintLineEdit* searchBox() const {
         return main->findChild<HintLineEdit*>(QStringLiteral("编辑框查询会员"));
     }
@@ -93,6 +109,40 @@ public:
         db()->forEach(QStringLiteral("select 操作事件信息 from caozuojilu order by id"), {},
                       [&out](const SqlConnection::Row& r) { out << r.text(0); });
         return out;
+    }
+
+    // Records as a transaction of that day left them; gives the new ID.
+    qint64 addConsumption(const QString& card, double amount, double uses = 0, const QString& goods = {},
+                          const QVariant& bonusText = {}, double creditedPoints = 0, double creditedBonus = 0,
+                          const QString& day = QStringLiteral("2010-01-04")) {
+        db()->execute(
+            QStringLiteral(
+                "insert into xiaofeijilu (消费卡号, 消费姓名, 消费时间, 消费金额, 消费次数, "
+                "消费商品, 赠送积分, 入账积分, 入账赠送积分) values (?, '张三', ?, ?, ?, ?, ?, ?, ?)"),
+            {card, day, amount, uses, goods, bonusText, creditedPoints, creditedBonus});
+        return db()->lastInsertRowId();
+    }
+    qint64 addExchange(const QString& card, double points, const QString& gift = QStringLiteral("杯子"),
+                       const QString& day = QStringLiteral("2010-01-04")) {
+        db()->execute(
+            QStringLiteral("insert into duihuanjilu (兑换卡号, 兑换姓名, 兑换时间, 兑换积分, 兑换礼品) "
+                           "values (?, '张三', ?, ?, ?)"),
+            {card, day, points, gift});
+        return db()->lastInsertRowId();
+    }
+    qint64 addRecharge(const QString& card, const QString& type, double value,
+                       const QString& day = QStringLiteral("2010-01-04")) {
+        const bool count = type == QStringLiteral("次数卡");
+        db()->execute(
+            QStringLiteral("insert into chongzhijilu (充值卡号, 充值卡类型, 充值卡姓名, 充值金额, 充值次数, "
+                           "充值时间) values (?, ?, '张三', ?, ?, ?)"),
+            {card, type, count ? 0.0 : value, count ? value : 0.0, day});
+        return db()->lastInsertRowId();
+    }
+    // Makes every statement of the kind fail, as a broken write would.
+    bool failOn(const QString& when) {
+        return db()->execute(QStringLiteral("create trigger refuse ") + when +
+                             QStringLiteral(" begin select raise(abort, 'refused'); end"));
     }
 
     // SMS settings of a working account with GatewayA on.

@@ -1,0 +1,25 @@
+#pragma once
+// Small pieces the three transaction dialogs share: their kinds of message
+// box, the greyed input box and how a box is left.
+#include "platform/seams.h"
+
+#include <QString>
+
+class QFocusEvent;
+class QWidget;
+
+// One OK button with the exclamation icon.
+void warnBox(const QString& text, const QString& title);
+// A refusal shown with OK and Cancel; it stands whichever is pressed.
+void refuseBox(const QString& text, const QString& title);
+// OK and Cancel; true only for OK.
+bool askBox(const QString& text, const QString& title, MsgIcon icon);
+// "数据库连接失败": a plain OK box with no title of its own, not topmost.
+void showDatabaseFailure();
+
+// Disabled with the grey background RGB (236, 236, 236), or back to normal.
+void setGreyed(QWidget* widget, bool greyed);
+
+// Focus taken by another window (a message box, a combo's own popup) is no
+// leaving of the box by the operator.
+bool leftByTheOperator(const QFocusEvent* event);

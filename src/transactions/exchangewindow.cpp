@@ -1,0 +1,384 @@
+#include "transactions/exchangewindow.h"
+
+#include "app/mainwindow.h"
+#include "app/services/memberdatabase.h"
+#include "app/services/operationlog.h"
+#include "platform/database.h"
+#include "platform/numbertext.h"
+#include "platform/seams.h"
+#include "platform/ui/glyphicon.h"
+#include "transactions/dialogsupport.h"
+#include "transactions/passwordrecoveryhook.h"
+#include "transactions/recordlist.h"
+#include "transactions/recordundo.h"
+#include "transactions/transactionmath.h"
+#include "transactions/transactionnotice.h"
+#include "ui_exchangewindow.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace {
+
+const QString kFailedTitle = QStringLiteral("积分卡兑换失败！");
+
+} // namespace
+
+ExchangeWindow::ExchangeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::ExchangeWindow) {
+    ui->setupUi(this);
+    setFixedSize(size());
+    ui->透明标签兑换时发送短信状态->hide();
+    ui->分组框兑换时发送短息->hide();
+    ui->图片框兑换发送状态->hide();
+    ui->透明标签会员储蓄金额->hide();
+    ui->关闭兑换时短信预览->setIcon(glyphIcon(QStringLiteral("×"), QColor(0xc0, 0x40, 0x40), 16));
+    ui->关闭兑换时短信预览->setIconSize(QSize(16, 16));
+    ui->图片框兑换发送状态图标->setPixmap(
+        glyphIcon(QStringLiteral("信"), QColor(0x2a, 0x7a, 0xb8), 32).pixmap(32, 32));
+
+    connect(ui->组合框礼品信息, qOverload<int>(&QComboBox::activated), this, &ExchangeWindow::chooseGift);
+    connect(ui->按钮确定兑换, &QPushButton::clicked, this, &ExchangeWindow::confirmExchange);
+    connect(ui->按钮查看兑换信息, &QPushButton::clicked, this, &ExchangeWindow::showMemberRecords);
+    connect(ui->按钮忘记密码, &QPushButton::clicked, this, &ExchangeWindow::forgetPassword);
+    connect(ui->按钮兑换短信预览, &QPushButton::clicked, this, &ExchangeWindow::previewExchangeNotice);
+    connect(ui->关闭兑换时短信预览, &QToolButton::clicked, this, &ExchangeWindow::closePreview);
+    attachSmsCounter(ui->编辑框兑换时短信发送内容, ui->透明标签计算兑换时当前信息字数);
+    ui->编辑框输入积分->installEventFilter(this);
+    ui->组合框礼品信息->installEventFilter(this);
+
+    setUpMemberRecordList(ui->超级列表框1);
+    m_recordMenu = new QMenu(this);
+    m_recordMenu->setObjectName(QStringLiteral("记录兑换"));
+    m_recordMenu->addAction(QStringLiteral("退礼品"), this, &ExchangeWindow::returnGift);
+    ui->超级列表框1->setRecordMenu(
+        m_recordMenu, [this] { return showsExchangeRecords(recordView()); },
+        [] {
+            showMessage(QStringLiteral("请选中兑换记录！"), QStringLiteral("提示信息"), MsgIcon::Information);
+        });
+
+    loadGifts();
+    loadMemberSnapshot();
+    // The form's caption is "查看兑换信息": the window opens on the exchange records.
+    showMemberRecords();
+}
+
+ExchangeWindow::~ExchangeWindow() {
+    delete ui;
+}
+
+// ---- opening ----------------------------------------------------------------
+
+void ExchangeWindow::loadGifts() {
+    MainWindow* main = mainWindow();
+    if (!main || !openMemberDatabase(main->外部数据库1)) {
+        showDatabaseFailure();
+        return;
+    }
+    DatabaseHandle& db = main->外部数据库1;
+    const int set =
+        db.query(QStringLiteral("select 礼品名称 from lipinjilu order by 礼品名称 COLLATE PINYIN"));
+    for (; set && !db.atEnd(set); db.next(set))
+        ui->组合框礼品信息->addItem(db.readText(set, QStringLiteral("礼品名称")));
+    db.closeSet(set);
+    ui->组合框礼品信息->setCurrentIndex(-1);
+}
+
+void ExchangeWindow::loadMemberSnapshot() {
+    // The first load takes the main list's selection; later loads stay with
+    // this dialog's member.
+    const QString cardNumber = m_loaded ? m_member.cardNumber : selectedMemberCardNumber();
+    m_member = ::loadMemberSnapshot(cardNumber);
+    m_loaded = true;
+    MemberPanel panel;
+    panel.cardType = ui->透明标签卡类型;
+    panel.points = ui->透明标签会员积分;
+    panel.balance = ui->透明标签会员储蓄金额;
+    panel.cardNumber = ui->透明标签会员卡号;
+    panel.gender = ui->透明标签会员性别;
+    panel.name = ui->透明标签会员姓名;
+    panel.birthday = ui->透明标签会员生日;
+    panel.phone = ui->透明标签会员电话;
+    panel.address = ui->透明标签会员地址;
+    panel.remark = ui->透明标签会员备注;
+    panel.opened = ui->透明标签开卡时间;
+    panel.expiry = ui->透明标签到期时间;
+    panel.lastUse = ui->透明标签最后消费时间;
+    showMemberPanel(panel, m_member);
+    applyCardLayout();
+}
+
+void ExchangeWindow::applyCardLayout() {
+    if (m_member.type == CardType::Points) {
+        ui->按钮忘记密码->hide();
+        setGreyed(ui->编辑框输入密码, true);
+    }
+}
+
+// ---- records ------------------------------------------------------------------
+
+MemberRecordView ExchangeWindow::recordView() const {
+    MemberRecordView v;
+    v.toggle = ui->按钮查看兑换信息;
+    v.list = ui->超级列表框1;
+    v.group = ui->分组框3;
+    v.status = ui->状态条1;
+    v.moneyDecimals = 0;
+    v.pointsDecimals = 0;
+    return v;
+}
+
+void ExchangeWindow::showMemberRecords() {
+    ::showMemberRecords(recordView(), m_member);
+}
+
+void ExchangeWindow::showExchangeRecords() {
+    ui->按钮查看兑换信息->setText(kShowExchangeCaption);
+    showMemberRecords();
+}
+
+// ---- gifts ----------------------------------------------------------------------
+
+QString ExchangeWindow::spentText() const {
+    return ui->编辑框输入积分->text();
+}
+
+void ExchangeWindow::chooseGift(int index) {
+    MainWindow* main = mainWindow();
+    if (index < 0 || !main)
+        return;
+    const QString gift = ui->组合框礼品信息->itemText(index);
+    double points = 0;
+    DatabaseHandle& db = main->外部数据库1;
+    if (openMemberDatabase(db)) {
+        const int set = db.query(QStringLiteral("select 礼品积分 from lipinjilu where 礼品名称 = ?"), {gift});
+        if (set && !db.atEnd(set))
+            points = db.readNumber(set, QStringLiteral("礼品积分"));
+        db.closeSet(set);
+    }
+    m_giftPoints = numberText(points);
+    ui->编辑框礼品信息->setText(ui->编辑框礼品信息->text() + gift + m_giftPoints + QStringLiteral("分"));
+    ui->编辑框输入积分->setText(spentText().isEmpty() ? m_giftPoints
+                                                      : numberText(points + typedNumber(spentText())));
+}
+
+bool ExchangeWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && watched == ui->组合框礼品信息 &&
+        leftByTheOperator(static_cast<QFocusEvent*>(event))) {
+        ui->组合框礼品信息->setCurrentIndex(-1); // the same gift can be picked again
+    } else if (event->type() == QEvent::KeyPress && watched == ui->编辑框输入积分) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (!key->isAutoRepeat())
+                confirmExchange();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- confirm ----------------------------------------------------------------------
+
+void ExchangeWindow::clearInputs() {
+    ui->编辑框输入密码->clear();
+    ui->编辑框输入积分->clear();
+    ui->编辑框礼品信息->clear();
+    ui->组合框礼品信息->setCurrentIndex(-1);
+}
+
+// The checks after the lost card, in their order; false after a refusal.
+bool ExchangeWindow::passesChecks() {
+    if (appClock().now() > m_member.expiry) {
+        refuseBox(QStringLiteral("该卡已到期，请核对后充值！"), kFailedTitle);
+        clearInputs();
+        return false;
+    }
+    const double spent = typedNumber(spentText());
+    if (lessThan(m_member.points, spent)) {
+        refuseBox(QStringLiteral("该卡积分不足!"), kFailedTitle);
+        clearInputs();
+        return false;
+    }
+    // Nothing, zero, a negative number or no number spends no points.
+    if (!(spent > 0)) {
+        warnBox(QStringLiteral("请输入兑换积分！"), QStringLiteral("输入错误 "));
+        return false;
+    }
+    if (m_member.type != CardType::StoredValue)
+        return true;
+    const QString password = ui->编辑框输入密码->text();
+    if (password.trimmed().isEmpty()) {
+        warnBox(QStringLiteral("请输入消费卡密码！"), QStringLiteral("输入密码错误 "));
+        return false;
+    }
+    MainWindow* main = mainWindow();
+    if (!main)
+        return false;
+    RecordSet& rs = main->记录集1;
+    const bool found = findSelectedMemberRow(rs, m_member.cardNumber);
+    // Exactly as typed: case and blanks count.
+    const bool passwordRight = found && rs.readText(QStringLiteral("用户密码")) == password;
+    rs.close();
+    if (!found) {
+        showDatabaseFailure();
+        return false;
+    }
+    if (!passwordRight) {
+        warnBox(QStringLiteral("用户密码错误，请核对后重新输入"), QStringLiteral("输入密码错误"));
+        return false;
+    }
+    return true;
+}
+
+void ExchangeWindow::confirmExchange() {
+    if (m_member.isLost()) {
+        warnBox(QStringLiteral("注意！此卡已挂失！不可以兑换！"), QStringLiteral("会员积分兑换"));
+        return;
+    }
+    // The menu lets no count card in.
+    if (m_member.type != CardType::Points && m_member.type != CardType::StoredValue)
+        return;
+    if (!passesChecks())
+        return;
+    const QString typed = spentText();
+    if (!askBox(QStringLiteral("确定兑换积分为：") + typed + QStringLiteral("分"),
+                QStringLiteral("积分卡兑换提示"), MsgIcon::Question))
+        return;
+    const QString kind =
+        m_member.type == CardType::Points ? QStringLiteral("积分卡兑换：") : QStringLiteral("消费卡兑换：");
+    const QString logText = kind + ui->编辑框礼品信息->text() + QStringLiteral(" 卡号：") +
+                            m_member.cardNumber + QStringLiteral(" 兑换积分：") + typed +
+                            QStringLiteral("分");
+    if (!storeExchange(typedNumber(typed), logText))
+        return;
+    showMessage(QStringLiteral("兑换礼品成功： \r\n成功扣除积分：") + typed + QStringLiteral("分!"),
+                QStringLiteral("积分卡兑换礼品"), MsgIcon::Information);
+    // The notice reads the snapshot from before and the points still typed.
+    runTransactionNotice(exchangeNotice());
+    loadMemberSnapshot();
+    showExchangeRecords();
+    clearInputs();
+}
+
+// The member row, the record and the log row stand or fall together.
+bool ExchangeWindow::storeExchange(double spent, const QString& logText) {
+    MainWindow* main = mainWindow();
+    if (!main) {
+        showDatabaseFailure();
+        return false;
+    }
+    RecordSet& rs = main->记录集1;
+    rs.close();
+    const QDateTime now = appClock().now();
+    bool ok = false;
+    {
+        DbTransaction tx(main->数据库连接1.connection());
+        ok = tx.active() && findSelectedMemberRow(rs, m_member.cardNumber);
+        if (ok) {
+            rs.writeNumber(QStringLiteral("积分"), m_member.points - spent);
+            rs.writeDate(QStringLiteral("最后一次消费时间"), now, RecordSet::DayOnly);
+            ok = rs.store();
+        }
+        ok = ok && rs.open(QStringLiteral("select * from duihuanjilu"));
+        if (ok) {
+            rs.addNew();
+            rs.writeText(QStringLiteral("兑换卡号"), m_member.cardNumber);
+            rs.writeText(QStringLiteral("兑换姓名"), m_member.name);
+            rs.writeDate(QStringLiteral("兑换时间"), now, RecordSet::DayOnly);
+            rs.writeNumber(QStringLiteral("兑换积分"), spent);
+            rs.writeText(QStringLiteral("兑换礼品"), ui->编辑框礼品信息->text());
+            ok = rs.store();
+        }
+        rs.close();
+        ok = ok && appendOperationLog(rs, main->currentOperator(), logText, now);
+        ok = ok && tx.commit();
+        // Leaving the scope rolls back whatever was not committed.
+    }
+    rs.close();
+    if (!ok)
+        showDatabaseFailure();
+    return ok;
+}
+
+// ---- gift return ------------------------------------------------------------------
+
+void ExchangeWindow::returnGift() {
+    RecordList* list = ui->超级列表框1;
+    if (!showsExchangeRecords(recordView()) || !list->hasSelectedRecord())
+        return;
+    if (!askBox(QStringLiteral("确定要退礼品吗？"), QStringLiteral("警告"), MsgIcon::Question))
+        return;
+    const MemberSnapshot member = m_member;
+    RecordUndo undo;
+    undo.table = QStringLiteral("duihuanjilu");
+    undo.cardColumn = QStringLiteral("兑换卡号");
+    undo.idText = list->selectedText(IdColumn);
+    undo.cardNumber = member.cardNumber;
+    undo.plan = [member](const StoredRecord& r) {
+        const double points = r.number(QStringLiteral("兑换积分"));
+        const QString shown = numberText(points);
+        UndoPlan p;
+        p.memberColumns = {{QStringLiteral("积分"), member.points + points}};
+        p.logText = QStringLiteral("删除兑换记录：卡号：") + member.cardNumber +
+                    QStringLiteral(" 增加积分：") + shown + QStringLiteral("分");
+        p.message = QStringLiteral("退货成功！\r\n该卡成功增加积分：") + shown + QStringLiteral("分");
+        p.title = QStringLiteral("会员兑换");
+        return p;
+    };
+    const std::optional<UndoPlan> done = undoRecord(undo);
+    if (!done) {
+        showMessage(QStringLiteral("退货失败！数据连接错误！"), QStringLiteral("数据连错误"),
+                    MsgIcon::Information);
+        return;
+    }
+    showMessage(done->message, done->title, MsgIcon::Information);
+    loadMemberSnapshot();
+    showExchangeRecords();
+}
+
+void ExchangeWindow::forgetPassword() {
+    close();
+    openPasswordRecoveryWindowFromTransaction();
+}
+
+// ---- notice and preview -------------------------------------------------------------
+
+std::optional<QString> ExchangeWindow::composeExchangeNotice() const {
+    ExchangeNoticeFacts f;
+    f.type = m_member.type;
+    f.name = m_member.name;
+    f.spentText = spentText();
+    f.points = m_member.points;
+    return ::composeExchangeNotice(f, noticeDay(), noticeTail());
+}
+
+TransactionNotice ExchangeWindow::exchangeNotice() const {
+    TransactionNotice n;
+    n.event = TransactionEvent::Exchange;
+    n.cardType = m_member.type;
+    n.phone = m_member.phone;
+    n.indicator = ui->图片框兑换发送状态;
+    n.previewBox = ui->编辑框兑换时短信发送内容;
+    n.replyHolder = ui->透明标签兑换时发送短信状态;
+    n.compose = [this] { return composeExchangeNotice(); };
+    return n;
+}
+
+void ExchangeWindow::sendExchangeNotice() {
+    sendTransactionNotice(exchangeNotice());
+}
+
+void ExchangeWindow::previewExchangeNotice() {
+    NoticePreview p;
+    p.input = ui->编辑框输入积分;
+    p.emptyMessage = QStringLiteral("请输入兑换金额后预览！");
+    p.emptyTitle = QStringLiteral("会员兑换");
+    p.group = ui->分组框兑换时发送短息;
+    p.box = ui->编辑框兑换时短信发送内容;
+    p.compose = [this] { return composeExchangeNotice(); };
+    previewTransactionNotice(p);
+}
+
+void ExchangeWindow::closePreview() {
+    ui->分组框兑换时发送短息->hide();
+}

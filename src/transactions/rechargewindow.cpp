@@ -1,0 +1,295 @@
+#include "transactions/rechargewindow.h"
+
+#include "app/mainwindow.h"
+#include "app/services/operationlog.h"
+#include "platform/database.h"
+#include "platform/numbertext.h"
+#include "platform/seams.h"
+#include "platform/ui/glyphicon.h"
+#include "transactions/dialogsupport.h"
+#include "transactions/recordlist.h"
+#include "transactions/recordundo.h"
+#include "transactions/transactionmath.h"
+#include "transactions/transactionnotice.h"
+#include "ui_rechargewindow.h"
+
+#include <QMenu>
+
+namespace {
+
+const QString kTitle = QStringLiteral("会员充值");
+const QString kMembers = QStringLiteral("select * from huiyuanxinxi");
+
+enum RechargeColumn { CardColumn = 0, NameColumn = 1, AmountColumn = 2, DayColumn = 3, IdColumn = 4 };
+
+void inform(const QString& text) {
+    showMessage(text, kTitle, MsgIcon::Information);
+}
+
+void showConnectionError() {
+    showMessage(QStringLiteral("数据库连接错误！"), kTitle, MsgIcon::Warning);
+}
+
+// The typed text, unless the card's rounding changed the value: every text
+// then states what the card actually received.
+QString addedText(const QString& typed, double added) {
+    return parseNumber(typed) == added ? typed : numberText(added);
+}
+
+} // namespace
+
+RechargeWindow::RechargeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::RechargeWindow) {
+    ui->setupUi(this);
+    setFixedSize(size());
+    ui->透明标签充值发送短信状态->hide();
+    ui->分组框充值时发送短息->hide();
+    ui->图片框充值发送状态->hide();
+    ui->关闭充值时短信预览->setIcon(glyphIcon(QStringLiteral("×"), QColor(0xc0, 0x40, 0x40), 16));
+    ui->关闭充值时短信预览->setIconSize(QSize(16, 16));
+    ui->图片框充值发送状态图标->setPixmap(
+        glyphIcon(QStringLiteral("信"), QColor(0x2a, 0x7a, 0xb8), 32).pixmap(32, 32));
+
+    connect(ui->按钮充值确定, &QPushButton::clicked, this, &RechargeWindow::confirmRecharge);
+    // The Part leaves "取消" open; it closes the window, as a cancel button does.
+    connect(ui->按钮充值取消, &QPushButton::clicked, this, &RechargeWindow::reject);
+    connect(ui->按钮预览短信, &QPushButton::clicked, this, &RechargeWindow::previewRechargeNotice);
+    connect(ui->关闭充值时短信预览, &QToolButton::clicked, this, &RechargeWindow::closePreview);
+    attachSmsCounter(ui->编辑框充值时短信发送内容, ui->透明标签计算充值时当前信息字数);
+
+    ui->超级列表框充值记录->setColumns({{QStringLiteral("卡号"), 120},
+                                        {QStringLiteral("姓名"), 60},
+                                        {QStringLiteral("充值数额"), 80},
+                                        {QStringLiteral("充值时间"), 102, RecordList::widestDay()},
+                                        {QStringLiteral("id"), 0}});
+    m_recordMenu = new QMenu(this);
+    m_recordMenu->setObjectName(QStringLiteral("充值记录"));
+    m_recordMenu->addAction(QStringLiteral("充值退款"), this, &RechargeWindow::refundRecharge);
+    ui->超级列表框充值记录->setRecordMenu(m_recordMenu, {},
+                                          [] { inform(QStringLiteral("请选中消费记录！")); });
+
+    MainWindow* main = mainWindow();
+    if (!main || !main->记录集1.open(kMembers)) {
+        showConnectionError();
+        if (main)
+            main->记录集1.close();
+        return;
+    }
+    loadMemberSnapshot();
+    loadRechargeRecords();
+}
+
+RechargeWindow::~RechargeWindow() {
+    delete ui;
+}
+
+void RechargeWindow::loadMemberSnapshot() {
+    MainWindow* main = mainWindow();
+    if (!main)
+        return;
+    // The first load takes the main list's selection; later loads stay with
+    // this dialog's member.
+    const QString cardNumber = m_loaded ? m_member.cardNumber : selectedMemberCardNumber();
+    m_loaded = true;
+    RecordSet& rs = main->记录集1;
+    m_member = findSelectedMemberRow(rs, cardNumber) ? readMemberSnapshot(rs) : MemberSnapshot();
+    rs.close();
+    const MemberSnapshot& m = m_member;
+    ui->透明标签会员充值卡号->setText(QStringLiteral("卡号：") + m.cardNumber);
+    ui->透明标签会员充值卡类型->setText(m.typeText.isEmpty() ? QStringLiteral("卡类型：") : m.typeText);
+    ui->透明标签会员充值当前金额->setText(
+        countCard() ? QStringLiteral("当前剩余次数：") + numberText(m.count) + QStringLiteral("次")
+                    : QStringLiteral("当前剩余金额：") + numberText(m.balance) + QStringLiteral("元"));
+    ui->透明标签会员充值卡姓名->setText(QStringLiteral("姓名：") + m.name);
+    ui->透明标签会员充值卡电话->setText(QStringLiteral("电话：") + m.phone);
+    ui->透明标签会员充值卡证件号码->setText(QStringLiteral("证件号码：") + m.idNumber);
+    ui->透明标签充值类型->setText(countCard() ? QStringLiteral("充值次数：") : QStringLiteral("充值金额："));
+}
+
+void RechargeWindow::loadRechargeRecords() {
+    MainWindow* main = mainWindow();
+    if (!main)
+        return;
+    RecordList* list = ui->超级列表框充值记录;
+    list->setTextColour(countCard() ? QColor(0, 0, 255) : QColor(255, 0, 0));
+    list->clear();
+    const QString amountColumn = countCard() ? QStringLiteral("充值次数") : QStringLiteral("充值金额");
+    RecordSet& rs = main->记录集1;
+    if (rs.open(QStringLiteral("select * from chongzhijilu where 充值卡号 = ? order by rowid"),
+                RecordSet::Sql, {m_member.cardNumber})) {
+        for (; !rs.atEnd(); rs.next())
+            list->addRecord({rs.readText(QStringLiteral("充值卡号")),
+                             rs.readText(QStringLiteral("充值卡姓名")),
+                             numberText(rs.readNumber(amountColumn)),
+                             dateText(rs.readDate(QStringLiteral("充值时间")).date()),
+                             QString::number(rs.readInteger(QStringLiteral("ID")))});
+    }
+    rs.close();
+}
+
+// ---- recharge -------------------------------------------------------------------
+
+void RechargeWindow::confirmRecharge() {
+    if (m_member.type != CardType::Count && m_member.type != CardType::StoredValue)
+        return;
+    const bool count = countCard();
+    const QString typed = ui->编辑框充值金额->text();
+    const double value = count ? typedNumber(typed) : typedMoney(typed);
+    // The card keeps whole uses and money in cents; the record keeps what the
+    // card actually received, so that its refund takes exactly that back.
+    const double before = count ? m_member.count : m_member.balance;
+    const double after = roundHalfUp(before + value, count ? 0 : 2);
+    const double added = count ? after - before : roundHalfUp(after - before, 2);
+    // Nothing, zero, a negative number, no number or a value that the
+    // rounding makes nothing recharges nothing.
+    if (!(value > 0) || !(added > 0)) {
+        inform(count ? QStringLiteral("请输入充值次数！") : QStringLiteral("请输入充值金额！"));
+        return;
+    }
+    const QString shown = addedText(typed, added);
+    const QString question = count ? QStringLiteral("确定充值次数为：") + shown + QStringLiteral("次吗？")
+                                   : QStringLiteral("确定充值金额为：") + shown + QStringLiteral("元吗？");
+    if (!askBox(question, kTitle, MsgIcon::Question))
+        return;
+    const QString logText = count ? QStringLiteral("次数卡充值：充值卡号：") + m_member.cardNumber +
+                                        QStringLiteral(" 充值次数：") + shown + QStringLiteral("次")
+                                  : QStringLiteral("消费卡充值：充值卡号：") + m_member.cardNumber +
+                                        QStringLiteral(" 充值金额：") + shown + QStringLiteral("元");
+    if (!storeRecharge(after, added, logText)) {
+        showConnectionError();
+        return;
+    }
+    inform(QStringLiteral("卡号：") + m_member.cardNumber + QStringLiteral("充值成功！"));
+    // The notice reads the snapshot from before.
+    runTransactionNotice(rechargeNotice(shown));
+    ui->编辑框充值金额->clear();
+    loadMemberSnapshot();
+    loadRechargeRecords();
+}
+
+// The member row, the record and the log row stand or fall together.
+bool RechargeWindow::storeRecharge(double newValue, double added, const QString& logText) {
+    MainWindow* main = mainWindow();
+    if (!main)
+        return false;
+    const bool count = countCard();
+    RecordSet& rs = main->记录集1;
+    rs.close();
+    const QDateTime now = appClock().now();
+    DbTransaction tx(main->数据库连接1.connection());
+    bool ok = tx.active() && findSelectedMemberRow(rs, m_member.cardNumber);
+    if (ok) {
+        rs.writeNumber(count ? QStringLiteral("次数") : QStringLiteral("存储金额"), newValue);
+        ok = rs.store();
+    }
+    ok = ok && rs.open(QStringLiteral("select * from chongzhijilu"));
+    if (ok) {
+        rs.addNew();
+        rs.writeText(QStringLiteral("充值卡号"), m_member.cardNumber);
+        rs.writeText(QStringLiteral("充值卡类型"),
+                     count ? QStringLiteral("次数卡") : QStringLiteral("消费卡"));
+        rs.writeText(QStringLiteral("充值卡姓名"), m_member.name);
+        rs.writeNumber(count ? QStringLiteral("充值次数") : QStringLiteral("充值金额"), added);
+        rs.writeDate(QStringLiteral("充值时间"), now, RecordSet::DayOnly);
+        ok = rs.store();
+    }
+    rs.close();
+    ok = ok && appendOperationLog(rs, main->currentOperator(), logText, now);
+    rs.close();
+    return ok && tx.commit(); // otherwise the scope rolls back
+}
+
+// ---- refund -----------------------------------------------------------------------
+
+void RechargeWindow::refundRecharge() {
+    RecordList* list = ui->超级列表框充值记录;
+    if (!list->hasSelectedRecord() ||
+        (m_member.type != CardType::Count && m_member.type != CardType::StoredValue))
+        return;
+    if (!askBox(QStringLiteral("确定删除此项记录吗？"), kTitle, MsgIcon::Question))
+        return;
+    const MemberSnapshot member = m_member;
+    const bool count = countCard();
+    RecordUndo undo;
+    undo.table = QStringLiteral("chongzhijilu");
+    undo.cardColumn = QStringLiteral("充值卡号");
+    undo.idText = list->selectedText(IdColumn);
+    undo.cardNumber = member.cardNumber;
+    undo.plan = [member, count](const StoredRecord& r) {
+        UndoPlan p;
+        p.title = kTitle;
+        if (count) {
+            const double uses = r.number(QStringLiteral("充值次数"));
+            const QString v = numberText(uses);
+            p.memberColumns = {{QStringLiteral("次数"), member.count - uses}};
+            p.logText = QStringLiteral("删除充值记录：扣除次数卡：") + member.cardNumber +
+                        QStringLiteral("次数：") + v + QStringLiteral("次");
+            p.message =
+                QStringLiteral("成功删除此项充值记录！\r\n扣除会员次卡次数：") + v + QStringLiteral("次");
+        } else {
+            const double amount = r.number(QStringLiteral("充值金额"));
+            const QString v = numberText(amount);
+            // The balance may fall below 0; the refund is taken back all the same.
+            p.memberColumns = {{QStringLiteral("存储金额"), roundHalfUp(member.balance - amount, 2)}};
+            p.logText = QStringLiteral("删除充值记录：扣除消费卡卡：") + member.cardNumber +
+                        QStringLiteral("金额：") + v + QStringLiteral("元");
+            p.message =
+                QStringLiteral("成功删除此项充值记录！\r\n扣除消费卡金额：") + v + QStringLiteral("元");
+        }
+        return p;
+    };
+    const std::optional<UndoPlan> done = undoRecord(undo);
+    if (!done) {
+        inform(count ? QStringLiteral("删除此卡会员充值信息失败！")
+                     : QStringLiteral("删除消费卡会员充值信息失败！"));
+        return;
+    }
+    inform(done->message);
+    loadMemberSnapshot();
+    loadRechargeRecords();
+}
+
+// ---- notice and preview -------------------------------------------------------------
+
+std::optional<QString> RechargeWindow::composeRechargeNotice(const QString& inputText) const {
+    RechargeNoticeFacts f;
+    f.type = m_member.type;
+    f.name = m_member.name;
+    f.inputText = inputText;
+    f.current = countCard() ? m_member.count : m_member.balance;
+    return ::composeRechargeNotice(f, noticeDay(), noticeTail());
+}
+
+std::optional<QString> RechargeWindow::composeRechargeNotice() const {
+    return composeRechargeNotice(ui->编辑框充值金额->text());
+}
+
+TransactionNotice RechargeWindow::rechargeNotice(const QString& inputText) const {
+    TransactionNotice n;
+    n.event = TransactionEvent::Recharge;
+    n.cardType = m_member.type;
+    n.phone = m_member.phone;
+    n.indicator = ui->图片框充值发送状态;
+    n.previewBox = ui->编辑框充值时短信发送内容;
+    n.replyHolder = ui->透明标签充值发送短信状态;
+    n.compose = [this, inputText] { return composeRechargeNotice(inputText); };
+    return n;
+}
+
+void RechargeWindow::sendRechargeNotice() {
+    sendTransactionNotice(rechargeNotice(ui->编辑框充值金额->text()));
+}
+
+void RechargeWindow::previewRechargeNotice() {
+    NoticePreview p;
+    p.input = ui->编辑框充值金额;
+    p.emptyMessage = QStringLiteral("请输入充值金额后预览");
+    p.emptyTitle = kTitle;
+    p.group = ui->分组框充值时发送短息;
+    p.box = ui->编辑框充值时短信发送内容;
+    p.compose = [this] { return composeRechargeNotice(); };
+    previewTransactionNotice(p);
+}
+
+void RechargeWindow::closePreview() {
+    ui->分组框充值时发送短息->hide();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The recharge dialog: adds uses to a count card or money to a stored-value
+// card, lists the member's recharge records and takes one back ("充值退款").
+#include "transactions/membersnapshot.h"
+
+#include <QDialog>
+
+#include <optional>
+
+namespace Ui {
+class RechargeWindow;
+}
+
+class QMenu;
+struct TransactionNotice;
+
+class RechargeWindow : public QDialog {
+    Q_OBJECT
+public:
+    // The member is the main window's selected row at this moment.
+    explicit RechargeWindow(QWidget* parent = nullptr);
+    ~RechargeWindow() override;
+
+    // The recharge variant of the snapshot: the main window's search box
+    // stays as it is.
+    void loadMemberSnapshot();
+    void loadRechargeRecords();
+    const MemberSnapshot& snapshot() const { return m_member; }
+
+    // Handlers of the window's events.
+    void confirmRecharge();
+    void refundRecharge(); // "充值退款"
+    void previewRechargeNotice();
+    void closePreview();
+
+    std::optional<QString> composeRechargeNotice() const;
+    void sendRechargeNotice();
+
+    Ui::RechargeWindow* ui;
+
+private:
+    bool countCard() const { return m_member.type == CardType::Count; }
+    bool storeRecharge(double newValue, double added, const QString& logText);
+    std::optional<QString> composeRechargeNotice(const QString& inputText) const;
+    TransactionNotice rechargeNotice(const QString& inputText) const;
+
+    MemberSnapshot m_member;
+    bool m_loaded = false;
+    QMenu* m_recordMenu = nullptr; // 充值记录
+};
