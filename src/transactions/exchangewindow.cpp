@@ -90,21 +90,7 @@ void ExchangeWindow::loadMemberSnapshot() {
     const QString cardNumber = m_loaded ? m_member.cardNumber : selectedMemberCardNumber();
     m_member = ::loadMemberSnapshot(cardNumber);
     m_loaded = true;
-    MemberPanel panel;
-    panel.cardType = ui->透明标签卡类型;
-    panel.points = ui->透明标签会员积分;
-    panel.balance = ui->透明标签会员储蓄金额;
-    panel.cardNumber = ui->透明标签会员卡号;
-    panel.gender = ui->透明标签会员性别;
-    panel.name = ui->透明标签会员姓名;
-    panel.birthday = ui->透明标签会员生日;
-    panel.phone = ui->透明标签会员电话;
-    panel.address = ui->透明标签会员地址;
-    panel.remark = ui->透明标签会员备注;
-    panel.opened = ui->透明标签开卡时间;
-    panel.expiry = ui->透明标签到期时间;
-    panel.lastUse = ui->透明标签最后消费时间;
-    showMemberPanel(panel, m_member);
+    showMemberPanel(memberPanelOf(ui), m_member);
     applyCardLayout();
 }
 
