@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTextStream>
 
 #include <sqlite3.h>
@@ -105,8 +106,16 @@ void memberListFigures(BenchRun& run) {
     auto db = main->数据库连接1.connection();
     auto* box = main->findChild<QLineEdit*>(QStringLiteral("编辑框查询会员"));
     auto* modes = main->findChild<QComboBox*>(QStringLiteral("组合框查询方式"));
+    auto* list = main->findChild<QTableView*>(QStringLiteral("超级列表框载入会员数据"));
+    // Each figure ends with the list painted, as the operator sees it.
+    const auto painted = [list](const std::function<void()>& fn) {
+        return [list, fn] {
+            fn();
+            list->viewport()->repaint();
+        };
+    };
 
-    run.figure(QStringLiteral("loadMemberList"), [main] { main->loadMemberList(); });
+    run.figure(QStringLiteral("loadMemberList"), painted([main] { main->loadMemberList(); }));
 
     for (const Search& search : kSearches) {
         const QStringList texts = searchTexts(*db, run.members, search.mode);
@@ -121,7 +130,7 @@ void memberListFigures(BenchRun& run) {
             box->setText(text);
             box->blockSignals(false);
             run.figure(QStringLiteral("quickSearchMembers ") + modeName + QLatin1Char(' ') + len,
-                       [main] { main->quickSearchMembers(); });
+                       painted([main] { main->quickSearchMembers(); }));
             run.figure(QStringLiteral("bare query ") + modeName + QLatin1Char(' ') + len,
                        [&db, &search, &text] { bareQuery(db->handle(), search.column, text); });
         }

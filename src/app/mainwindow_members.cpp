@@ -94,11 +94,11 @@ void filterByCardType(MainWindow& w, int index) {
     const QString type = ui->组合框会员类型选择->itemText(index);
     // The filter lists name and card number only; the phone column stays empty.
     const auto db = w.数据库连接1.connection();
-    MemberRows rows = db ? readMemberRows(*db, QStringLiteral("姓名, 卡号"),
-                                          QStringLiteral("卡类型 LIKE ? ESCAPE '\\'"), {likeContains(type)})
-                         : MemberRows();
-    const int count = rows.count();
-    memberModel(ui)->replaceRows(std::move(rows));
+    std::vector<qint64> keys =
+        db ? memberKeys(*db, QStringLiteral("卡类型 LIKE ? ESCAPE '\\'"), {likeContains(type)})
+           : std::vector<qint64>();
+    const int count = int(keys.size());
+    memberModel(ui)->replaceRows(std::move(keys), false);
     ui->标签显示会员数量->setText(QStringLiteral("当前共有") + type + QStringLiteral("会员：") +
                                   QString::number(count) + QStringLiteral("名"));
 }
@@ -107,7 +107,7 @@ void filterByCardType(MainWindow& w, int index) {
 
 void MainWindow::setUpMemberList() {
     QTableView* list = ui->超级列表框载入会员数据;
-    list->setModel(new MemberListModel(list));
+    list->setModel(new MemberListModel([this] { return 数据库连接1.connection(); }, list));
     list->setColumnWidth(MemberListModel::Name, 70);
     list->setColumnWidth(MemberListModel::CardNumber, 118);
     list->setColumnWidth(MemberListModel::Phone, 0);
@@ -153,9 +153,9 @@ QString MainWindow::memberListText(int row, int column) const {
 
 void MainWindow::loadMemberList() {
     const auto db = 数据库连接1.connection();
-    MemberRows rows = db ? readMemberRows(*db, QStringLiteral("姓名, 卡号, 联系方式")) : MemberRows();
-    const int count = rows.count();
-    memberModel(ui)->replaceRows(std::move(rows));
+    std::vector<qint64> keys = db ? memberKeys(*db) : std::vector<qint64>();
+    const int count = int(keys.size());
+    memberModel(ui)->replaceRows(std::move(keys));
     ui->标签显示会员数量->setText(QStringLiteral("当前共有会员：") + QString::number(count) +
                                   QStringLiteral("名"));
 }
@@ -187,10 +187,10 @@ void MainWindow::quickSearchMembers() {
     const QString text = ui->编辑框查询会员->text();
     const auto db = 数据库连接1.connection();
     // An empty text lists everyone, a member with an unset column included.
-    MemberRows rows =
-        db ? searchMemberRows(db, searchColumn(ui->组合框查询方式->currentIndex()), text) : MemberRows();
-    if (rows.count() > 0) {
-        memberModel(ui)->replaceRows(std::move(rows));
+    std::vector<qint64> keys = db ? searchMemberKeys(*db, searchColumn(ui->组合框查询方式->currentIndex()), text)
+                                  : std::vector<qint64>();
+    if (!keys.empty()) {
+        memberModel(ui)->replaceRows(std::move(keys));
         selectFirstRow(ui->超级列表框载入会员数据);
         return;
     }

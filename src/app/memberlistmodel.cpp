@@ -16,12 +16,6 @@ void MemberRows::appendCell(const char* data, qsizetype size) {
     m_ends.push_back(quint32(m_text.size()));
 }
 
-void MemberRows::append(QByteArrayView name, QByteArrayView cardNumber, QByteArrayView phone) {
-    appendCell(name.data(), name.size());
-    appendCell(cardNumber.data(), cardNumber.size());
-    appendCell(phone.data(), phone.size());
-}
-
 void MemberRows::appendQueryRow(const SqlConnection::Row& row) {
     // The bytes are copied straight from the statement: no QString per cell.
     const int columns = sqlite3_column_count(row.stmt);
@@ -35,6 +29,11 @@ void MemberRows::appendQueryRow(const SqlConnection::Row& row) {
     }
 }
 
+void MemberRows::appendEmptyRow() {
+    for (int c = 0; c < Columns; ++c)
+        appendCell(nullptr, 0);
+}
+
 QString MemberRows::text(int row, int column) const {
     if (row < 0 || row >= count() || column < 0 || column >= Columns)
         return QString();
@@ -43,92 +42,74 @@ QString MemberRows::text(int row, int column) const {
     return QString::fromUtf8(m_text.constData() + begin, qsizetype(m_ends[cell] - begin));
 }
 
-MemberRows readMemberRows(SqlConnection& db, const QString& columns, const QString& where,
-                          const QVariantList& params) {
-    MemberRows rows;
-    QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM huiyuanxinxi");
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    else
-        rows.reserve(db.scalar(QStringLiteral("SELECT count(*) FROM huiyuanxinxi")).toInt());
-    sql += QStringLiteral(" ORDER BY rowid");
-    db.forEach(sql, params, [&rows](const SqlConnection::Row& r) { rows.appendQueryRow(r); });
-    return rows;
+std::vector<qint64> memberKeys(SqlConnection& db, const QString& where, const QVariantList& params) {
+    return db.rowKeys(QStringLiteral("huiyuanxinxi"), where, params).value_or(std::vector<qint64>());
+}
+
+std::vector<qint64> searchMemberKeys(SqlConnection& db, const QString& column, const QString& text) {
+    if (text.isEmpty())
+        return memberKeys(db);
+    return memberKeys(db, column + QStringLiteral(" LIKE ? ESCAPE '\\'"), {likeContains(text)});
 }
 
 namespace {
-
-// Above this many matches one pass over the table beats fetching them one by one.
-constexpr size_t kFetchByKeyLimit = 4000;
-
-// The row keys of the matches, from the column's index alone (a fraction of
-// the table's size); false once there are more than the limit.
-bool matchingKeys(SqlConnection& db, const QString& column, const QString& pattern,
-                  std::vector<qint64>& keys) {
-    sqlite3_stmt* stmt = db.prepare(QStringLiteral("SELECT rowid FROM huiyuanxinxi WHERE ") + column +
-                                        QStringLiteral(" LIKE ? ESCAPE '\\'"),
-                                    {pattern});
-    if (!stmt)
-        return false;
-    bool few = true;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        if (keys.size() == kFetchByKeyLimit) {
-            few = false;
-            break;
-        }
-        keys.push_back(sqlite3_column_int64(stmt, 0));
-    }
-    sqlite3_finalize(stmt);
-    return few;
-}
-
+// Rows read together: a screenful and more, in one short run of lookups.
+constexpr int kBlockRows = 64;
 } // namespace
 
-MemberRows searchMemberRows(const std::shared_ptr<SqlConnection>& db, const QString& column,
-                            const QString& text) {
-    static const QString columns = QStringLiteral("姓名, 卡号, 联系方式");
-    if (text.isEmpty())
-        return readMemberRows(*db, columns);
-    const QString pattern = likeContains(text);
-    // A search that narrows the list (every keystroke after the first few)
-    // reads only its own rows.
-    std::vector<qint64> keys;
-    if (!matchingKeys(*db, column, pattern, keys))
-        return readMemberRows(*db, columns, column + QStringLiteral(" LIKE ? ESCAPE '\\'"), {pattern});
-    std::sort(keys.begin(), keys.end());
-    MemberRows rows;
-    rows.reserve(int(keys.size()));
-    // One read transaction for all the lookups instead of one each.
-    DbTransaction reading(db);
-    sqlite3_stmt* stmt = db->prepare(
-        QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM huiyuanxinxi WHERE rowid = ?"), {});
-    if (!stmt)
-        return rows;
-    const SqlConnection::Row row{stmt};
-    for (const qint64 key : keys) {
-        sqlite3_bind_int64(stmt, 1, key);
-        if (sqlite3_step(stmt) == SQLITE_ROW)
-            rows.appendQueryRow(row);
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    return rows;
-}
+MemberListModel::MemberListModel(ConnectionSource source, QObject* parent)
+    : QAbstractTableModel(parent), m_source(std::move(source)) {}
 
-MemberListModel::MemberListModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-void MemberListModel::replaceRows(MemberRows&& rows) {
+void MemberListModel::replaceRows(std::vector<qint64> keys, bool withPhone) {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_keys = std::move(keys);
+    m_withPhone = withPhone;
+    m_block = MemberRows();
+    m_blockFirst = -1;
     endResetModel();
 }
 
 void MemberListModel::clear() {
-    replaceRows(MemberRows());
+    replaceRows({});
+}
+
+void MemberListModel::readBlock(int first) const {
+    m_block = MemberRows();
+    m_blockFirst = first;
+    const int end = std::min(first + kBlockRows, int(m_keys.size()));
+    m_block.reserve(end - first);
+    const std::shared_ptr<SqlConnection> db = m_source ? m_source() : nullptr;
+    sqlite3_stmt* stmt =
+        db ? db->prepare(m_withPhone ? QStringLiteral("SELECT 姓名, 卡号, 联系方式 FROM huiyuanxinxi WHERE rowid = ?")
+                                     : QStringLiteral("SELECT 姓名, 卡号 FROM huiyuanxinxi WHERE rowid = ?"),
+                         {})
+           : nullptr;
+    const SqlConnection::Row row{stmt};
+    for (int r = first; r < end; ++r) {
+        if (!stmt) {
+            m_block.appendEmptyRow();
+            continue;
+        }
+        sqlite3_bind_int64(stmt, 1, m_keys[size_t(r)]);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            m_block.appendQueryRow(row);
+        else
+            m_block.appendEmptyRow(); // removed since the listing
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+}
+
+QString MemberListModel::text(int row, int column) const {
+    if (row < 0 || row >= int(m_keys.size()) || column < 0 || column >= MemberRows::Columns)
+        return QString();
+    if (m_blockFirst < 0 || row < m_blockFirst || row >= m_blockFirst + m_block.count())
+        readBlock(row - row % kBlockRows);
+    return m_block.text(row - m_blockFirst, column);
 }
 
 int MemberListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_rows.count();
+    return parent.isValid() ? 0 : int(m_keys.size());
 }
 
 int MemberListModel::columnCount(const QModelIndex& parent) const {
@@ -138,7 +119,7 @@ int MemberListModel::columnCount(const QModelIndex& parent) const {
 QVariant MemberListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return QVariant();
-    return m_rows.text(index.row(), index.column());
+    return text(index.row(), index.column());
 }
 
 QVariant MemberListModel::headerData(int section, Qt::Orientation orientation, int role) const {

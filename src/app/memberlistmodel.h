@@ -1,59 +1,62 @@
 #pragma once
 // The rows of the front desk's member list: name, card number, phone.
-// A full list is 100 000 members, refilled at every keystroke of the quick
-// search, so the rows are kept as UTF-8 bytes in one buffer with their end
-// offsets; a QString is made only for the cells that are painted or read.
+// A full list is 100 000 members, rebuilt at every keystroke of the quick
+// search, so a listing holds only the members' row keys, in stored order;
+// the texts are read through the keys for the rows that are painted or
+// read, a block of neighbouring rows at a time.
 #include "platform/database.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>
 
+#include <functional>
 #include <vector>
 
-// The rows of one listing, built before the list is swapped to them.
+// Texts of a run of list rows: UTF-8 bytes in one buffer with their end offsets.
 class MemberRows {
 public:
     static constexpr int Columns = 3;
 
     void reserve(int rows);
-    void append(QByteArrayView name, QByteArrayView cardNumber, QByteArrayView phone);
     // The first three columns of a query row (name, card number, phone),
     // taken as the bytes the database holds; a query of two columns leaves
     // the phone empty.
     void appendQueryRow(const SqlConnection::Row& row);
+    void appendEmptyRow();
 
     int count() const { return int(m_ends.size() / Columns); }
     QString text(int row, int column) const;
 
 private:
-    friend class MemberListModel;
     void appendCell(const char* data, qsizetype size);
     QByteArray m_text;
     std::vector<quint32> m_ends; // end offset of each cell, row by row
 };
 
-// The members matching a condition on huiyuanxinxi (empty: all), in stored
-// order, read in one pass: columns lists two or three of 姓名, 卡号, 联系方式.
-MemberRows readMemberRows(SqlConnection& db, const QString& columns, const QString& where = QString(),
-                          const QVariantList& params = {});
-// Name, card number and phone of the members whose column (one of the
-// program's own column names) contains text literally, in stored order;
-// an empty text matches every member.
-MemberRows searchMemberRows(const std::shared_ptr<SqlConnection>& db, const QString& column,
-                            const QString& text);
+// The keys of the members matching a condition on huiyuanxinxi (empty:
+// all), in stored order.
+std::vector<qint64> memberKeys(SqlConnection& db, const QString& where = QString(),
+                               const QVariantList& params = {});
+// The keys of the members whose column (one of the program's own column
+// names) contains text literally, in stored order; an empty text matches
+// every member.
+std::vector<qint64> searchMemberKeys(SqlConnection& db, const QString& column, const QString& text);
 
 class MemberListModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { Name = 0, CardNumber = 1, Phone = 2 };
+    // The connection the rows are read from, asked for at every read.
+    using ConnectionSource = std::function<std::shared_ptr<SqlConnection>()>;
 
-    explicit MemberListModel(QObject* parent = nullptr);
+    explicit MemberListModel(ConnectionSource source, QObject* parent = nullptr);
 
-    // Replaces every row with one model reset (never row by row).
-    void replaceRows(MemberRows&& rows);
+    // Replaces every row with one model reset (never row by row). Without
+    // the phone the third column stays empty.
+    void replaceRows(std::vector<qint64> keys, bool withPhone = true);
     void clear();
-    // "" outside the rows.
-    QString text(int row, int column) const { return m_rows.text(row, column); }
+    // "" outside the rows and for a member that is gone.
+    QString text(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -61,5 +64,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    MemberRows m_rows;
+    void readBlock(int first) const;
+
+    ConnectionSource m_source;
+    std::vector<qint64> m_keys;
+    bool m_withPhone = true;
+    // The texts of the block of rows read last; dropped with every listing.
+    mutable MemberRows m_block;
+    mutable int m_blockFirst = -1;
 };

@@ -10,8 +10,11 @@
 #include <sqlite3.h>
 #include <unicode/ucol.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,71 @@ void registerCollation(sqlite3* db) {
     if (U_FAILURE(err))
         return;
     sqlite3_create_collation_v2(db, "PINYIN", SQLITE_UTF8, c, pinyinCompare, closeCollator);
+}
+
+// row_keys(rowid): the keys of the rows the query visits, gathered inside
+// the query and handed back ascending as one blob of native 64-bit
+// integers. Stepping a statement once per row costs more than the scan
+// itself when most of a big table matches.
+struct KeyGathering {
+    std::vector<sqlite3_int64>* keys;
+};
+
+void rowKeysStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* g = static_cast<KeyGathering*>(sqlite3_aggregate_context(ctx, sizeof(KeyGathering)));
+    if (!g)
+        return sqlite3_result_error_nomem(ctx);
+    if (!g->keys) {
+        g->keys = new (std::nothrow) std::vector<sqlite3_int64>;
+        if (!g->keys)
+            return sqlite3_result_error_nomem(ctx);
+        g->keys->reserve(4096);
+    }
+    g->keys->push_back(sqlite3_value_int64(argv[0]));
+}
+
+// Ascending order: a table scan delivers it already, an index scan in the
+// index's order. Keys of one table are unique, so a bitmap over their range
+// sorts them in linear time when the range is not much wider than the count.
+void sortKeys(std::vector<sqlite3_int64>& keys) {
+    if (std::is_sorted(keys.begin(), keys.end()))
+        return;
+    const auto [lo, hi] = std::minmax_element(keys.begin(), keys.end());
+    const sqlite3_int64 low = *lo;
+    const unsigned long long range = static_cast<unsigned long long>(*hi) - static_cast<unsigned long long>(low);
+    if (range / 64 > keys.size() + 4096) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    std::vector<quint64> bits(size_t(range / 64 + 1), 0);
+    for (const sqlite3_int64 k : keys) {
+        const auto offset = static_cast<unsigned long long>(k) - static_cast<unsigned long long>(low);
+        bits[size_t(offset / 64)] |= quint64(1) << (offset % 64);
+    }
+    size_t out = 0;
+    for (size_t w = 0; w < bits.size(); ++w) {
+        for (quint64 word = bits[w]; word; word &= word - 1) {
+            const auto offset = static_cast<unsigned long long>(w) * 64 + unsigned(__builtin_ctzll(word));
+            keys[out++] = static_cast<sqlite3_int64>(static_cast<unsigned long long>(low) + offset);
+        }
+    }
+    keys.resize(out);
+}
+
+void rowKeysFinal(sqlite3_context* ctx) {
+    auto* g = static_cast<KeyGathering*>(sqlite3_aggregate_context(ctx, 0));
+    if (!g || !g->keys)
+        return sqlite3_result_null(ctx);
+    std::vector<sqlite3_int64>* keys = g->keys;
+    g->keys = nullptr;
+    sortKeys(*keys);
+    sqlite3_result_blob64(ctx, keys->data(), keys->size() * sizeof(sqlite3_int64), SQLITE_TRANSIENT);
+    delete keys;
+}
+
+void registerFunctions(sqlite3* db) {
+    sqlite3_create_function_v2(db, "row_keys", 1, SQLITE_UTF8, nullptr, nullptr, rowKeysStep, rowKeysFinal,
+                               nullptr);
 }
 
 QString escapeLike(const QString& text) {
@@ -201,7 +269,11 @@ std::shared_ptr<SqlConnection> SqlConnection::open(const QString& file, const QS
     std::shared_ptr<SqlConnection> conn(new SqlConnection);
     conn->m_file = canonical;
     conn->m_key = key;
-    if (sqlite3_open_v2(canonical.toUtf8().constData(), &conn->m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    // The connection lives on the user-interface thread alone, so it goes
+    // without SQLite's per-call mutex (a lock and unlock for every step and
+    // every column read, a fifth of a big scan's time).
+    if (sqlite3_open_v2(canonical.toUtf8().constData(), &conn->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         if (error)
             *error = conn->lastError();
         return nullptr;
@@ -222,6 +294,7 @@ std::shared_ptr<SqlConnection> SqlConnection::open(const QString& file, const QS
                  nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(conn->m_db, 2000);
     registerCollation(conn->m_db);
+    registerFunctions(conn->m_db);
     reg[canonical] = conn;
     return conn;
 }
@@ -275,6 +348,27 @@ QVariant SqlConnection::scalar(const QString& sql, const QVariantList& params) {
         v = columnValue(stmt, 0);
     sqlite3_finalize(stmt);
     return v;
+}
+
+std::optional<std::vector<qint64>> SqlConnection::rowKeys(const QString& table, const QString& where,
+                                                          const QVariantList& params) {
+    QString sql = QStringLiteral("SELECT row_keys(rowid) FROM ") + table;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sqlite3_stmt* stmt = prepare(sql, params);
+    if (!stmt)
+        return std::nullopt;
+    std::optional<std::vector<qint64>> keys;
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        keys.emplace();
+        const auto bytes = size_t(sqlite3_column_bytes(stmt, 0));
+        if (const void* blob = sqlite3_column_blob(stmt, 0); blob && bytes >= sizeof(qint64)) {
+            keys->resize(bytes / sizeof(qint64));
+            std::memcpy(keys->data(), blob, keys->size() * sizeof(qint64));
+        }
+    }
+    sqlite3_finalize(stmt);
+    return keys;
 }
 
 qint64 SqlConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }

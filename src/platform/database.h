@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -57,6 +58,10 @@ public:
     bool forEach(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& row);
     // First column of the first row, or an invalid value.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // The rowids of table's rows that meet where (empty: every row),
+    // ascending; nothing when the query fails.
+    std::optional<std::vector<qint64>> rowKeys(const QString& table, const QString& where = QString(),
+                                               const QVariantList& params = {});
     qint64 lastInsertRowId() const;
     int changes() const;
     QString lastError() const;

@@ -209,13 +209,14 @@ private Q_SLOTS:
         }
     }
 
-    // A narrow search reads its rows by key, a wide one in one pass; both
-    // give the same rows in stored order.
+    // The list reads its texts by the members' keys, a block of rows at a
+    // time; every row comes out right and in stored order, whatever order
+    // the search's index visits the keys in.
     void wideAndNarrowSearchesKeepTheStoredOrder_data() {
         QTest::addColumn<int>("matching");
-        QTest::newRow("narrow") << 40;
-        QTest::newRow("at the limit") << 4000;
-        QTest::newRow("wide") << 4001;
+        QTest::newRow("less than a block") << 40;
+        QTest::newRow("many blocks") << 4001;
+        QTest::newRow("everyone") << 10000;
     }
     void wideAndNarrowSearchesKeepTheStoredOrder() {
         QFETCH(int, matching);

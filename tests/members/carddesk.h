@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "messagerecorder.h"
 #include "programdir.h"
+#include "ui_mainwindow.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -83,7 +84,8 @@ public:
     // Card numbers of the main window's member list, top to bottom.
     QStringList mainListNumbers() {
         QStringList numbers;
-        for (int row = 0; !main.memberListText(row, 1).isEmpty(); ++row)
+        const int rows = main.ui->超级列表框载入会员数据->model()->rowCount();
+        for (int row = 0; row < rows; ++row)
             numbers << main.memberListText(row, 1);
         return numbers;
     }

@@ -64,8 +64,10 @@ private Q_SLOTS:
             select(*w, QStringLiteral("500"));
             m_desk->boxes.answer(MsgButton::Ok);
             w->returnCard();
-            // The main list keeps the returned member while the window is open.
-            QVERIFY(m_desk->mainListNumbers().contains(QStringLiteral("500")));
+            // The main list is not rebuilt while the window is open: the
+            // returned member's row stays in place, its texts gone with it.
+            QCOMPARE(m_desk->mainListNumbers(), (QStringList{QString(), QStringLiteral("501"),
+                                                             QStringLiteral("600"), QStringLiteral("700")}));
             w->ui->按钮取消退卡->click();
         });
         m_desk->main.ui->超级按钮会员退卡->click();

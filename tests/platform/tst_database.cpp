@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
+
 class TestDatabase : public QObject {
     Q_OBJECT
 
@@ -200,6 +202,35 @@ private Q_SLOTS:
         // An autonumber is never given twice.
         addMember(QStringLiteral("101"), QStringLiteral("乙"));
         QCOMPARE(c->scalar(QStringLiteral("select ID from huiyuanxinxi")).toInt(), 2);
+    }
+
+    // Keys come back ascending whatever order the scan visits them in:
+    // here the mnemonic index, whose order is not the keys' order.
+    void rowKeysAscending_data() {
+        QTest::addColumn<QList<qint64>>("ids");
+        QList<qint64> dense;
+        for (qint64 id = 1; id <= 300; ++id)
+            dense << (id * 7919) % 301; // 0..300 shuffled, 0 left out below
+        dense.removeAll(0);
+        dense << -3 << -1;
+        QTest::newRow("dense, some below zero") << dense;
+        QTest::newRow("sparse") << QList<qint64>{qint64(1) << 50, 9, qint64(1) << 40, -(qint64(1) << 45), 2};
+        QTest::newRow("one") << QList<qint64>{42};
+    }
+    void rowKeysAscending() {
+        QFETCH(QList<qint64>, ids);
+        const auto c = m_conn.connection();
+        for (const qint64 id : ids)
+            QVERIFY(c->execute(QStringLiteral("insert into huiyuanxinxi (ID, 卡号, 助记码) values (?, ?, ?)"),
+                               {id, QString::number(id), QStringLiteral("k%1").arg(-id)}));
+        std::vector<qint64> expected(ids.begin(), ids.end());
+        std::sort(expected.begin(), expected.end());
+        const auto byIndex = QStringLiteral("huiyuanxinxi INDEXED BY huiyuanxinxi_助记码");
+        QCOMPARE(c->rowKeys(byIndex, QStringLiteral("助记码 LIKE 'k%'")), std::optional(expected));
+        QCOMPARE(c->rowKeys(QStringLiteral("huiyuanxinxi")), std::optional(expected));
+        QCOMPARE(c->rowKeys(byIndex, QStringLiteral("助记码 = ?"), {QStringLiteral("none")}),
+                 std::optional(std::vector<qint64>()));
+        QVERIFY(!c->rowKeys(QStringLiteral("no_such_table")));
     }
 
     void failedWritesReport() {
