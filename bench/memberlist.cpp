@@ -116,6 +116,12 @@ void memberListFigures(BenchRun& run) {
     };
 
     run.figure(QStringLiteral("loadMemberList"), painted([main] { main->loadMemberList(); }));
+    // A letter typed into the list itself: Qt's type-ahead reads every row
+    // when nothing matches.
+    run.figure(QStringLiteral("list type-ahead without a match"), [list] {
+        list->keyboardSearch(QStringLiteral("~"));
+        list->keyboardSearch(QString());
+    });
 
     for (const Search& search : kSearches) {
         const QStringList texts = searchTexts(*db, run.members, search.mode);

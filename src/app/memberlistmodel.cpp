@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 
 void MemberRows::reserve(int rows) {
     m_ends.reserve(size_t(rows) * Columns);
@@ -84,6 +85,11 @@ void MemberListModel::readBlock(int first) const {
                                      : QStringLiteral("SELECT 姓名, 卡号 FROM huiyuanxinxi WHERE rowid = ?"),
                          {})
            : nullptr;
+    // One read transaction for the block instead of one per lookup (each
+    // of those takes and drops the file lock and checks the file again).
+    std::optional<DbTransaction> reading;
+    if (stmt)
+        reading.emplace(db);
     const SqlConnection::Row row{stmt};
     for (int r = first; r < end; ++r) {
         if (!stmt) {
@@ -98,6 +104,8 @@ void MemberListModel::readBlock(int first) const {
         sqlite3_reset(stmt);
     }
     sqlite3_finalize(stmt);
+    if (reading)
+        reading->commit();
 }
 
 QString MemberListModel::text(int row, int column) const {
