@@ -1,14 +1,13 @@
 #include "transactions/consumewindow.h"
 
 #include "app/mainwindow.h"
-#include "app/services/memberdatabase.h"
-#include "app/services/operationlog.h"
 #include "app/services/settingsstore.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/glyphicon.h"
 #include "transactions/dialogsupport.h"
+#include "transactions/memberwrites.h"
 #include "transactions/passwordrecoveryhook.h"
 #include "transactions/recordlist.h"
 #include "transactions/recordundo.h"
@@ -86,32 +85,16 @@ void ConsumeWindow::loadPointsRate() {
 }
 
 void ConsumeWindow::loadGoods() {
-    MainWindow* main = mainWindow();
-    if (!main || !openMemberDatabase(main->外部数据库1)) {
-        showDatabaseFailure();
-        return;
-    }
-    DatabaseHandle& db = main->外部数据库1;
-    const int set =
-        db.query(QStringLiteral("select 商品名称 from shangpinjilu order by 商品名称 COLLATE PINYIN"));
-    for (; set && !db.atEnd(set); db.next(set))
-        ui->组合框商品信息->addItem(db.readText(set, QStringLiteral("商品名称")));
-    db.closeSet(set);
-    ui->组合框商品信息->setCurrentIndex(-1);
+    fillFromCatalogue(ui->组合框商品信息,
+                      QStringLiteral("select 商品名称 from shangpinjilu order by 商品名称 COLLATE PINYIN"),
+                      [](DatabaseHandle& db, int set) { return db.readText(set, QStringLiteral("商品名称")); });
 }
 
 void ConsumeWindow::loadDiscounts() {
-    MainWindow* main = mainWindow();
-    if (!main || !openMemberDatabase(main->外部数据库1)) {
-        showDatabaseFailure();
-        return;
-    }
-    DatabaseHandle& db = main->外部数据库1;
-    const int set = db.query(QStringLiteral("select 会员折扣 from zhekou order by 会员折扣"));
-    for (; set && !db.atEnd(set); db.next(set))
-        ui->组合框打折信息->addItem(numberText(db.readNumber(set, QStringLiteral("会员折扣"))));
-    db.closeSet(set);
-    ui->组合框打折信息->setCurrentIndex(-1);
+    fillFromCatalogue(ui->组合框打折信息, QStringLiteral("select 会员折扣 from zhekou order by 会员折扣"),
+                      [](DatabaseHandle& db, int set) {
+                          return numberText(db.readNumber(set, QStringLiteral("会员折扣")));
+                      });
 }
 
 void ConsumeWindow::loadMemberSnapshot() {
@@ -478,27 +461,8 @@ void ConsumeWindow::confirmStoredValue() {
         warnBox(QStringLiteral("请输入消费金额！"), QStringLiteral("消费金额错误"));
         return;
     }
-    const QString password = ui->编辑框输入密码->text();
-    if (password.trimmed().isEmpty()) {
-        warnBox(QStringLiteral("请输入消费卡密码！"), QStringLiteral("输入密码错误 "));
+    if (!checkCardPassword(m_member.cardNumber, ui->编辑框输入密码->text()))
         return;
-    }
-    MainWindow* main = mainWindow();
-    if (!main)
-        return;
-    RecordSet& rs = main->记录集1;
-    const bool found = findSelectedMemberRow(rs, m_member.cardNumber);
-    // Exactly as typed: case and blanks count.
-    const bool passwordRight = found && rs.readText(QStringLiteral("用户密码")) == password;
-    rs.close();
-    if (!found) {
-        showDatabaseFailure();
-        return;
-    }
-    if (!passwordRight) {
-        warnBox(QStringLiteral("用户密码错误，请核对后重新输入"), QStringLiteral("输入密码错误"));
-        return;
-    }
     const bool earnsPoints = ui->选择框是否积分->isChecked();
     const double bonus = typedNumber(bonusText());
     const double earned = earnedPoints(amount, ui->编辑框积分率->text());
@@ -531,53 +495,35 @@ void ConsumeWindow::confirmStoredValue() {
         QStringLiteral("消费卡卡消费"));
 }
 
-// The member row, the record and the log row stand or fall together.
 bool ConsumeWindow::storeConsumption(const Writes& w) {
-    MainWindow* main = mainWindow();
-    if (!main) {
-        showDatabaseFailure();
-        return false;
-    }
-    RecordSet& rs = main->记录集1;
-    rs.close();
-    const QDateTime now = appClock().now();
-    bool ok = false;
-    {
-        DbTransaction tx(main->数据库连接1.connection());
-        ok = tx.active() && findSelectedMemberRow(rs, m_member.cardNumber);
-        if (ok) {
-            if (w.points)
-                rs.writeNumber(QStringLiteral("积分"), *w.points);
-            if (w.count)
-                rs.writeNumber(QStringLiteral("次数"), *w.count);
-            if (w.balance)
-                rs.writeNumber(QStringLiteral("存储金额"), *w.balance);
-            rs.writeDate(QStringLiteral("最后一次消费时间"), now, RecordSet::DayOnly);
-            ok = rs.store();
-        }
-        ok = ok && rs.open(QStringLiteral("select * from xiaofeijilu"));
-        if (ok) {
-            rs.addNew();
-            rs.writeText(QStringLiteral("消费卡号"), m_member.cardNumber);
-            rs.writeText(QStringLiteral("消费姓名"), m_member.name);
-            rs.writeDate(QStringLiteral("消费时间"), now, RecordSet::DayOnly);
-            if (w.amount)
-                rs.writeNumber(QStringLiteral("消费金额"), *w.amount);
-            if (w.uses)
-                rs.writeNumber(QStringLiteral("消费次数"), *w.uses);
-            rs.writeText(QStringLiteral("消费商品"), ui->编辑框商品信息->text());
-            if (w.writeBonusText)
-                rs.writeText(QStringLiteral("赠送积分"), bonusText());
-            rs.writeNumber(QStringLiteral("入账积分"), w.creditedPoints);
-            rs.writeNumber(QStringLiteral("入账赠送积分"), w.creditedBonus);
-            ok = rs.store();
-        }
-        rs.close();
-        ok = ok && appendOperationLog(rs, main->currentOperator(), w.logText, now);
-        ok = ok && tx.commit();
-        // Leaving the scope rolls back whatever was not committed.
-    }
-    rs.close();
+    MemberRecordWrites writes;
+    writes.cardNumber = m_member.cardNumber;
+    writes.member = [&w](RecordSet& rs, const QDateTime& now) {
+        if (w.points)
+            rs.writeNumber(QStringLiteral("积分"), *w.points);
+        if (w.count)
+            rs.writeNumber(QStringLiteral("次数"), *w.count);
+        if (w.balance)
+            rs.writeNumber(QStringLiteral("存储金额"), *w.balance);
+        rs.writeDate(QStringLiteral("最后一次消费时间"), now, RecordSet::DayOnly);
+    };
+    writes.recordTable = QStringLiteral("xiaofeijilu");
+    writes.record = [this, &w](RecordSet& rs, const QDateTime& now) {
+        rs.writeText(QStringLiteral("消费卡号"), m_member.cardNumber);
+        rs.writeText(QStringLiteral("消费姓名"), m_member.name);
+        rs.writeDate(QStringLiteral("消费时间"), now, RecordSet::DayOnly);
+        if (w.amount)
+            rs.writeNumber(QStringLiteral("消费金额"), *w.amount);
+        if (w.uses)
+            rs.writeNumber(QStringLiteral("消费次数"), *w.uses);
+        rs.writeText(QStringLiteral("消费商品"), ui->编辑框商品信息->text());
+        if (w.writeBonusText)
+            rs.writeText(QStringLiteral("赠送积分"), bonusText());
+        rs.writeNumber(QStringLiteral("入账积分"), w.creditedPoints);
+        rs.writeNumber(QStringLiteral("入账赠送积分"), w.creditedBonus);
+    };
+    writes.logText = w.logText;
+    const bool ok = storeMemberRecord(writes);
     if (!ok)
         showDatabaseFailure();
     return ok;

@@ -1,5 +1,10 @@
 #include "transactions/dialogsupport.h"
 
+#include "app/mainwindow.h"
+#include "app/services/memberdatabase.h"
+#include "platform/database.h"
+
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QPalette>
 #include <QWidget>
@@ -19,6 +24,21 @@ bool askBox(const QString& text, const QString& title, MsgIcon icon) {
 void showDatabaseFailure() {
     showMessage(QStringLiteral("数据库连接失败"), QString(), MsgIcon::None, int(MsgButton::Ok),
                 MsgButton::None, false);
+}
+
+void fillFromCatalogue(QComboBox* box, const QString& sql,
+                       const std::function<QString(DatabaseHandle& db, int set)>& itemText) {
+    MainWindow* main = mainWindow();
+    if (!main || !openMemberDatabase(main->外部数据库1)) {
+        showDatabaseFailure();
+        return;
+    }
+    DatabaseHandle& db = main->外部数据库1;
+    const int set = db.query(sql);
+    for (; set && !db.atEnd(set); db.next(set))
+        box->addItem(itemText(db, set));
+    db.closeSet(set);
+    box->setCurrentIndex(-1);
 }
 
 void setGreyed(QWidget* widget, bool greyed) {

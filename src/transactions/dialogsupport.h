@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class DatabaseHandle;
+class QComboBox;
 class QFocusEvent;
 class QWidget;
 
@@ -16,6 +20,12 @@ void refuseBox(const QString& text, const QString& title);
 bool askBox(const QString& text, const QString& title, MsgIcon icon);
 // "数据库连接失败": a plain OK box with no title of its own, not topmost.
 void showDatabaseFailure();
+
+// Fills box with one item per row of a catalogue query through the main
+// window's 外部数据库1, in the query's order, and chooses none; shows the
+// connection failure when the database cannot be opened.
+void fillFromCatalogue(QComboBox* box, const QString& sql,
+                       const std::function<QString(DatabaseHandle& db, int set)>& itemText);
 
 // Disabled with the grey background RGB (236, 236, 236), or back to normal.
 void setGreyed(QWidget* widget, bool greyed);

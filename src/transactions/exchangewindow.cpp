@@ -2,12 +2,12 @@
 
 #include "app/mainwindow.h"
 #include "app/services/memberdatabase.h"
-#include "app/services/operationlog.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/glyphicon.h"
 #include "transactions/dialogsupport.h"
+#include "transactions/memberwrites.h"
 #include "transactions/passwordrecoveryhook.h"
 #include "transactions/recordlist.h"
 #include "transactions/recordundo.h"
@@ -70,18 +70,9 @@ ExchangeWindow::~ExchangeWindow() {
 // ---- opening ----------------------------------------------------------------
 
 void ExchangeWindow::loadGifts() {
-    MainWindow* main = mainWindow();
-    if (!main || !openMemberDatabase(main->外部数据库1)) {
-        showDatabaseFailure();
-        return;
-    }
-    DatabaseHandle& db = main->外部数据库1;
-    const int set =
-        db.query(QStringLiteral("select 礼品名称 from lipinjilu order by 礼品名称 COLLATE PINYIN"));
-    for (; set && !db.atEnd(set); db.next(set))
-        ui->组合框礼品信息->addItem(db.readText(set, QStringLiteral("礼品名称")));
-    db.closeSet(set);
-    ui->组合框礼品信息->setCurrentIndex(-1);
+    fillFromCatalogue(ui->组合框礼品信息,
+                      QStringLiteral("select 礼品名称 from lipinjilu order by 礼品名称 COLLATE PINYIN"),
+                      [](DatabaseHandle& db, int set) { return db.readText(set, QStringLiteral("礼品名称")); });
 }
 
 void ExchangeWindow::loadMemberSnapshot() {
@@ -192,28 +183,7 @@ bool ExchangeWindow::passesChecks() {
     }
     if (m_member.type != CardType::StoredValue)
         return true;
-    const QString password = ui->编辑框输入密码->text();
-    if (password.trimmed().isEmpty()) {
-        warnBox(QStringLiteral("请输入消费卡密码！"), QStringLiteral("输入密码错误 "));
-        return false;
-    }
-    MainWindow* main = mainWindow();
-    if (!main)
-        return false;
-    RecordSet& rs = main->记录集1;
-    const bool found = findSelectedMemberRow(rs, m_member.cardNumber);
-    // Exactly as typed: case and blanks count.
-    const bool passwordRight = found && rs.readText(QStringLiteral("用户密码")) == password;
-    rs.close();
-    if (!found) {
-        showDatabaseFailure();
-        return false;
-    }
-    if (!passwordRight) {
-        warnBox(QStringLiteral("用户密码错误，请核对后重新输入"), QStringLiteral("输入密码错误"));
-        return false;
-    }
-    return true;
+    return checkCardPassword(m_member.cardNumber, ui->编辑框输入密码->text());
 }
 
 void ExchangeWindow::confirmExchange() {
@@ -246,41 +216,23 @@ void ExchangeWindow::confirmExchange() {
     clearInputs();
 }
 
-// The member row, the record and the log row stand or fall together.
 bool ExchangeWindow::storeExchange(double spent, const QString& logText) {
-    MainWindow* main = mainWindow();
-    if (!main) {
-        showDatabaseFailure();
-        return false;
-    }
-    RecordSet& rs = main->记录集1;
-    rs.close();
-    const QDateTime now = appClock().now();
-    bool ok = false;
-    {
-        DbTransaction tx(main->数据库连接1.connection());
-        ok = tx.active() && findSelectedMemberRow(rs, m_member.cardNumber);
-        if (ok) {
-            rs.writeNumber(QStringLiteral("积分"), m_member.points - spent);
-            rs.writeDate(QStringLiteral("最后一次消费时间"), now, RecordSet::DayOnly);
-            ok = rs.store();
-        }
-        ok = ok && rs.open(QStringLiteral("select * from duihuanjilu"));
-        if (ok) {
-            rs.addNew();
-            rs.writeText(QStringLiteral("兑换卡号"), m_member.cardNumber);
-            rs.writeText(QStringLiteral("兑换姓名"), m_member.name);
-            rs.writeDate(QStringLiteral("兑换时间"), now, RecordSet::DayOnly);
-            rs.writeNumber(QStringLiteral("兑换积分"), spent);
-            rs.writeText(QStringLiteral("兑换礼品"), ui->编辑框礼品信息->text());
-            ok = rs.store();
-        }
-        rs.close();
-        ok = ok && appendOperationLog(rs, main->currentOperator(), logText, now);
-        ok = ok && tx.commit();
-        // Leaving the scope rolls back whatever was not committed.
-    }
-    rs.close();
+    MemberRecordWrites writes;
+    writes.cardNumber = m_member.cardNumber;
+    writes.member = [this, spent](RecordSet& rs, const QDateTime& now) {
+        rs.writeNumber(QStringLiteral("积分"), m_member.points - spent);
+        rs.writeDate(QStringLiteral("最后一次消费时间"), now, RecordSet::DayOnly);
+    };
+    writes.recordTable = QStringLiteral("duihuanjilu");
+    writes.record = [this, spent](RecordSet& rs, const QDateTime& now) {
+        rs.writeText(QStringLiteral("兑换卡号"), m_member.cardNumber);
+        rs.writeText(QStringLiteral("兑换姓名"), m_member.name);
+        rs.writeDate(QStringLiteral("兑换时间"), now, RecordSet::DayOnly);
+        rs.writeNumber(QStringLiteral("兑换积分"), spent);
+        rs.writeText(QStringLiteral("兑换礼品"), ui->编辑框礼品信息->text());
+    };
+    writes.logText = logText;
+    const bool ok = storeMemberRecord(writes);
     if (!ok)
         showDatabaseFailure();
     return ok;

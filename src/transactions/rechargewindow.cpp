@@ -1,12 +1,12 @@
 #include "transactions/rechargewindow.h"
 
 #include "app/mainwindow.h"
-#include "app/services/operationlog.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/glyphicon.h"
 #include "transactions/dialogsupport.h"
+#include "transactions/memberwrites.h"
 #include "transactions/recordlist.h"
 #include "transactions/recordundo.h"
 #include "transactions/transactionmath.h"
@@ -166,36 +166,23 @@ void RechargeWindow::confirmRecharge() {
     loadRechargeRecords();
 }
 
-// The member row, the record and the log row stand or fall together.
 bool RechargeWindow::storeRecharge(double newValue, double added, const QString& logText) {
-    MainWindow* main = mainWindow();
-    if (!main)
-        return false;
     const bool count = countCard();
-    RecordSet& rs = main->记录集1;
-    rs.close();
-    const QDateTime now = appClock().now();
-    DbTransaction tx(main->数据库连接1.connection());
-    bool ok = tx.active() && findSelectedMemberRow(rs, m_member.cardNumber);
-    if (ok) {
+    MemberRecordWrites writes;
+    writes.cardNumber = m_member.cardNumber;
+    writes.member = [count, newValue](RecordSet& rs, const QDateTime&) {
         rs.writeNumber(count ? QStringLiteral("次数") : QStringLiteral("存储金额"), newValue);
-        ok = rs.store();
-    }
-    ok = ok && rs.open(QStringLiteral("select * from chongzhijilu"));
-    if (ok) {
-        rs.addNew();
+    };
+    writes.recordTable = QStringLiteral("chongzhijilu");
+    writes.record = [this, count, added](RecordSet& rs, const QDateTime& now) {
         rs.writeText(QStringLiteral("充值卡号"), m_member.cardNumber);
-        rs.writeText(QStringLiteral("充值卡类型"),
-                     count ? QStringLiteral("次数卡") : QStringLiteral("消费卡"));
+        rs.writeText(QStringLiteral("充值卡类型"), count ? QStringLiteral("次数卡") : QStringLiteral("消费卡"));
         rs.writeText(QStringLiteral("充值卡姓名"), m_member.name);
         rs.writeNumber(count ? QStringLiteral("充值次数") : QStringLiteral("充值金额"), added);
         rs.writeDate(QStringLiteral("充值时间"), now, RecordSet::DayOnly);
-        ok = rs.store();
-    }
-    rs.close();
-    ok = ok && appendOperationLog(rs, main->currentOperator(), logText, now);
-    rs.close();
-    return ok && tx.commit(); // otherwise the scope rolls back
+    };
+    writes.logText = logText;
+    return storeMemberRecord(writes);
 }
 
 // ---- refund -----------------------------------------------------------------------

@@ -1,0 +1,61 @@
+#include "transactions/memberwrites.h"
+
+#include "app/mainwindow.h"
+#include "app/services/operationlog.h"
+#include "platform/database.h"
+#include "platform/seams.h"
+#include "transactions/dialogsupport.h"
+#include "transactions/membersnapshot.h"
+
+bool checkCardPassword(const QString& cardNumber, const QString& typed) {
+    if (typed.trimmed().isEmpty()) {
+        warnBox(QStringLiteral("请输入消费卡密码！"), QStringLiteral("输入密码错误 "));
+        return false;
+    }
+    MainWindow* main = mainWindow();
+    if (!main)
+        return false;
+    RecordSet& rs = main->记录集1;
+    const bool found = findSelectedMemberRow(rs, cardNumber);
+    const bool passwordRight = found && rs.readText(QStringLiteral("用户密码")) == typed;
+    rs.close();
+    if (!found) {
+        showDatabaseFailure();
+        return false;
+    }
+    if (!passwordRight) {
+        warnBox(QStringLiteral("用户密码错误，请核对后重新输入"), QStringLiteral("输入密码错误"));
+        return false;
+    }
+    return true;
+}
+
+bool storeMemberRecord(const MemberRecordWrites& w) {
+    MainWindow* main = mainWindow();
+    if (!main)
+        return false;
+    RecordSet& rs = main->记录集1;
+    rs.close();
+    const QDateTime now = appClock().now();
+    bool ok = false;
+    {
+        DbTransaction tx(main->数据库连接1.connection());
+        ok = tx.active() && findSelectedMemberRow(rs, w.cardNumber);
+        if (ok) {
+            w.member(rs, now);
+            ok = rs.store();
+        }
+        ok = ok && rs.open(QStringLiteral("select * from ") + w.recordTable);
+        if (ok) {
+            rs.addNew();
+            w.record(rs, now);
+            ok = rs.store();
+        }
+        rs.close();
+        ok = ok && appendOperationLog(rs, main->currentOperator(), w.logText, now);
+        ok = ok && tx.commit();
+        // Leaving the scope rolls back whatever was not committed.
+    }
+    rs.close();
+    return ok;
+}
