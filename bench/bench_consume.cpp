@@ -1,6 +1,7 @@
 // The consumption dialog's confirm on a full database.
 #include "app/mainwindow.h"
 #include "bench.h"
+#include "members.h"
 #include "platform/database.h"
 #include "platform/seams.h"
 #include "platform/ui/hintlineedit.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kConsumptionRecords = 1000000;
 
 // Answers every box with its default and notes when the success message shows.
 class SuccessTimer final : public MessageBoxSeam {
@@ -31,27 +31,6 @@ public:
     QElapsedTimer clock;
     std::vector<double> times;
 };
-
-// Tops xiaofeijilu up to a million records spread over the members.
-bool fillConsumptionRecords(const std::shared_ptr<SqlConnection>& db) {
-    const int have = db->scalar(QStringLiteral("SELECT count(*) FROM xiaofeijilu")).toInt();
-    if (have >= kConsumptionRecords)
-        return true;
-    // The bench's member rows are numbered without gaps.
-    const qint64 first = db->scalar(QStringLiteral("SELECT min(rowid) FROM huiyuanxinxi")).toLongLong();
-    const qint64 members = db->scalar(QStringLiteral("SELECT count(*) FROM huiyuanxinxi")).toLongLong();
-    if (members == 0)
-        return false;
-    DbTransaction fill(db);
-    const bool ok = db->execute(
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-            "INSERT INTO xiaofeijilu (消费卡号, 消费姓名, 消费时间, 消费金额, 消费商品) "
-            "SELECT m.卡号, m.姓名, date('2023-01-01', '+' || (n.i % 730) || ' days'), n.i % 200, '可乐' "
-            "FROM n JOIN huiyuanxinxi m ON m.rowid = ? + n.i % ?"),
-        {kConsumptionRecords - have, first, members});
-    return ok && fill.commit();
-}
 
 // From the click on "确定消费" to the success message of a stored-value
 // consumption; the notice is off, and the reload after the message is not

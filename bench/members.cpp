@@ -151,3 +151,24 @@ bool fillMemberTable(const QString& databaseFile, const QString& key, int count,
     sqlite3_close_v2(db);
     return true;
 }
+
+bool fillConsumptionRecords(const std::shared_ptr<SqlConnection>& db) {
+    constexpr int kConsumptionRecords = 1000000;
+    const int have = db->scalar(QStringLiteral("SELECT count(*) FROM xiaofeijilu")).toInt();
+    if (have >= kConsumptionRecords)
+        return true;
+    // The bench's member rows are numbered without gaps.
+    const qint64 first = db->scalar(QStringLiteral("SELECT min(rowid) FROM huiyuanxinxi")).toLongLong();
+    const qint64 members = db->scalar(QStringLiteral("SELECT count(*) FROM huiyuanxinxi")).toLongLong();
+    if (members == 0)
+        return false;
+    DbTransaction fill(db);
+    const bool ok = db->execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                       "INSERT INTO xiaofeijilu (消费卡号, 消费姓名, 消费时间, 消费金额, 消费次数, 消费商品) "
+                       "SELECT m.卡号, m.姓名, date('2023-01-01', '+' || (n.i % 730) || ' days'), n.i % 200, "
+                       "n.i % 3, '可乐' "
+                       "FROM n JOIN huiyuanxinxi m ON m.rowid = ? + n.i % ?"),
+        {kConsumptionRecords - have, first, members});
+    return ok && fill.commit();
+}

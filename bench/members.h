@@ -2,7 +2,15 @@
 // A realistic member table for the benchmark.
 #include <QString>
 
+#include <memory>
+
+class SqlConnection;
+
 // Appends count members to the keyed database file in one transaction:
 // common Chinese names with their mnemonics, 11-digit mobile numbers, serial
 // card numbers "86-100001" on, all three card types. False on a failure.
 bool fillMemberTable(const QString& databaseFile, const QString& key, int count, QString* error);
+
+// Tops xiaofeijilu up to a million records over two years of days, spread
+// over the members. False on a failure or with no members.
+bool fillConsumptionRecords(const std::shared_ptr<SqlConnection>& db);
