@@ -8,6 +8,7 @@
 #include "messagerecorder.h"
 #include "platform/ui/hintlineedit.h"
 #include "programdir.h"
+#include "transactions/recordlist.h"
 
 #include <QComboBox>
 #include <QTableView>
@@ -28,6 +29,36 @@ struct TestMember {
     QString remark;
     QString lastUse; // empty: never consumed
 };
+
+// The member of each card type that the dialog tests use, amounts zero:
+// 积分卡 JF0001 张三, 消费卡 XF0001 李四, 次数卡 CS0001 王五.
+inline TestMember cardMember(const QString& type) {
+    TestMember m;
+    m.type = type;
+    if (type == QStringLiteral("消费卡")) {
+        m.card = QStringLiteral("XF0001");
+        m.name = QStringLiteral("李四");
+    } else if (type == QStringLiteral("次数卡")) {
+        m.card = QStringLiteral("CS0001");
+        m.name = QStringLiteral("王五");
+    } else {
+        m.card = QStringLiteral("JF0001");
+    }
+    return m;
+}
+
+// Selects a row of a dialog's record list.
+inline void selectRow(RecordList* list, int row) {
+    list->setCurrentItem(list->topLevelItem(row));
+}
+
+// Picks an item of a drop-down as the operator does.
+inline void choose(QComboBox* combo, const QString& item) {
+    const int index = combo->findText(item);
+    QVERIFY2(index >= 0, qPrintable(item));
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
 
 class TransactionFixture {
 public:

@@ -21,36 +21,21 @@ void leave(QWidget* box) {
     QApplication::sendEvent(box, &out);
 }
 
-void choose(QComboBox* combo, const QString& item) {
-    const int index = combo->findText(item);
-    QVERIFY2(index >= 0, qPrintable(item));
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
-}
-
 TestMember pointsMember() {
-    TestMember m;
-    m.card = QStringLiteral("JF0001");
-    m.type = QStringLiteral("积分卡");
+    TestMember m = cardMember(QStringLiteral("积分卡"));
     m.points = 40;
     return m;
 }
 
 TestMember storedValueMember() {
-    TestMember m;
-    m.card = QStringLiteral("XF0001");
-    m.type = QStringLiteral("消费卡");
-    m.name = QStringLiteral("李四");
+    TestMember m = cardMember(QStringLiteral("消费卡"));
     m.points = 40;
     m.balance = 100;
     return m;
 }
 
 TestMember countMember() {
-    TestMember m;
-    m.card = QStringLiteral("CS0001");
-    m.type = QStringLiteral("次数卡");
-    m.name = QStringLiteral("王五");
+    TestMember m = cardMember(QStringLiteral("次数卡"));
     m.count = 10;
     return m;
 }

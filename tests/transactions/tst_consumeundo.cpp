@@ -34,10 +34,6 @@ QStringList headerTitles(const RecordList* list) {
     return out;
 }
 
-void selectRow(RecordList* list, int row) {
-    list->setCurrentItem(list->topLevelItem(row));
-}
-
 } // namespace
 
 class TestConsumeUndo : public QObject {

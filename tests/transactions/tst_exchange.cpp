@@ -15,18 +15,13 @@
 namespace {
 
 TestMember pointsMember() {
-    TestMember m;
-    m.card = QStringLiteral("JF0001");
-    m.type = QStringLiteral("积分卡");
+    TestMember m = cardMember(QStringLiteral("积分卡"));
     m.points = 200;
     return m;
 }
 
 TestMember storedValueMember() {
-    TestMember m;
-    m.card = QStringLiteral("XF0001");
-    m.type = QStringLiteral("消费卡");
-    m.name = QStringLiteral("李四");
+    TestMember m = cardMember(QStringLiteral("消费卡"));
     m.points = 200;
     m.balance = 100;
     return m;
@@ -34,17 +29,6 @@ TestMember storedValueMember() {
 
 TestMember memberOfType(const QString& type) {
     return type == QStringLiteral("消费卡") ? storedValueMember() : pointsMember();
-}
-
-void choose(QComboBox* combo, const QString& item) {
-    const int index = combo->findText(item);
-    QVERIFY2(index >= 0, qPrintable(item));
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
-}
-
-void selectRow(RecordList* list, int row) {
-    list->setCurrentItem(list->topLevelItem(row));
 }
 
 } // namespace

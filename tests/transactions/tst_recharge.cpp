@@ -13,19 +13,13 @@
 namespace {
 
 TestMember countMember() {
-    TestMember m;
-    m.card = QStringLiteral("CS0001");
-    m.type = QStringLiteral("次数卡");
-    m.name = QStringLiteral("王五");
+    TestMember m = cardMember(QStringLiteral("次数卡"));
     m.count = 3;
     return m;
 }
 
 TestMember storedValueMember() {
-    TestMember m;
-    m.card = QStringLiteral("XF0001");
-    m.type = QStringLiteral("消费卡");
-    m.name = QStringLiteral("李四");
+    TestMember m = cardMember(QStringLiteral("消费卡"));
     m.points = 40;
     m.balance = 10.25;
     return m;
@@ -37,10 +31,6 @@ TestMember memberOfType(const QString& type) {
 
 QString stockColumn(const QString& type) {
     return type == QStringLiteral("次数卡") ? QStringLiteral("次数") : QStringLiteral("存储金额");
-}
-
-void selectRow(RecordList* list, int row) {
-    list->setCurrentItem(list->topLevelItem(row));
 }
 
 } // namespace
