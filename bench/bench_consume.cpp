@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // Answers every box with its default and notes when the success message shows.
 class SuccessTimer final : public MessageBoxSeam {
 public:

@@ -17,7 +17,8 @@ bool fail(QString* error, const QString& text) {
 }
 } // namespace
 
-bool createShippedDatabase(const QString& path, const QString& schemaFile, const QString& key, QString* error) {
+bool createShippedDatabase(const QString& path, const QString& schemaFile, const QString& key,
+                           QString* error) {
     if (QFileInfo::exists(path))
         return fail(error, QStringLiteral("exists already: ") + path);
     QFile schema(schemaFile);
@@ -92,7 +93,8 @@ InstallationConfig newInstallationConfig() {
     return c;
 }
 
-bool layOutProgramDirectory(const QString& dir, const QString& schemaFile, const QString& filesDir, QString* error) {
+bool layOutProgramDirectory(const QString& dir, const QString& schemaFile, const QString& filesDir,
+                            QString* error) {
     QDir root(dir);
     for (const char* sub : {"dasj", "pz", "tx flash"})
         if (!root.mkpath(QString::fromUtf8(sub)))
@@ -104,7 +106,8 @@ bool layOutProgramDirectory(const QString& dir, const QString& schemaFile, const
     const InstallationConfig config = readInstallationFile(iniPath);
 
     const QString dbPath = root.filePath(QStringLiteral("dasj/fjsj.mdb"));
-    if (!QFileInfo::exists(dbPath) && !createShippedDatabase(dbPath, schemaFile, config.databasePassword, error))
+    if (!QFileInfo::exists(dbPath) &&
+        !createShippedDatabase(dbPath, schemaFile, config.databasePassword, error))
         return false;
 
     // Pictures, help and the like: copied when newer.

@@ -31,7 +31,9 @@ LockWindow::~LockWindow() {
     delete ui;
 }
 
-bool LockWindow::isOpen() { return g_openLocks > 0; }
+bool LockWindow::isOpen() {
+    return g_openLocks > 0;
+}
 
 void LockWindow::placeLockWindow() {
     if (MainWindow* main = mainWindow())

@@ -31,7 +31,9 @@ int positionFromText(const QString& text) {
 }
 } // namespace
 
-MainWindow* mainWindow() { return g_mainWindow; }
+MainWindow* mainWindow() {
+    return g_mainWindow;
+}
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(new Ui::MainWindow) {
     g_mainWindow = this;
@@ -93,12 +95,18 @@ void MainWindow::setUpButtons() {
         QColor tile;
     };
     const Picture pictures[] = {
-        {ui->超级按钮添加会员, "添", QColor(0x2e, 0x8b, 0x57)},  {ui->超级按钮会员退卡, "退", QColor(0xb2, 0x22, 0x22)},
-        {ui->超级按钮会员挂失, "挂", QColor(0xd2, 0x69, 0x1e)},  {ui->超级按钮会员补卡, "补", QColor(0x46, 0x82, 0xb4)},
-        {ui->超级按钮会员修改, "改", QColor(0x6a, 0x5a, 0xcd)},  {ui->超级按钮会员生日查询, "寿", QColor(0xc7, 0x15, 0x85)},
-        {ui->超级按钮备份数据, "备", QColor(0x00, 0x80, 0x80)},  {ui->超级按钮帮助, "帮", QColor(0x70, 0x80, 0x90)},
-        {ui->超级按钮后台登陆, "查", QColor(0x8b, 0x45, 0x13)},  {ui->超级按钮锁定窗口, "锁", QColor(0x55, 0x55, 0x55)},
-        {ui->图形按钮最小化, "—", QColor(0x2a, 0x7a, 0xb8)},     {ui->关闭图形按钮, "×", QColor(0xc0, 0x39, 0x2b)},
+        {ui->超级按钮添加会员, "添", QColor(0x2e, 0x8b, 0x57)},
+        {ui->超级按钮会员退卡, "退", QColor(0xb2, 0x22, 0x22)},
+        {ui->超级按钮会员挂失, "挂", QColor(0xd2, 0x69, 0x1e)},
+        {ui->超级按钮会员补卡, "补", QColor(0x46, 0x82, 0xb4)},
+        {ui->超级按钮会员修改, "改", QColor(0x6a, 0x5a, 0xcd)},
+        {ui->超级按钮会员生日查询, "寿", QColor(0xc7, 0x15, 0x85)},
+        {ui->超级按钮备份数据, "备", QColor(0x00, 0x80, 0x80)},
+        {ui->超级按钮帮助, "帮", QColor(0x70, 0x80, 0x90)},
+        {ui->超级按钮后台登陆, "查", QColor(0x8b, 0x45, 0x13)},
+        {ui->超级按钮锁定窗口, "锁", QColor(0x55, 0x55, 0x55)},
+        {ui->图形按钮最小化, "—", QColor(0x2a, 0x7a, 0xb8)},
+        {ui->关闭图形按钮, "×", QColor(0xc0, 0x39, 0x2b)},
     };
     for (const Picture& p : pictures) {
         p.button->setIcon(glyphIcon(QString::fromUtf8(p.glyph), p.tile));
@@ -127,7 +135,8 @@ void MainWindow::setUpButtons() {
 
 void MainWindow::openBackupWindow() {
     if (!settingExists(Settings::BackupPath)) {
-        showMessage(QStringLiteral("您尚未设置数据库，请设置后备份！"), QStringLiteral("数据备份"), MsgIcon::Information);
+        showMessage(QStringLiteral("您尚未设置数据库，请设置后备份！"), QStringLiteral("数据备份"),
+                    MsgIcon::Information);
         return;
     }
     openDatabaseBackupWindow();
@@ -191,7 +200,8 @@ void MainWindow::startUp() {
 
 bool MainWindow::bringUpFrontDesk() {
     setUpTray();
-    move(positionFromText(readSetting(Settings::MainWindowLeft)), positionFromText(readSetting(Settings::MainWindowTop)));
+    move(positionFromText(readSetting(Settings::MainWindowLeft)),
+         positionFromText(readSetting(Settings::MainWindowTop)));
     ui->编辑框生日提醒天数->setText(readSetting(Settings::BirthdayReminderDays));
     ui->编辑框是否退出时备份数据->setText(readSetting(Settings::BackupAtExit));
     ui->编辑框是否退出时上传数据->setText(readSetting(Settings::MailUploadAtExit));
@@ -252,7 +262,9 @@ void MainWindow::minimiseToTray() {
     }
 }
 
-void MainWindow::showMainWindow() { setVisible(true); }
+void MainWindow::showMainWindow() {
+    setVisible(true);
+}
 
 void MainWindow::handleTrayEvent(int kind) {
     if (kind == 1) {
@@ -263,8 +275,12 @@ void MainWindow::handleTrayEvent(int kind) {
     }
 }
 
-QString MainWindow::currentOperator() const { return ui->编辑框操作员记录->text(); }
-void MainWindow::setCurrentOperator(const QString& name) { ui->编辑框操作员记录->setText(name); }
+QString MainWindow::currentOperator() const {
+    return ui->编辑框操作员记录->text();
+}
+void MainWindow::setCurrentOperator(const QString& name) {
+    ui->编辑框操作员记录->setText(name);
+}
 
 bool MainWindow::logOperation(const QString& eventText) {
     return appendOperationLog(记录集1, currentOperator(), eventText, appClock().now());

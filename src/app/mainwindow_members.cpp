@@ -187,8 +187,9 @@ void MainWindow::quickSearchMembers() {
     const QString text = ui->编辑框查询会员->text();
     const auto db = 数据库连接1.connection();
     // An empty text lists everyone, a member with an unset column included.
-    std::vector<qint64> keys = db ? searchMemberKeys(*db, searchColumn(ui->组合框查询方式->currentIndex()), text)
-                                  : std::vector<qint64>();
+    std::vector<qint64> keys =
+        db ? searchMemberKeys(*db, searchColumn(ui->组合框查询方式->currentIndex()), text)
+           : std::vector<qint64>();
     if (!keys.empty()) {
         memberModel(ui)->replaceRows(std::move(keys));
         selectFirstRow(ui->超级列表框载入会员数据);

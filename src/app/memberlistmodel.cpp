@@ -81,8 +81,9 @@ void MemberListModel::readBlock(int first) const {
     m_block.reserve(end - first);
     const std::shared_ptr<SqlConnection> db = m_source ? m_source() : nullptr;
     sqlite3_stmt* stmt =
-        db ? db->prepare(m_withPhone ? QStringLiteral("SELECT 姓名, 卡号, 联系方式 FROM huiyuanxinxi WHERE rowid = ?")
-                                     : QStringLiteral("SELECT 姓名, 卡号 FROM huiyuanxinxi WHERE rowid = ?"),
+        db ? db->prepare(m_withPhone
+                             ? QStringLiteral("SELECT 姓名, 卡号, 联系方式 FROM huiyuanxinxi WHERE rowid = ?")
+                             : QStringLiteral("SELECT 姓名, 卡号 FROM huiyuanxinxi WHERE rowid = ?"),
                          {})
            : nullptr;
     // One read transaction for the block instead of one per lookup (each

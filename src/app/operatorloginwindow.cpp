@@ -19,7 +19,9 @@ OperatorLoginWindow::OperatorLoginWindow(QWidget* parent) : QDialog(parent), ui(
     ui->编辑框密码->installEventFilter(this);
 }
 
-OperatorLoginWindow::~OperatorLoginWindow() { delete ui; }
+OperatorLoginWindow::~OperatorLoginWindow() {
+    delete ui;
+}
 
 bool OperatorLoginWindow::loadOperatorList() {
     MainWindow* main = mainWindow();
@@ -59,7 +61,8 @@ void OperatorLoginWindow::loginOperator() {
         return;
     }
     if (!verifyPassword(ui->编辑框密码->text(), m_expectedHash)) {
-        showMessage(QStringLiteral("登录失败，用户密码错误"), QStringLiteral("用户密码错误"), MsgIcon::Warning);
+        showMessage(QStringLiteral("登录失败，用户密码错误"), QStringLiteral("用户密码错误"),
+                    MsgIcon::Warning);
         ui->编辑框密码->clear();
         ui->编辑框密码->setFocus();
         return;
@@ -73,7 +76,8 @@ void OperatorLoginWindow::loginOperator() {
 bool OperatorLoginWindow::eventFilter(QObject* watched, QEvent* event) {
     // Enter logs in when the key comes up; one press gives one check, and a
     // release whose press went elsewhere (the operator list's Enter) none.
-    if (watched == ui->编辑框密码 && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    if (watched == ui->编辑框密码 &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (event->type() == QEvent::KeyPress) {

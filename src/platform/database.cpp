@@ -26,12 +26,15 @@ std::map<QString, std::weak_ptr<SqlConnection>>& registry() {
 // Chinese text sorts by pinyin, as the shop expects in its lists.
 int pinyinCompare(void* collator, int len1, const void* s1, int len2, const void* s2) {
     UErrorCode err = U_ZERO_ERROR;
-    const UCollationResult r = ucol_strcollUTF8(static_cast<UCollator*>(collator), static_cast<const char*>(s1),
-                                                len1, static_cast<const char*>(s2), len2, &err);
+    const UCollationResult r =
+        ucol_strcollUTF8(static_cast<UCollator*>(collator), static_cast<const char*>(s1), len1,
+                         static_cast<const char*>(s2), len2, &err);
     return U_FAILURE(err) ? 0 : int(r);
 }
 
-void closeCollator(void* collator) { ucol_close(static_cast<UCollator*>(collator)); }
+void closeCollator(void* collator) {
+    ucol_close(static_cast<UCollator*>(collator));
+}
 
 void registerCollation(sqlite3* db) {
     UErrorCode err = U_ZERO_ERROR;
@@ -70,7 +73,8 @@ void sortKeys(std::vector<sqlite3_int64>& keys) {
         return;
     const auto [lo, hi] = std::minmax_element(keys.begin(), keys.end());
     const sqlite3_int64 low = *lo;
-    const unsigned long long range = static_cast<unsigned long long>(*hi) - static_cast<unsigned long long>(low);
+    const unsigned long long range =
+        static_cast<unsigned long long>(*hi) - static_cast<unsigned long long>(low);
     if (range / 64 > keys.size() + 4096) {
         std::sort(keys.begin(), keys.end());
         return;
@@ -137,7 +141,9 @@ void applyCipherSettings(sqlite3* db) {
     sqlite3_exec(db, "PRAGMA cipher_page_size = 16384;", nullptr, nullptr, nullptr);
 }
 
-QDateTime zeroDateTime() { return QDateTime(zeroDate(), QTime(0, 0)); }
+QDateTime zeroDateTime() {
+    return QDateTime(zeroDate(), QTime(0, 0));
+}
 
 QVariant dayValue(const QDate& day) {
     if (!day.isValid() || isZeroDate(day))
@@ -166,7 +172,9 @@ QDateTime readStoredDate(const QVariant& value) {
 QString likeContains(const QString& text) {
     return QLatin1Char('%') + escapeLike(text) + QLatin1Char('%');
 }
-QString likeStartsWith(const QString& text) { return escapeLike(text) + QLatin1Char('%'); }
+QString likeStartsWith(const QString& text) {
+    return escapeLike(text) + QLatin1Char('%');
+}
 
 // ---- binding -------------------------------------------------------------
 
@@ -226,16 +234,24 @@ QVariant columnValue(sqlite3_stmt* stmt, int index) {
     }
 }
 
-int SqlConnection::Row::columnCount() const { return sqlite3_column_count(stmt); }
-QVariant SqlConnection::Row::value(int index) const { return columnValue(stmt, index); }
+int SqlConnection::Row::columnCount() const {
+    return sqlite3_column_count(stmt);
+}
+QVariant SqlConnection::Row::value(int index) const {
+    return columnValue(stmt, index);
+}
 QString SqlConnection::Row::text(int index) const {
     if (sqlite3_column_type(stmt, index) == SQLITE_NULL)
         return QString();
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
     return QString::fromUtf8(p, sqlite3_column_bytes(stmt, index));
 }
-double SqlConnection::Row::number(int index) const { return sqlite3_column_double(stmt, index); }
-qint64 SqlConnection::Row::integer(int index) const { return sqlite3_column_int64(stmt, index); }
+double SqlConnection::Row::number(int index) const {
+    return sqlite3_column_double(stmt, index);
+}
+qint64 SqlConnection::Row::integer(int index) const {
+    return sqlite3_column_int64(stmt, index);
+}
 QString SqlConnection::Row::columnName(int index) const {
     return QString::fromUtf8(sqlite3_column_name(stmt, index));
 }
@@ -272,8 +288,8 @@ std::shared_ptr<SqlConnection> SqlConnection::open(const QString& file, const QS
     // The connection lives on the user-interface thread alone, so it goes
     // without SQLite's per-call mutex (a lock and unlock for every step and
     // every column read, a fifth of a big scan's time).
-    if (sqlite3_open_v2(canonical.toUtf8().constData(), &conn->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(canonical.toUtf8().constData(), &conn->m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         if (error)
             *error = conn->lastError();
         return nullptr;
@@ -282,7 +298,8 @@ std::shared_ptr<SqlConnection> SqlConnection::open(const QString& file, const QS
     sqlite3_key(conn->m_db, k.constData(), int(k.size()));
     applyCipherSettings(conn->m_db);
     // A wrong key shows at the first read.
-    if (sqlite3_exec(conn->m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_exec(conn->m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+        SQLITE_OK) {
         if (error)
             *error = conn->lastError();
         return nullptr;
@@ -371,8 +388,12 @@ std::optional<std::vector<qint64>> SqlConnection::rowKeys(const QString& table, 
     return keys;
 }
 
-qint64 SqlConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
-int SqlConnection::changes() const { return sqlite3_changes(m_db); }
+qint64 SqlConnection::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(m_db);
+}
+int SqlConnection::changes() const {
+    return sqlite3_changes(m_db);
+}
 
 // ---- transaction ---------------------------------------------------------
 
@@ -384,7 +405,9 @@ DbTransaction::DbTransaction(std::shared_ptr<SqlConnection> connection) : m_conn
     m_active = m_conn->execute(QStringLiteral("SAVEPOINT ") + m_name);
 }
 
-DbTransaction::~DbTransaction() { rollback(); }
+DbTransaction::~DbTransaction() {
+    rollback();
+}
 
 bool DbTransaction::commit() {
     if (!m_active)
@@ -407,7 +430,9 @@ void DbTransaction::rollback() {
 
 // ---- database handle -----------------------------------------------------
 
-DatabaseHandle::~DatabaseHandle() { close(); }
+DatabaseHandle::~DatabaseHandle() {
+    close();
+}
 
 bool DatabaseHandle::open(const QString& file, const QString& password) {
     if (m_conn) {
@@ -487,7 +512,9 @@ QString DatabaseHandle::readText(int number, const QString& field) const {
     return v.isNull() ? QString() : v.toString();
 }
 
-double DatabaseHandle::readNumber(int number, const QString& field) const { return read(number, field).toDouble(); }
+double DatabaseHandle::readNumber(int number, const QString& field) const {
+    return read(number, field).toDouble();
+}
 
 void DatabaseHandle::closeSet(int number) {
     auto it = m_sets.find(number);
@@ -519,13 +546,19 @@ bool Connection::execute(const QString& sql, const QVariantList& params) {
     return m_conn && m_conn->execute(sql, params);
 }
 
-void Connection::disconnect() { m_conn.reset(); }
+void Connection::disconnect() {
+    m_conn.reset();
+}
 
 // ---- record set ----------------------------------------------------------
 
-RecordSet::~RecordSet() { close(); }
+RecordSet::~RecordSet() {
+    close();
+}
 
-std::shared_ptr<SqlConnection> RecordSet::conn() const { return m_conn; }
+std::shared_ptr<SqlConnection> RecordSet::conn() const {
+    return m_conn;
+}
 
 QString RecordSet::where(const QString& extra) const {
     QStringList parts;
@@ -573,7 +606,8 @@ bool RecordSet::open(const QString& source, int kind, const QVariantList& params
         m_keyset = m_orderBy.isEmpty() || m_orderBy.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0;
         if (!m_keyset) {
             const bool ok = m_conn->forEach(
-                QStringLiteral("SELECT rowid FROM ") + m_table + where({}) + QStringLiteral(" ORDER BY ") + m_orderBy,
+                QStringLiteral("SELECT rowid FROM ") + m_table + where({}) + QStringLiteral(" ORDER BY ") +
+                    m_orderBy,
                 m_params, [this](const SqlConnection::Row& r) { m_rowIds.push_back(r.integer(0)); });
             if (!ok) {
                 m_error = m_conn->lastError();
@@ -581,8 +615,9 @@ bool RecordSet::open(const QString& source, int kind, const QVariantList& params
             }
         } else {
             // Refuse a bad query now rather than at the first move.
-            sqlite3_stmt* probe = m_conn->prepare(
-                QStringLiteral("SELECT rowid FROM ") + m_table + where({}) + QStringLiteral(" LIMIT 0"), m_params);
+            sqlite3_stmt* probe = m_conn->prepare(QStringLiteral("SELECT rowid FROM ") + m_table + where({}) +
+                                                      QStringLiteral(" LIMIT 0"),
+                                                  m_params);
             if (!probe) {
                 m_error = m_conn->lastError();
                 return false;
@@ -626,7 +661,9 @@ int RecordSet::recordCount() {
     return m_conn->scalar(QStringLiteral("SELECT count(*) FROM ") + m_table + where({}), m_params).toInt();
 }
 
-bool RecordSet::atEnd() const { return !m_open || (m_rowId < 0 && !m_isNew); }
+bool RecordSet::atEnd() const {
+    return !m_open || (m_rowId < 0 && !m_isNew);
+}
 
 void RecordSet::moveTo(qint64 rowId) {
     m_rowId = rowId;
@@ -649,8 +686,9 @@ void RecordSet::first() {
         moveTo(m_pos < 0 ? -1 : m_rowIds[0]);
         return;
     }
-    const QVariant id = m_conn->scalar(
-        QStringLiteral("SELECT rowid FROM ") + m_table + where({}) + QStringLiteral(" ORDER BY rowid LIMIT 1"), m_params);
+    const QVariant id = m_conn->scalar(QStringLiteral("SELECT rowid FROM ") + m_table + where({}) +
+                                           QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                                       m_params);
     moveTo(id.isValid() ? id.toLongLong() : -1);
 }
 
@@ -671,9 +709,10 @@ void RecordSet::next() {
     }
     QVariantList params = m_params;
     params << m_rowId;
-    const QVariant id = m_conn->scalar(QStringLiteral("SELECT rowid FROM ") + m_table + where(QStringLiteral("rowid > ?")) +
-                                           QStringLiteral(" ORDER BY rowid LIMIT 1"),
-                                       params);
+    const QVariant id =
+        m_conn->scalar(QStringLiteral("SELECT rowid FROM ") + m_table + where(QStringLiteral("rowid > ?")) +
+                           QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                       params);
     moveTo(id.isValid() ? id.toLongLong() : -1);
 }
 
@@ -736,8 +775,8 @@ void RecordSet::loadCurrent() const {
         return;
     }
     m_names.clear();
-    m_conn->forEach(QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE rowid = ?"), {m_rowId},
-                    [this](const SqlConnection::Row& r) {
+    m_conn->forEach(QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE rowid = ?"),
+                    {m_rowId}, [this](const SqlConnection::Row& r) {
                         for (int i = 0; i < r.columnCount(); ++i) {
                             m_names << r.columnName(i);
                             m_values << r.value(i);
@@ -777,9 +816,13 @@ double RecordSet::readNumber(const QString& column) const {
     return v.toDouble();
 }
 
-qint64 RecordSet::readInteger(const QString& column) const { return qint64(readNumber(column)); }
+qint64 RecordSet::readInteger(const QString& column) const {
+    return qint64(readNumber(column));
+}
 
-QDateTime RecordSet::readDate(const QString& column) const { return readStoredDate(read(column)); }
+QDateTime RecordSet::readDate(const QString& column) const {
+    return readStoredDate(read(column));
+}
 
 void RecordSet::writeValue(const QString& column, const QVariant& value) {
     if (!m_writable || atEnd() || m_deleted)
@@ -793,8 +836,12 @@ void RecordSet::writeValue(const QString& column, const QVariant& value) {
     m_pending.append({column, value});
 }
 
-void RecordSet::writeText(const QString& column, const QString& text) { writeValue(column, text); }
-void RecordSet::writeNumber(const QString& column, double value) { writeValue(column, value); }
+void RecordSet::writeText(const QString& column, const QString& text) {
+    writeValue(column, text);
+}
+void RecordSet::writeNumber(const QString& column, double value) {
+    writeValue(column, value);
+}
 
 void RecordSet::writeDate(const QString& column, const QDateTime& when, DateMode mode) {
     writeValue(column, mode == DayOnly ? dayValue(when.date()) : dateTimeValue(when));
@@ -833,11 +880,12 @@ bool RecordSet::store() {
     }
     bool ok;
     if (m_isNew) {
-        const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" DEFAULT VALUES")
-                                           : QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") +
-                                                 cols.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
-                                                 QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
-                                                 QLatin1Char(')');
+        const QString sql = cols.isEmpty()
+                                ? QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" DEFAULT VALUES")
+                                : QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") +
+                                      cols.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                                      QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                                      QLatin1Char(')');
         ok = m_conn->execute(sql, values);
         if (ok) {
             m_pending.clear();
@@ -869,7 +917,8 @@ bool RecordSet::deleteCurrent() {
         return false;
     m_pending.clear();
     const bool ok =
-        m_conn->execute(QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE rowid = ?"), {m_rowId}) &&
+        m_conn->execute(QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE rowid = ?"),
+                        {m_rowId}) &&
         m_conn->changes() == 1;
     if (ok) {
         m_deleted = true;

@@ -39,7 +39,8 @@ public:
 
     // Opens (or joins the already open) connection to file with key.
     // Fails when the file is missing, is not a database or the key is wrong.
-    static std::shared_ptr<SqlConnection> open(const QString& file, const QString& key, QString* error = nullptr);
+    static std::shared_ptr<SqlConnection> open(const QString& file, const QString& key,
+                                               QString* error = nullptr);
 
     sqlite3* handle() const { return m_db; }
     QString file() const { return m_file; }

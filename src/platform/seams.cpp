@@ -9,8 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-QDate ClockSeam::today() const { return QDate::currentDate(); }
-QDateTime ClockSeam::now() const { return QDateTime::currentDateTime(); }
+QDate ClockSeam::today() const {
+    return QDate::currentDate();
+}
+QDateTime ClockSeam::now() const {
+    return QDateTime::currentDateTime();
+}
 
 void ClockSeam::pause(int ms) {
     if (ms <= 0)
@@ -26,7 +30,9 @@ void ProcessSeam::exitProgram(int code) {
     std::_Exit(code);
 }
 
-bool DesktopSeam::open(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool DesktopSeam::open(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
 
 namespace {
 
@@ -58,17 +64,37 @@ DesktopSeam* g_desktop = &g_realDesktop;
 
 } // namespace
 
-MessageBoxSeam& messageBoxes() { return *g_boxes; }
-ClockSeam& appClock() { return *g_clock; }
-FileDialogSeam& fileDialogs() { return *g_dialogs; }
-ProcessSeam& appProcess() { return *g_process; }
-DesktopSeam& appDesktop() { return *g_desktop; }
+MessageBoxSeam& messageBoxes() {
+    return *g_boxes;
+}
+ClockSeam& appClock() {
+    return *g_clock;
+}
+FileDialogSeam& fileDialogs() {
+    return *g_dialogs;
+}
+ProcessSeam& appProcess() {
+    return *g_process;
+}
+DesktopSeam& appDesktop() {
+    return *g_desktop;
+}
 
-void setMessageBoxes(MessageBoxSeam* seam) { g_boxes = seam ? seam : &g_noBoxes; }
-void setClock(ClockSeam* seam) { g_clock = seam ? seam : &g_realClock; }
-void setFileDialogs(FileDialogSeam* seam) { g_dialogs = seam ? seam : &g_noDialogs; }
-void setProcess(ProcessSeam* seam) { g_process = seam ? seam : &g_realProcess; }
-void setDesktop(DesktopSeam* seam) { g_desktop = seam ? seam : &g_realDesktop; }
+void setMessageBoxes(MessageBoxSeam* seam) {
+    g_boxes = seam ? seam : &g_noBoxes;
+}
+void setClock(ClockSeam* seam) {
+    g_clock = seam ? seam : &g_realClock;
+}
+void setFileDialogs(FileDialogSeam* seam) {
+    g_dialogs = seam ? seam : &g_noDialogs;
+}
+void setProcess(ProcessSeam* seam) {
+    g_process = seam ? seam : &g_realProcess;
+}
+void setDesktop(DesktopSeam* seam) {
+    g_desktop = seam ? seam : &g_realDesktop;
+}
 
 MsgButton showMessage(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons,
                       MsgButton defaultButton, bool topmost) {

@@ -10,7 +10,9 @@ enum class MsgIcon { None, Information, Warning, Question, Critical };
 enum class MsgButton { None = 0, Ok = 1, Cancel = 2, Yes = 4, No = 8 };
 using MsgButtons = int; // OR of MsgButton values
 
-inline MsgButtons operator|(MsgButton a, MsgButton b) { return int(a) | int(b); }
+inline MsgButtons operator|(MsgButton a, MsgButton b) {
+    return int(a) | int(b);
+}
 
 struct MessageRequest {
     QString text;
@@ -41,7 +43,8 @@ class FileDialogSeam {
 public:
     virtual ~FileDialogSeam() = default;
     // Empty text when the user cancels.
-    virtual QString saveFileName(const QString& title, const QString& proposedPath, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& title, const QString& proposedPath,
+                                 const QString& filter) = 0;
     virtual QString openFileName(const QString& title, const QString& directory, const QString& filter) = 0;
 };
 

@@ -85,9 +85,10 @@ void ConsumeWindow::loadPointsRate() {
 }
 
 void ConsumeWindow::loadGoods() {
-    fillFromCatalogue(ui->组合框商品信息,
-                      QStringLiteral("select 商品名称 from shangpinjilu order by 商品名称 COLLATE PINYIN"),
-                      [](DatabaseHandle& db, int set) { return db.readText(set, QStringLiteral("商品名称")); });
+    fillFromCatalogue(
+        ui->组合框商品信息,
+        QStringLiteral("select 商品名称 from shangpinjilu order by 商品名称 COLLATE PINYIN"),
+        [](DatabaseHandle& db, int set) { return db.readText(set, QStringLiteral("商品名称")); });
 }
 
 void ConsumeWindow::loadDiscounts() {

@@ -70,9 +70,9 @@ ExchangeWindow::~ExchangeWindow() {
 // ---- opening ----------------------------------------------------------------
 
 void ExchangeWindow::loadGifts() {
-    fillFromCatalogue(ui->组合框礼品信息,
-                      QStringLiteral("select 礼品名称 from lipinjilu order by 礼品名称 COLLATE PINYIN"),
-                      [](DatabaseHandle& db, int set) { return db.readText(set, QStringLiteral("礼品名称")); });
+    fillFromCatalogue(
+        ui->组合框礼品信息, QStringLiteral("select 礼品名称 from lipinjilu order by 礼品名称 COLLATE PINYIN"),
+        [](DatabaseHandle& db, int set) { return db.readText(set, QStringLiteral("礼品名称")); });
 }
 
 void ExchangeWindow::loadMemberSnapshot() {

@@ -176,7 +176,8 @@ bool RechargeWindow::storeRecharge(double newValue, double added, const QString&
     writes.recordTable = QStringLiteral("chongzhijilu");
     writes.record = [this, count, added](RecordSet& rs, const QDateTime& now) {
         rs.writeText(QStringLiteral("充值卡号"), m_member.cardNumber);
-        rs.writeText(QStringLiteral("充值卡类型"), count ? QStringLiteral("次数卡") : QStringLiteral("消费卡"));
+        rs.writeText(QStringLiteral("充值卡类型"),
+                     count ? QStringLiteral("次数卡") : QStringLiteral("消费卡"));
         rs.writeText(QStringLiteral("充值卡姓名"), m_member.name);
         rs.writeNumber(count ? QStringLiteral("充值次数") : QStringLiteral("充值金额"), added);
         rs.writeDate(QStringLiteral("充值时间"), now, RecordSet::DayOnly);

@@ -3,8 +3,8 @@
 #include "app/operatorloginwindow.h"
 #include "app/services/settingsstore.h"
 #include "backoffice/backofficewindow.h"
-#include "platform/ui/qtseams.h"
 #include "messagerecorder.h"
+#include "platform/ui/qtseams.h"
 #include "programdir.h"
 #include "uidriver.h"
 
@@ -64,10 +64,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
-        QTest::newRow("nobody picked") << -1 << "3079" << "请选择登陆账户" << "登陆账户错误";
-        QTest::newRow("empty password") << 1 << "" << "密码不能为空" << "密码错误";
-        QTest::newRow("wrong password") << 1 << "9317" << "登录失败，用户密码错误" << "用户密码错误";
-        QTest::newRow("trailing blank") << 1 << "3079 " << "登录失败，用户密码错误" << "用户密码错误";
+        QTest::newRow("nobody picked") << -1 << "3079"
+                                       << "请选择登陆账户"
+                                       << "登陆账户错误";
+        QTest::newRow("empty password") << 1 << ""
+                                        << "密码不能为空"
+                                        << "密码错误";
+        QTest::newRow("wrong password") << 1 << "9317"
+                                        << "登录失败，用户密码错误"
+                                        << "用户密码错误";
+        QTest::newRow("trailing blank") << 1 << "3079 "
+                                        << "登录失败，用户密码错误"
+                                        << "用户密码错误";
     }
     void loginRefusals() {
         QFETCH(int, pick);
@@ -224,10 +232,14 @@ private Q_SLOTS:
     void lockOpensOnlyWithTheOperatorsOwnPassword_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "请输入操作员密码";
-        QTest::newRow("other operator's") << "9317" << "操作员密码错误！请核对后重新输入";
-        QTest::newRow("with a blank") << " 3079" << "操作员密码错误！请核对后重新输入";
-        QTest::newRow("own") << "3079" << "";
+        QTest::newRow("empty") << ""
+                               << "请输入操作员密码";
+        QTest::newRow("other operator's") << "9317"
+                                          << "操作员密码错误！请核对后重新输入";
+        QTest::newRow("with a blank") << " 3079"
+                                      << "操作员密码错误！请核对后重新输入";
+        QTest::newRow("own") << "3079"
+                             << "";
     }
     void lockOpensOnlyWithTheOperatorsOwnPassword() {
         QFETCH(QString, typed);
@@ -317,12 +329,14 @@ private Q_SLOTS:
         clock.set(QDateTime(QDate(2010, 1, 6), QTime(0, 0, 1)));
         main.logOperation(QStringLiteral("会员挂失：卡号：101"));
         auto db = main.数据库连接1.connection();
-        QCOMPARE(db->scalar(QStringLiteral("select count(*) from caozuojilu where 操作时间 >= ? and 操作时间 <= ?"),
+        QCOMPARE(db->scalar(QStringLiteral(
+                                "select count(*) from caozuojilu where 操作时间 >= ? and 操作时间 <= ?"),
                             {QDate(2010, 1, 5), QDate(2010, 1, 5)})
                      .toInt(),
                  1);
-        QCOMPARE(db->scalar(QStringLiteral("select 操作员 || '|' || 操作时间 || '|' || 操作事件信息 from caozuojilu "
-                                           "order by id limit 1"))
+        QCOMPARE(db->scalar(QStringLiteral(
+                                "select 操作员 || '|' || 操作时间 || '|' || 操作事件信息 from caozuojilu "
+                                "order by id limit 1"))
                      .toString(),
                  QStringLiteral("前台服务员|2010-01-05|会员挂失：卡号：100"));
         QVERIFY(!main.记录集1.isOpen());

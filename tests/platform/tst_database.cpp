@@ -77,7 +77,8 @@ private Q_SLOTS:
     void valuesAreBoundNotSpliced() {
         const QString tricky = QStringLiteral("O'Brien\"; drop table yonghu; --");
         addMember(QStringLiteral("1'2"), tricky);
-        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi where 姓名 = ?"), RecordSet::Sql, {tricky}));
+        QVERIFY(
+            m_rs.open(QStringLiteral("select * from huiyuanxinxi where 姓名 = ?"), RecordSet::Sql, {tricky}));
         QCOMPARE(m_rs.recordCount(), 1);
         QCOMPARE(m_rs.readText(QStringLiteral("卡号")), QStringLiteral("1'2"));
         m_rs.close();
@@ -100,8 +101,8 @@ private Q_SLOTS:
         addMember(QStringLiteral("1"), QStringLiteral("a%b"));
         addMember(QStringLiteral("2"), QStringLiteral("a_b"));
         addMember(QStringLiteral("3"), QStringLiteral("ab\\"));
-        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi where 姓名 like ? escape '\\'"), RecordSet::Sql,
-                          {likeContains(typed)}));
+        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi where 姓名 like ? escape '\\'"),
+                          RecordSet::Sql, {likeContains(typed)}));
         QCOMPARE(m_rs.recordCount(), hits);
     }
 
@@ -145,18 +146,22 @@ private Q_SLOTS:
         addMember(QStringLiteral("100"), QStringLiteral("甲"));
         QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
         QCOMPARE(m_rs.readDate(QStringLiteral("到期时间")), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
-        m_rs.writeDate(QStringLiteral("开卡时间"), QDateTime(QDate(2010, 1, 5), QTime(23, 59, 1)), RecordSet::DayOnly);
-        m_rs.writeDate(QStringLiteral("到期时间"), QDateTime(QDate(2011, 2, 3), QTime(4, 5, 6)), RecordSet::FullDate);
+        m_rs.writeDate(QStringLiteral("开卡时间"), QDateTime(QDate(2010, 1, 5), QTime(23, 59, 1)),
+                       RecordSet::DayOnly);
+        m_rs.writeDate(QStringLiteral("到期时间"), QDateTime(QDate(2011, 2, 3), QTime(4, 5, 6)),
+                       RecordSet::FullDate);
         m_rs.writeDate(QStringLiteral("最后一次消费时间"), zeroDateTime(), RecordSet::DayOnly);
         QVERIFY(m_rs.store());
         m_rs.close();
         const auto c = m_conn.connection();
-        QCOMPARE(c->scalar(QStringLiteral("select 开卡时间 from huiyuanxinxi")).toString(), QStringLiteral("2010-01-05"));
+        QCOMPARE(c->scalar(QStringLiteral("select 开卡时间 from huiyuanxinxi")).toString(),
+                 QStringLiteral("2010-01-05"));
         QCOMPARE(c->scalar(QStringLiteral("select 到期时间 from huiyuanxinxi")).toString(),
                  QStringLiteral("2011-02-03 04:05:06"));
         QVERIFY(c->scalar(QStringLiteral("select 最后一次消费时间 from huiyuanxinxi")).isNull());
         // Whole-day ranges include both ends.
-        QCOMPARE(c->scalar(QStringLiteral("select count(*) from huiyuanxinxi where 开卡时间 >= ? and 开卡时间 <= ?"),
+        QCOMPARE(c->scalar(QStringLiteral(
+                               "select count(*) from huiyuanxinxi where 开卡时间 >= ? and 开卡时间 <= ?"),
                            {QDate(2010, 1, 5), QDate(2010, 1, 5)})
                      .toInt(),
                  1);
@@ -164,13 +169,15 @@ private Q_SLOTS:
 
     void orderedAndReadOnlySets() {
         for (const char* name : {"苹果", "香蕉", "橙子"}) {
-            QVERIFY(m_conn.execute(QStringLiteral("insert into shangpinjilu values (?)"), {QString::fromUtf8(name)}));
+            QVERIFY(m_conn.execute(QStringLiteral("insert into shangpinjilu values (?)"),
+                                   {QString::fromUtf8(name)}));
         }
         QVERIFY(m_rs.open(QStringLiteral("select * from shangpinjilu order by 商品名称 collate PINYIN")));
         QStringList names;
         for (; !m_rs.atEnd(); m_rs.next())
             names << m_rs.readText(QStringLiteral("商品名称"));
-        QCOMPARE(names, QStringList({QStringLiteral("橙子"), QStringLiteral("苹果"), QStringLiteral("香蕉")}));
+        QCOMPARE(names,
+                 QStringList({QStringLiteral("橙子"), QStringLiteral("苹果"), QStringLiteral("香蕉")}));
         QCOMPARE(m_rs.recordCount(), 3);
         m_rs.close();
 

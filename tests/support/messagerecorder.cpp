@@ -1,7 +1,11 @@
 #include "messagerecorder.h"
 
-MessageRecorder::MessageRecorder() { setMessageBoxes(this); }
-MessageRecorder::~MessageRecorder() { setMessageBoxes(nullptr); }
+MessageRecorder::MessageRecorder() {
+    setMessageBoxes(this);
+}
+MessageRecorder::~MessageRecorder() {
+    setMessageBoxes(nullptr);
+}
 
 MsgButton MessageRecorder::ask(const MessageRequest& request) {
     m_boxes.append(request);
@@ -24,19 +28,31 @@ QStringList MessageRecorder::texts() const {
     return out;
 }
 
-FakeClock::FakeClock(const QDateTime& now) : m_now(now) { setClock(this); }
-FakeClock::~FakeClock() { setClock(nullptr); }
+FakeClock::FakeClock(const QDateTime& now) : m_now(now) {
+    setClock(this);
+}
+FakeClock::~FakeClock() {
+    setClock(nullptr);
+}
 void FakeClock::pause(int ms) {
     pauses.append(ms);
     if (onPause)
         onPause(ms);
 }
 
-ExitRecorder::ExitRecorder() { setProcess(this); }
-ExitRecorder::~ExitRecorder() { setProcess(nullptr); }
+ExitRecorder::ExitRecorder() {
+    setProcess(this);
+}
+ExitRecorder::~ExitRecorder() {
+    setProcess(nullptr);
+}
 
-FakeFileDialogs::FakeFileDialogs() { setFileDialogs(this); }
-FakeFileDialogs::~FakeFileDialogs() { setFileDialogs(nullptr); }
+FakeFileDialogs::FakeFileDialogs() {
+    setFileDialogs(this);
+}
+FakeFileDialogs::~FakeFileDialogs() {
+    setFileDialogs(nullptr);
+}
 
 QString FakeFileDialogs::saveFileName(const QString& title, const QString& proposed, const QString& filter) {
     ++shown;
@@ -54,5 +70,9 @@ QString FakeFileDialogs::openFileName(const QString& title, const QString& dir, 
     return nextPath;
 }
 
-DesktopRecorder::DesktopRecorder() { setDesktop(this); }
-DesktopRecorder::~DesktopRecorder() { setDesktop(nullptr); }
+DesktopRecorder::DesktopRecorder() {
+    setDesktop(this);
+}
+DesktopRecorder::~DesktopRecorder() {
+    setDesktop(nullptr);
+}

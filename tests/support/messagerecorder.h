@@ -9,7 +9,7 @@
 
 class MessageRecorder final : public MessageBoxSeam {
 public:
-    MessageRecorder();  // installs itself
+    MessageRecorder();           // installs itself
     ~MessageRecorder() override; // uninstalls
 
     MsgButton ask(const MessageRequest& request) override;
@@ -70,8 +70,8 @@ public:
     QString saveFileName(const QString& title, const QString& proposed, const QString& filter) override;
     QString openFileName(const QString& title, const QString& dir, const QString& filter) override;
 
-    QString nextPath;       // given to the next dialog
-    QString lastTitle;      // what the last dialog was opened with
+    QString nextPath;  // given to the next dialog
+    QString lastTitle; // what the last dialog was opened with
     QString lastProposed;
     QString lastFilter;
     int shown = 0;

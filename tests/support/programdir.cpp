@@ -37,15 +37,17 @@ TestProgramDir::TestProgramDir(const std::function<void(InstallationConfig&)>& c
     if (configure)
         configure(m_config);
     QDir root(m_dir.path());
-    m_ok = t.ok && m_dir.isValid() && root.mkpath(QStringLiteral("dasj")) && root.mkpath(QStringLiteral("pz")) &&
-           root.mkpath(QStringLiteral("tx flash")) &&
+    m_ok = t.ok && m_dir.isValid() && root.mkpath(QStringLiteral("dasj")) &&
+           root.mkpath(QStringLiteral("pz")) && root.mkpath(QStringLiteral("tx flash")) &&
            QFile::copy(t.dir.filePath(QStringLiteral("fjsj.mdb")), databaseFile()) &&
            writeInstallationFile(file(QStringLiteral("installation.ini")), m_config);
     QFile(databaseFile()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     setProgramDirectory(m_dir.path());
 }
 
-TestProgramDir::~TestProgramDir() { setProgramDirectory(QString()); }
+TestProgramDir::~TestProgramDir() {
+    setProgramDirectory(QString());
+}
 
 void TestProgramDir::setConfig(const InstallationConfig& config) {
     m_config = config;

@@ -36,9 +36,13 @@ void setProgramDirectory(const QString& dir) {
     g_config.reset();
 }
 
-QString programDirectory() { return g_programDirectory; }
+QString programDirectory() {
+    return g_programDirectory;
+}
 
-QString programPath(const QString& relative) { return g_programDirectory + QLatin1Char('/') + relative; }
+QString programPath(const QString& relative) {
+    return g_programDirectory + QLatin1Char('/') + relative;
+}
 
 const InstallationConfig& installation() {
     if (!g_config)

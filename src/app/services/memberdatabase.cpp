@@ -2,7 +2,9 @@
 
 #include "app/services/installation.h"
 
-QString memberDatabaseFile() { return programPath(QStringLiteral("dasj/fjsj.mdb")); }
+QString memberDatabaseFile() {
+    return programPath(QStringLiteral("dasj/fjsj.mdb"));
+}
 
 bool openMemberDatabase(DatabaseHandle& handle) {
     return handle.open(memberDatabaseFile(), installation().databasePassword);

@@ -2,7 +2,8 @@
 
 #include "platform/database.h"
 
-bool appendOperationLog(RecordSet& rs, const QString& operatorName, const QString& eventText, const QDateTime& now) {
+bool appendOperationLog(RecordSet& rs, const QString& operatorName, const QString& eventText,
+                        const QDateTime& now) {
     if (!rs.open(QStringLiteral("select * from caozuojilu")))
         return false;
     rs.addNew();

@@ -85,7 +85,8 @@ QString qtFilterFromWindowsFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
-QString QtFileDialogs::saveFileName(const QString& title, const QString& proposedPath, const QString& filter) {
+QString QtFileDialogs::saveFileName(const QString& title, const QString& proposedPath,
+                                    const QString& filter) {
     // Qt's own dialog, the same on every desktop; the callers replace files
     // without a question, as the shop's exports always did.
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, proposedPath,
@@ -99,11 +100,19 @@ QString QtFileDialogs::openFileName(const QString& title, const QString& directo
                                         QFileDialog::DontUseNativeDialog);
 }
 
-QPoint PointerSeam::position() const { return QCursor::pos(); }
-QWidget* PointerSeam::widgetUnder() const { return QApplication::widgetAt(QCursor::pos()); }
+QPoint PointerSeam::position() const {
+    return QCursor::pos();
+}
+QWidget* PointerSeam::widgetUnder() const {
+    return QApplication::widgetAt(QCursor::pos());
+}
 
-PointerSeam& pointer() { return *g_pointer; }
-void setPointer(PointerSeam* seam) { g_pointer = seam ? seam : &g_realPointer; }
+PointerSeam& pointer() {
+    return *g_pointer;
+}
+void setPointer(PointerSeam* seam) {
+    g_pointer = seam ? seam : &g_realPointer;
+}
 
 void installQtSeams() {
     static QtMessageBoxes boxes;
