@@ -36,7 +36,7 @@ public:
 // part of the figure.
 void consumeFigures(BenchRun& run) {
     MainWindow& main = *run.main;
-    auto db = main.数据库连接1.connection();
+    auto db = main.desk().数据库连接1.connection();
     if (!db || !fillConsumptionRecords(db)) {
         BenchRun::print(QStringLiteral("ConsumeWindow confirm"), QStringLiteral("no database"));
         return;

@@ -63,7 +63,7 @@ void officeFigures(BenchRun& run) {
         BackOfficeWindow office;
         run.figure(QStringLiteral("loadMemberGrid"), [&office] { office.loadMemberGrid(); });
 
-        auto db = main.数据库连接1.connection();
+        auto db = main.desk().数据库连接1.connection();
         StatisticsPage* consumption = office.statisticsPage(BackOfficeWindow::ConsumptionPage);
         if (!db || !fillConsumptionRecords(db)) {
             BenchRun::print(QStringLiteral("queryStatisticsPage month"), QStringLiteral("no database"));

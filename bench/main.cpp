@@ -103,11 +103,11 @@ int main(int argc, char** argv) {
     SilentMessages boxes;
     setMessageBoxes(&boxes);
     MainWindow main;
-    if (!main.openDatabaseObjects()) {
+    if (!main.desk().openDatabaseObjects()) {
         std::fprintf(stderr, "could not open the database\n");
         return 1;
     }
-    main.setCurrentOperator(QStringLiteral("前台服务员"));
+    main.desk().setCurrentOperator(QStringLiteral("前台服务员"));
     main.show();
     QApplication::processEvents();
 

@@ -103,7 +103,7 @@ void bareQuery(sqlite3* db, const QString& column, const QString& text) {
 
 void memberListFigures(BenchRun& run) {
     MainWindow* main = run.main;
-    auto db = main->数据库连接1.connection();
+    auto db = main->desk().数据库连接1.connection();
     auto* box = main->findChild<QLineEdit*>(QStringLiteral("编辑框查询会员"));
     auto* modes = main->findChild<QComboBox*>(QStringLiteral("组合框查询方式"));
     auto* list = main->findChild<QTableView*>(QStringLiteral("超级列表框载入会员数据"));

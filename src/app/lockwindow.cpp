@@ -46,9 +46,9 @@ void LockWindow::unlockScreen() {
         showMessage(QStringLiteral("请输入操作员密码"), QStringLiteral("锁定窗口"), MsgIcon::Information);
         return;
     }
-    MainWindow* main = mainWindow();
-    const bool ok = main && main->数据库连接1.connection() &&
-                    checkOperatorPassword(*main->数据库连接1.connection(), main->currentOperator(), typed);
+    FrontDesk* desk = frontDesk();
+    const bool ok = desk && desk->connection() &&
+                    checkOperatorPassword(*desk->connection(), desk->currentOperator(), typed);
     if (!ok) {
         showMessage(QStringLiteral("操作员密码错误！请核对后重新输入"), QStringLiteral("锁定窗口"),
                     MsgIcon::Information);

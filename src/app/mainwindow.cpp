@@ -4,13 +4,15 @@
 #include "app/operatorloginwindow.h"
 #include "app/services/installation.h"
 #include "app/services/memberdatabase.h"
-#include "app/services/operationlog.h"
 #include "app/services/settingsstore.h"
-#include "app/windowopeners.h"
+#include "backoffice/openers.h"
+#include "ledger/openers.h"
+#include "members/openers.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/glyphicon.h"
 #include "platform/ui/qtseams.h"
+#include "sms/openers.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
@@ -53,6 +55,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(new Ui::MainWindow
     QFont small = ui->标签会员类别->font();
     small.setPixelSize(11);
     ui->标签会员类别->setFont(small);
+    // The hidden operator field shows who is logged in.
+    connect(&m_desk, &FrontDesk::operatorChanged, ui->编辑框操作员记录, &QLineEdit::setText);
+    connect(&m_desk, &FrontDesk::sidebarHideRequested, this, &QWidget::hide);
     setUpButtons();
     setUpMemberList();
     setUpTodaysConsumers();
@@ -117,19 +122,19 @@ void MainWindow::setUpButtons() {
 
     connect(ui->图形按钮最小化, &QToolButton::clicked, this, &MainWindow::minimiseToTray);
     connect(ui->关闭图形按钮, &QToolButton::clicked, this, &MainWindow::exitProgram);
-    connect(ui->超级按钮添加会员, &QToolButton::clicked, this, [] { openAddMemberWindow(); });
-    connect(ui->超级按钮会员退卡, &QToolButton::clicked, this, [] { openReturnCardWindow(); });
-    connect(ui->超级按钮会员挂失, &QToolButton::clicked, this, [] { openReportLossWindow(); });
-    connect(ui->超级按钮会员补卡, &QToolButton::clicked, this, [] { openReplaceCardWindow(); });
-    connect(ui->超级按钮会员修改, &QToolButton::clicked, this, [] { openEditMemberWindow(); });
-    connect(ui->超级按钮会员生日查询, &QToolButton::clicked, this, [] { openBirthdayQueryWindow(); });
+    connect(ui->超级按钮添加会员, &QToolButton::clicked, this, [this] { openAddMemberWindow(this); });
+    connect(ui->超级按钮会员退卡, &QToolButton::clicked, this, [this] { openReturnCardWindow(this); });
+    connect(ui->超级按钮会员挂失, &QToolButton::clicked, this, [this] { openReportLossWindow(this); });
+    connect(ui->超级按钮会员补卡, &QToolButton::clicked, this, [this] { openReplaceCardWindow(this); });
+    connect(ui->超级按钮会员修改, &QToolButton::clicked, this, [this] { openEditMemberWindow(this); });
+    connect(ui->超级按钮会员生日查询, &QToolButton::clicked, this, [this] { openBirthdayQueryWindow(this); });
     connect(ui->超级按钮备份数据, &QToolButton::clicked, this, &MainWindow::openBackupWindow);
-    connect(ui->超级按钮帮助, &QToolButton::clicked, this, [] { openHelpKeysWindow(true); });
-    connect(ui->超级按钮后台登陆, &QToolButton::clicked, this, [] { openAdminLoginWindow(); });
+    connect(ui->超级按钮帮助, &QToolButton::clicked, this, [this] { openHelpKeysWindow(true); });
+    connect(ui->超级按钮后台登陆, &QToolButton::clicked, this, [this] { openAdminLoginWindow(this); });
     connect(ui->超级按钮锁定窗口, &QToolButton::clicked, this, &MainWindow::openLockWindow);
-    connect(ui->超级按钮短信平台, &QPushButton::clicked, this, [] { openSmsPlatformWindow(); });
-    connect(ui->超级按钮进货账本, &QPushButton::clicked, this, [] { openLedgerLoginWindow(); });
-    connect(ui->超级按钮登陆邮箱, &QPushButton::clicked, this, [] { openMailUploadWindow(); });
+    connect(ui->超级按钮短信平台, &QPushButton::clicked, this, [this] { openSmsPlatformWindow(this); });
+    connect(ui->超级按钮进货账本, &QPushButton::clicked, this, [this] { openLedgerLoginWindow(this); });
+    connect(ui->超级按钮登陆邮箱, &QPushButton::clicked, this, [this] { openMailUploadWindow(this); });
     connect(ui->超级按钮农历表, &QPushButton::clicked, this, &MainWindow::openLunarCalendar);
 }
 
@@ -139,7 +144,7 @@ void MainWindow::openBackupWindow() {
                     MsgIcon::Information);
         return;
     }
-    openDatabaseBackupWindow();
+    openDatabaseBackupWindow(this);
 }
 
 void MainWindow::openLockWindow() {
@@ -148,6 +153,8 @@ void MainWindow::openLockWindow() {
 }
 
 void MainWindow::openLunarCalendar() {}
+
+void MainWindow::openHelpKeysWindow(bool) {}
 
 void MainWindow::setUpTray() {
     if (!m_tray) {
@@ -192,7 +199,7 @@ void MainWindow::startUp() {
         return;
     case OperatorLoginWindow::FrontDesk:
         show();
-        setCurrentOperator(login.loggedInOperator());
+        m_desk.setCurrentOperator(login.loggedInOperator());
         break;
     }
     bringUpFrontDesk();
@@ -206,7 +213,7 @@ bool MainWindow::bringUpFrontDesk() {
     ui->编辑框是否退出时备份数据->setText(readSetting(Settings::BackupAtExit));
     ui->编辑框是否退出时上传数据->setText(readSetting(Settings::MailUploadAtExit));
     ui->组合框查询方式->setCurrentIndex(1);
-    if (!openDatabaseObjects()) {
+    if (!m_desk.openDatabaseObjects()) {
         showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("数据库连接失败"), MsgIcon::Warning);
         return false;
     }
@@ -216,20 +223,6 @@ bool MainWindow::bringUpFrontDesk() {
     loadTodaysConsumers();
     loadCardTypeFilter();
     return true;
-}
-
-bool MainWindow::openDatabaseObjects() {
-    if (!openMemberDatabase(外部数据库1))
-        return false;
-    connectMemberDatabase(数据库连接1);
-    记录集1.bind(&数据库连接1);
-    return true;
-}
-
-void MainWindow::closeDatabaseObjects() {
-    数据库连接1.disconnect();
-    外部数据库1.close();
-    记录集1.close();
 }
 
 void MainWindow::exitProgram() {
@@ -242,7 +235,7 @@ void MainWindow::exitProgram() {
         quickMailUpload();
     writeSetting(Settings::MainWindowTop, QString::number(y()));
     writeSetting(Settings::MainWindowLeft, QString::number(x()));
-    closeDatabaseObjects();
+    m_desk.closeDatabaseObjects();
     if (m_tray)
         m_tray->hide();
     appProcess().exitProgram(0);
@@ -275,30 +268,3 @@ void MainWindow::handleTrayEvent(int kind) {
     }
 }
 
-QString MainWindow::currentOperator() const {
-    return ui->编辑框操作员记录->text();
-}
-void MainWindow::setCurrentOperator(const QString& name) {
-    ui->编辑框操作员记录->setText(name);
-}
-
-bool MainWindow::logOperation(const QString& eventText) {
-    return appendOperationLog(记录集1, currentOperator(), eventText, appClock().now());
-}
-
-void placeBesideMainWindow(QWidget* window, QWidget* sourceList) {
-    MainWindow* main = mainWindow();
-    if (!main || !window || !sourceList)
-        return;
-    QWidget* under = pointer().widgetUnder();
-    // The list's rows are painted on its viewport.
-    if (!under || (under != sourceList && !sourceList->isAncestorOf(under)))
-        return;
-    const int w = window->width();
-    const int ml = main->x();
-    const int top = pointer().position().y();
-    if (ml < w)
-        window->move(ml + main->width() + 5, top);
-    else
-        window->move(ml - w - 5, top);
-}

@@ -1,7 +1,11 @@
 #pragma once
-// The front desk's sidebar: owner of the database objects and of the run's
-// shared state (the logged-in operator, the start-up switches).
-#include "platform/database.h"
+// The front desk's sidebar: owner of the run's front-desk service and of the
+// start-up switches. Only the start-up code of src/app sees this class; the
+// feature libraries work through the front-desk service and their openers.
+#ifndef MC_APP_LIBRARY
+#error "app/mainwindow.h belongs to src/app: windows use app/services/frontdesk.h and the features' openers"
+#endif
+#include "app/services/frontdesk.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -33,14 +37,9 @@ public:
     // The steps of start-up that follow a front-desk login; tests run them
     // directly. Gives false when the database does not open.
     bool bringUpFrontDesk();
-    bool openDatabaseObjects();
-    void closeDatabaseObjects();
 
-    QString currentOperator() const;
-    void setCurrentOperator(const QString& name);
-    // Appends one row to the operation log for the current operator; gives
-    // whether it was stored (writers in a transaction check it).
-    bool logOperation(const QString& eventText);
+    // The run's shared state: database objects, operator, log, selection.
+    FrontDesk& desk() { return m_desk; }
 
     // Member list and search. The selected row is the member the transaction
     // dialogs work on: column 1 its card number, column 0 its name.
@@ -54,16 +53,10 @@ public:
     // Global hotkeys and the birthday reminder.
     void registerGlobalHotkeys();
     void runBirthdayReminder();
+    void openHelpKeysWindow(bool modal);
 
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     QMenu* trayMenu() const { return m_trayMenu; }
-
-    // The database objects every window uses.
-    DatabaseHandle 外部数据库1;
-    Connection 数据库连接1;
-    RecordSet 记录集1;
-
-    Ui::MainWindow* ui;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -78,8 +71,11 @@ private:
     void openLockWindow();
     void openLunarCalendar();
     void setUpMemberList();
+    void filterByCardType(int index);
     void setUpTodaysConsumers();
 
+    FrontDesk m_desk;
+    Ui::MainWindow* ui;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
     QPoint m_dragOffset;
@@ -87,7 +83,3 @@ private:
 
 // The one main window of the run (null before it exists).
 MainWindow* mainWindow();
-
-// Places a small window opened from one of the main window's lists beside
-// the main window, its top at the mouse; only when the pointer is over that list.
-void placeBesideMainWindow(QWidget* window, QWidget* sourceList);

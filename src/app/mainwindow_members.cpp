@@ -2,8 +2,9 @@
 #include "app/mainwindow.h"
 
 #include "app/memberlistmodel.h"
-#include "app/windowopeners.h"
+#include "members/openers.h"
 #include "platform/seams.h"
+#include "transactions/openers.h"
 #include "ui_mainwindow.h"
 
 #include <QHeaderView>
@@ -49,31 +50,31 @@ void selectFirstRow(QTableView* view) {
 // set, which stays open while the dialog that follows runs.
 QString selectedMemberCardType(MainWindow& w) {
     const QString cardNumber = w.memberListText(w.selectedMemberRow(), MemberListModel::CardNumber);
-    if (!w.记录集1.open(QStringLiteral("select * from huiyuanxinxi")))
+    if (!w.desk().记录集1.open(QStringLiteral("select * from huiyuanxinxi")))
         return QString();
-    w.记录集1.first();
-    w.记录集1.find(cardNumber);
-    return w.记录集1.readText(QStringLiteral("卡类型"));
+    w.desk().记录集1.first();
+    w.desk().记录集1.find(cardNumber);
+    return w.desk().记录集1.readText(QStringLiteral("卡类型"));
 }
 
 void exchangeForSelectedMember(MainWindow& w) {
     if (selectedMemberCardType(w) == QStringLiteral("次数卡")) {
-        w.记录集1.close();
+        w.desk().记录集1.close();
         showMessage(QStringLiteral("次数卡不参与礼品兑换！"), QStringLiteral("会员兑换"));
         return;
     }
-    openExchangeWindow();
-    w.记录集1.close();
+    openExchangeWindow(&w);
+    w.desk().记录集1.close();
 }
 
 void rechargeForSelectedMember(MainWindow& w) {
     if (selectedMemberCardType(w) == QStringLiteral("积分卡")) {
-        w.记录集1.close();
+        w.desk().记录集1.close();
         showMessage(QStringLiteral("积分卡不需要充值！"), QStringLiteral("会员充值"));
         return;
     }
-    openRechargeWindow();
-    w.记录集1.close();
+    openRechargeWindow(&w);
+    w.desk().记录集1.close();
 }
 
 void showMemberMenu(MainWindow& w, QMenu* menu, const QPoint& at) {
@@ -84,16 +85,17 @@ void showMemberMenu(MainWindow& w, QMenu* menu, const QPoint& at) {
     menu->popup(at);
 }
 
+} // namespace
+
 // A choice in 组合框会员类型选择: the members of one card type, or everyone.
-void filterByCardType(MainWindow& w, int index) {
-    Ui::MainWindow* ui = w.ui;
+void MainWindow::filterByCardType(int index) {
     if (index <= 0) {
-        w.loadMemberList();
+        loadMemberList();
         return;
     }
     const QString type = ui->组合框会员类型选择->itemText(index);
     // The filter lists name and card number only; the phone column stays empty.
-    const auto db = w.数据库连接1.connection();
+    const auto db = m_desk.数据库连接1.connection();
     std::vector<qint64> keys =
         db ? memberKeys(*db, QStringLiteral("卡类型 LIKE ? ESCAPE '\\'"), {likeContains(type)})
            : std::vector<qint64>();
@@ -103,11 +105,9 @@ void filterByCardType(MainWindow& w, int index) {
                                   QString::number(count) + QStringLiteral("名"));
 }
 
-} // namespace
-
 void MainWindow::setUpMemberList() {
     QTableView* list = ui->超级列表框载入会员数据;
-    list->setModel(new MemberListModel([this] { return 数据库连接1.connection(); }, list));
+    list->setModel(new MemberListModel([this] { return m_desk.connection(); }, list));
     list->setColumnWidth(MemberListModel::Name, 70);
     list->setColumnWidth(MemberListModel::CardNumber, 118);
     list->setColumnWidth(MemberListModel::Phone, 0);
@@ -123,15 +123,25 @@ void MainWindow::setUpMemberList() {
     // A card reader types the number and Enter: consume for the first match.
     connect(ui->编辑框查询会员, &QLineEdit::returnPressed, this, [this] {
         if (selectedMemberRow() >= 0)
-            openConsumeWindow();
+            openConsumeWindow(this);
     });
 
     connect(ui->组合框会员类型选择, &QComboBox::activated, this,
-            [this](int index) { filterByCardType(*this, index); });
+            [this](int index) { filterByCardType(index); });
+
+    // What the windows of the other areas ask of the sidebar.
+    m_desk.setSelectionSource([this]() -> std::optional<QString> {
+        const int row = selectedMemberRow();
+        if (row < 0)
+            return std::nullopt;
+        return memberListText(row, MemberListModel::CardNumber);
+    });
+    connect(&m_desk, &FrontDesk::quickSearchResetRequested, ui->编辑框查询会员, &HintLineEdit::showHint);
+    connect(&m_desk, &FrontDesk::memberListReloadRequested, this, &MainWindow::loadMemberList);
 
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("列表1"));
-    menu->addAction(QStringLiteral("消费"), this, [] { openConsumeWindow(); });
+    menu->addAction(QStringLiteral("消费"), this, [this] { openConsumeWindow(this); });
     menu->addAction(QStringLiteral("兑换"), this, [this] { exchangeForSelectedMember(*this); });
     menu->addAction(QStringLiteral("充值"), this, [this] { rechargeForSelectedMember(*this); });
     connect(list, &QWidget::customContextMenuRequested, this, [this, list, menu](const QPoint& at) {
@@ -152,7 +162,7 @@ QString MainWindow::memberListText(int row, int column) const {
 }
 
 void MainWindow::loadMemberList() {
-    const auto db = 数据库连接1.connection();
+    const auto db = m_desk.connection();
     std::vector<qint64> keys = db ? memberKeys(*db) : std::vector<qint64>();
     const int count = int(keys.size());
     memberModel(ui)->replaceRows(std::move(keys));
@@ -165,11 +175,11 @@ void MainWindow::loadCardTypeFilter() {
     filter->clear();
     filter->addItem(QStringLiteral("所有会员"));
     const int set =
-        外部数据库1.query(QStringLiteral("select * from kaleixing order by 卡类型 COLLATE PINYIN"));
+        m_desk.外部数据库1.query(QStringLiteral("select * from kaleixing order by 卡类型 COLLATE PINYIN"));
     if (set) {
-        for (外部数据库1.first(set); !外部数据库1.atEnd(set); 外部数据库1.next(set))
-            filter->addItem(外部数据库1.readText(set, QStringLiteral("卡类型")));
-        外部数据库1.closeSet(set);
+        for (m_desk.外部数据库1.first(set); !m_desk.外部数据库1.atEnd(set); m_desk.外部数据库1.next(set))
+            filter->addItem(m_desk.外部数据库1.readText(set, QStringLiteral("卡类型")));
+        m_desk.外部数据库1.closeSet(set);
     }
     filter->setCurrentIndex(0);
 }
@@ -181,11 +191,11 @@ void MainWindow::quickSearchMembers() {
 
     if (ui->标签显示会员数量->text() == kNoMembersLabel) {
         showMessage(QStringLiteral("您尚未添加会员信息！请添加后查询！"), QStringLiteral("会员查询"));
-        openAddMemberWindow();
+        openAddMemberWindow(this);
         return;
     }
     const QString text = ui->编辑框查询会员->text();
-    const auto db = 数据库连接1.connection();
+    const auto db = m_desk.connection();
     // An empty text lists everyone, a member with an unset column included.
     std::vector<qint64> keys =
         db ? searchMemberKeys(*db, searchColumn(ui->组合框查询方式->currentIndex()), text)

@@ -1,6 +1,6 @@
 #include "app/operatorloginwindow.h"
 
-#include "app/mainwindow.h"
+#include "app/services/frontdesk.h"
 #include "app/services/memberdatabase.h"
 #include "app/services/operators.h"
 #include "platform/passwordhash.h"
@@ -24,13 +24,13 @@ OperatorLoginWindow::~OperatorLoginWindow() {
 }
 
 bool OperatorLoginWindow::loadOperatorList() {
-    MainWindow* main = mainWindow();
-    if (!main || !openMemberDatabase(main->外部数据库1)) {
+    ::FrontDesk* desk = frontDesk();
+    if (!desk || !openMemberDatabase(desk->外部数据库1)) {
         showMessage(QStringLiteral("数据库与连接失败"), QStringLiteral("数据库连接失败"), MsgIcon::Warning);
         m_outcome = DatabaseFailed;
         return false;
     }
-    DatabaseHandle& db = main->外部数据库1;
+    DatabaseHandle& db = desk->外部数据库1;
     ui->组合框操作员选择->clear();
     const int set = db.query(QStringLiteral("select * from yonghu order by rowid"));
     for (db.first(set); !db.atEnd(set); db.next(set))
@@ -41,10 +41,10 @@ bool OperatorLoginWindow::loadOperatorList() {
 }
 
 void OperatorLoginWindow::pickOperator(int index) {
-    MainWindow* main = mainWindow();
+    ::FrontDesk* desk = frontDesk();
     const QString name = ui->组合框操作员选择->itemText(index);
-    m_expectedHash = main && main->外部数据库1.connection()
-                         ? operatorPasswordHash(*main->外部数据库1.connection(), name)
+    m_expectedHash = desk && desk->外部数据库1.connection()
+                         ? operatorPasswordHash(*desk->外部数据库1.connection(), name)
                          : QString();
     ui->编辑框密码->setFocus();
 }

@@ -1,6 +1,6 @@
 #include "backoffice/backofficewindow.h"
 
-#include "app/mainwindow.h"
+#include "app/services/frontdesk.h"
 #include "app/services/installation.h"
 #include "app/services/memberdatabase.h"
 #include "backoffice/aboutwindow.h"
@@ -67,8 +67,8 @@ QString memberSelect(const QString& where) {
 }
 
 std::shared_ptr<SqlConnection> memberDatabase() {
-    MainWindow* main = mainWindow();
-    return main ? main->数据库连接1.connection() : nullptr;
+    FrontDesk* desk = frontDesk();
+    return desk ? desk->数据库连接1.connection() : nullptr;
 }
 
 } // namespace
@@ -76,8 +76,8 @@ std::shared_ptr<SqlConnection> memberDatabase() {
 BackOfficeWindow::BackOfficeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::BackOfficeWindow) {
     ui->setupUi(this);
     layout()->setMenuBar(ui->菜单栏);
-    if (MainWindow* main = mainWindow())
-        main->hide();
+    if (FrontDesk* desk = frontDesk())
+        desk->hideSidebar();
 
     for (QLabel* label : findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
@@ -226,16 +226,16 @@ int BackOfficeWindow::fillMemberGrid(const QString& where, const QVariantList& p
 
 void BackOfficeWindow::loadMemberGrid() {
     GridControl* grid = ui->高级表格会员数据;
-    MainWindow* main = mainWindow();
+    FrontDesk* desk = frontDesk();
     // Connected again at every load; joining the open connection costs nothing.
-    if (!main || !connectMemberDatabase(main->数据库连接1)) {
+    if (!desk || !connectMemberDatabase(desk->数据库连接1)) {
         // Nothing to count: a header row only, the labels as they were.
         grid->setRowCount(1);
         grid->clear();
         layoutMemberGrid();
         return;
     }
-    main->记录集1.bind(&main->数据库连接1);
+    desk->记录集1.bind(&desk->数据库连接1);
 
     int count = 0;
     {

@@ -1,4 +1,4 @@
-#include "app/windowopeners.h"
+#include "backoffice/openers.h"
 
 #include "backoffice/backofficewindow.h"
 
@@ -7,7 +7,7 @@ void openBackOfficeWindow() {
     window.exec();
 }
 
-void openDatabaseBackupWindow() {}
-void openMailUploadWindow() {}
+void openDatabaseBackupWindow(QWidget*) {}
+void openMailUploadWindow(QWidget*) {}
 void quickBackup() {}
 void quickMailUpload() {}

@@ -1,3 +1,3 @@
-#include "app/windowopeners.h"
+#include "ledger/openers.h"
 
-void openLedgerLoginWindow() {}
+void openLedgerLoginWindow(QWidget*) {}

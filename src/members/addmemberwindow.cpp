@@ -2,9 +2,8 @@
 
 #include "members/cardlookup.h"
 
-#include "app/mainwindow.h"
+#include "app/services/frontdesk.h"
 #include "app/services/mnemonic.h"
-#include "app/services/operationlog.h"
 #include "app/services/settingsstore.h"
 #include "members/memberform.h"
 #include "platform/numbertext.h"
@@ -151,8 +150,8 @@ bool AddMemberWindow::checkFields() {
     if (cardNumber == ui->编辑框姓名->text())
         return refuse(QStringLiteral("卡号和姓名不可以重复，请重新输入"));
 
-    MainWindow* main = mainWindow();
-    const auto db = main ? main->数据库连接1.connection() : nullptr;
+    FrontDesk* desk = frontDesk();
+    const auto db = desk ? desk->数据库连接1.connection() : nullptr;
     if (!db)
         return refuse(QStringLiteral("会员添加失败！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
     if (type == kStoredValueCard && idNumberRegistered(*db, ui->编辑框证件号码->text()))
@@ -166,17 +165,17 @@ bool AddMemberWindow::checkFields() {
 
 // The member row and its log row go in together or not at all.
 bool AddMemberWindow::storeMember() {
-    MainWindow* main = mainWindow();
-    if (!main || !main->数据库连接1.connection())
+    FrontDesk* desk = frontDesk();
+    if (!desk || !desk->数据库连接1.connection())
         return false;
     const QString type = ui->组合框卡类型->currentText();
     const QString cardNumber = ui->编辑框卡号->text();
     const QString name = ui->编辑框姓名->text();
 
-    DbTransaction transaction(main->数据库连接1.connection());
+    DbTransaction transaction(desk->数据库连接1.connection());
     if (!transaction.active())
         return false;
-    RecordSet& rs = main->记录集1;
+    RecordSet& rs = desk->记录集1;
     if (!rs.open(QStringLiteral("select * from huiyuanxinxi")))
         return false;
     rs.addNew();
@@ -207,7 +206,7 @@ bool AddMemberWindow::storeMember() {
 
     const QString event = QStringLiteral("添加") + type + QStringLiteral("会员：  卡号：") + cardNumber +
                           QStringLiteral("  姓名：") + name;
-    return appendOperationLog(rs, main->currentOperator(), event, appClock().now()) && transaction.commit();
+    return desk->logOperation(event) && transaction.commit();
 }
 
 void AddMemberWindow::confirmAdd() {
@@ -223,8 +222,8 @@ void AddMemberWindow::confirmAdd() {
         showMessage(QStringLiteral("会员添加失败！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
         return;
     }
-    if (MainWindow* main = mainWindow())
-        main->loadMemberList();
+    if (FrontDesk* desk = frontDesk())
+        desk->reloadMemberList();
     if (showMessage(QStringLiteral("添加会员成功！是否继续添加？"), kTitle, MsgIcon::Information,
                     MsgButton::Ok | MsgButton::Cancel) != MsgButton::Ok) {
         accept();

@@ -1,7 +1,6 @@
 #include "members/cardlookup.h"
 
-#include "app/mainwindow.h"
-#include "app/services/operationlog.h"
+#include "app/services/frontdesk.h"
 #include "members/memberform.h"
 #include "platform/database.h"
 #include "platform/seams.h"
@@ -10,8 +9,8 @@
 
 namespace {
 SqlConnection* memberDb() {
-    MainWindow* main = mainWindow();
-    return main ? main->数据库连接1.connection().get() : nullptr;
+    FrontDesk* desk = frontDesk();
+    return desk ? desk->数据库连接1.connection().get() : nullptr;
 }
 } // namespace
 
@@ -23,13 +22,6 @@ bool isLostCardNumber(const QString& number) {
 bool isIssuedCardNumber(const QString& number) {
     SqlConnection* db = memberDb();
     return db && cardNumberIssued(*db, number);
-}
-
-bool appendMemberLog(const QString& eventText) {
-    MainWindow* main = mainWindow();
-    if (!main)
-        return false;
-    return appendOperationLog(main->记录集1, main->currentOperator(), eventText, appClock().now());
 }
 
 void turnOffAutoDefault(QWidget* dialog) {

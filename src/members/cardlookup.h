@@ -11,10 +11,6 @@ bool isLostCardNumber(const QString& number);
 // A member row holds this card number.
 bool isIssuedCardNumber(const QString& number);
 
-// Appends the operation-log row for the logged-in operator; gives whether it
-// was stored, so that a writer inside a transaction can give up on failure.
-bool appendMemberLog(const QString& eventText);
-
 // Enter in an input box presses no button of the dialog: a card reader ends
 // every number with Enter.
 void turnOffAutoDefault(QWidget* dialog);

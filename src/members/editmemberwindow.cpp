@@ -1,6 +1,6 @@
 #include "members/editmemberwindow.h"
 
-#include "app/mainwindow.h"
+#include "app/services/frontdesk.h"
 #include "app/services/mnemonic.h"
 #include "members/cardlookup.h"
 #include "members/memberform.h"
@@ -64,14 +64,14 @@ EditMemberWindow::~EditMemberWindow() {
 void EditMemberWindow::loadCardNumbers() {
     QComboBox* box = ui->组合框修改会员;
     box->clear();
-    MainWindow* main = mainWindow();
-    if (!main || !main->记录集1.open(QStringLiteral("select * from huiyuanxinxi"))) {
-        if (main)
-            main->记录集1.close();
+    FrontDesk* desk = frontDesk();
+    if (!desk || !desk->记录集1.open(QStringLiteral("select * from huiyuanxinxi"))) {
+        if (desk)
+            desk->记录集1.close();
         showMessage(QStringLiteral("数据库连接错误！"), kTitle, MsgIcon::Warning);
         return;
     }
-    RecordSet& rs = main->记录集1;
+    RecordSet& rs = desk->记录集1;
     for (rs.first(); !rs.atEnd(); rs.next())
         box->addItem(rs.readText(QStringLiteral("卡号")));
     rs.close();
@@ -122,12 +122,12 @@ void EditMemberWindow::pickMember() {
 }
 
 void EditMemberWindow::lookUpMember() {
-    MainWindow* main = mainWindow();
-    if (!main)
+    FrontDesk* desk = frontDesk();
+    if (!desk)
         return;
     const QString text = ui->组合框修改会员->currentText();
     ui->编辑框修改卡号->setText(text);
-    RecordSet& rs = main->记录集1;
+    RecordSet& rs = desk->记录集1;
     // The card whose number is the text itself comes first; only without one
     // does the first card whose number contains it stand in.
     bool opened =
@@ -187,7 +187,7 @@ void EditMemberWindow::saveMember() {
         showMessage(QStringLiteral("会员修改失败！"), kTitle, MsgIcon::Warning);
         return;
     }
-    mainWindow()->loadMemberList();
+    frontDesk()->reloadMemberList();
     emptyWindow();
     showMessage(QStringLiteral("会员修改成功！"), kTitle, MsgIcon::Warning);
 }
@@ -195,16 +195,16 @@ void EditMemberWindow::saveMember() {
 // The expiry, the personal data and the log row are one change: a failed
 // update must not leave a new expiry behind.
 bool EditMemberWindow::writeMember() {
-    MainWindow* main = mainWindow();
+    FrontDesk* desk = frontDesk();
     const QString id = ui->编辑框ID->text();
-    if (!main || id.isEmpty())
+    if (!desk || id.isEmpty())
         return false;
     const qint64 rowId = id.toLongLong();
-    DbTransaction tx(main->数据库连接1.connection());
+    DbTransaction tx(desk->数据库连接1.connection());
     if (!tx.active())
         return false;
     if (ui->选择框更改到期时间->isChecked()) {
-        RecordSet& rs = main->记录集1;
+        RecordSet& rs = desk->记录集1;
         bool ok =
             rs.open(QStringLiteral("select * from huiyuanxinxi where ID = ?"), RecordSet::Sql, {rowId}) &&
             !rs.atEnd();
@@ -218,16 +218,16 @@ bool EditMemberWindow::writeMember() {
             return false;
     }
     const bool updated =
-        main->数据库连接1.execute(
+        desk->数据库连接1.execute(
             QStringLiteral("update huiyuanxinxi set 姓名 = ?, 助记码 = ?, 性别 = ?, 联系方式 = ?, 生日 = ?, "
                            "联系地址 = ?, 备注 = ?, 证件号码 = ? where ID = ?"),
             {ui->编辑框修改姓名->text(), ui->编辑框助记码->text(), ui->组合框修改性别->currentText(),
              ui->编辑框修改联系电话->text(), ui->编辑框当前生日->text(), ui->编辑框修改地址->text(),
              ui->编辑框修改备注->text(), ui->编辑框证件号码->text(), rowId}) &&
-        main->数据库连接1.connection()->changes() == 1;
+        desk->数据库连接1.connection()->changes() == 1;
     return updated &&
-           appendMemberLog(QStringLiteral("会员信息修改： 修改了卡号：") + ui->编辑框修改卡号->text() +
-                           QStringLiteral("的会员基本信息！")) &&
+           frontDesk()->logOperation(QStringLiteral("会员信息修改： 修改了卡号：") +
+                                     ui->编辑框修改卡号->text() + QStringLiteral("的会员基本信息！")) &&
            tx.commit();
 }
 

@@ -1,32 +1,34 @@
-#include "app/windowopeners.h"
+#include "members/openers.h"
 
-#include "app/mainwindow.h"
 #include "members/addmemberwindow.h"
 #include "members/editmemberwindow.h"
 #include "members/replacecardwindow.h"
 #include "members/reportlosswindow.h"
 #include "members/returncardwindow.h"
 
-void openAddMemberWindow() {
-    AddMemberWindow window(mainWindow());
+namespace {
+template <class W> void runModal(QWidget* parent) {
+    W window(parent);
     window.exec();
 }
-void openReturnCardWindow() {
-    ReturnCardWindow window(mainWindow());
-    window.exec();
+} // namespace
+
+void openAddMemberWindow(QWidget* parent) {
+    runModal<AddMemberWindow>(parent);
 }
-void openReportLossWindow() {
-    ReportLossWindow window(mainWindow());
-    window.exec();
+void openReturnCardWindow(QWidget* parent) {
+    runModal<ReturnCardWindow>(parent);
 }
-void openReplaceCardWindow() {
-    ReplaceCardWindow window(mainWindow());
-    window.exec();
+void openReportLossWindow(QWidget* parent) {
+    runModal<ReportLossWindow>(parent);
 }
-void openEditMemberWindow() {
-    EditMemberWindow window(mainWindow());
-    window.exec();
+void openReplaceCardWindow(QWidget* parent) {
+    runModal<ReplaceCardWindow>(parent);
 }
-void openBirthdayQueryWindow() {}
-void openAdminLoginWindow() {}
-void openMemberCardInfoWindow() {}
+void openEditMemberWindow(QWidget* parent) {
+    runModal<EditMemberWindow>(parent);
+}
+void openBirthdayQueryWindow(QWidget*) {}
+void openAdminLoginWindow(QWidget*) {}
+void openMemberCardInfoWindow(QWidget*) {}
+void openPasswordRecoveryWindow(QWidget*) {}

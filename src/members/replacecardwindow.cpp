@@ -1,6 +1,6 @@
 #include "members/replacecardwindow.h"
 
-#include "app/mainwindow.h"
+#include "app/services/frontdesk.h"
 #include "members/cardlookup.h"
 #include "platform/database.h"
 #include "platform/seams.h"
@@ -29,10 +29,10 @@ ReplaceCardWindow::~ReplaceCardWindow() {
 
 void ReplaceCardWindow::loadLostCardNumbers() {
     ui->组合框载入挂失数据->clear();
-    MainWindow* main = mainWindow();
-    if (!main)
+    FrontDesk* desk = frontDesk();
+    if (!desk)
         return;
-    RecordSet& rs = main->记录集1;
+    RecordSet& rs = desk->记录集1;
     if (rs.open(QStringLiteral("select * from guashihuiyuan order by 挂失卡号"))) {
         for (rs.first(); !rs.atEnd(); rs.next())
             ui->组合框载入挂失数据->addItem(rs.readText(QStringLiteral("挂失卡号")));
@@ -42,8 +42,8 @@ void ReplaceCardWindow::loadLostCardNumbers() {
 }
 
 void ReplaceCardWindow::replaceLostCard() {
-    MainWindow* main = mainWindow();
-    if (!main)
+    FrontDesk* desk = frontDesk();
+    if (!desk)
         return;
     const QString lost = ui->组合框载入挂失数据->currentText();
     const QString fresh = ui->编辑框会员补卡->text();
@@ -73,7 +73,7 @@ void ReplaceCardWindow::replaceLostCard() {
     }
     showMessage(QStringLiteral("会员卡号：") + lost + QStringLiteral("补卡成功"), kTitle,
                 MsgIcon::Information);
-    main->loadMemberList();
+    desk->reloadMemberList();
     ui->组合框载入挂失数据->setCurrentIndex(-1);
     ui->组合框载入挂失数据->setEditText(QString());
     ui->编辑框会员补卡->showHint();
@@ -83,9 +83,9 @@ void ReplaceCardWindow::replaceLostCard() {
 // nothing moves: records left under the old number would drop out of the
 // member's history (and recharges out of reach of their undo).
 bool ReplaceCardWindow::moveMemberToNewNumber(const QString& lost, const QString& fresh) {
-    MainWindow* main = mainWindow();
-    Connection& db = main->数据库连接1;
-    RecordSet& rs = main->记录集1;
+    FrontDesk* desk = frontDesk();
+    Connection& db = desk->数据库连接1;
+    RecordSet& rs = desk->记录集1;
     DbTransaction tx(db.connection());
     if (!tx.active())
         return false;
@@ -103,8 +103,8 @@ bool ReplaceCardWindow::moveMemberToNewNumber(const QString& lost, const QString
     }
     rs.close();
     ok = ok &&
-         appendMemberLog(QStringLiteral("会员补卡： 挂失卡号：") + lost + QStringLiteral(" 补新卡号为：") +
-                         fresh) &&
+         frontDesk()->logOperation(QStringLiteral("会员补卡： 挂失卡号：") + lost +
+                                   QStringLiteral(" 补新卡号为：") + fresh) &&
          tx.commit();
     return ok;
 }

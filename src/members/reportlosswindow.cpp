@@ -1,6 +1,6 @@
 #include "members/reportlosswindow.h"
 
-#include "app/mainwindow.h"
+#include "app/services/frontdesk.h"
 #include "members/cardlookup.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
@@ -33,27 +33,27 @@ ReportLossWindow::ReportLossWindow(QWidget* parent) : QDialog(parent), ui(new Ui
     connect(ui->超级列表框会员挂失, &QWidget::customContextMenuRequested, this,
             &ReportLossWindow::showLossRecordMenu);
 
-    MainWindow* main = mainWindow();
-    if (!main || !main->记录集1.open(QStringLiteral("select * from guashihuiyuan")))
+    FrontDesk* desk = frontDesk();
+    if (!desk || !desk->记录集1.open(QStringLiteral("select * from guashihuiyuan")))
         showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
-    if (main)
-        main->记录集1.close();
+    if (desk)
+        desk->记录集1.close();
     loadLostCards();
 }
 
 ReportLossWindow::~ReportLossWindow() {
     disconnectControls(this);
-    if (MainWindow* main = mainWindow())
-        main->记录集1.close();
+    if (FrontDesk* desk = frontDesk())
+        desk->记录集1.close();
     delete ui;
 }
 
 void ReportLossWindow::loadLostCards() {
     ui->超级列表框会员挂失->clear();
-    MainWindow* main = mainWindow();
-    if (!main)
+    FrontDesk* desk = frontDesk();
+    if (!desk)
         return;
-    RecordSet& rs = main->记录集1;
+    RecordSet& rs = desk->记录集1;
     if (!rs.open(QStringLiteral("select * from guashihuiyuan order by rowid")))
         return;
     for (rs.first(); !rs.atEnd(); rs.next()) {
@@ -67,10 +67,10 @@ void ReportLossWindow::loadLostCards() {
 }
 
 void ReportLossWindow::reportCardLost() {
-    MainWindow* main = mainWindow();
-    if (!main)
+    FrontDesk* desk = frontDesk();
+    if (!desk)
         return;
-    RecordSet& rs = main->记录集1;
+    RecordSet& rs = desk->记录集1;
     const QString number = ui->编辑框会员挂失->text();
     if (number.isEmpty() || ui->编辑框会员挂失->showsHint()) {
         showMessage(QStringLiteral("挂失会员卡号不能为空！"), kTitle, MsgIcon::Warning);
@@ -90,7 +90,7 @@ void ReportLossWindow::reportCardLost() {
 
     // The loss row, the remark and the log row stand or fall together: a card
     // must never be listed as lost while its member still reads as usable.
-    DbTransaction tx(main->数据库连接1.connection());
+    DbTransaction tx(desk->数据库连接1.connection());
     bool ok = tx.active() && rs.open(QStringLiteral("select * from guashihuiyuan"));
     if (ok) {
         rs.addNew();
@@ -104,7 +104,8 @@ void ReportLossWindow::reportCardLost() {
         ok = rs.store();
     }
     rs.close();
-    ok = ok && appendMemberLog(QStringLiteral("会员挂失：卡号：") + number + QStringLiteral("已挂失")) &&
+    ok = ok &&
+         frontDesk()->logOperation(QStringLiteral("会员挂失：卡号：") + number + QStringLiteral("已挂失")) &&
          tx.commit();
     if (!ok) {
         tx.rollback();
@@ -126,18 +127,18 @@ void ReportLossWindow::showLossRecordMenu(const QPoint& pos) {
 }
 
 void ReportLossWindow::cancelCardLoss() {
-    MainWindow* main = mainWindow();
+    FrontDesk* desk = frontDesk();
     const QList<QTreeWidgetItem*> selected = ui->超级列表框会员挂失->selectedItems();
-    if (!main || selected.isEmpty())
+    if (!desk || selected.isEmpty())
         return;
     const QString number = selected.first()->text(0);
     if (showMessage(QStringLiteral("您确定解除卡号：") + number + QStringLiteral("挂失状态吗"), kCancelTitle,
                     MsgIcon::Question, MsgButton::Ok | MsgButton::Cancel) != MsgButton::Ok)
         return;
 
-    RecordSet& rs = main->记录集1;
-    DbTransaction tx(main->数据库连接1.connection());
-    bool ok = tx.active() && main->数据库连接1.execute(
+    RecordSet& rs = desk->记录集1;
+    DbTransaction tx(desk->数据库连接1.connection());
+    bool ok = tx.active() && desk->数据库连接1.execute(
                                  QStringLiteral("delete from guashihuiyuan where 挂失卡号 = ?"), {number});
     // A replaced card has no member under this number any more; then only
     // the loss row goes.
@@ -148,7 +149,8 @@ void ReportLossWindow::cancelCardLoss() {
     }
     rs.close();
     ok = ok &&
-         appendMemberLog(QStringLiteral("会员取消挂失：卡号：") + number + QStringLiteral("已取消挂失")) &&
+         frontDesk()->logOperation(QStringLiteral("会员取消挂失：卡号：") + number +
+                                   QStringLiteral("已取消挂失")) &&
          tx.commit();
     if (!ok) {
         tx.rollback();

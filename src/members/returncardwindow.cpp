@@ -1,6 +1,6 @@
 #include "members/returncardwindow.h"
 
-#include "app/mainwindow.h"
+#include "app/services/frontdesk.h"
 #include "members/cardlookup.h"
 #include "platform/database.h"
 #include "platform/seams.h"
@@ -48,8 +48,8 @@ ReturnCardWindow::~ReturnCardWindow() {
 
 void ReturnCardWindow::done(int result) {
     QDialog::done(result);
-    if (MainWindow* main = mainWindow())
-        main->loadMemberList();
+    if (FrontDesk* desk = frontDesk())
+        desk->reloadMemberList();
 }
 
 void ReturnCardWindow::listMembers(RecordSet& rs) {
@@ -63,10 +63,10 @@ void ReturnCardWindow::listMembers(RecordSet& rs) {
 
 void ReturnCardWindow::loadPointsCardMembers() {
     ui->超级列表框会员退卡->clear();
-    MainWindow* main = mainWindow();
-    if (!main)
+    FrontDesk* desk = frontDesk();
+    if (!desk)
         return;
-    RecordSet& rs = main->记录集1;
+    RecordSet& rs = desk->记录集1;
     if (!rs.open(QStringLiteral("select * from huiyuanxinxi where 卡类型 = ?"), RecordSet::Sql,
                  {QStringLiteral("积分卡")}))
         return;
@@ -88,10 +88,10 @@ void ReturnCardWindow::searchReturnCandidates() {
         ui->编辑框退卡卡号->setEnabled(false);
         return;
     }
-    MainWindow* main = mainWindow();
-    if (!main)
+    FrontDesk* desk = frontDesk();
+    if (!desk)
         return;
-    RecordSet& rs = main->记录集1;
+    RecordSet& rs = desk->记录集1;
     const QString text = ui->编辑框退卡卡号->text();
     const QString column =
         ui->选择框刷卡查询->isChecked() ? QStringLiteral("卡号") : QStringLiteral("助记码");
@@ -120,15 +120,15 @@ void ReturnCardWindow::showReturnRecordMenu(const QPoint& pos) {
 }
 
 void ReturnCardWindow::returnCard() {
-    MainWindow* main = mainWindow();
+    FrontDesk* desk = frontDesk();
     const QList<QTreeWidgetItem*> selected = ui->超级列表框会员退卡->selectedItems();
-    if (!main || selected.isEmpty()) {
+    if (!desk || selected.isEmpty()) {
         showMessage(QStringLiteral("请选择退卡会员！"), kTitle, MsgIcon::Information);
         return;
     }
     QTreeWidgetItem* row = selected.first();
     const QString number = row->text(0);
-    RecordSet& rs = main->记录集1;
+    RecordSet& rs = desk->记录集1;
     if (isLostCardNumber(number)) {
         showMessage(QStringLiteral("此卡已挂失！请解除挂失状态后进行本操作！"), kTitle, MsgIcon::Warning);
         return;
@@ -164,15 +164,16 @@ void ReturnCardWindow::returnCard() {
 
 // The member, its records and the log row go together or not at all.
 bool ReturnCardWindow::deleteMember(const QString& number) {
-    DatabaseHandle& db = mainWindow()->外部数据库1;
+    DatabaseHandle& db = frontDesk()->外部数据库1;
     DbTransaction tx(db.connection());
     if (!tx.active())
         return false;
-    const bool ok = db.execute(QStringLiteral("delete from huiyuanxinxi where 卡号 = ?"), {number}) &&
-                    db.connection()->changes() > 0 &&
-                    db.execute(QStringLiteral("delete from xiaofeijilu where 消费卡号 = ?"), {number}) &&
-                    db.execute(QStringLiteral("delete from duihuanjilu where 兑换卡号 = ?"), {number}) &&
-                    appendMemberLog(QStringLiteral("会员退卡：卡号：") + number + QStringLiteral("已退卡"));
+    const bool ok =
+        db.execute(QStringLiteral("delete from huiyuanxinxi where 卡号 = ?"), {number}) &&
+        db.connection()->changes() > 0 &&
+        db.execute(QStringLiteral("delete from xiaofeijilu where 消费卡号 = ?"), {number}) &&
+        db.execute(QStringLiteral("delete from duihuanjilu where 兑换卡号 = ?"), {number}) &&
+        frontDesk()->logOperation(QStringLiteral("会员退卡：卡号：") + number + QStringLiteral("已退卡"));
     return ok && tx.commit();
 }
 

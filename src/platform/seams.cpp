@@ -1,7 +1,6 @@
 #include "platform/seams.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -31,7 +30,9 @@ void ProcessSeam::exitProgram(int code) {
 }
 
 bool DesktopSeam::open(const QUrl& url) {
-    return QDesktopServices::openUrl(url);
+    // Without a desktop (the window-free tools and tests) nothing opens.
+    qWarning("no desktop to open %s", qUtf8Printable(url.scheme()));
+    return false;
 }
 
 namespace {

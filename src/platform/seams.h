@@ -58,7 +58,8 @@ public:
 class DesktopSeam {
 public:
     virtual ~DesktopSeam() = default;
-    // Opens a file, folder or web address with the desktop's default program.
+    // Opens a file, folder or web address with the desktop's default program
+    // (the desktop's own seam is installed with the Qt seams; this one opens nothing).
     virtual bool open(const QUrl& url);
 };
 
@@ -73,7 +74,7 @@ void setMessageBoxes(MessageBoxSeam* seam);
 void setClock(ClockSeam* seam); // nullptr restores the real clock
 void setFileDialogs(FileDialogSeam* seam);
 void setProcess(ProcessSeam* seam); // nullptr restores the real one
-void setDesktop(DesktopSeam* seam); // nullptr restores the real one
+void setDesktop(DesktopSeam* seam); // nullptr restores the one that opens nothing
 
 // Shorthand for one message box.
 MsgButton showMessage(const QString& text, const QString& title, MsgIcon icon = MsgIcon::Information,

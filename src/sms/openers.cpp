@@ -1,3 +1,3 @@
-#include "app/windowopeners.h"
+#include "sms/openers.h"
 
-void openSmsPlatformWindow() {}
+void openSmsPlatformWindow(QWidget*) {}

@@ -1,14 +1,14 @@
 #include "transactions/consumewindow.h"
 
-#include "app/mainwindow.h"
+#include "app/services/frontdesk.h"
 #include "app/services/settingsstore.h"
+#include "members/openers.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/glyphicon.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/memberwrites.h"
-#include "transactions/passwordrecoveryhook.h"
 #include "transactions/recordlist.h"
 #include "transactions/recordundo.h"
 #include "transactions/transactionmath.h"
@@ -541,7 +541,7 @@ void ConsumeWindow::finishConsumption(const QString& successText, const QString&
 
 void ConsumeWindow::forgetPassword() {
     close();
-    openPasswordRecoveryWindowFromTransaction();
+    openPasswordRecoveryWindow(parentWidget());
 }
 
 // ---- notice and preview -----------------------------------------------------

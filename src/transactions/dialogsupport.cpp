@@ -1,6 +1,6 @@
 #include "transactions/dialogsupport.h"
 
-#include "app/mainwindow.h"
+#include "app/services/frontdesk.h"
 #include "app/services/memberdatabase.h"
 #include "platform/database.h"
 
@@ -28,12 +28,12 @@ void showDatabaseFailure() {
 
 void fillFromCatalogue(QComboBox* box, const QString& sql,
                        const std::function<QString(DatabaseHandle& db, int set)>& itemText) {
-    MainWindow* main = mainWindow();
-    if (!main || !openMemberDatabase(main->外部数据库1)) {
+    FrontDesk* desk = frontDesk();
+    if (!desk || !openMemberDatabase(desk->外部数据库1)) {
         showDatabaseFailure();
         return;
     }
-    DatabaseHandle& db = main->外部数据库1;
+    DatabaseHandle& db = desk->外部数据库1;
     const int set = db.query(sql);
     for (; set && !db.atEnd(set); db.next(set))
         box->addItem(itemText(db, set));

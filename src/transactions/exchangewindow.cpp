@@ -1,14 +1,14 @@
 #include "transactions/exchangewindow.h"
 
-#include "app/mainwindow.h"
+#include "app/services/frontdesk.h"
 #include "app/services/memberdatabase.h"
+#include "members/openers.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/glyphicon.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/memberwrites.h"
-#include "transactions/passwordrecoveryhook.h"
 #include "transactions/recordlist.h"
 #include "transactions/recordundo.h"
 #include "transactions/transactionmath.h"
@@ -121,12 +121,12 @@ QString ExchangeWindow::spentText() const {
 }
 
 void ExchangeWindow::chooseGift(int index) {
-    MainWindow* main = mainWindow();
-    if (index < 0 || !main)
+    FrontDesk* desk = frontDesk();
+    if (index < 0 || !desk)
         return;
     const QString gift = ui->组合框礼品信息->itemText(index);
     double points = 0;
-    DatabaseHandle& db = main->外部数据库1;
+    DatabaseHandle& db = desk->外部数据库1;
     if (openMemberDatabase(db)) {
         const int set = db.query(QStringLiteral("select 礼品积分 from lipinjilu where 礼品名称 = ?"), {gift});
         if (set && !db.atEnd(set))
@@ -276,7 +276,7 @@ void ExchangeWindow::returnGift() {
 
 void ExchangeWindow::forgetPassword() {
     close();
-    openPasswordRecoveryWindowFromTransaction();
+    openPasswordRecoveryWindow(parentWidget());
 }
 
 // ---- notice and preview -------------------------------------------------------------

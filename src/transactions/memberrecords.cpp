@@ -1,6 +1,6 @@
 #include "transactions/memberrecords.h"
 
-#include "app/mainwindow.h"
+#include "app/services/frontdesk.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "transactions/recordlist.h"
@@ -81,10 +81,10 @@ void setUpMemberRecordList(RecordList* list) {
 }
 
 void showMemberRecords(const MemberRecordView& v, const MemberSnapshot& m) {
-    MainWindow* main = mainWindow();
-    if (!main || !v.toggle || !v.list || !v.status)
+    FrontDesk* desk = frontDesk();
+    if (!desk || !v.toggle || !v.list || !v.status)
         return;
-    RecordSet& rs = main->记录集1;
+    RecordSet& rs = desk->记录集1;
     if (v.toggle->text() != kShowExchangeCaption)
         listConsumptions(v, m, rs);
     else

@@ -1,9 +1,8 @@
 #include "transactions/membersnapshot.h"
 
-#include "app/mainwindow.h"
+#include "app/services/frontdesk.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
-#include "platform/ui/hintlineedit.h"
 
 #include <QLabel>
 
@@ -63,11 +62,8 @@ MemberSnapshot readMemberSnapshot(const RecordSet& rs) {
 }
 
 QString selectedMemberCardNumber() {
-    MainWindow* main = mainWindow();
-    if (!main)
-        return {};
-    const int row = main->selectedMemberRow();
-    return row < 0 ? QString() : main->memberListText(row, 1);
+    FrontDesk* desk = frontDesk();
+    return desk ? desk->selectedCardNumber().value_or(QString()) : QString();
 }
 
 bool findSelectedMemberRow(RecordSet& rs, const QString& cardNumber) {
@@ -78,14 +74,13 @@ bool findSelectedMemberRow(RecordSet& rs, const QString& cardNumber) {
 }
 
 MemberSnapshot loadMemberSnapshot(const QString& cardNumber) {
-    MainWindow* main = mainWindow();
-    if (!main)
+    FrontDesk* desk = frontDesk();
+    if (!desk)
         return {};
     // The quick search runs on this change, finds nothing for the hint and
     // leaves the list and its selection alone.
-    if (auto* search = main->findChild<HintLineEdit*>(QStringLiteral("编辑框查询会员")))
-        search->showHint();
-    RecordSet& rs = main->记录集1;
+    desk->resetQuickSearch();
+    RecordSet& rs = desk->记录集1;
     rs.close();
     MemberSnapshot m;
     if (findSelectedMemberRow(rs, cardNumber))

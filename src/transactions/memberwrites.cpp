@@ -1,7 +1,6 @@
 #include "transactions/memberwrites.h"
 
-#include "app/mainwindow.h"
-#include "app/services/operationlog.h"
+#include "app/services/frontdesk.h"
 #include "platform/database.h"
 #include "platform/seams.h"
 #include "transactions/dialogsupport.h"
@@ -12,10 +11,10 @@ bool checkCardPassword(const QString& cardNumber, const QString& typed) {
         warnBox(QStringLiteral("请输入消费卡密码！"), QStringLiteral("输入密码错误 "));
         return false;
     }
-    MainWindow* main = mainWindow();
-    if (!main)
+    FrontDesk* desk = frontDesk();
+    if (!desk)
         return false;
-    RecordSet& rs = main->记录集1;
+    RecordSet& rs = desk->记录集1;
     const bool found = findSelectedMemberRow(rs, cardNumber);
     const bool passwordRight = found && rs.readText(QStringLiteral("用户密码")) == typed;
     rs.close();
@@ -31,15 +30,15 @@ bool checkCardPassword(const QString& cardNumber, const QString& typed) {
 }
 
 bool storeMemberRecord(const MemberRecordWrites& w) {
-    MainWindow* main = mainWindow();
-    if (!main)
+    FrontDesk* desk = frontDesk();
+    if (!desk)
         return false;
-    RecordSet& rs = main->记录集1;
+    RecordSet& rs = desk->记录集1;
     rs.close();
     const QDateTime now = appClock().now();
     bool ok = false;
     {
-        DbTransaction tx(main->数据库连接1.connection());
+        DbTransaction tx(desk->数据库连接1.connection());
         ok = tx.active() && findSelectedMemberRow(rs, w.cardNumber);
         if (ok) {
             w.member(rs, now);
@@ -52,7 +51,7 @@ bool storeMemberRecord(const MemberRecordWrites& w) {
             ok = rs.store();
         }
         rs.close();
-        ok = ok && appendOperationLog(rs, main->currentOperator(), w.logText, now);
+        ok = ok && desk->logOperation(w.logText, now);
         ok = ok && tx.commit();
         // Leaving the scope rolls back whatever was not committed.
     }

@@ -1,32 +1,28 @@
-#include "app/windowopeners.h"
+#include "transactions/openers.h"
 
-#include "app/mainwindow.h"
+#include "app/services/frontdesk.h"
 #include "transactions/consumewindow.h"
 #include "transactions/exchangewindow.h"
 #include "transactions/rechargewindow.h"
 
-void openConsumeWindow() {
-    MainWindow* main = mainWindow();
-    // The dialog works on the selected member; without one nothing opens.
-    if (!main || main->selectedMemberRow() < 0)
+namespace {
+// The dialog works on the selected member; without one nothing opens.
+template <class W> void runForSelectedMember(QWidget* parent) {
+    FrontDesk* desk = frontDesk();
+    if (!desk || !desk->hasSelectedMember())
         return;
-    ConsumeWindow window(main);
+    W window(parent);
     window.exec();
 }
+} // namespace
 
-void openExchangeWindow() {
-    MainWindow* main = mainWindow();
-    if (!main || main->selectedMemberRow() < 0)
-        return;
-    ExchangeWindow window(main);
-    window.exec();
+void openConsumeWindow(QWidget* parent) {
+    runForSelectedMember<ConsumeWindow>(parent);
 }
-
-void openRechargeWindow() {
-    MainWindow* main = mainWindow();
-    if (!main || main->selectedMemberRow() < 0)
-        return;
-    RechargeWindow window(main);
-    window.exec();
+void openExchangeWindow(QWidget* parent) {
+    runForSelectedMember<ExchangeWindow>(parent);
 }
-void openDayConsumptionWindow() {}
+void openRechargeWindow(QWidget* parent) {
+    runForSelectedMember<RechargeWindow>(parent);
+}
+void openDayConsumptionWindow(QWidget*) {}

@@ -1,6 +1,6 @@
 #include "transactions/rechargewindow.h"
 
-#include "app/mainwindow.h"
+#include "app/services/frontdesk.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
@@ -67,11 +67,11 @@ RechargeWindow::RechargeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::Re
     ui->超级列表框充值记录->setRecordMenu(m_recordMenu, {},
                                           [] { inform(QStringLiteral("请选中消费记录！")); });
 
-    MainWindow* main = mainWindow();
-    if (!main || !main->记录集1.open(kMembers)) {
+    FrontDesk* desk = frontDesk();
+    if (!desk || !desk->记录集1.open(kMembers)) {
         showConnectionError();
-        if (main)
-            main->记录集1.close();
+        if (desk)
+            desk->记录集1.close();
         return;
     }
     loadMemberSnapshot();
@@ -83,14 +83,14 @@ RechargeWindow::~RechargeWindow() {
 }
 
 void RechargeWindow::loadMemberSnapshot() {
-    MainWindow* main = mainWindow();
-    if (!main)
+    FrontDesk* desk = frontDesk();
+    if (!desk)
         return;
     // The first load takes the main list's selection; later loads stay with
     // this dialog's member.
     const QString cardNumber = m_loaded ? m_member.cardNumber : selectedMemberCardNumber();
     m_loaded = true;
-    RecordSet& rs = main->记录集1;
+    RecordSet& rs = desk->记录集1;
     m_member = findSelectedMemberRow(rs, cardNumber) ? readMemberSnapshot(rs) : MemberSnapshot();
     rs.close();
     const MemberSnapshot& m = m_member;
@@ -106,14 +106,14 @@ void RechargeWindow::loadMemberSnapshot() {
 }
 
 void RechargeWindow::loadRechargeRecords() {
-    MainWindow* main = mainWindow();
-    if (!main)
+    FrontDesk* desk = frontDesk();
+    if (!desk)
         return;
     RecordList* list = ui->超级列表框充值记录;
     list->setTextColour(countCard() ? QColor(0, 0, 255) : QColor(255, 0, 0));
     list->clear();
     const QString amountColumn = countCard() ? QStringLiteral("充值次数") : QStringLiteral("充值金额");
-    RecordSet& rs = main->记录集1;
+    RecordSet& rs = desk->记录集1;
     if (rs.open(QStringLiteral("select * from chongzhijilu where 充值卡号 = ? order by rowid"),
                 RecordSet::Sql, {m_member.cardNumber})) {
         for (; !rs.atEnd(); rs.next())

@@ -1,6 +1,6 @@
 #include "transactions/recordundo.h"
 
-#include "app/mainwindow.h"
+#include "app/services/frontdesk.h"
 #include "platform/database.h"
 #include "transactions/membersnapshot.h"
 
@@ -22,15 +22,15 @@ std::optional<StoredRecord> readRecord(SqlConnection& db, const RecordUndo& u, q
 } // namespace
 
 std::optional<UndoPlan> undoRecord(const RecordUndo& u) {
-    MainWindow* main = mainWindow();
+    FrontDesk* desk = frontDesk();
     bool idOk = false;
     const qint64 id = u.idText.toLongLong(&idOk);
-    if (!main || !idOk || !u.plan)
+    if (!desk || !idOk || !u.plan)
         return std::nullopt;
-    const std::shared_ptr<SqlConnection> db = main->数据库连接1.connection();
+    const std::shared_ptr<SqlConnection> db = desk->数据库连接1.connection();
     if (!db)
         return std::nullopt;
-    RecordSet& rs = main->记录集1;
+    RecordSet& rs = desk->记录集1;
     rs.close();
 
     DbTransaction tx(db);
@@ -49,10 +49,10 @@ std::optional<UndoPlan> undoRecord(const RecordUndo& u) {
     }
     rs.close();
     ok = ok &&
-         main->数据库连接1.execute(QStringLiteral("delete from ") + u.table + QStringLiteral(" where ID = ?"),
+         desk->数据库连接1.execute(QStringLiteral("delete from ") + u.table + QStringLiteral(" where ID = ?"),
                                    {id}) &&
          db->changes() == 1;
-    ok = ok && main->logOperation(plan.logText);
+    ok = ok && desk->logOperation(plan.logText);
     ok = ok && tx.commit();
     if (!ok)
         return std::nullopt; // the scope rolls back

@@ -3,7 +3,7 @@
 #include "messagerecorder.h"
 #include "programdir.h"
 
-#include "ui_mainwindow.h"
+#include "uidriver.h"
 
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -54,7 +54,8 @@ const Member kMembers[] = {
 
 QStringList cards(const MainWindow& main) {
     QStringList out;
-    const int rows = main.ui->超级列表框载入会员数据->model()->rowCount();
+    const int rows =
+        control<QTableView>(&main, QStringLiteral("超级列表框载入会员数据"))->model()->rowCount();
     for (int r = 0; r < rows; ++r)
         out << main.memberListText(r, 1);
     return out;
@@ -70,7 +71,7 @@ class TestMemberList : public QObject {
     std::unique_ptr<MainWindow> m_main;
 
     void addMembers() {
-        auto db = m_main->数据库连接1.connection();
+        auto db = m_main->desk().数据库连接1.connection();
         for (const Member& m : kMembers)
             QVERIFY(db->execute(
                 QStringLiteral("insert into huiyuanxinxi (姓名, 助记码, 卡类型, 卡号, 联系方式) "
@@ -79,13 +80,15 @@ class TestMemberList : public QObject {
                  QString::fromUtf8(m.card), QString::fromUtf8(m.phone)}));
         m_main->loadMemberList();
     }
-    HintLineEdit* searchBox() const { return m_main->ui->编辑框查询会员; }
+    HintLineEdit* searchBox() const {
+        return control<HintLineEdit>(m_main, QStringLiteral("编辑框查询会员"));
+    }
     void search(int mode, const QString& text) {
-        m_main->ui->组合框查询方式->setCurrentIndex(mode);
+        control<QComboBox>(m_main, QStringLiteral("组合框查询方式"))->setCurrentIndex(mode);
         searchBox()->setText(text);
     }
     void rightClickList() {
-        QWidget* viewport = m_main->ui->超级列表框载入会员数据->viewport();
+        QWidget* viewport = control<QTableView>(m_main, QStringLiteral("超级列表框载入会员数据"))->viewport();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                                 viewport->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(viewport, &event);
@@ -113,7 +116,7 @@ private Q_SLOTS:
 
     void listShowsNameAndCardInStoredOrder() {
         addMembers();
-        QTableView* list = m_main->ui->超级列表框载入会员数据;
+        QTableView* list = control<QTableView>(m_main, QStringLiteral("超级列表框载入会员数据"));
         QAbstractItemModel* model = list->model();
         QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("姓名"));
         QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("卡号"));
@@ -127,7 +130,8 @@ private Q_SLOTS:
         QCOMPARE(m_main->memberListText(1, 0), QStringLiteral("王小明"));
         QCOMPARE(m_main->memberListText(1, 2), QStringLiteral("13900000002"));
         QCOMPARE(m_main->memberListText(5, 0), QString());
-        QCOMPARE(m_main->ui->标签显示会员数量->text(), QStringLiteral("当前共有会员：5名"));
+        QCOMPARE(control<QLabel>(m_main, QStringLiteral("标签显示会员数量"))->text(),
+                 QStringLiteral("当前共有会员：5名"));
         QCOMPARE(m_main->selectedMemberRow(), -1);
         // A reload after a selection leaves none.
         list->selectRow(2);
@@ -138,8 +142,10 @@ private Q_SLOTS:
     }
 
     void emptyTableSendsTheOperatorToAddMembersOnce() {
-        QCOMPARE(m_main->ui->标签显示会员数量->text(), QStringLiteral("当前共有会员：0名"));
-        QCOMPARE(m_main->ui->超级列表框载入会员数据->model()->rowCount(), 0);
+        QCOMPARE(control<QLabel>(m_main, QStringLiteral("标签显示会员数量"))->text(),
+                 QStringLiteral("当前共有会员：0名"));
+        QCOMPARE(control<QTableView>(m_main, QStringLiteral("超级列表框载入会员数据"))->model()->rowCount(),
+                 0);
         QVERIFY(searchBox()->showsHint());
         QCOMPARE(searchBox()->text(), QStringLiteral("请输入查询会员....."));
         m_main->show();
@@ -165,14 +171,15 @@ private Q_SLOTS:
         QCOMPARE(m_main->selectedMemberRow(), 0);
         QVERIFY(m_boxes->texts().isEmpty());
 
-        m_main->ui->超级列表框载入会员数据->selectRow(2);
+        control<QTableView>(m_main, QStringLiteral("超级列表框载入会员数据"))->selectRow(2);
         searchBox()->setText(QStringLiteral("zq"));
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("没有查到相对应会员信息，请核对后重新查找")});
         QCOMPARE(m_boxes->lastTitle(), QStringLiteral("查找会员"));
         QCOMPARE(cards(*m_main), (QStringList{"1003", "1002", "10%5"}));
         QCOMPARE(m_main->selectedMemberRow(), 2);
         // The count label belongs to the full list.
-        QCOMPARE(m_main->ui->标签显示会员数量->text(), QStringLiteral("当前共有会员：5名"));
+        QCOMPARE(control<QLabel>(m_main, QStringLiteral("标签显示会员数量"))->text(),
+                 QStringLiteral("当前共有会员：5名"));
 
         searchBox()->clear();
         QCOMPARE(cards(*m_main).size(), 5);
@@ -220,7 +227,7 @@ private Q_SLOTS:
     }
     void wideAndNarrowSearchesKeepTheStoredOrder() {
         QFETCH(int, matching);
-        auto db = m_main->数据库连接1.connection();
+        auto db = m_main->desk().数据库连接1.connection();
         // Neither the card numbers nor the mnemonics follow the stored order.
         QVERIFY(db->execute(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) "
@@ -246,7 +253,7 @@ private Q_SLOTS:
     void changingTheModeDoesNotSearch() {
         addMembers();
         search(1, QStringLiteral("z"));
-        m_main->ui->组合框查询方式->setCurrentIndex(0);
+        control<QComboBox>(m_main, QStringLiteral("组合框查询方式"))->setCurrentIndex(0);
         QCOMPARE(cards(*m_main), (QStringList{"1003", "1002", "10%5"}));
     }
 
@@ -261,7 +268,7 @@ private Q_SLOTS:
     }
 
     void cardTypeFilter() {
-        QComboBox* filter = m_main->ui->组合框会员类型选择;
+        QComboBox* filter = control<QComboBox>(m_main, QStringLiteral("组合框会员类型选择"));
         QCOMPARE(filter->count(), 4);
         QCOMPARE(filter->itemText(0), QStringLiteral("所有会员"));
         QCOMPARE(filter->itemText(1), QStringLiteral("次数卡")); // by pinyin: ci, ji, xiao
@@ -275,13 +282,15 @@ private Q_SLOTS:
         };
         // No member of the type: empty list and the filter's zero text, which
         // does not block the quick search.
-        auto db = m_main->数据库连接1.connection();
+        auto db = m_main->desk().数据库连接1.connection();
         QVERIFY(db->execute(QStringLiteral("insert into huiyuanxinxi (姓名, 助记码, 卡类型, 卡号, 联系方式) "
                                            "values ('周芷若', 'zzr', '积分卡', '2001', '138')")));
         m_main->loadMemberList();
         choose(3);
-        QCOMPARE(m_main->ui->超级列表框载入会员数据->model()->rowCount(), 0);
-        QCOMPARE(m_main->ui->标签显示会员数量->text(), QStringLiteral("当前共有消费卡会员：0名"));
+        QCOMPARE(control<QTableView>(m_main, QStringLiteral("超级列表框载入会员数据"))->model()->rowCount(),
+                 0);
+        QCOMPARE(control<QLabel>(m_main, QStringLiteral("标签显示会员数量"))->text(),
+                 QStringLiteral("当前共有消费卡会员：0名"));
         search(1, QStringLiteral("z"));
         QCOMPARE(cards(*m_main), QStringList{"2001"});
         QVERIFY(m_boxes->texts().isEmpty());
@@ -289,13 +298,15 @@ private Q_SLOTS:
         addMembers();
         choose(2);
         QCOMPARE(cards(*m_main), (QStringList{"2001", "1003", "10%5"}));
-        QCOMPARE(m_main->ui->标签显示会员数量->text(), QStringLiteral("当前共有积分卡会员：3名"));
+        QCOMPARE(control<QLabel>(m_main, QStringLiteral("标签显示会员数量"))->text(),
+                 QStringLiteral("当前共有积分卡会员：3名"));
         QCOMPARE(m_main->memberListText(0, 2), QString()); // the filter lists no phone
         QCOMPARE(m_main->selectedMemberRow(), -1);
 
         choose(0);
         QCOMPARE(cards(*m_main).size(), 6);
-        QCOMPARE(m_main->ui->标签显示会员数量->text(), QStringLiteral("当前共有会员：6名"));
+        QCOMPARE(control<QLabel>(m_main, QStringLiteral("标签显示会员数量"))->text(),
+                 QStringLiteral("当前共有会员：6名"));
     }
 
     void rightClickWithoutSelectionAsksForOne() {
@@ -308,7 +319,7 @@ private Q_SLOTS:
     void rightClickOffersTheThreeTransactions() {
         addMembers();
         m_main->show();
-        m_main->ui->超级列表框载入会员数据->selectRow(0);
+        control<QTableView>(m_main, QStringLiteral("超级列表框载入会员数据"))->selectRow(0);
         rightClickList();
         QVERIFY(m_boxes->texts().isEmpty());
         QMenu* menu = memberMenu();
@@ -339,7 +350,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         addMembers();
         search(0, QStringLiteral("10")); // a search result, to see that it stays
-        m_main->ui->超级列表框载入会员数据->selectRow(row);
+        control<QTableView>(m_main, QStringLiteral("超级列表框载入会员数据"))->selectRow(row);
         const QStringList before = cards(*m_main);
         ShownDialogs shown;
         chooseMenuItem(item);
@@ -348,7 +359,7 @@ private Q_SLOTS:
         QVERIFY(shown.names.isEmpty());
         QCOMPARE(cards(*m_main), before);
         QCOMPARE(m_main->selectedMemberRow(), row);
-        QVERIFY(!m_main->记录集1.isOpen());
+        QVERIFY(!m_main->desk().记录集1.isOpen());
     }
 
     void acceptedTransactionsLeaveTheRecordSetClosed_data() {
@@ -362,11 +373,11 @@ private Q_SLOTS:
         QFETCH(int, row);
         QFETCH(QString, item);
         addMembers();
-        m_main->ui->超级列表框载入会员数据->selectRow(row);
+        control<QTableView>(m_main, QStringLiteral("超级列表框载入会员数据"))->selectRow(row);
         ShownDialogs shown;
         chooseMenuItem(item);
         QVERIFY(m_boxes->texts().isEmpty());
-        QVERIFY(!m_main->记录集1.isOpen());
+        QVERIFY(!m_main->desk().记录集1.isOpen());
     }
 
     void enterConsumesForTheFirstMatch() {

@@ -4,12 +4,12 @@
 #include "app/services/settingsstore.h"
 #include "backoffice/backofficewindow.h"
 #include "messagerecorder.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/qtseams.h"
 #include "programdir.h"
 #include "uidriver.h"
 
 #include "ui_lockwindow.h"
-#include "ui_mainwindow.h"
 #include "ui_operatorloginwindow.h"
 
 #include <QFile>
@@ -132,14 +132,16 @@ private Q_SLOTS:
         main.startUp();
         QVERIFY(!m_exit->exited);
         QVERIFY(main.isVisible());
-        QCOMPARE(main.ui->编辑框操作员记录->text(), QStringLiteral("前台服务员"));
-        QCOMPARE(main.currentOperator(), QStringLiteral("前台服务员"));
+        QCOMPARE(control<QLineEdit>(&main, QStringLiteral("编辑框操作员记录"))->text(),
+                 QStringLiteral("前台服务员"));
+        QCOMPARE(main.desk().currentOperator(), QStringLiteral("前台服务员"));
         QVERIFY(main.trayIcon());
         QCOMPARE(main.trayIcon()->toolTip(), QStringLiteral("鹭汀会员管理软件"));
-        QCOMPARE(main.ui->组合框查询方式->currentText(), QStringLiteral("拼音查询"));
+        QCOMPARE(control<QComboBox>(&main, QStringLiteral("组合框查询方式"))->currentText(),
+                 QStringLiteral("拼音查询"));
         QCOMPARE(main.pos(), QPoint(0, 0)); // no position saved yet
         QVERIFY(m_boxes->texts().isEmpty());
-        QVERIFY(main.数据库连接1.isConnected());
+        QVERIFY(main.desk().数据库连接1.isConnected());
     }
 
     void superAdministratorGetsTheBackOffice() {
@@ -157,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(sawBackOffice);
         QVERIFY(m_exit->exited);
         QVERIFY(!main.isVisible());
-        QVERIFY(main.currentOperator().isEmpty());
+        QVERIFY(main.desk().currentOperator().isEmpty());
     }
 
     void cancelEndsTheProgram() {
@@ -202,13 +204,13 @@ private Q_SLOTS:
             QCOMPARE(m_boxes->lastTitle(), QStringLiteral("退出软件"));
             QVERIFY(!m_exit->exited);
             QVERIFY(!QFile::exists(m_dir->file(QStringLiteral("dasj/ckwz.ini"))));
-            QVERIFY(main.数据库连接1.isConnected());
+            QVERIFY(main.desk().数据库连接1.isConnected());
 
             m_boxes->answer(MsgButton::Yes);
             main.exitProgram();
             QVERIFY(m_exit->exited);
-            QVERIFY(!main.数据库连接1.isConnected());
-            QVERIFY(!main.外部数据库1.isOpen());
+            QVERIFY(!main.desk().数据库连接1.isConnected());
+            QVERIFY(!main.desk().外部数据库1.isOpen());
         }
         // Stored scrambled, read back at the next start.
         QFile f(m_dir->file(QStringLiteral("dasj/ckwz.ini")));
@@ -224,7 +226,7 @@ private Q_SLOTS:
     void backupButtonNeedsTheBackupSetting() {
         MainWindow main;
         QVERIFY(main.bringUpFrontDesk());
-        main.ui->超级按钮备份数据->click();
+        control<QToolButton>(&main, QStringLiteral("超级按钮备份数据"))->click();
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("您尚未设置数据库，请设置后备份！")});
         QCOMPARE(m_boxes->lastTitle(), QStringLiteral("数据备份"));
     }
@@ -246,7 +248,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         MainWindow main;
         QVERIFY(main.bringUpFrontDesk());
-        main.setCurrentOperator(QStringLiteral("前台服务员"));
+        main.desk().setCurrentOperator(QStringLiteral("前台服务员"));
         main.move(100, 0);
         LockWindow lock(&main);
         QCOMPARE(lock.pos(), QPoint(110, 579 / 2));
@@ -291,7 +293,7 @@ private Q_SLOTS:
         setPointer(&fake);
         MainWindow main;
         main.move(mainLeft, 0);
-        QWidget* list = main.ui->超级列表框载入会员数据;
+        QWidget* list = control<QTableView>(&main, QStringLiteral("超级列表框载入会员数据"));
         fake.under = overList ? list : nullptr;
         QWidget details;
         details.resize(300, 200);
@@ -305,7 +307,7 @@ private Q_SLOTS:
         MainWindow main;
         QVERIFY(main.bringUpFrontDesk());
         main.show();
-        main.ui->图形按钮最小化->click();
+        control<QToolButton>(&main, QStringLiteral("图形按钮最小化"))->click();
         QVERIFY(!main.isVisible());
         QCOMPARE(main.trayIcon()->toolTip(), QStringLiteral("鹭汀会员管理"));
         main.handleTrayEvent(2); // other kinds are ignored
@@ -324,11 +326,11 @@ private Q_SLOTS:
         FakeClock clock(QDateTime(QDate(2010, 1, 5), QTime(23, 59, 59)));
         MainWindow main;
         QVERIFY(main.bringUpFrontDesk());
-        main.setCurrentOperator(QStringLiteral("前台服务员"));
-        main.logOperation(QStringLiteral("会员挂失：卡号：100"));
+        main.desk().setCurrentOperator(QStringLiteral("前台服务员"));
+        main.desk().logOperation(QStringLiteral("会员挂失：卡号：100"));
         clock.set(QDateTime(QDate(2010, 1, 6), QTime(0, 0, 1)));
-        main.logOperation(QStringLiteral("会员挂失：卡号：101"));
-        auto db = main.数据库连接1.connection();
+        main.desk().logOperation(QStringLiteral("会员挂失：卡号：101"));
+        auto db = main.desk().数据库连接1.connection();
         QCOMPARE(db->scalar(QStringLiteral(
                                 "select count(*) from caozuojilu where 操作时间 >= ? and 操作时间 <= ?"),
                             {QDate(2010, 1, 5), QDate(2010, 1, 5)})
@@ -339,7 +341,7 @@ private Q_SLOTS:
                                 "order by id limit 1"))
                      .toString(),
                  QStringLiteral("前台服务员|2010-01-05|会员挂失：卡号：100"));
-        QVERIFY(!main.记录集1.isOpen());
+        QVERIFY(!main.desk().记录集1.isOpen());
     }
 };
 

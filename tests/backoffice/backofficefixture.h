@@ -32,14 +32,14 @@ struct OfficeMember {
 class BackOfficeFixture {
 public:
     BackOfficeFixture() : main(std::make_unique<MainWindow>()) {
-        ok = dir.isValid() && main->openDatabaseObjects();
+        ok = dir.isValid() && main->desk().openDatabaseObjects();
     }
     ~BackOfficeFixture() {
         office.reset();
         main.reset();
     }
 
-    std::shared_ptr<SqlConnection> db() const { return main->数据库连接1.connection(); }
+    std::shared_ptr<SqlConnection> db() const { return main->desk().数据库连接1.connection(); }
 
     bool addMember(const OfficeMember& m) {
         return db()->execute(

@@ -273,8 +273,8 @@ private Q_SLOTS:
         QCOMPARE(f.exit.exitCode, 0);
         QVERIFY(f.boxes.texts().isEmpty());
         // No database close on the way out.
-        QVERIFY(f.main->数据库连接1.isConnected());
-        QVERIFY(f.main->外部数据库1.isOpen());
+        QVERIFY(f.main->desk().数据库连接1.isConnected());
+        QVERIFY(f.main->desk().外部数据库1.isOpen());
     }
 
     void printPreviewShowsTitleAndRows() {

@@ -5,7 +5,7 @@
 #include "app/mainwindow.h"
 #include "messagerecorder.h"
 #include "programdir.h"
-#include "ui_mainwindow.h"
+#include "uidriver.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -13,12 +13,12 @@
 class CardDesk {
 public:
     CardDesk() {
-        m_ok = dir.isValid() && main.openDatabaseObjects();
-        main.setCurrentOperator(QStringLiteral("前台服务员"));
+        m_ok = dir.isValid() && main.desk().openDatabaseObjects();
+        main.desk().setCurrentOperator(QStringLiteral("前台服务员"));
     }
     bool isValid() const { return m_ok; }
 
-    SqlConnection& db() { return *main.数据库连接1.connection(); }
+    SqlConnection& db() { return *main.desk().数据库连接1.connection(); }
     bool run(const QString& sql, const QVariantList& params = {}) { return db().execute(sql, params); }
 
     bool addMember(const QString& number, const QString& type = QStringLiteral("积分卡"),
@@ -84,7 +84,8 @@ public:
     // Card numbers of the main window's member list, top to bottom.
     QStringList mainListNumbers() {
         QStringList numbers;
-        const int rows = main.ui->超级列表框载入会员数据->model()->rowCount();
+        const int rows =
+            control<QTableView>(&main, QStringLiteral("超级列表框载入会员数据"))->model()->rowCount();
         for (int row = 0; row < rows; ++row)
             numbers << main.memberListText(row, 1);
         return numbers;

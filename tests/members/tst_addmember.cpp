@@ -3,7 +3,7 @@
 #include "members/addmemberwindow.h"
 
 #include "ui_addmemberwindow.h"
-#include "ui_mainwindow.h"
+#include "uidriver.h"
 
 #include <QFile>
 #include <QTest>
@@ -338,9 +338,10 @@ private Q_SLOTS:
             QStringLiteral("wxm|积分卡|王小明|||2010-01-05|none|0.0|0.0|0.0||%1|none").arg(kUsedIdNumber));
         QCOMPARE(m_desk->logRows(), QStringList{QStringLiteral(
                                         "前台服务员|2010-01-05|添加积分卡会员：  卡号：B1  姓名：王小明")});
-        QCOMPARE(m_desk->main.ui->标签显示会员数量->text(), QStringLiteral("当前共有会员：2名"));
+        QCOMPARE(control<QLabel>(&m_desk->main, QStringLiteral("标签显示会员数量"))->text(),
+                 QStringLiteral("当前共有会员：2名"));
         QCOMPARE(m_desk->mainListNumbers(), (QStringList{kIssuedNumber, "B1"}));
-        QVERIFY(!m_desk->main.记录集1.isOpen());
+        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
     }
 
     void typeDecidesWhatIsStored_data() {
@@ -513,9 +514,10 @@ private Q_SLOTS:
         QCOMPARE(boxes().texts(), (QStringList{"确认添加会员？", "会员添加失败！"}));
         QCOMPARE(boxes().lastTitle(), QStringLiteral("会员添加失败"));
         QCOMPARE(members(), 1);
-        QCOMPARE(m_desk->main.ui->标签显示会员数量->text(), QStringLiteral("当前共有会员：1名"));
+        QCOMPARE(control<QLabel>(&m_desk->main, QStringLiteral("标签显示会员数量"))->text(),
+                 QStringLiteral("当前共有会员：1名"));
         QCOMPARE(ui()->编辑框卡号->text(), QStringLiteral("B1"));
-        QVERIFY(!m_desk->main.记录集1.isOpen());
+        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
     }
 };
 

@@ -3,7 +3,6 @@
 #include "uidriver.h"
 
 #include "ui_editmemberwindow.h"
-#include "ui_mainwindow.h"
 
 #include <QTest>
 
@@ -61,7 +60,7 @@ private Q_SLOTS:
             QVERIFY(w->isModal());
             w->ui->按钮取消修改->click();
         });
-        m_desk->main.ui->超级按钮会员修改->click();
+        control<QToolButton>(&m_desk->main, QStringLiteral("超级按钮会员修改"))->click();
         QVERIFY(seen);
     }
 
@@ -80,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(!w.ui->组合框生日月农历->isHidden());
         QVERIFY(w.ui->组合框生日月公历->isHidden());
         QVERIFY(m_desk->boxes.texts().isEmpty());
-        QVERIFY(!m_desk->main.记录集1.isOpen());
+        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
     }
 
     void pickingAnExactNumberEditsThatCardOnly() {
@@ -120,7 +119,7 @@ private Q_SLOTS:
                  QStringList{
                      QStringLiteral("前台服务员|2010-01-05|会员信息修改： 修改了卡号：100的会员基本信息！")});
         QCOMPARE(m_desk->main.memberListText(1, 0), QStringLiteral("张小三"));
-        QVERIFY(!m_desk->main.记录集1.isOpen());
+        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
 
         // The window is emptied and nobody is picked until the next lookup.
         for (QLineEdit* box : {w.ui->编辑框修改卡号, w.ui->编辑框修改姓名, w.ui->编辑框助记码,

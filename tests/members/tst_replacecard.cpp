@@ -2,7 +2,6 @@
 #include "members/replacecardwindow.h"
 #include "uidriver.h"
 
-#include "ui_mainwindow.h"
 #include "ui_replacecardwindow.h"
 
 #include <QTest>
@@ -57,7 +56,7 @@ private Q_SLOTS:
             QCOMPARE(w->ui->编辑框会员补卡->text(), QStringLiteral("请输入新卡卡号..."));
             w->ui->按钮取消查询->click();
         });
-        m_desk->main.ui->超级按钮会员补卡->click();
+        control<QToolButton>(&m_desk->main, QStringLiteral("超级按钮会员补卡"))->click();
         QVERIFY(seen);
     }
 
@@ -70,7 +69,7 @@ private Q_SLOTS:
         QCOMPARE(combo->itemText(1), QStringLiteral("100"));
         QCOMPARE(combo->itemText(2), QStringLiteral("102"));
         QVERIFY(combo->currentText().isEmpty());
-        QVERIFY(!m_desk->main.记录集1.isOpen());
+        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
     }
 
     void replacementMovesTheMemberAndAllItsRecords() {
@@ -102,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(combo->count(), 2); // filled only at opening
         QVERIFY(w.ui->编辑框会员补卡->showsHint());
         QCOMPARE(w.ui->编辑框会员补卡->palette().color(QPalette::Text), QColor(192, 192, 192));
-        QVERIFY(!m_desk->main.记录集1.isOpen());
+        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
 
         // Nobody holds 100 any more: a second replacement finds no member.
         m_desk->boxes.clear();

@@ -5,7 +5,6 @@
 #include "uidriver.h"
 
 #include "ui_editmemberwindow.h"
-#include "ui_mainwindow.h"
 #include "ui_reportlosswindow.h"
 #include "ui_returncardwindow.h"
 
@@ -47,7 +46,7 @@ private Q_SLOTS:
             QCOMPARE(w->ui->编辑框会员挂失->palette().color(QPalette::Text), QColor(192, 192, 192));
             w->ui->按钮取消挂失->click();
         });
-        m_desk->main.ui->超级按钮会员挂失->click();
+        control<QToolButton>(&m_desk->main, QStringLiteral("超级按钮会员挂失"))->click();
         QVERIFY(seen);
     }
 
@@ -79,7 +78,7 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("前台服务员|2010-01-05|会员挂失：卡号：100已挂失")});
         QVERIFY(w.ui->编辑框会员挂失->showsHint());
         QCOMPARE(w.ui->编辑框会员挂失->palette().color(QPalette::Text), QColor(192, 192, 192));
-        QVERIFY(!m_desk->main.记录集1.isOpen());
+        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
 
         m_desk->boxes.clear();
         report(w, QStringLiteral("100"));

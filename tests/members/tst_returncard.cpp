@@ -2,7 +2,6 @@
 #include "members/returncardwindow.h"
 #include "uidriver.h"
 
-#include "ui_mainwindow.h"
 #include "ui_returncardwindow.h"
 
 #include <QMenu>
@@ -70,7 +69,7 @@ private Q_SLOTS:
                                                              QStringLiteral("600"), QStringLiteral("700")}));
             w->ui->按钮取消退卡->click();
         });
-        m_desk->main.ui->超级按钮会员退卡->click();
+        control<QToolButton>(&m_desk->main, QStringLiteral("超级按钮会员退卡"))->click();
         QVERIFY(seen);
         QCOMPARE(m_desk->mainListNumbers(),
                  (QStringList{QStringLiteral("501"), QStringLiteral("600"), QStringLiteral("700")}));
@@ -95,11 +94,11 @@ private Q_SLOTS:
         QVERIFY(w.ui->选择框刷卡查询->isChecked());
         QCOMPARE(w.ui->编辑框退卡卡号->text(), QStringLiteral("请输入卡号或者拼音首字母..."));
         QVERIFY(m_desk->boxes.texts().isEmpty()); // the hint was not searched for
-        QVERIFY(!m_desk->main.记录集1.isOpen());
+        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
     }
 
     void returnDeletesThePointsCardWithItsRecords() {
-        m_desk->main.logOperation(QStringLiteral("会员挂失：卡号：500已挂失"));
+        m_desk->main.desk().logOperation(QStringLiteral("会员挂失：卡号：500已挂失"));
         ReturnCardWindow w;
         w.show();
         select(w, QStringLiteral("500"));
@@ -131,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(listedNumbers(w), QStringList{QStringLiteral("501")});
         QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("2"));
         QCOMPARE(w.ui->状态条会员退卡->currentMessage(), QStringLiteral("当前共有积分卡会员：2名"));
-        QVERIFY(!m_desk->main.记录集1.isOpen());
+        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
 
         QTest::mouseClick(w.ui->按钮退卡刷新, Qt::LeftButton);
         QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("1"));
@@ -256,7 +255,7 @@ private Q_SLOTS:
             QCOMPARE(listedNumbers(w), listed);
             QCOMPARE(selectedNumber(w), listed.first());
         }
-        QVERIFY(!m_desk->main.记录集1.isOpen());
+        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
     }
 
     void aPressEmptiesTheBoxAndListsEveryone() {

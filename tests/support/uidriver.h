@@ -1,13 +1,17 @@
 #pragma once
 // Driving windows as a person would: wait for a modal window to show, then
 // act on it from inside its event loop.
+#include "platform/ui/hintlineedit.h"
+
 #include <QApplication>
+#include <QtWidgets>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 // Runs act on the first visible top-level window of type W once it shows
 // (checked every few milliseconds, for at most timeoutMs).
@@ -37,6 +41,9 @@ template <class W> void whenShown(std::function<void(W*)> act, int timeoutMs = 5
 }
 
 // The named child control of a window.
-template <class C> C* control(QWidget* window, const QString& name) {
+template <class C> C* control(const QObject* window, const QString& name) {
     return window->findChild<C*>(name);
+}
+template <class C, class W> C* control(const std::unique_ptr<W>& window, const QString& name) {
+    return window->template findChild<C*>(name);
 }

@@ -71,7 +71,7 @@ public:
           boxes(std::make_unique<MessageRecorder>()), clock(std::make_unique<FakeClock>()),
           main(std::make_unique<MainWindow>()) {
         ok = dir->isValid() && main->bringUpFrontDesk();
-        main->setCurrentOperator(QStringLiteral("前台服务员"));
+        main->desk().setCurrentOperator(QStringLiteral("前台服务员"));
         boxes->clear();
     }
     ~TransactionFixture() {
@@ -81,7 +81,7 @@ public:
         dir.reset();
     }
 
-    std::shared_ptr<SqlConnection> db() const { return main->数据库连接1.connection(); }
+    std::shared_ptr<SqlConnection> db() const { return main->desk().数据库连接1.connection(); }
 
     void addMember(const TestMember& m) {
         const bool stored = db()->execute(

@@ -1,8 +1,7 @@
-#include "app/windowopeners.h"
 #include "platform/numbertext.h"
 #include "transactionfixture.h"
 #include "transactions/exchangewindow.h"
-#include "transactions/passwordrecoveryhook.h"
+#include "transactions/openers.h"
 #include "transactions/recordlist.h"
 #include "uidriver.h"
 
@@ -433,11 +432,8 @@ private Q_SLOTS:
     void forgottenPasswordClosesAndHandsOver() {
         auto w = openFor(storedValueMember());
         w->show();
-        bool closedFirst = false;
-        setPasswordRecoveryOpener([&] { closedFirst = !w->isVisible(); });
         w->ui->按钮忘记密码->click();
-        setPasswordRecoveryOpener({});
-        QVERIFY(closedFirst);
+        QVERIFY(!w->isVisible());
     }
 
     void openerShowsTheDialogModally() {
@@ -449,7 +445,7 @@ private Q_SLOTS:
             QVERIFY(w->isModal());
             w->close();
         });
-        openExchangeWindow();
+        openExchangeWindow(f->main.get());
         QCOMPARE(card, QStringLiteral("JF0001"));
     }
 

@@ -1,6 +1,6 @@
-#include "app/windowopeners.h"
 #include "platform/numbertext.h"
 #include "transactionfixture.h"
+#include "transactions/openers.h"
 #include "transactions/rechargewindow.h"
 #include "transactions/recordlist.h"
 #include "uidriver.h"
@@ -458,7 +458,7 @@ private Q_SLOTS:
             QVERIFY(w->isModal());
             w->close();
         });
-        openRechargeWindow();
+        openRechargeWindow(f->main.get());
         QCOMPARE(card, QStringLiteral("CS0001"));
     }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -114,9 +115,15 @@ void setPointer(PointerSeam* seam) {
     g_pointer = seam ? seam : &g_realPointer;
 }
 
+bool QtDesktop::open(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
+
 void installQtSeams() {
     static QtMessageBoxes boxes;
     static QtFileDialogs dialogs;
+    static QtDesktop desktop;
     setMessageBoxes(&boxes);
     setFileDialogs(&dialogs);
+    setDesktop(&desktop);
 }

@@ -17,6 +17,12 @@ public:
     QString openFileName(const QString& title, const QString& directory, const QString& filter) override;
 };
 
+// The desktop's default program for a file, folder or web address.
+class QtDesktop final : public DesktopSeam {
+public:
+    bool open(const QUrl& url) override;
+};
+
 class PointerSeam {
 public:
     virtual ~PointerSeam() = default;
@@ -26,7 +32,7 @@ public:
 PointerSeam& pointer();
 void setPointer(PointerSeam* seam); // nullptr restores the real pointer
 
-// Installs the message boxes and file dialogs above.
+// Installs the message boxes, file dialogs and desktop above.
 void installQtSeams();
 
 // Windows filters ("*.xls|*.xls|*.*|*.*") as Qt name filters.

@@ -1,3 +1,0 @@
-#include "app/windowopeners.h"
-
-void openHelpKeysWindow(bool) {}

@@ -1,0 +1,64 @@
+#include "app/services/frontdesk.h"
+
+#include "app/services/memberdatabase.h"
+#include "platform/seams.h"
+
+namespace {
+FrontDesk* g_frontDesk = nullptr;
+} // namespace
+
+FrontDesk* frontDesk() {
+    return g_frontDesk;
+}
+
+FrontDesk::FrontDesk() {
+    g_frontDesk = this;
+}
+
+FrontDesk::~FrontDesk() {
+    if (g_frontDesk == this)
+        g_frontDesk = nullptr;
+}
+
+bool FrontDesk::openDatabaseObjects() {
+    if (!openMemberDatabase(外部数据库1))
+        return false;
+    connectMemberDatabase(数据库连接1);
+    记录集1.bind(&数据库连接1);
+    return true;
+}
+
+void FrontDesk::closeDatabaseObjects() {
+    数据库连接1.disconnect();
+    外部数据库1.close();
+    记录集1.close();
+}
+
+void FrontDesk::setCurrentOperator(const QString& name) {
+    if (m_operator == name)
+        return;
+    m_operator = name;
+    Q_EMIT operatorChanged(name);
+}
+
+bool FrontDesk::logOperation(const QString& eventText) {
+    return logOperation(eventText, appClock().now());
+}
+
+// The audit trail: one caozuojilu row per change of a member, card or
+// record; the record set is left closed.
+bool FrontDesk::logOperation(const QString& eventText, const QDateTime& at) {
+    if (!记录集1.open(QStringLiteral("select * from caozuojilu")))
+        return false;
+    记录集1.addNew();
+    记录集1.writeText(QStringLiteral("操作员"), m_operator);
+    记录集1.writeDate(QStringLiteral("操作时间"), at, RecordSet::DayOnly);
+    记录集1.writeText(QStringLiteral("操作事件信息"), eventText);
+    const bool ok = 记录集1.store();
+    记录集1.close();
+    return ok;
+}
+
+std::optional<QString> FrontDesk::selectedCardNumber() const {
+    return m_selection ? m_selection() : std::nullopt;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The run's shared state that every window of the counter and the back
+// office works with: the three database objects on the one connection, the
+// logged-in operator, the operation-log writer and the member the sidebar
+// has selected. Windows reach it through frontDesk(); it knows no window.
+#include "platform/database.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class FrontDesk : public QObject {
+    Q_OBJECT
+public:
+    // The newest front desk is the one frontDesk() gives until it goes.
+    FrontDesk();
+    ~FrontDesk() override;
+
+    // The database objects every window uses.
+    DatabaseHandle 外部数据库1;
+    Connection 数据库连接1;
+    RecordSet 记录集1;
+
+    // Opens the handle and the connection with the installation's key and
+    // binds the record set; false when the database does not open.
+    bool openDatabaseObjects();
+    void closeDatabaseObjects();
+    std::shared_ptr<SqlConnection> connection() const { return 数据库连接1.connection(); }
+
+    QString currentOperator() const { return m_operator; }
+    void setCurrentOperator(const QString& name);
+
+    // Appends one row to the operation log for the current operator at the
+    // clock's now, through the shared record set; gives whether it was
+    // stored, so that a writer inside a transaction can give up.
+    bool logOperation(const QString& eventText);
+    // The same, dated at (the moment the rest of a transaction is written).
+    bool logOperation(const QString& eventText, const QDateTime& at);
+
+    // The member selected in the sidebar's list: its card number, or none
+    // when no row is selected. The sidebar installs where it is read from.
+    using SelectionSource = std::function<std::optional<QString>()>;
+    void setSelectionSource(SelectionSource source) { m_selection = std::move(source); }
+    std::optional<QString> selectedCardNumber() const;
+    bool hasSelectedMember() const { return selectedCardNumber().has_value(); }
+
+    // Puts the sidebar's quick search back to its hint (its search then
+    // finds nothing and leaves the list alone).
+    void resetQuickSearch() { Q_EMIT quickSearchResetRequested(); }
+    // Lists every member again in the sidebar after a change of members.
+    void reloadMemberList() { Q_EMIT memberListReloadRequested(); }
+    // The back office takes the sidebar's place.
+    void hideSidebar() { Q_EMIT sidebarHideRequested(); }
+
+Q_SIGNALS:
+    void operatorChanged(const QString& name);
+    void quickSearchResetRequested();
+    void memberListReloadRequested();
+    void sidebarHideRequested();
+
+private:
+    QString m_operator;
+    SelectionSource m_selection;
+};
+
+// The front desk of the run; null while there is none.
+FrontDesk* frontDesk();

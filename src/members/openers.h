@@ -1,0 +1,15 @@
+#pragma once
+// The windows of the member records, as the sidebar, the hotkeys and the
+// other areas open them. parent is the window they open over.
+class QWidget;
+
+void openAddMemberWindow(QWidget* parent);
+void openReturnCardWindow(QWidget* parent);
+void openReportLossWindow(QWidget* parent);
+void openReplaceCardWindow(QWidget* parent);
+void openEditMemberWindow(QWidget* parent);
+void openBirthdayQueryWindow(QWidget* parent);
+void openAdminLoginWindow(QWidget* parent);
+void openMemberCardInfoWindow(QWidget* parent);
+// The card password recovery, opened non-modally.
+void openPasswordRecoveryWindow(QWidget* parent);
