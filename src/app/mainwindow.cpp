@@ -181,21 +181,29 @@ void MainWindow::startUp() {
     if (programDirectory().isEmpty())
         setProgramDirectory(QCoreApplication::applicationDirPath());
 
+    // One running copy per program directory, before anything is read or written.
+    if (!m_instanceLock.acquire()) {
+        showMessage(QStringLiteral("程序已经运行！"), QStringLiteral("鹭汀会员管理软件"),
+                    MsgIcon::Information);
+        appProcess().exitProgram(0);
+        return;
+    }
+
     OperatorLoginWindow login(this);
     if (!login.loadOperatorList()) {
-        appProcess().exitProgram(0);
+        endRun();
         return;
     }
     login.exec();
     switch (login.outcome()) {
     case OperatorLoginWindow::Cancelled:
     case OperatorLoginWindow::DatabaseFailed:
-        appProcess().exitProgram(0);
+        endRun();
         return;
     case OperatorLoginWindow::BackOffice:
         // The back office takes the main window's place; the run ends with it.
         openBackOfficeWindow();
-        appProcess().exitProgram(0);
+        endRun();
         return;
     case OperatorLoginWindow::FrontDesk:
         show();
@@ -238,6 +246,11 @@ void MainWindow::exitProgram() {
     m_desk.closeDatabaseObjects();
     if (m_tray)
         m_tray->hide();
+    endRun();
+}
+
+void MainWindow::endRun() {
+    m_instanceLock.release();
     appProcess().exitProgram(0);
 }
 
@@ -267,4 +280,3 @@ void MainWindow::handleTrayEvent(int kind) {
         m_trayMenu->popup(pointer().position());
     }
 }
-

@@ -6,6 +6,7 @@
 #error "app/mainwindow.h belongs to src/app: windows use app/services/frontdesk.h and the features' openers"
 #endif
 #include "app/services/frontdesk.h"
+#include "app/services/instancelock.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -67,6 +68,8 @@ protected:
 private:
     void setUpButtons();
     void setUpTray();
+    // Gives up the program directory and ends the program.
+    void endRun();
     void openBackupWindow();
     void openLockWindow();
     void openLunarCalendar();
@@ -75,6 +78,7 @@ private:
     void setUpTodaysConsumers();
 
     FrontDesk m_desk;
+    InstanceLock m_instanceLock;
     Ui::MainWindow* ui;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;

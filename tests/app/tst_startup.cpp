@@ -1,6 +1,7 @@
 #include "app/lockwindow.h"
 #include "app/mainwindow.h"
 #include "app/operatorloginwindow.h"
+#include "app/services/instancelock.h"
 #include "app/services/settingsstore.h"
 #include "backoffice/backofficewindow.h"
 #include "messagerecorder.h"
@@ -12,8 +13,12 @@
 #include "ui_lockwindow.h"
 #include "ui_operatorloginwindow.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
+#include <QSettings>
+#include <QSysInfo>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -170,27 +175,122 @@ private Q_SLOTS:
         QVERIFY(!main.isVisible());
     }
 
-    void missingOrForeignDatabaseEndsTheProgram_data() {
-        QTest::addColumn<bool>("remove");
-        QTest::newRow("missing") << true;
-        QTest::newRow("other key") << false;
+    // Every file below the program directory, for "nothing was written".
+    QStringList filesOfProgramDirectory() const {
+        QStringList files;
+        QDirIterator it(m_dir->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        files.sort();
+        return files;
     }
-    void missingOrForeignDatabaseEndsTheProgram() {
-        QFETCH(bool, remove);
-        if (remove) {
+
+    void brokenDatabaseOrInstallationEndsTheProgram_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("other key") << "other key";
+        QTest::newRow("zero bytes") << "zero bytes";
+        QTest::newRow("plain sqlite") << "plain sqlite";
+        QTest::newRow("no ScramblerShift") << "no shift";
+        QTest::newRow("ScramblerShift 0") << "shift 0";
+        QTest::newRow("ScramblerShift not a number") << "shift text";
+        QTest::newRow("no DatabasePassword") << "no password";
+    }
+    void brokenDatabaseOrInstallationEndsTheProgram() {
+        QFETCH(QString, fault);
+        const QString ini = m_dir->file(QStringLiteral("installation.ini"));
+        auto editIni = [&](const QString& key, const QVariant& value) {
+            {
+                QSettings s(ini, QSettings::IniFormat);
+                if (value.isValid())
+                    s.setValue(key, value);
+                else
+                    s.remove(key);
+            }
+            setProgramDirectory(m_dir->path()); // read again
+        };
+        if (fault == QStringLiteral("missing")) {
             QVERIFY(QFile::remove(m_dir->databaseFile()));
-        } else {
+        } else if (fault == QStringLiteral("other key")) {
             InstallationConfig c = m_dir->config();
             c.databasePassword = QStringLiteral("abcdefghij1234");
             m_dir->setConfig(c);
+        } else if (fault == QStringLiteral("zero bytes")) {
+            QFile f(m_dir->databaseFile());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        } else if (fault == QStringLiteral("plain sqlite")) {
+            QVERIFY(QFile::remove(m_dir->databaseFile()));
+            const int rc = QProcess::execute(
+                QStringLiteral("python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+                                "c.execute('create table yonghu (用户名 text)'); c.commit()"),
+                 m_dir->databaseFile()});
+            QCOMPARE(rc, 0);
+        } else if (fault == QStringLiteral("no shift")) {
+            editIni(QStringLiteral("Settings/ScramblerShift"), QVariant());
+        } else if (fault == QStringLiteral("shift 0")) {
+            editIni(QStringLiteral("Settings/ScramblerShift"), 0);
+        } else if (fault == QStringLiteral("shift text")) {
+            editIni(QStringLiteral("Settings/ScramblerShift"), QStringLiteral("A"));
+        } else if (fault == QStringLiteral("no password")) {
+            editIni(QStringLiteral("Database/DatabasePassword"), QVariant());
         }
-        MainWindow main;
-        main.startUp();
-        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("数据库与连接失败")});
-        QCOMPARE(m_boxes->lastTitle(), QStringLiteral("数据库连接失败"));
+        const QStringList before = filesOfProgramDirectory();
+        {
+            MainWindow main;
+            main.startUp();
+            QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("数据库与连接失败")});
+            QCOMPARE(m_boxes->lastTitle(), QStringLiteral("数据库连接失败"));
+            QVERIFY(m_exit->exited);
+        }
+        // Nothing created, no setting written, the lock given up.
+        QCOMPARE(filesOfProgramDirectory(), before);
+    }
+
+    void aSecondCopyOnTheDirectoryIsRefused() {
+        MainWindow first;
+        loginAs(1, QStringLiteral("3079"));
+        first.startUp();
+        QVERIFY(!m_exit->exited);
+        m_boxes->clear();
+        const QStringList before = filesOfProgramDirectory();
+        {
+            MainWindow second;
+            second.startUp();
+            QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("程序已经运行！")});
+            QCOMPARE(m_boxes->lastTitle(), QStringLiteral("鹭汀会员管理软件"));
+            QCOMPARE(m_boxes->boxes().last().icon, MsgIcon::Information);
+            QCOMPARE(m_boxes->boxes().last().buttons, int(MsgButton::Ok));
+            QVERIFY(m_exit->exited);
+            QVERIFY(!second.isVisible());
+        }
+        QCOMPARE(filesOfProgramDirectory(), before);
+        // The first copy ends: the directory is free again.
+        m_exit->exited = false;
+        m_boxes->answer(MsgButton::Yes);
+        first.exitProgram();
         QVERIFY(m_exit->exited);
-        if (remove)
-            QVERIFY(!QFile::exists(m_dir->databaseFile())); // nothing created
+        QVERIFY(!QFile::exists(InstanceLock::lockFile()));
+        InstanceLock again;
+        QVERIFY(again.acquire());
+    }
+
+    void theLockOfADeadCopyIsTakenOver() {
+        // What a copy killed with SIGKILL leaves behind: its lock file.
+        QProcess dead;
+        dead.start(QStringLiteral("true"));
+        QVERIFY(dead.waitForStarted());
+        const qint64 deadPid = dead.processId();
+        QVERIFY(dead.waitForFinished());
+        QFile f(InstanceLock::lockFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(deadPid) + "\nmembercard\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        f.close();
+        InstanceLock lock;
+        QVERIFY(lock.acquire());
+        InstanceLock other;
+        QVERIFY(!other.acquire());
     }
 
     void exitAsksAndSavesThePosition() {

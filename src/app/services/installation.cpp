@@ -54,7 +54,10 @@ InstallationConfig readInstallationFile(const QString& path) {
     InstallationConfig c;
     QSettings s(path, QSettings::IniFormat);
     c.databasePassword = s.value("Database/DatabasePassword").toString();
-    c.scramblerShift = s.value("Settings/ScramblerShift", 0).toInt() & 0xff;
+    bool shiftOk = false;
+    const int shift = s.value("Settings/ScramblerShift").toString().trimmed().toInt(&shiftOk);
+    c.shiftGiven = shiftOk && shift >= 0 && shift <= 255;
+    c.scramblerShift = c.shiftGiven ? shift : 0;
     c.gatewayAHost = s.value("Sms/GatewayAHost").toString();
     c.gatewayBHost = s.value("Sms/GatewayBHost").toString();
     c.mailA = readProvider(s, "MailProviderA");

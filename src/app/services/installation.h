@@ -19,6 +19,13 @@ struct InstallationConfig {
     MailProvider mailB;
     QString caFile; // optional CA bundle for SMTP certificate checks
     int lunarTableArgument = 0;
+    bool shiftGiven = false; // the file holds a whole number for the shift
+
+    // The installation can run: a database password and a scrambler shift
+    // of 1..255 (0 would store every setting unscrambled).
+    bool isComplete() const {
+        return !databasePassword.isEmpty() && shiftGiven && scramblerShift >= 1 && scramblerShift <= 255;
+    }
 };
 
 // Set once at start-up (and by tests); the directory of the executable.
