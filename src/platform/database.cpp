@@ -415,8 +415,7 @@ bool DbTransaction::commit() {
     m_active = false;
     if (m_conn->execute(QStringLiteral("RELEASE ") + m_name))
         return true;
-    m_conn->execute(QStringLiteral("ROLLBACK TO ") + m_name);
-    m_conn->execute(QStringLiteral("RELEASE ") + m_name);
+    undo();
     return false;
 }
 
@@ -424,8 +423,16 @@ void DbTransaction::rollback() {
     if (!m_active)
         return;
     m_active = false;
-    m_conn->execute(QStringLiteral("ROLLBACK TO ") + m_name);
-    m_conn->execute(QStringLiteral("RELEASE ") + m_name);
+    undo();
+}
+
+void DbTransaction::undo() {
+    const bool undone = m_conn->execute(QStringLiteral("ROLLBACK TO ") + m_name) &&
+                        m_conn->execute(QStringLiteral("RELEASE ") + m_name);
+    // A savepoint that could not be taken back must not leave the
+    // connection inside a transaction that a later write would commit.
+    if (!undone && !sqlite3_get_autocommit(m_conn->handle()))
+        sqlite3_exec(m_conn->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 // ---- database handle -----------------------------------------------------

@@ -97,6 +97,8 @@ public:
     void rollback();
 
 private:
+    void undo();
+
     std::shared_ptr<SqlConnection> m_conn;
     QString m_name;
     bool m_active = false;
