@@ -152,8 +152,6 @@ void MainWindow::openLockWindow() {
     lock.exec();
 }
 
-void MainWindow::openLunarCalendar() {}
-
 void MainWindow::openHelpKeysWindow(bool) {}
 
 void MainWindow::setUpTray() {
@@ -267,4 +265,3 @@ void MainWindow::handleTrayEvent(int kind) {
         m_trayMenu->popup(pointer().position());
     }
 }
-
