@@ -152,8 +152,6 @@ void MainWindow::openLockWindow() {
     lock.exec();
 }
 
-void MainWindow::openLunarCalendar() {}
-
 void MainWindow::openHelpKeysWindow(bool) {}
 
 void MainWindow::setUpTray() {

@@ -51,8 +51,10 @@ public:
     void quickSearchMembers();
     // Today's consumers.
     void loadTodaysConsumers();
-    // Global hotkeys and the birthday reminder.
+    // Global hotkeys.
     void registerGlobalHotkeys();
+    // Works out the reminder day's birthday texts and today's lunar date,
+    // and pops up the reminder when a member's birthday falls on that day.
     void runBirthdayReminder();
     void openHelpKeysWindow(bool modal);
 

@@ -2,4 +2,3 @@
 #include "app/mainwindow.h"
 
 void MainWindow::registerGlobalHotkeys() {}
-void MainWindow::runBirthdayReminder() {}

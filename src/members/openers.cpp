@@ -1,10 +1,14 @@
 #include "members/openers.h"
 
+#include "app/services/installation.h"
 #include "members/addmemberwindow.h"
+#include "members/birthdayquerywindow.h"
+#include "members/birthdayreminderwindow.h"
 #include "members/editmemberwindow.h"
 #include "members/replacecardwindow.h"
 #include "members/reportlosswindow.h"
 #include "members/returncardwindow.h"
+#include "ui_birthdayreminderwindow.h"
 
 namespace {
 template <class W> void runModal(QWidget* parent) {
@@ -28,7 +32,16 @@ void openReplaceCardWindow(QWidget* parent) {
 void openEditMemberWindow(QWidget* parent) {
     runModal<EditMemberWindow>(parent);
 }
-void openBirthdayQueryWindow(QWidget*) {}
+void openBirthdayQueryWindow(QWidget* parent) {
+    showBirthdayQueryWindow(parent, true);
+}
+void openBirthdayReminderWindow(QWidget* parent) {
+    auto* reminder = new BirthdayReminderWindow(parent);
+    reminder->ui->标签1->setText(QStringLiteral("您的会员要过生日了"));
+    reminder->show();
+    // Beside the program, never in the current directory (anyone's folder).
+    reminder->ui->Flash播放器->loadMovie(programPath(QStringLiteral("tx flash/sr.swf")));
+}
 void openAdminLoginWindow(QWidget*) {}
 void openMemberCardInfoWindow(QWidget*) {}
 void openPasswordRecoveryWindow(QWidget*) {}

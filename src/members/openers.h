@@ -13,3 +13,6 @@ void openAdminLoginWindow(QWidget* parent);
 void openMemberCardInfoWindow(QWidget* parent);
 // The card password recovery, opened non-modally.
 void openPasswordRecoveryWindow(QWidget* parent);
+// The start-up birthday reminder in the screen's bottom right corner, not
+// modal; its movie comes from the program directory.
+void openBirthdayReminderWindow(QWidget* parent);

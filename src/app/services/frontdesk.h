@@ -46,6 +46,18 @@ public:
     std::optional<QString> selectedCardNumber() const;
     bool hasSelectedMember() const { return selectedCardNumber().has_value(); }
 
+    // The birthday texts of the reminder day and today's lunar date, as the
+    // sidebar worked them out at start-up; empty before. The sidebar
+    // installs where they are read from.
+    struct BirthdayTexts {
+        QString reminderSolar; // "2月12日"
+        QString reminderLunar; // "正月十五"
+        QString todayLunar;
+    };
+    using BirthdayTextSource = std::function<BirthdayTexts()>;
+    void setBirthdayTextSource(BirthdayTextSource source) { m_birthdays = std::move(source); }
+    BirthdayTexts birthdayTexts() const { return m_birthdays ? m_birthdays() : BirthdayTexts{}; }
+
     // Puts the sidebar's quick search back to its hint (its search then
     // finds nothing and leaves the list alone).
     void resetQuickSearch() { Q_EMIT quickSearchResetRequested(); }
@@ -63,6 +75,7 @@ Q_SIGNALS:
 private:
     QString m_operator;
     SelectionSource m_selection;
+    BirthdayTextSource m_birthdays;
 };
 
 // The front desk of the run; null while there is none.

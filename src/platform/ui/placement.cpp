@@ -4,19 +4,23 @@
 
 #include <QWidget>
 
-void placeBesideMainWindow(QWidget* window, QWidget* sourceList) {
+void placeBesideListWindow(QWidget* window, QWidget* sourceList, int gap) {
     if (!window || !sourceList)
         return;
-    QWidget* main = sourceList->window();
+    QWidget* owner = sourceList->window();
     QWidget* under = pointer().widgetUnder();
     // The list's rows are painted on its viewport.
     if (!under || (under != sourceList && !sourceList->isAncestorOf(under)))
         return;
     const int w = window->width();
-    const int ml = main->x();
+    const int left = owner->x();
     const int top = pointer().position().y();
-    if (ml < w)
-        window->move(ml + main->width() + 5, top);
+    if (left < w)
+        window->move(left + owner->width() + gap, top);
     else
-        window->move(ml - w - 5, top);
+        window->move(left - w - gap, top);
+}
+
+void placeBesideMainWindow(QWidget* window, QWidget* sourceList) {
+    placeBesideListWindow(window, sourceList, 5);
 }

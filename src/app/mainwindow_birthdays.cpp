@@ -1,0 +1,50 @@
+// The birthday reminder of start-up and the lunar calendar table.
+#include "app/mainwindow.h"
+
+#include "app/services/installation.h"
+#include "members/openers.h"
+#include "platform/lunar.h"
+#include "platform/numbertext.h"
+#include "platform/seams.h"
+#include "platform/ui/lunarcalendarwindow.h"
+#include "ui_mainwindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// A hundred years either way; a larger setting would overflow the date.
+constexpr double kMaxReminderDays = 36500;
+
+int reminderDays(const QString& text) {
+    const double days = std::trunc(parseNumber(text));
+    return int(std::clamp(days, -kMaxReminderDays, kMaxReminderDays));
+}
+} // namespace
+
+void MainWindow::runBirthdayReminder() {
+    ui->透明标签公历日期->setText(dateText(appClock().today()));
+    const QDate today = dateFromText(ui->透明标签公历日期->text());
+    const QDate reminderDay = today.addDays(reminderDays(ui->编辑框生日提醒天数->text()));
+    ui->编辑框生日公历日期->setText(dateText(reminderDay));
+    ui->编辑框提醒公历日期->setText(solarDateText(reminderDay));
+    ui->编辑框生日农历日期->setText(lunarDateText(reminderDay));
+    ui->超级按钮农历表->setText(lunarDateText(today));
+    m_desk.setBirthdayTextSource([this] {
+        return FrontDesk::BirthdayTexts{ui->编辑框提醒公历日期->text(), ui->编辑框生日农历日期->text(),
+                                        ui->超级按钮农历表->text()};
+    });
+
+    RecordSet& rs = m_desk.记录集1;
+    if (!rs.open(QStringLiteral("select * from huiyuanxinxi where 生日 = ? or 生日 = ?"), RecordSet::Sql,
+                 {ui->编辑框提醒公历日期->text(), ui->编辑框生日农历日期->text()}))
+        return;
+    const bool found = rs.recordCount() > 0;
+    rs.close();
+    if (found)
+        openBirthdayReminderWindow(this);
+}
+
+void MainWindow::openLunarCalendar() {
+    openLunarCalendarTable(installation().lunarTableArgument, programDirectory(), this);
+}

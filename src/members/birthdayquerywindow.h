@@ -1,0 +1,50 @@
+#pragma once
+// Lists the members with their birthdays and finds those born on a picked
+// solar or lunar day, or on the reminder day; resting the pointer on a
+// selected row shows the member's card in a small window beside it.
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class QTimer;
+class MemberBriefWindow;
+
+namespace Ui {
+class BirthdayQueryWindow;
+}
+
+class BirthdayQueryWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit BirthdayQueryWindow(QWidget* parent = nullptr);
+    ~BirthdayQueryWindow() override;
+
+    void loadBirthdayList();
+    void queryBirthdays();
+    void showComingBirthdays();
+    // Every tick of the hover timer: the brief window follows the pointer.
+    void watchBirthdayHover();
+
+    MemberBriefWindow* briefWindow() const;
+    QLabel* balloonTip() const { return m_balloon; }
+    QTimer* hoverTimer() const { return m_hover; }
+
+    Ui::BirthdayQueryWindow* ui;
+
+private:
+    void refreshBirthdayList();
+    void chooseCalendar();
+    void pickLunarDay(int index);
+    void pickSolarDay(int index);
+    // Shows the found rows in red; false when there were none.
+    bool showFoundMembers(const QString& where, const QVariantList& birthdays);
+    void showBalloonTip();
+    void closeBrief();
+
+    QTimer* m_hover = nullptr;
+    QLabel* m_balloon = nullptr;
+    QPointer<MemberBriefWindow> m_brief;
+};
+
+// Opens the one birthday query, modally or not; while one is open, raises it.
+void showBirthdayQueryWindow(QWidget* parent, bool modal);

@@ -1,0 +1,33 @@
+#pragma once
+// The start-up notice in the screen's bottom right corner that some member's
+// birthday falls on the reminder day; it slides down out of sight when done.
+#include <QElapsedTimer>
+#include <QWidget>
+
+class QTimer;
+
+namespace Ui {
+class BirthdayReminderWindow;
+}
+
+class BirthdayReminderWindow : public QWidget {
+    Q_OBJECT
+public:
+    // parent is the window the birthday query opens over.
+    explicit BirthdayReminderWindow(QWidget* parent = nullptr);
+    ~BirthdayReminderWindow() override;
+
+    // "查看": the birthday query, then the slide.
+    void showBirthdayQuery();
+    // Slides the window down behind the bottom edge, then destroys it.
+    void slideOutReminder();
+    bool isSliding() const;
+
+    Ui::BirthdayReminderWindow* ui;
+
+private:
+    void slideStep();
+    QTimer* m_slide = nullptr;
+    QElapsedTimer m_started;
+    int m_steps = 0;
+};

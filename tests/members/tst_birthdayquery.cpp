@@ -1,0 +1,258 @@
+#include "birthdaydesk.h"
+#include "members/birthdayquerywindow.h"
+#include "members/memberbriefwindow.h"
+#include "members/openers.h"
+
+#include "ui_birthdayquerywindow.h"
+#include "ui_memberbriefwindow.h"
+
+#include <QTest>
+
+class TestBirthdayQuery : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BirthdayDesk> m_desk;
+
+    static QTreeWidget* list(BirthdayQueryWindow& w) { return w.ui->超级列表框会员生日; }
+    // The card numbers listed, and whether every row shows in colour.
+    static QStringList listed(BirthdayQueryWindow& w) {
+        QStringList numbers;
+        for (int i = 0; i < list(w)->topLevelItemCount(); ++i)
+            numbers << list(w)->topLevelItem(i)->text(0);
+        return numbers;
+    }
+    static bool allIn(BirthdayQueryWindow& w, const QColor& colour) {
+        for (int i = 0; i < list(w)->topLevelItemCount(); ++i)
+            for (int c = 0; c < 4; ++c)
+                if (list(w)->topLevelItem(i)->foreground(c).color() != colour)
+                    return false;
+        return true;
+    }
+    static void pick(QComboBox* month, int monthIndex, QComboBox* day, int dayIndex) {
+        month->setCurrentIndex(monthIndex);
+        day->setCurrentIndex(dayIndex);
+    }
+    void selectRow(BirthdayQueryWindow& w, int row) { list(w)->setCurrentItem(list(w)->topLevelItem(row)); }
+
+private Q_SLOTS:
+    void init() {
+        m_desk = std::make_unique<BirthdayDesk>();
+        QVERIFY(m_desk->isValid());
+        QVERIFY(m_desk->addBirthday(QStringLiteral("001"), QStringLiteral("正月廿十"),
+                                    QStringLiteral("次数卡"), QStringLiteral("李四"), 7));
+        QVERIFY(m_desk->addBirthday(QStringLiteral("002"), QStringLiteral("1月5日"), QStringLiteral("消费卡"),
+                                    QStringLiteral("王五"), 0, 12.5, 88.4));
+        QVERIFY(m_desk->addBirthday(QStringLiteral("003"), QStringLiteral("11月5日")));
+        QVERIFY(m_desk->addBirthday(QStringLiteral("004"), QStringLiteral("2月5日")));
+        QVERIFY(m_desk->addBirthday(QStringLiteral("005"), QStringLiteral("12月5日")));
+    }
+    void cleanup() { m_desk.reset(); }
+
+    void sidebarOpensItModally() {
+        bool seen = false;
+        whenShown<BirthdayQueryWindow>([&](BirthdayQueryWindow* w) {
+            seen = true;
+            QCOMPARE(w->windowTitle(), QStringLiteral("会员生日查询"));
+            QVERIFY(w->isModal());
+            QVERIFY(w->ui->单选框农历查询->isChecked());
+            QVERIFY(w->ui->组合框生日查询月农历->isVisible());
+            QVERIFY(!w->ui->组合框生日查询月公历->isVisible());
+            // Clock at 2010-01-05: the 21st day of the eleventh lunar month.
+            QCOMPARE(w->ui->透明标签今日公历日期->text(), QStringLiteral("今日公历：1月5日"));
+            QCOMPARE(w->ui->透明标签今日农历日期->text(), QStringLiteral("今日农历：冬月廿一"));
+            QCOMPARE(w->ui->透明标签记录公历日期->text(), QStringLiteral("2010年1月5日"));
+            QCOMPARE(listed(*w), (QStringList{"001", "002", "003", "004", "005"}));
+            QVERIFY(allIn(*w, Qt::black));
+            QCOMPARE(list(*w)->topLevelItem(1)->text(2), QStringLiteral("1月5日"));
+            QCOMPARE(list(*w)->topLevelItem(1)->text(3), QStringLiteral("1390000002"));
+            QCOMPARE(w->hoverTimer()->interval(), 50);
+            QCOMPARE(w->ui->组合框生日查询月农历->count(), 12);
+            QCOMPARE(w->ui->组合框生日查询日农历->count(), 30);
+            QCOMPARE(w->ui->组合框生日查询月公历->count(), 12);
+            QCOMPARE(w->ui->组合框生日查询日公历->count(), 31);
+            QCOMPARE(w->ui->组合框生日查询月农历->currentIndex(), -1);
+            w->close();
+        });
+        control<QToolButton>(&m_desk->main, QStringLiteral("超级按钮会员生日查询"))->click();
+        QVERIFY(seen);
+        QCOMPARE(BirthdayDesk::openCount<BirthdayQueryWindow>(), 0);
+    }
+
+    void queryBirthdays_data() {
+        QTest::addColumn<bool>("lunar");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("found");
+        const QStringList all{"001", "002", "003", "004", "005"};
+        QTest::newRow("lunar, nothing picked") << true << -1 << -1 << "请选择查询农历日期"
+                                               << "会员生日查询" << all;
+        QTest::newRow("lunar, only the month") << true << 0 << -1 << "请选择完整农历日期"
+                                               << "会员生日查询" << all;
+        QTest::newRow("lunar, only the day") << true << -1 << 19 << "请选择完整农历日期"
+                                             << "会员生日查询" << all;
+        QTest::newRow("lunar twentieth") << true << 0 << 19 << ""
+                                         << "" << QStringList{"001"};
+        QTest::newRow("lunar, nobody") << true << 1 << 0 << "没有查询到相关生日会员信息！"
+                                       << "会员生日查询" << all;
+        QTest::newRow("solar, nothing picked") << false << -1 << -1 << "请选择公历日期后查询！"
+                                               << "会员信息查询" << all;
+        QTest::newRow("solar, only the month") << false << 0 << -1 << "请选择完整公历信息后查询！"
+                                               << "会员信息查询" << all;
+        QTest::newRow("solar 1月5日, not 11月5日") << false << 0 << 4 << ""
+                                                   << "" << QStringList{"002"};
+        QTest::newRow("solar 2月5日, not 12月5日") << false << 1 << 4 << ""
+                                                   << "" << QStringList{"004"};
+        QTest::newRow("solar, nobody") << false << 2 << 0 << "没有查询到相关生日会员信息！"
+                                       << "会员生日查询" << all;
+    }
+    void queryBirthdays() {
+        QFETCH(bool, lunar);
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(QStringList, found);
+        BirthdayQueryWindow w;
+        w.move(300, 100);
+        w.show();
+        (lunar ? w.ui->单选框农历查询 : w.ui->单选框公历查询)->setChecked(true);
+        if (lunar)
+            pick(w.ui->组合框生日查询月农历, month, w.ui->组合框生日查询日农历, day);
+        else
+            pick(w.ui->组合框生日查询月公历, month, w.ui->组合框生日查询日公历, day);
+        QTest::mouseClick(w.ui->按钮查询会员, Qt::LeftButton);
+
+        QCOMPARE(m_desk->boxes.lastText(), message);
+        QCOMPARE(m_desk->boxes.lastTitle(), title);
+        if (!message.isEmpty())
+            QCOMPARE(m_desk->boxes.boxes().last().icon, MsgIcon::Information);
+        QCOMPARE(listed(w), found);
+        QVERIFY(allIn(w, message.isEmpty() ? QColor(255, 0, 0) : QColor(Qt::black)));
+        // Only a lunar search that finds someone shows the tip.
+        const bool tip = lunar && message.isEmpty();
+        QCOMPARE(w.balloonTip()->isVisible(), tip);
+        if (tip) {
+            QCOMPARE(w.balloonTip()->text(), QStringLiteral("点击表项可显示详细信息"));
+            QCOMPARE(w.balloonTip()->pos(), QPoint(w.x() + 20, w.y() + 80));
+        }
+    }
+
+    void refreshListsEveryoneAndForgetsThePick() {
+        BirthdayQueryWindow w;
+        w.show();
+        pick(w.ui->组合框生日查询月农历, 0, w.ui->组合框生日查询日农历, 19);
+        QCOMPARE(w.ui->透明标签记录农历日期->text(), QStringLiteral("正月廿十"));
+        QTest::mouseClick(w.ui->按钮查询会员, Qt::LeftButton);
+        QCOMPARE(listed(w), QStringList{"001"});
+
+        QTest::mouseClick(w.ui->按钮刷新生日列表, Qt::LeftButton);
+        QCOMPARE(listed(w).size(), 5);
+        QVERIFY(allIn(w, Qt::black));
+        for (QComboBox* combo : w.findChildren<QComboBox*>())
+            QCOMPARE(combo->currentIndex(), -1);
+        QCOMPARE(w.ui->透明标签记录农历日期->text(), QStringLiteral("正月廿十"));
+        QTest::mouseClick(w.ui->按钮查询会员, Qt::LeftButton);
+        QCOMPARE(m_desk->boxes.lastText(), QStringLiteral("请选择查询农历日期"));
+    }
+
+    void calendarChoiceSwapsTheCombos() {
+        BirthdayQueryWindow w;
+        w.show();
+        pick(w.ui->组合框生日查询月公历, 3, w.ui->组合框生日查询日公历, 3);
+        w.ui->单选框公历查询->setChecked(true);
+        QVERIFY(w.ui->组合框生日查询日公历->isVisible());
+        QVERIFY(!w.ui->组合框生日查询日农历->isVisible());
+        QCOMPARE(w.ui->组合框生日查询月公历->currentIndex(), -1);
+        pick(w.ui->组合框生日查询月公历, 11, w.ui->组合框生日查询日公历, 4);
+        QCOMPARE(w.ui->透明标签记录没年份公历日期->text(), QStringLiteral("12月5日"));
+        w.ui->单选框农历查询->setChecked(true);
+        QVERIFY(w.ui->组合框生日查询日农历->isVisible());
+        QVERIFY(!w.ui->组合框生日查询日公历->isVisible());
+    }
+
+    void comingBirthdaysAreTheReminderDays() {
+        QVERIFY(m_desk->addBirthday(QStringLiteral("A"), QStringLiteral("2月12日")));
+        QVERIFY(m_desk->addBirthday(QStringLiteral("B"), QStringLiteral("2月9日")));
+        m_desk->runReminder(QDate(2025, 2, 9), QStringLiteral("3"));
+        BirthdayQueryWindow w;
+        w.show();
+        QTest::mouseClick(w.ui->按钮查询会员1, Qt::LeftButton);
+        QCOMPARE(listed(w), QStringList{"A"});
+        QVERIFY(allIn(w, QColor(255, 0, 0)));
+        QCOMPARE(m_desk->boxes.count(), 0);
+    }
+
+    void noComingBirthdayKeepsTheList() {
+        m_desk->runReminder(QDate(2025, 3, 1), QStringLiteral("1"));
+        BirthdayQueryWindow w;
+        w.show();
+        QTest::mouseClick(w.ui->按钮查询会员1, Qt::LeftButton);
+        QCOMPARE(m_desk->boxes.lastText(), QStringLiteral("没有查询到相关生日会员信息！"));
+        QCOMPARE(m_desk->boxes.lastTitle(), QStringLiteral("会员生日查询"));
+        QCOMPARE(listed(w).size(), 5);
+    }
+
+    void oneQueryWindowAtATime() {
+        showBirthdayQueryWindow(&m_desk->main, false);
+        showBirthdayQueryWindow(&m_desk->main, false);
+        openBirthdayQueryWindow(&m_desk->main); // raises the open one, returns at once
+        QCOMPARE(BirthdayDesk::openCount<BirthdayQueryWindow>(), 1);
+    }
+
+    void hoverShowsTheSelectedMember() {
+        FakePointer pointer;
+        BirthdayQueryWindow w;
+        w.move(600, 100);
+        w.show();
+        pointer.under = list(w)->viewport();
+        pointer.at = QPoint(700, 250);
+        QTest::qWait(120);
+        QVERIFY(!w.briefWindow()); // no row selected
+
+        selectRow(w, 0); // count card
+        QTRY_VERIFY_WITH_TIMEOUT(w.briefWindow(), 200);
+        QPointer<MemberBriefWindow> brief = w.briefWindow();
+        QCOMPARE(brief->windowTitle(), QStringLiteral("会员详细信息"));
+        QVERIFY(brief->isVisible());
+        QCOMPARE(brief->ui->标签卡类型->text(), QStringLiteral("卡类型：次数卡"));
+        QCOMPARE(brief->ui->标签积分->text(), QStringLiteral("剩余次数：7"));
+        QVERIFY(!brief->ui->标签金额->isVisible());
+        QCOMPARE(brief->ui->标签卡号->text(), QStringLiteral("卡号：001"));
+        QCOMPARE(brief->ui->标签生日->text(), QStringLiteral("生日：正月廿十"));
+        QCOMPARE(brief->ui->标签姓名->text(), QStringLiteral("姓名：李四"));
+        QCOMPARE(brief->ui->标签电话->text(), QStringLiteral("电话：1390000001"));
+        QCOMPARE(brief->ui->标签地址->text(), QStringLiteral("地址：东街001号"));
+        QCOMPARE(brief->pos(), QPoint(600 - brief->width() - 10, 250));
+
+        selectRow(w, 1); // stored-value card: the old brief goes at once
+        QVERIFY(brief.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(w.briefWindow(), 200);
+        brief = w.briefWindow();
+        QCOMPARE(brief->ui->标签积分->text(), QStringLiteral("当前积分：12.5"));
+        QCOMPARE(brief->ui->标签金额->text(), QStringLiteral("可用金额：88.4"));
+        QVERIFY(brief->ui->标签金额->isVisible());
+
+        pointer.under = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(brief.isNull(), 200);
+        QVERIFY(list(w)->selectedItems().isEmpty());
+    }
+
+    void briefOpensRightWhenNoRoomOnTheLeft() {
+        FakePointer pointer;
+        BirthdayQueryWindow w;
+        w.move(100, 100);
+        w.show();
+        pointer.under = list(w);
+        pointer.at = QPoint(200, 180);
+        selectRow(w, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(w.briefWindow(), 200);
+        QCOMPARE(w.briefWindow()->pos(), QPoint(100 + w.width() + 10, 180));
+        QCOMPARE(w.briefWindow()->ui->标签积分->text(), QStringLiteral("当前积分：0"));
+        QVERIFY(!w.briefWindow()->ui->标签金额->isVisible());
+    }
+};
+
+QTEST_MAIN(TestBirthdayQuery)
+#include "tst_birthdayquery.moc"
