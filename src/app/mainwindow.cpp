@@ -61,6 +61,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(new Ui::MainWindow
     setUpButtons();
     setUpMemberList();
     setUpTodaysConsumers();
+    setUpDocking();
 }
 
 MainWindow::~MainWindow() {
@@ -153,8 +154,6 @@ void MainWindow::openLockWindow() {
 }
 
 void MainWindow::openLunarCalendar() {}
-
-void MainWindow::openHelpKeysWindow(bool) {}
 
 void MainWindow::setUpTray() {
     if (!m_tray) {
