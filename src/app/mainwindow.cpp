@@ -266,4 +266,3 @@ void MainWindow::handleTrayEvent(int kind) {
         m_trayMenu->popup(pointer().position());
     }
 }
-

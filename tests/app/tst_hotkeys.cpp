@@ -148,7 +148,8 @@ private Q_SLOTS:
         // Unlocked, F1 works again.
         m_keys->press(112);
         QTest::qWait(20);
-        QCOMPARE(catcher.classNames(), (QStringList{QStringLiteral("LockWindow"), QStringLiteral("AddMemberWindow")}));
+        QCOMPARE(catcher.classNames(),
+                 (QStringList{QStringLiteral("LockWindow"), QStringLiteral("AddMemberWindow")}));
     }
 
     void refusedKeyStaysDeadOthersWork() {
@@ -203,8 +204,9 @@ private Q_SLOTS:
         QCOMPARE(texts.count(QStringLiteral("操作键")), 2);
         QVERIFY(texts.contains(QStringLiteral("提示：按esc键返回主界面   帮助快捷键 Tab键")));
         const QStringList rows = {
-            "添加会员 F1键", "会员退卡 F2键", "会员挂失 F3键", "会员补卡 F4键", "会员修改 F5键",   "生日查询 F6键",
-            "快速备份 F7键", "操作信息 F8键", "锁定窗口 F9键", "快速上传 F10键", "进货账本 F11", "短信平台 ctrl + F1键",
+            "添加会员 F1键", "会员退卡 F2键",  "会员挂失 F3键", "会员补卡 F4键",
+            "会员修改 F5键", "生日查询 F6键",  "快速备份 F7键", "操作信息 F8键",
+            "锁定窗口 F9键", "快速上传 F10键", "进货账本 F11",  "短信平台 ctrl + F1键",
         };
         for (int i = 0; i < rows.size(); ++i) {
             const int at = int(texts.indexOf(rows[i].section(' ', 0, 0)));
@@ -240,20 +242,20 @@ private Q_SLOTS:
                                   << slide(0, -20, -580, -575);
         QTest::newRow("top back") << QPoint(100, -575) << QPoint(200, 2) << 1024 << 2 << false
                                   << slide(-575, 20, 5, 0);
-        QTest::newRow("top at 0 touched") << QPoint(100, 0) << QPoint(200, 2) << 1024 << 2 << false
-                                          << QList<int>{0};
+        QTest::newRow("top at 0 touched")
+            << QPoint(100, 0) << QPoint(200, 2) << 1024 << 2 << false << QList<int>{0};
         QTest::newRow("left away") << QPoint(0, 100) << QPoint(400, 300) << 1024 << 3 << true
                                    << slide(0, -20, -260, -251);
         QTest::newRow("left back") << QPoint(-251, 100) << QPoint(2, 300) << 1024 << 4 << true
                                    << slide(-251, 20, 9, 0);
-        QTest::newRow("right away 1024") << QPoint(765, 100) << QPoint(500, 300) << 1024 << 5 << true
-                                         << slide(765, 20, 1025, 1020);
-        QTest::newRow("right back 1024") << QPoint(1020, 100) << QPoint(1022, 300) << 1024 << 6 << true
-                                         << slide(1020, -20, 760, 769);
-        QTest::newRow("right away 1280") << QPoint(1021, 100) << QPoint(500, 300) << 1280 << 5 << true
-                                         << slide(1021, 20, 1281, 1276);
-        QTest::newRow("right back 1280") << QPoint(1276, 100) << QPoint(1278, 300) << 1280 << 6 << true
-                                         << slide(1276, -20, 1016, 1025);
+        QTest::newRow("right away 1024")
+            << QPoint(765, 100) << QPoint(500, 300) << 1024 << 5 << true << slide(765, 20, 1025, 1020);
+        QTest::newRow("right back 1024")
+            << QPoint(1020, 100) << QPoint(1022, 300) << 1024 << 6 << true << slide(1020, -20, 760, 769);
+        QTest::newRow("right away 1280")
+            << QPoint(1021, 100) << QPoint(500, 300) << 1280 << 5 << true << slide(1021, 20, 1281, 1276);
+        QTest::newRow("right back 1280")
+            << QPoint(1276, 100) << QPoint(1278, 300) << 1280 << 6 << true << slide(1276, -20, 1016, 1025);
     }
     void slidesToTheStripAndBack() {
         QFETCH(QPoint, start);

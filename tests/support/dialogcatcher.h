@@ -20,7 +20,8 @@ public:
         bool modal = false;
     };
 
-    explicit DialogCatcher(const QString& lockPassword = QStringLiteral("3079")) : m_lockPassword(lockPassword) {
+    explicit DialogCatcher(const QString& lockPassword = QStringLiteral("3079"))
+        : m_lockPassword(lockPassword) {
         qApp->installEventFilter(this);
     }
     ~DialogCatcher() override { qApp->removeEventFilter(this); }

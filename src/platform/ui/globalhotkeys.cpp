@@ -52,8 +52,8 @@ public:
             const uint16_t m = uint16_t(mods | v);
             if (grabbed.contains(m))
                 continue;
-            xcb_void_cookie_t cookie = xcb_grab_key_checked(m_conn, 0, m_root, m, code, XCB_GRAB_MODE_ASYNC,
-                                                            XCB_GRAB_MODE_ASYNC);
+            xcb_void_cookie_t cookie =
+                xcb_grab_key_checked(m_conn, 0, m_root, m, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
             if (xcb_generic_error_t* error = xcb_request_check(m_conn, cookie)) {
                 // BadAccess: another client holds this key.
                 std::free(error);
@@ -94,8 +94,9 @@ public:
             it->releasedAt = key->time;
             return true;
         }
-        const uint16_t mods =
-            key->state & uint16_t(XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4);
+        // The eight modifiers without the two locks; the mouse buttons' bits
+        // above them do not count.
+        const uint16_t mods = key->state & 0xff & ~uint16_t(XCB_MOD_MASK_LOCK | m_numLockMask);
         for (const Grab& g : m_keys) {
             if (g.code != key->detail || g.mods != mods)
                 continue;
