@@ -73,6 +73,9 @@ public:
             QCoreApplication::instance()->installNativeEventFilter(this);
             m_filtering = true;
         }
+        // The server keeps one grab per key for this client: grabbing the key
+        // again moves it to the new identifier.
+        m_keys.removeIf([&](const Grab& g) { return g.code == code && g.mods == mods; });
         const int id = ++m_lastId;
         m_keys.append({code, mods, id});
         return id;
