@@ -61,6 +61,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(new Ui::MainWindow
     setUpButtons();
     setUpMemberList();
     setUpTodaysConsumers();
+    setUpDocking();
 }
 
 MainWindow::~MainWindow() {
@@ -152,7 +153,6 @@ void MainWindow::openLockWindow() {
     lock.exec();
 }
 
-void MainWindow::openHelpKeysWindow(bool) {}
 
 void MainWindow::setUpTray() {
     if (!m_tray) {

@@ -11,11 +11,13 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class QSystemTrayIcon;
 class QMenu;
 class QTimer;
+class HelpKeysWindow;
 
 namespace Ui {
 class MainWindow;
@@ -57,6 +59,14 @@ public:
     // and pops up the reminder when a member's birthday falls on that day.
     void runBirthdayReminder();
     void openHelpKeysWindow(bool modal);
+    // Runs the action of the hotkey with that identifier; nothing while the
+    // screen is locked or for an identifier not registered.
+    void dispatchHotkey(int identifier);
+    // Edge docking: the watcher (时钟1) and the slide (时钟2) ticks, on a
+    // screen screenWidth pixels wide.
+    void watchEdgeDocking(int screenWidth);
+    void slideDockedWindow(int screenWidth);
+    int dockMode() const { return m_dockMode; }
 
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     QMenu* trayMenu() const { return m_trayMenu; }
@@ -78,6 +88,9 @@ private:
     void setUpMemberList();
     void filterByCardType(int index);
     void setUpTodaysConsumers();
+    void setUpDocking();
+    void startSlide(int mode);
+    void runHotkeyAction(int row);
 
     FrontDesk m_desk;
     InstanceLock m_instanceLock;
@@ -85,6 +98,11 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
     QPoint m_dragOffset;
+    std::array<int, 13> m_hotkeyIds{}; // 0: the key was refused
+    QPointer<HelpKeysWindow> m_helpKeys;
+    int m_dockMode = 0;
+    QTimer* m_时钟1 = nullptr;
+    QTimer* m_时钟2 = nullptr;
 };
 
 // The one main window of the run (null before it exists).
