@@ -1,28 +1,6 @@
 #include "members/cardlookup.h"
 
-#include "app/services/frontdesk.h"
-#include "members/memberform.h"
-#include "platform/database.h"
-#include "platform/seams.h"
-
 #include <QPushButton>
-
-namespace {
-SqlConnection* memberDb() {
-    FrontDesk* desk = frontDesk();
-    return desk ? desk->数据库连接1.connection().get() : nullptr;
-}
-} // namespace
-
-bool isLostCardNumber(const QString& number) {
-    SqlConnection* db = memberDb();
-    return db && cardNumberReportedLost(*db, number);
-}
-
-bool isIssuedCardNumber(const QString& number) {
-    SqlConnection* db = memberDb();
-    return db && cardNumberIssued(*db, number);
-}
 
 void turnOffAutoDefault(QWidget* dialog) {
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {

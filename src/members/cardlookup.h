@@ -1,15 +1,10 @@
 #pragma once
 // Steps shared by the card dialogs (loss report, replacement, editing,
 // return), on the main window's database objects.
-#include <QString>
+#include "members/memberstore.h"
 
 class QObject;
 class QWidget;
-
-// The lost-card rule: a number is lost while guashihuiyuan holds it.
-bool isLostCardNumber(const QString& number);
-// A member row holds this card number.
-bool isIssuedCardNumber(const QString& number);
 
 // Enter in an input box presses no button of the dialog: a card reader ends
 // every number with Enter.

@@ -26,9 +26,6 @@ public:
 
     Ui::EditMemberWindow* ui;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     BirthdayLists birthdayLists() const;
     void clearMemberFields();

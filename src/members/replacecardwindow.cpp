@@ -2,6 +2,7 @@
 
 #include "app/services/frontdesk.h"
 #include "members/cardlookup.h"
+#include "members/memberstore.h"
 #include "platform/database.h"
 #include "platform/seams.h"
 #include "ui_replacecardwindow.h"

@@ -28,9 +28,6 @@ public:
 
     Ui::ReturnCardWindow* ui;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     bool deleteMember(const QString& number);
     void listMembers(RecordSet& rs);

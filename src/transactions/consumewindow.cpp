@@ -6,17 +6,18 @@
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/glyphicon.h"
+#include "platform/ui/recordlist.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/memberwrites.h"
-#include "transactions/recordlist.h"
 #include "transactions/recordundo.h"
 #include "transactions/transactionmath.h"
 #include "transactions/transactionnotice.h"
+#include "transactions/undoplans.h"
 #include "ui_consumewindow.h"
 
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QMenu>
 
 namespace {
@@ -59,13 +60,12 @@ ConsumeWindow::ConsumeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::Cons
     m_recordMenu->addAction(QStringLiteral("退货"), this, &ConsumeWindow::undoConsumption);
     ui->超级列表框1->setRecordMenu(
         m_recordMenu, [this] { return !showsExchangeRecords(recordView()); },
-        [] {
-            showMessage(QStringLiteral("请选中消费记录！"), QStringLiteral("提示信息"), MsgIcon::Information);
-        });
+        QStringLiteral("请选中消费记录！"), QStringLiteral("提示信息"));
     for (QWidget* w : {static_cast<QWidget*>(ui->编辑框输入金额), static_cast<QWidget*>(ui->编辑框赠送积分),
-                       static_cast<QWidget*>(ui->编辑框输入密码), static_cast<QWidget*>(ui->组合框商品信息),
-                       static_cast<QWidget*>(ui->组合框打折信息)})
+                       static_cast<QWidget*>(ui->组合框商品信息), static_cast<QWidget*>(ui->组合框打折信息)})
         w->installEventFilter(this);
+    onEnterKey(ui->编辑框输入金额, [this] { confirmConsumption(); });
+    onEnterKey(ui->编辑框输入密码, [this] { confirmConsumption(); });
 
     loadPointsRate();
     loadGoods();
@@ -153,81 +153,6 @@ void ConsumeWindow::showRecordView() {
     ui->按钮查看兑换信息->setText(kShowConsumptionCaption);
     showMemberRecords();
 }
-
-namespace {
-
-// The undo of a consumption takes back what its confirm put on the card: the
-// amount or uses, and the points it credited (入账积分, 入账赠送积分), which
-// the record keeps because the rate and the "是否积分" tick of that day are
-// not kept anywhere else.
-UndoPlan undoPointsConsumption(const MemberSnapshot& m, const StoredRecord& r) {
-    const double earned = r.number(QStringLiteral("入账积分"));
-    const double bonus = r.number(QStringLiteral("入账赠送积分"));
-    const QString total = numberText(earned + bonus);
-    UndoPlan p;
-    p.memberColumns = {{QStringLiteral("积分"), m.points - earned - bonus}};
-    const QString log = QStringLiteral("删除积分卡消费记录：删除卡号：") + m.cardNumber +
-                        QStringLiteral("消费记录 积分减少：") + total + QStringLiteral("分");
-    p.logText = log;
-    if (!r.text(QStringLiteral("赠送积分")).isEmpty()) {
-        p.message = QStringLiteral("成功扣除积分：") + numberText(earned) +
-                    QStringLiteral("分\r\n扣除赠送积分：") + numberText(bonus) +
-                    QStringLiteral("分\r\n共计扣除积分：") + total +
-                    QStringLiteral("分\r\n积分卡扣除积分成功！");
-        p.title = QStringLiteral("积分卡退货成功");
-    } else {
-        p.message = QStringLiteral("积分卡成功扣除积分：") + total + QStringLiteral("分");
-        p.title = kTitle;
-    }
-    return p;
-}
-
-UndoPlan undoStoredValueConsumption(const MemberSnapshot& m, const StoredRecord& r) {
-    const double amount = r.number(QStringLiteral("消费金额"));
-    const double earned = r.number(QStringLiteral("入账积分"));
-    const double bonus = r.number(QStringLiteral("入账赠送积分"));
-    const QString v = numberText(amount);
-    const QString start = QStringLiteral("删除消费卡消费记录：删除卡号：") + m.cardNumber +
-                          QStringLiteral("消费记录 金额增加：") + v + QStringLiteral("元");
-    UndoPlan p;
-    p.memberColumns = {{QStringLiteral("存储金额"), roundHalfUp(m.balance + amount, 2)}};
-    p.title = kTitle;
-    if (earned == 0 && bonus == 0) {
-        // No points were credited (not ticked): the points stay as they are.
-        p.logText = start;
-        p.message = QStringLiteral("消费卡金额增加：") + v + QStringLiteral("元\r\n消费卡退货成功");
-        return p;
-    }
-    p.memberColumns.append({QStringLiteral("积分"), m.points - earned - bonus});
-    if (!r.text(QStringLiteral("赠送积分")).isEmpty()) {
-        p.logText = start + QStringLiteral(" 积分减少：") + numberText(earned) +
-                    QStringLiteral("分 扣除赠送积分：") + numberText(bonus) + QStringLiteral("分");
-        p.message = QStringLiteral("消费卡金额增加：") + v + QStringLiteral("元\r\n扣除积分：") +
-                    numberText(earned) + QStringLiteral("分\r\n扣除赠送积分：") + numberText(bonus) +
-                    QStringLiteral("分\r\n消费卡退货成功！");
-        p.title = QStringLiteral("消费卡退货成功");
-    } else {
-        const QString points = numberText(earned + bonus);
-        p.logText = start + QStringLiteral(" 积分减少：") + points + QStringLiteral("分");
-        p.message = QStringLiteral("消费卡金额增加") + v + QStringLiteral("元\r\n扣除积分：") + points +
-                    QStringLiteral("分");
-    }
-    return p;
-}
-
-UndoPlan undoCountConsumption(const MemberSnapshot& m, const StoredRecord& r) {
-    const double uses = r.number(QStringLiteral("消费次数"));
-    const QString v = numberText(uses);
-    UndoPlan p;
-    p.memberColumns = {{QStringLiteral("次数"), m.count + uses}};
-    p.logText = QStringLiteral("删除次数卡消费记录：删除卡号：") + m.cardNumber +
-                QStringLiteral("消费记录 次数增加：") + v + QStringLiteral("次");
-    p.message = QStringLiteral("次数卡增加次数：") + v + QStringLiteral("次\r\n次数卡退货成功！");
-    p.title = kTitle;
-    return p;
-}
-
-} // namespace
 
 void ConsumeWindow::undoConsumption() {
     RecordList* list = ui->超级列表框1;
@@ -333,14 +258,6 @@ bool ConsumeWindow::eventFilter(QObject* watched, QEvent* event) {
             noteBonus();
         else if (watched == ui->组合框商品信息 || watched == ui->组合框打折信息)
             static_cast<QComboBox*>(watched)->setCurrentIndex(-1); // the same item can be chosen again
-    } else if (event->type() == QEvent::KeyPress &&
-               (watched == ui->编辑框输入金额 || watched == ui->编辑框输入密码)) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (!key->isAutoRepeat())
-                confirmConsumption();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

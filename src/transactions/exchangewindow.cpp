@@ -6,17 +6,18 @@
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/glyphicon.h"
+#include "platform/ui/recordlist.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/memberwrites.h"
-#include "transactions/recordlist.h"
 #include "transactions/recordundo.h"
 #include "transactions/transactionmath.h"
 #include "transactions/transactionnotice.h"
+#include "transactions/undoplans.h"
 #include "ui_exchangewindow.h"
 
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QMenu>
 
 namespace {
@@ -44,7 +45,7 @@ ExchangeWindow::ExchangeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::Ex
     connect(ui->按钮兑换短信预览, &QPushButton::clicked, this, &ExchangeWindow::previewExchangeNotice);
     connect(ui->关闭兑换时短信预览, &QToolButton::clicked, this, &ExchangeWindow::closePreview);
     attachSmsCounter(ui->编辑框兑换时短信发送内容, ui->透明标签计算兑换时当前信息字数);
-    ui->编辑框输入积分->installEventFilter(this);
+    onEnterKey(ui->编辑框输入积分, [this] { confirmExchange(); });
     ui->组合框礼品信息->installEventFilter(this);
 
     setUpMemberRecordList(ui->超级列表框1);
@@ -53,9 +54,7 @@ ExchangeWindow::ExchangeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::Ex
     m_recordMenu->addAction(QStringLiteral("退礼品"), this, &ExchangeWindow::returnGift);
     ui->超级列表框1->setRecordMenu(
         m_recordMenu, [this] { return showsExchangeRecords(recordView()); },
-        [] {
-            showMessage(QStringLiteral("请选中兑换记录！"), QStringLiteral("提示信息"), MsgIcon::Information);
-        });
+        QStringLiteral("请选中兑换记录！"), QStringLiteral("提示信息"));
 
     loadGifts();
     loadMemberSnapshot();
@@ -143,13 +142,6 @@ bool ExchangeWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && watched == ui->组合框礼品信息 &&
         leftByTheOperator(static_cast<QFocusEvent*>(event))) {
         ui->组合框礼品信息->setCurrentIndex(-1); // the same gift can be picked again
-    } else if (event->type() == QEvent::KeyPress && watched == ui->编辑框输入积分) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (!key->isAutoRepeat())
-                confirmExchange();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -252,17 +244,7 @@ void ExchangeWindow::returnGift() {
     undo.cardColumn = QStringLiteral("兑换卡号");
     undo.idText = list->selectedText(IdColumn);
     undo.cardNumber = member.cardNumber;
-    undo.plan = [member](const StoredRecord& r) {
-        const double points = r.number(QStringLiteral("兑换积分"));
-        const QString shown = numberText(points);
-        UndoPlan p;
-        p.memberColumns = {{QStringLiteral("积分"), member.points + points}};
-        p.logText = QStringLiteral("删除兑换记录：卡号：") + member.cardNumber +
-                    QStringLiteral(" 增加积分：") + shown + QStringLiteral("分");
-        p.message = QStringLiteral("退货成功！\r\n该卡成功增加积分：") + shown + QStringLiteral("分");
-        p.title = QStringLiteral("会员兑换");
-        return p;
-    };
+    undo.plan = [member](const StoredRecord& r) { return undoExchange(member, r); };
     const std::optional<UndoPlan> done = undoRecord(undo);
     if (!done) {
         showMessage(QStringLiteral("退货失败！数据连接错误！"), QStringLiteral("数据连错误"),

@@ -25,16 +25,6 @@ void setText(QLabel* label, const QString& text) {
 
 } // namespace
 
-CardType cardTypeFromText(const QString& type) {
-    if (type == QStringLiteral("积分卡"))
-        return CardType::Points;
-    if (type == QStringLiteral("消费卡"))
-        return CardType::StoredValue;
-    if (type == QStringLiteral("次数卡"))
-        return CardType::Count;
-    return CardType::None;
-}
-
 MemberSnapshot readMemberSnapshot(const RecordSet& rs) {
     MemberSnapshot m;
     if (rs.atEnd())

@@ -2,18 +2,13 @@
 // The member a transaction dialog works on: the values of its huiyuanxinxi
 // row, loaded when the dialog opens and after every completed transaction.
 // Checks and arithmetic use these values, never the row's current ones.
+#include "members/memberstore.h"
+
 #include <QDateTime>
 #include <QString>
 
 class QLabel;
 class RecordSet;
-
-enum class CardType { None, Points, StoredValue, Count };
-
-// "积分卡", "消费卡", "次数卡"; any other text is None.
-CardType cardTypeFromText(const QString& type);
-
-inline const QString kLostCardRemark = QStringLiteral("此卡已挂失！");
 
 struct MemberSnapshot {
     bool found = false; // the row was there when loaded

@@ -5,12 +5,13 @@
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/glyphicon.h"
+#include "platform/ui/recordlist.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/memberwrites.h"
-#include "transactions/recordlist.h"
 #include "transactions/recordundo.h"
 #include "transactions/transactionmath.h"
 #include "transactions/transactionnotice.h"
+#include "transactions/undoplans.h"
 #include "ui_rechargewindow.h"
 
 #include <QMenu>
@@ -64,8 +65,7 @@ RechargeWindow::RechargeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::Re
     m_recordMenu = new QMenu(this);
     m_recordMenu->setObjectName(QStringLiteral("充值记录"));
     m_recordMenu->addAction(QStringLiteral("充值退款"), this, &RechargeWindow::refundRecharge);
-    ui->超级列表框充值记录->setRecordMenu(m_recordMenu, {},
-                                          [] { inform(QStringLiteral("请选中消费记录！")); });
+    ui->超级列表框充值记录->setRecordMenu(m_recordMenu, {}, QStringLiteral("请选中消费记录！"), kTitle);
 
     FrontDesk* desk = frontDesk();
     if (!desk || !desk->记录集1.open(kMembers)) {
@@ -177,7 +177,7 @@ bool RechargeWindow::storeRecharge(double newValue, double added, const QString&
     writes.record = [this, count, added](RecordSet& rs, const QDateTime& now) {
         rs.writeText(QStringLiteral("充值卡号"), m_member.cardNumber);
         rs.writeText(QStringLiteral("充值卡类型"),
-                     count ? QStringLiteral("次数卡") : QStringLiteral("消费卡"));
+                     cardTypeText(count ? CardType::Count : CardType::StoredValue));
         rs.writeText(QStringLiteral("充值卡姓名"), m_member.name);
         rs.writeNumber(count ? QStringLiteral("充值次数") : QStringLiteral("充值金额"), added);
         rs.writeDate(QStringLiteral("充值时间"), now, RecordSet::DayOnly);
@@ -202,29 +202,7 @@ void RechargeWindow::refundRecharge() {
     undo.cardColumn = QStringLiteral("充值卡号");
     undo.idText = list->selectedText(IdColumn);
     undo.cardNumber = member.cardNumber;
-    undo.plan = [member, count](const StoredRecord& r) {
-        UndoPlan p;
-        p.title = kTitle;
-        if (count) {
-            const double uses = r.number(QStringLiteral("充值次数"));
-            const QString v = numberText(uses);
-            p.memberColumns = {{QStringLiteral("次数"), member.count - uses}};
-            p.logText = QStringLiteral("删除充值记录：扣除次数卡：") + member.cardNumber +
-                        QStringLiteral("次数：") + v + QStringLiteral("次");
-            p.message =
-                QStringLiteral("成功删除此项充值记录！\r\n扣除会员次卡次数：") + v + QStringLiteral("次");
-        } else {
-            const double amount = r.number(QStringLiteral("充值金额"));
-            const QString v = numberText(amount);
-            // The balance may fall below 0; the refund is taken back all the same.
-            p.memberColumns = {{QStringLiteral("存储金额"), roundHalfUp(member.balance - amount, 2)}};
-            p.logText = QStringLiteral("删除充值记录：扣除消费卡卡：") + member.cardNumber +
-                        QStringLiteral("金额：") + v + QStringLiteral("元");
-            p.message =
-                QStringLiteral("成功删除此项充值记录！\r\n扣除消费卡金额：") + v + QStringLiteral("元");
-        }
-        return p;
-    };
+    undo.plan = [member](const StoredRecord& r) { return undoRecharge(member, r); };
     const std::optional<UndoPlan> done = undoRecord(undo);
     if (!done) {
         inform(count ? QStringLiteral("删除此卡会员充值信息失败！")
