@@ -3,7 +3,6 @@
 #include "app/services/frontdesk.h"
 #include "app/services/mnemonic.h"
 #include "app/services/settingsstore.h"
-#include "members/cardlookup.h"
 #include "members/memberform.h"
 #include "members/memberstore.h"
 #include "platform/numbertext.h"
@@ -28,9 +27,8 @@ bool refuse(const QString& text, const QString& title = kTitle, MsgIcon icon = M
 
 } // namespace
 
-AddMemberWindow::AddMemberWindow(QWidget* parent) : QDialog(parent), ui(new Ui::AddMemberWindow) {
-    ui->setupUi(this);
-    setFixedSize(size());
+AddMemberWindow::AddMemberWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::AddMemberWindow) {
+    setUpForm(ui);
     fillCardTypeList(ui->组合框卡类型);
     ui->组合框性别->setCurrentIndex(-1);
     fillBirthdayLists(birthdayLists(ui));
@@ -64,12 +62,7 @@ AddMemberWindow::AddMemberWindow(QWidget* parent) : QDialog(parent), ui(new Ui::
     ui->编辑框确认密码->installEventFilter(this);
 }
 
-AddMemberWindow::~AddMemberWindow() {
-    // Hiding during destruction moves the focus; no handler may run on the
-    // controls any more.
-    disconnectControls(this);
-    delete ui;
-}
+AddMemberWindow::~AddMemberWindow() = default;
 
 void AddMemberWindow::chooseCalendar(bool lunar) {
     showBirthdayCalendar(birthdayLists(ui), lunar);

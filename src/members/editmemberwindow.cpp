@@ -2,7 +2,6 @@
 
 #include "app/services/frontdesk.h"
 #include "app/services/mnemonic.h"
-#include "members/cardlookup.h"
 #include "members/memberform.h"
 #include "members/memberstore.h"
 #include "platform/database.h"
@@ -19,9 +18,8 @@ void showInList(QComboBox* box, const QString& text) {
 }
 } // namespace
 
-EditMemberWindow::EditMemberWindow(QWidget* parent) : QDialog(parent), ui(new Ui::EditMemberWindow) {
-    ui->setupUi(this);
-    setFixedSize(size());
+EditMemberWindow::EditMemberWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::EditMemberWindow) {
+    setUpForm(ui);
     turnOffAutoDefault(this);
     ui->编辑框ID->hide();
     ui->编辑框修改卡号->setEnabled(false);
@@ -55,10 +53,7 @@ EditMemberWindow::EditMemberWindow(QWidget* parent) : QDialog(parent), ui(new Ui
     showBirthdayLists();
 }
 
-EditMemberWindow::~EditMemberWindow() {
-    disconnectControls(this);
-    delete ui;
-}
+EditMemberWindow::~EditMemberWindow() = default;
 
 void EditMemberWindow::loadCardNumbers() {
     QComboBox* box = ui->组合框修改会员;

@@ -1,7 +1,6 @@
 #include "members/reportlosswindow.h"
 
 #include "app/services/frontdesk.h"
-#include "members/cardlookup.h"
 #include "members/memberstore.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
@@ -16,9 +15,8 @@ const QString kTitle = QStringLiteral("会员挂失");
 const QString kCancelTitle = QStringLiteral("解除会员挂失");
 } // namespace
 
-ReportLossWindow::ReportLossWindow(QWidget* parent) : QDialog(parent), ui(new Ui::ReportLossWindow) {
-    ui->setupUi(this);
-    setFixedSize(size());
+ReportLossWindow::ReportLossWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ReportLossWindow) {
+    setUpForm(ui);
     turnOffAutoDefault(this);
     ui->编辑框会员挂失->setHint(QStringLiteral("请输入挂失卡号..."));
     ui->超级列表框会员挂失->setColumnWidth(0, 200);
@@ -43,10 +41,8 @@ ReportLossWindow::ReportLossWindow(QWidget* parent) : QDialog(parent), ui(new Ui
 }
 
 ReportLossWindow::~ReportLossWindow() {
-    disconnectControls(this);
     if (FrontDesk* desk = frontDesk())
         desk->记录集1.close();
-    delete ui;
 }
 
 void ReportLossWindow::loadLostCards() {

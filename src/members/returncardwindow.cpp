@@ -1,7 +1,6 @@
 #include "members/returncardwindow.h"
 
 #include "app/services/frontdesk.h"
-#include "members/cardlookup.h"
 #include "members/memberstore.h"
 #include "platform/database.h"
 #include "platform/seams.h"
@@ -16,9 +15,8 @@ const QString kTitle = QStringLiteral("会员退卡");
 const QString kHint = QStringLiteral("请输入卡号或者拼音首字母...");
 } // namespace
 
-ReturnCardWindow::ReturnCardWindow(QWidget* parent) : QDialog(parent), ui(new Ui::ReturnCardWindow) {
-    ui->setupUi(this);
-    setFixedSize(size());
+ReturnCardWindow::ReturnCardWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ReturnCardWindow) {
+    setUpForm(ui);
     turnOffAutoDefault(this);
     ui->超级列表框会员退卡->setColumnWidth(0, 200);
     ui->超级列表框会员退卡->setColumnWidth(1, 172);
@@ -43,10 +41,7 @@ ReturnCardWindow::ReturnCardWindow(QWidget* parent) : QDialog(parent), ui(new Ui
     loadPointsCardMembers();
 }
 
-ReturnCardWindow::~ReturnCardWindow() {
-    disconnectControls(this);
-    delete ui;
-}
+ReturnCardWindow::~ReturnCardWindow() = default;
 
 void ReturnCardWindow::done(int result) {
     QDialog::done(result);

@@ -1,6 +1,6 @@
 #pragma once
 // Takes back a points card: the member and its records are deleted for good.
-#include <QDialog>
+#include "platform/ui/fixeddialog.h"
 
 class QMenu;
 class QPoint;
@@ -10,7 +10,7 @@ namespace Ui {
 class ReturnCardWindow;
 }
 
-class ReturnCardWindow : public QDialog {
+class ReturnCardWindow : public FixedDialog {
     Q_OBJECT
 public:
     explicit ReturnCardWindow(QWidget* parent = nullptr);

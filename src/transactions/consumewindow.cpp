@@ -33,9 +33,8 @@ bool isPositive(double value) {
 
 } // namespace
 
-ConsumeWindow::ConsumeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::ConsumeWindow) {
-    ui->setupUi(this);
-    setFixedSize(size());
+ConsumeWindow::ConsumeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ConsumeWindow) {
+    setUpForm(ui);
     ui->编辑框积分率->hide();
     ui->透明标签判断短信发送状态->hide();
     ui->分组框发送短息->hide();
@@ -74,9 +73,7 @@ ConsumeWindow::ConsumeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::Cons
     showRecordView();
 }
 
-ConsumeWindow::~ConsumeWindow() {
-    delete ui;
-}
+ConsumeWindow::~ConsumeWindow() = default;
 
 // ---- opening --------------------------------------------------------------
 

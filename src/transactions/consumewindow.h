@@ -4,7 +4,7 @@
 #include "transactions/memberrecords.h"
 #include "transactions/membersnapshot.h"
 
-#include <QDialog>
+#include "platform/ui/fixeddialog.h"
 
 #include <optional>
 
@@ -15,7 +15,7 @@ class ConsumeWindow;
 class QMenu;
 struct TransactionNotice;
 
-class ConsumeWindow : public QDialog {
+class ConsumeWindow : public FixedDialog {
     Q_OBJECT
 public:
     // The member is the main window's selected row at this moment.

@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QPalette>
 #include <QWidget>
 
 void warnBox(const QString& text, const QString& title) {
@@ -39,18 +38,6 @@ void fillFromCatalogue(QComboBox* box, const QString& sql,
         box->addItem(itemText(db, set));
     db.closeSet(set);
     box->setCurrentIndex(-1);
-}
-
-void setGreyed(QWidget* widget, bool greyed) {
-    widget->setEnabled(!greyed);
-    if (greyed) {
-        QPalette grey = widget->palette();
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            grey.setColor(group, QPalette::Base, QColor(236, 236, 236));
-        widget->setPalette(grey);
-    } else {
-        widget->setPalette(QPalette());
-    }
 }
 
 bool leftByTheOperator(const QFocusEvent* event) {

@@ -1,6 +1,6 @@
 #pragma once
 // Small pieces the three transaction dialogs share: their kinds of message
-// box, the greyed input box and how a box is left.
+// box, the catalogue lists and how a box is left.
 #include "platform/seams.h"
 
 #include <QString>
@@ -26,9 +26,6 @@ void showDatabaseFailure();
 // connection failure when the database cannot be opened.
 void fillFromCatalogue(QComboBox* box, const QString& sql,
                        const std::function<QString(DatabaseHandle& db, int set)>& itemText);
-
-// Disabled with the grey background RGB (236, 236, 236), or back to normal.
-void setGreyed(QWidget* widget, bool greyed);
 
 // Focus taken by another window (a message box, a combo's own popup) is no
 // leaving of the box by the operator.

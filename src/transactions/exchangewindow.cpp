@@ -26,9 +26,8 @@ const QString kFailedTitle = QStringLiteral("积分卡兑换失败！");
 
 } // namespace
 
-ExchangeWindow::ExchangeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::ExchangeWindow) {
-    ui->setupUi(this);
-    setFixedSize(size());
+ExchangeWindow::ExchangeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ExchangeWindow) {
+    setUpForm(ui);
     ui->透明标签兑换时发送短信状态->hide();
     ui->分组框兑换时发送短息->hide();
     ui->图片框兑换发送状态->hide();
@@ -62,9 +61,7 @@ ExchangeWindow::ExchangeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::Ex
     showMemberRecords();
 }
 
-ExchangeWindow::~ExchangeWindow() {
-    delete ui;
-}
+ExchangeWindow::~ExchangeWindow() = default;
 
 // ---- opening ----------------------------------------------------------------
 

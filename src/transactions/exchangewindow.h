@@ -5,7 +5,7 @@
 #include "transactions/memberrecords.h"
 #include "transactions/membersnapshot.h"
 
-#include <QDialog>
+#include "platform/ui/fixeddialog.h"
 
 #include <optional>
 
@@ -16,7 +16,7 @@ class ExchangeWindow;
 class QMenu;
 struct TransactionNotice;
 
-class ExchangeWindow : public QDialog {
+class ExchangeWindow : public FixedDialog {
     Q_OBJECT
 public:
     // The member is the main window's selected row at this moment.

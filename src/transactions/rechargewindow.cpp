@@ -39,9 +39,8 @@ QString addedText(const QString& typed, double added) {
 
 } // namespace
 
-RechargeWindow::RechargeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::RechargeWindow) {
-    ui->setupUi(this);
-    setFixedSize(size());
+RechargeWindow::RechargeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::RechargeWindow) {
+    setUpForm(ui);
     ui->透明标签充值发送短信状态->hide();
     ui->分组框充值时发送短息->hide();
     ui->图片框充值发送状态->hide();
@@ -78,9 +77,7 @@ RechargeWindow::RechargeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::Re
     loadRechargeRecords();
 }
 
-RechargeWindow::~RechargeWindow() {
-    delete ui;
-}
+RechargeWindow::~RechargeWindow() = default;
 
 void RechargeWindow::loadMemberSnapshot() {
     FrontDesk* desk = frontDesk();
