@@ -7,7 +7,7 @@
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/enterkey.h"
-#include "platform/ui/glyphicon.h"
+#include "platform/ui/noticepreview.h"
 #include "platform/ui/recordlist.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/memberwrites.h"
@@ -36,22 +36,15 @@ bool isPositive(double value) {
 ConsumeWindow::ConsumeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ConsumeWindow) {
     setUpForm(ui);
     ui->编辑框积分率->hide();
-    ui->透明标签判断短信发送状态->hide();
-    ui->分组框发送短息->hide();
-    ui->图片框发送状态->hide();
     ui->透明标签会员储蓄金额->hide();
-    ui->关闭图形按钮->setIcon(glyphIcon(QStringLiteral("×"), QColor(0xc0, 0x40, 0x40), 16));
-    ui->关闭图形按钮->setIconSize(QSize(16, 16));
-    ui->图片框发送状态图标->setPixmap(
-        glyphIcon(QStringLiteral("信"), QColor(0x2a, 0x7a, 0xb8), 32).pixmap(32, 32));
+    setUpNoticeParts(ui->分组框发送短息, ui->图片框发送状态, ui->图片框发送状态图标,
+                     ui->透明标签判断短信发送状态);
 
     connect(ui->组合框商品信息, qOverload<int>(&QComboBox::activated), this, &ConsumeWindow::chooseGoods);
     connect(ui->组合框打折信息, qOverload<int>(&QComboBox::activated), this, &ConsumeWindow::chooseDiscount);
     connect(ui->按钮确定消费, &QPushButton::clicked, this, &ConsumeWindow::confirmConsumption);
     connect(ui->按钮忘记密码, &QPushButton::clicked, this, &ConsumeWindow::forgetPassword);
     connect(ui->按钮短信预览, &QPushButton::clicked, this, &ConsumeWindow::previewConsumeNotice);
-    connect(ui->关闭图形按钮, &QToolButton::clicked, this, &ConsumeWindow::closePreview);
-    attachSmsCounter(ui->编辑框短信发送内容, ui->透明标签计算当前信息字数);
     connect(ui->按钮查看兑换信息, &QPushButton::clicked, this, &ConsumeWindow::showMemberRecords);
     setUpMemberRecordList(ui->超级列表框1);
     m_recordMenu = new QMenu(this);
@@ -132,14 +125,7 @@ void ConsumeWindow::applyCardLayout() {
 // ---- records and undo -------------------------------------------------------
 
 MemberRecordView ConsumeWindow::recordView() const {
-    MemberRecordView v;
-    v.toggle = ui->按钮查看兑换信息;
-    v.list = ui->超级列表框1;
-    v.group = ui->分组框3;
-    v.status = ui->状态条1;
-    v.moneyDecimals = 2;
-    v.pointsDecimals = 1;
-    return v;
+    return memberRecordViewOf(ui, 2, 1);
 }
 
 void ConsumeWindow::showMemberRecords() {
@@ -491,16 +477,6 @@ void ConsumeWindow::sendConsumeNotice() {
 }
 
 void ConsumeWindow::previewConsumeNotice() {
-    NoticePreview p;
-    p.input = ui->编辑框输入金额;
-    p.emptyMessage = QStringLiteral("请输入金额后预览");
-    p.emptyTitle = kTitle;
-    p.group = ui->分组框发送短息;
-    p.box = ui->编辑框短信发送内容;
-    p.compose = [this] { return composeConsumeNotice(); };
-    previewTransactionNotice(p);
-}
-
-void ConsumeWindow::closePreview() {
-    ui->分组框发送短息->hide();
+    ui->分组框发送短息->showPreview(ui->编辑框输入金额, QStringLiteral("请输入金额后预览"), kTitle,
+                                    [this] { return composeConsumeNotice(); });
 }

@@ -34,7 +34,6 @@ public:
     void confirmConsumption();
     void forgetPassword();
     void previewConsumeNotice();
-    void closePreview();
     // The lower half: the toggle between consumption and exchange records,
     // and the undo ("退货") of the selected consumption record.
     void showMemberRecords();

@@ -7,7 +7,7 @@
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/enterkey.h"
-#include "platform/ui/glyphicon.h"
+#include "platform/ui/noticepreview.h"
 #include "platform/ui/recordlist.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/memberwrites.h"
@@ -28,22 +28,15 @@ const QString kFailedTitle = QStringLiteral("积分卡兑换失败！");
 
 ExchangeWindow::ExchangeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ExchangeWindow) {
     setUpForm(ui);
-    ui->透明标签兑换时发送短信状态->hide();
-    ui->分组框兑换时发送短息->hide();
-    ui->图片框兑换发送状态->hide();
     ui->透明标签会员储蓄金额->hide();
-    ui->关闭兑换时短信预览->setIcon(glyphIcon(QStringLiteral("×"), QColor(0xc0, 0x40, 0x40), 16));
-    ui->关闭兑换时短信预览->setIconSize(QSize(16, 16));
-    ui->图片框兑换发送状态图标->setPixmap(
-        glyphIcon(QStringLiteral("信"), QColor(0x2a, 0x7a, 0xb8), 32).pixmap(32, 32));
+    setUpNoticeParts(ui->分组框兑换时发送短息, ui->图片框兑换发送状态, ui->图片框兑换发送状态图标,
+                     ui->透明标签兑换时发送短信状态);
 
     connect(ui->组合框礼品信息, qOverload<int>(&QComboBox::activated), this, &ExchangeWindow::chooseGift);
     connect(ui->按钮确定兑换, &QPushButton::clicked, this, &ExchangeWindow::confirmExchange);
     connect(ui->按钮查看兑换信息, &QPushButton::clicked, this, &ExchangeWindow::showMemberRecords);
     connect(ui->按钮忘记密码, &QPushButton::clicked, this, &ExchangeWindow::forgetPassword);
     connect(ui->按钮兑换短信预览, &QPushButton::clicked, this, &ExchangeWindow::previewExchangeNotice);
-    connect(ui->关闭兑换时短信预览, &QToolButton::clicked, this, &ExchangeWindow::closePreview);
-    attachSmsCounter(ui->编辑框兑换时短信发送内容, ui->透明标签计算兑换时当前信息字数);
     onEnterKey(ui->编辑框输入积分, [this] { confirmExchange(); });
     ui->组合框礼品信息->installEventFilter(this);
 
@@ -91,14 +84,7 @@ void ExchangeWindow::applyCardLayout() {
 // ---- records ------------------------------------------------------------------
 
 MemberRecordView ExchangeWindow::recordView() const {
-    MemberRecordView v;
-    v.toggle = ui->按钮查看兑换信息;
-    v.list = ui->超级列表框1;
-    v.group = ui->分组框3;
-    v.status = ui->状态条1;
-    v.moneyDecimals = 0;
-    v.pointsDecimals = 0;
-    return v;
+    return memberRecordViewOf(ui, 0, 0);
 }
 
 void ExchangeWindow::showMemberRecords() {
@@ -286,16 +272,7 @@ void ExchangeWindow::sendExchangeNotice() {
 }
 
 void ExchangeWindow::previewExchangeNotice() {
-    NoticePreview p;
-    p.input = ui->编辑框输入积分;
-    p.emptyMessage = QStringLiteral("请输入兑换金额后预览！");
-    p.emptyTitle = QStringLiteral("会员兑换");
-    p.group = ui->分组框兑换时发送短息;
-    p.box = ui->编辑框兑换时短信发送内容;
-    p.compose = [this] { return composeExchangeNotice(); };
-    previewTransactionNotice(p);
-}
-
-void ExchangeWindow::closePreview() {
-    ui->分组框兑换时发送短息->hide();
+    ui->分组框兑换时发送短息->showPreview(ui->编辑框输入积分, QStringLiteral("请输入兑换金额后预览！"),
+                                          QStringLiteral("会员兑换"),
+                                          [this] { return composeExchangeNotice(); });
 }

@@ -34,7 +34,6 @@ public:
     void returnGift();        // "退礼品"
     void forgetPassword();
     void previewExchangeNotice();
-    void closePreview();
 
     // The notice text from the inputs as they stand.
     std::optional<QString> composeExchangeNotice() const;

@@ -4,7 +4,7 @@
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
-#include "platform/ui/glyphicon.h"
+#include "platform/ui/noticepreview.h"
 #include "platform/ui/recordlist.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/memberwrites.h"
@@ -41,20 +41,13 @@ QString addedText(const QString& typed, double added) {
 
 RechargeWindow::RechargeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::RechargeWindow) {
     setUpForm(ui);
-    ui->透明标签充值发送短信状态->hide();
-    ui->分组框充值时发送短息->hide();
-    ui->图片框充值发送状态->hide();
-    ui->关闭充值时短信预览->setIcon(glyphIcon(QStringLiteral("×"), QColor(0xc0, 0x40, 0x40), 16));
-    ui->关闭充值时短信预览->setIconSize(QSize(16, 16));
-    ui->图片框充值发送状态图标->setPixmap(
-        glyphIcon(QStringLiteral("信"), QColor(0x2a, 0x7a, 0xb8), 32).pixmap(32, 32));
+    setUpNoticeParts(ui->分组框充值时发送短息, ui->图片框充值发送状态, ui->图片框充值发送状态图标,
+                     ui->透明标签充值发送短信状态);
 
     connect(ui->按钮充值确定, &QPushButton::clicked, this, &RechargeWindow::confirmRecharge);
     // The Part leaves "取消" open; it closes the window, as a cancel button does.
     connect(ui->按钮充值取消, &QPushButton::clicked, this, &RechargeWindow::reject);
     connect(ui->按钮预览短信, &QPushButton::clicked, this, &RechargeWindow::previewRechargeNotice);
-    connect(ui->关闭充值时短信预览, &QToolButton::clicked, this, &RechargeWindow::closePreview);
-    attachSmsCounter(ui->编辑框充值时短信发送内容, ui->透明标签计算充值时当前信息字数);
 
     ui->超级列表框充值记录->setColumns({{QStringLiteral("卡号"), 120},
                                         {QStringLiteral("姓名"), 60},
@@ -243,16 +236,6 @@ void RechargeWindow::sendRechargeNotice() {
 }
 
 void RechargeWindow::previewRechargeNotice() {
-    NoticePreview p;
-    p.input = ui->编辑框充值金额;
-    p.emptyMessage = QStringLiteral("请输入充值金额后预览");
-    p.emptyTitle = kTitle;
-    p.group = ui->分组框充值时发送短息;
-    p.box = ui->编辑框充值时短信发送内容;
-    p.compose = [this] { return composeRechargeNotice(); };
-    previewTransactionNotice(p);
-}
-
-void RechargeWindow::closePreview() {
-    ui->分组框充值时发送短息->hide();
+    ui->分组框充值时发送短息->showPreview(ui->编辑框充值金额, QStringLiteral("请输入充值金额后预览"), kTitle,
+                                          [this] { return composeRechargeNotice(); });
 }

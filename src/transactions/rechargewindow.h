@@ -31,7 +31,6 @@ public:
     void confirmRecharge();
     void refundRecharge(); // "充值退款"
     void previewRechargeNotice();
-    void closePreview();
 
     std::optional<QString> composeRechargeNotice() const;
     void sendRechargeNotice();
