@@ -36,7 +36,6 @@ bool isPositive(double value) {
 ConsumeWindow::ConsumeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ConsumeWindow) {
     setUpForm(ui);
     ui->编辑框积分率->hide();
-    ui->透明标签会员储蓄金额->hide();
     setUpNoticeParts(ui->分组框发送短息, ui->图片框发送状态, ui->图片框发送状态图标,
                      ui->透明标签判断短信发送状态);
 
@@ -94,7 +93,7 @@ void ConsumeWindow::loadMemberSnapshot() {
     const QString cardNumber = m_loaded ? m_member.cardNumber : selectedMemberCardNumber();
     m_member = ::loadMemberSnapshot(cardNumber);
     m_loaded = true;
-    showMemberPanel(memberPanelOf(ui), m_member);
+    showMemberPanel(ui->分组框会员信息, m_member);
     applyCardLayout();
 }
 

@@ -28,7 +28,6 @@ const QString kFailedTitle = QStringLiteral("积分卡兑换失败！");
 
 ExchangeWindow::ExchangeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ExchangeWindow) {
     setUpForm(ui);
-    ui->透明标签会员储蓄金额->hide();
     setUpNoticeParts(ui->分组框兑换时发送短息, ui->图片框兑换发送状态, ui->图片框兑换发送状态图标,
                      ui->透明标签兑换时发送短信状态);
 
@@ -70,7 +69,7 @@ void ExchangeWindow::loadMemberSnapshot() {
     const QString cardNumber = m_loaded ? m_member.cardNumber : selectedMemberCardNumber();
     m_member = ::loadMemberSnapshot(cardNumber);
     m_loaded = true;
-    showMemberPanel(memberPanelOf(ui), m_member);
+    showMemberPanel(ui->分组框会员信息, m_member);
     applyCardLayout();
 }
 
