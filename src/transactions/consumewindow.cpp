@@ -2,7 +2,6 @@
 
 #include "app/services/frontdesk.h"
 #include "app/services/settingsstore.h"
-#include "members/openers.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
@@ -45,13 +44,14 @@ ConsumeWindow::ConsumeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::
     connect(ui->按钮忘记密码, &QPushButton::clicked, this, &ConsumeWindow::forgetPassword);
     connect(ui->按钮短信预览, &QPushButton::clicked, this, &ConsumeWindow::previewConsumeNotice);
     connect(ui->按钮查看兑换信息, &QPushButton::clicked, this, &ConsumeWindow::showMemberRecords);
+    m_records = memberRecordViewOf(ui, 2, 1);
     setUpMemberRecordList(ui->超级列表框1);
     m_recordMenu = new QMenu(this);
     m_recordMenu->setObjectName(QStringLiteral("记录消费"));
     m_recordMenu->addAction(QStringLiteral("退货"), this, &ConsumeWindow::undoConsumption);
     ui->超级列表框1->setRecordMenu(
-        m_recordMenu, [this] { return !showsExchangeRecords(recordView()); },
-        QStringLiteral("请选中消费记录！"), QStringLiteral("提示信息"));
+        m_recordMenu, [this] { return !showsExchangeRecords(m_records); }, QStringLiteral("请选中消费记录！"),
+        QStringLiteral("提示信息"));
     for (QWidget* w : {static_cast<QWidget*>(ui->编辑框输入金额), static_cast<QWidget*>(ui->编辑框赠送积分),
                        static_cast<QWidget*>(ui->组合框商品信息), static_cast<QWidget*>(ui->组合框打折信息)})
         w->installEventFilter(this);
@@ -88,12 +88,7 @@ void ConsumeWindow::loadDiscounts() {
 }
 
 void ConsumeWindow::loadMemberSnapshot() {
-    // The first load takes the main list's selection; later loads stay with
-    // this dialog's member.
-    const QString cardNumber = m_loaded ? m_member.cardNumber : selectedMemberCardNumber();
-    m_member = ::loadMemberSnapshot(cardNumber);
-    m_loaded = true;
-    showMemberPanel(ui->分组框会员信息, m_member);
+    loadMemberIntoPanel(m_member, m_loaded, ui->分组框会员信息);
     applyCardLayout();
 }
 
@@ -123,12 +118,8 @@ void ConsumeWindow::applyCardLayout() {
 
 // ---- records and undo -------------------------------------------------------
 
-MemberRecordView ConsumeWindow::recordView() const {
-    return memberRecordViewOf(ui, 2, 1);
-}
-
 void ConsumeWindow::showMemberRecords() {
-    ::showMemberRecords(recordView(), m_member);
+    ::showMemberRecords(m_records, m_member);
 }
 
 void ConsumeWindow::showRecordView() {
@@ -138,7 +129,7 @@ void ConsumeWindow::showRecordView() {
 
 void ConsumeWindow::undoConsumption() {
     RecordList* list = ui->超级列表框1;
-    if (showsExchangeRecords(recordView()) || !list->hasSelectedRecord())
+    if (showsExchangeRecords(m_records) || !list->hasSelectedRecord())
         return;
     const MemberSnapshot member = m_member;
     RecordUndo undo;
@@ -423,10 +414,7 @@ bool ConsumeWindow::storeConsumption(const Writes& w) {
         rs.writeNumber(QStringLiteral("入账赠送积分"), w.creditedBonus);
     };
     writes.logText = w.logText;
-    const bool ok = storeMemberRecord(writes);
-    if (!ok)
-        showDatabaseFailure();
-    return ok;
+    return storeMemberRecordOrWarn(writes);
 }
 
 void ConsumeWindow::finishConsumption(const QString& successText, const QString& successTitle) {
@@ -439,8 +427,7 @@ void ConsumeWindow::finishConsumption(const QString& successText, const QString&
 }
 
 void ConsumeWindow::forgetPassword() {
-    close();
-    openPasswordRecoveryWindow(parentWidget());
+    closeForPasswordRecovery(this);
 }
 
 // ---- notice and preview -----------------------------------------------------

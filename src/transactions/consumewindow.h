@@ -68,7 +68,6 @@ private:
     void applyCardLayout();
     // Back to the consumption records, refreshed.
     void showRecordView();
-    MemberRecordView recordView() const;
 
     void confirmPoints();
     void confirmCount();
@@ -83,6 +82,7 @@ private:
     QString bonusText() const;
 
     MemberSnapshot m_member;
+    MemberRecordView m_records;
     bool m_loaded = false;
     QMenu* m_recordMenu = nullptr; // 记录消费
 };

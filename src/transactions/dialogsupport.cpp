@@ -2,9 +2,11 @@
 
 #include "app/services/frontdesk.h"
 #include "app/services/memberdatabase.h"
+#include "members/openers.h"
 #include "platform/database.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QWidget>
 
@@ -23,6 +25,11 @@ bool askBox(const QString& text, const QString& title, MsgIcon icon) {
 void showDatabaseFailure() {
     showMessage(QStringLiteral("数据库连接失败"), QString(), MsgIcon::None, int(MsgButton::Ok),
                 MsgButton::None, false);
+}
+
+void closeForPasswordRecovery(QDialog* dialog) {
+    dialog->close();
+    openPasswordRecoveryWindow(dialog->parentWidget());
 }
 
 void fillFromCatalogue(QComboBox* box, const QString& sql,

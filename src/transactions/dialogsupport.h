@@ -9,6 +9,7 @@
 
 class DatabaseHandle;
 class QComboBox;
+class QDialog;
 class QFocusEvent;
 class QWidget;
 
@@ -20,6 +21,8 @@ void refuseBox(const QString& text, const QString& title);
 bool askBox(const QString& text, const QString& title, MsgIcon icon);
 // "数据库连接失败": a plain OK box with no title of its own, not topmost.
 void showDatabaseFailure();
+// "忘记密码": the dialog closes and the password recovery opens beside the main window.
+void closeForPasswordRecovery(QDialog* dialog);
 
 // Fills box with one item per row of a catalogue query through the main
 // window's 外部数据库1, in the query's order, and chooses none; shows the

@@ -2,7 +2,6 @@
 
 #include "app/services/frontdesk.h"
 #include "app/services/memberdatabase.h"
-#include "members/openers.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
@@ -39,13 +38,14 @@ ExchangeWindow::ExchangeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui
     onEnterKey(ui->编辑框输入积分, [this] { confirmExchange(); });
     ui->组合框礼品信息->installEventFilter(this);
 
+    m_records = memberRecordViewOf(ui, 0, 0);
     setUpMemberRecordList(ui->超级列表框1);
     m_recordMenu = new QMenu(this);
     m_recordMenu->setObjectName(QStringLiteral("记录兑换"));
     m_recordMenu->addAction(QStringLiteral("退礼品"), this, &ExchangeWindow::returnGift);
     ui->超级列表框1->setRecordMenu(
-        m_recordMenu, [this] { return showsExchangeRecords(recordView()); },
-        QStringLiteral("请选中兑换记录！"), QStringLiteral("提示信息"));
+        m_recordMenu, [this] { return showsExchangeRecords(m_records); }, QStringLiteral("请选中兑换记录！"),
+        QStringLiteral("提示信息"));
 
     loadGifts();
     loadMemberSnapshot();
@@ -64,12 +64,7 @@ void ExchangeWindow::loadGifts() {
 }
 
 void ExchangeWindow::loadMemberSnapshot() {
-    // The first load takes the main list's selection; later loads stay with
-    // this dialog's member.
-    const QString cardNumber = m_loaded ? m_member.cardNumber : selectedMemberCardNumber();
-    m_member = ::loadMemberSnapshot(cardNumber);
-    m_loaded = true;
-    showMemberPanel(ui->分组框会员信息, m_member);
+    loadMemberIntoPanel(m_member, m_loaded, ui->分组框会员信息);
     applyCardLayout();
 }
 
@@ -82,12 +77,8 @@ void ExchangeWindow::applyCardLayout() {
 
 // ---- records ------------------------------------------------------------------
 
-MemberRecordView ExchangeWindow::recordView() const {
-    return memberRecordViewOf(ui, 0, 0);
-}
-
 void ExchangeWindow::showMemberRecords() {
-    ::showMemberRecords(recordView(), m_member);
+    ::showMemberRecords(m_records, m_member);
 }
 
 void ExchangeWindow::showExchangeRecords() {
@@ -206,17 +197,14 @@ bool ExchangeWindow::storeExchange(double spent, const QString& logText) {
         rs.writeText(QStringLiteral("兑换礼品"), ui->编辑框礼品信息->text());
     };
     writes.logText = logText;
-    const bool ok = storeMemberRecord(writes);
-    if (!ok)
-        showDatabaseFailure();
-    return ok;
+    return storeMemberRecordOrWarn(writes);
 }
 
 // ---- gift return ------------------------------------------------------------------
 
 void ExchangeWindow::returnGift() {
     RecordList* list = ui->超级列表框1;
-    if (!showsExchangeRecords(recordView()) || !list->hasSelectedRecord())
+    if (!showsExchangeRecords(m_records) || !list->hasSelectedRecord())
         return;
     if (!askBox(QStringLiteral("确定要退礼品吗？"), QStringLiteral("警告"), MsgIcon::Question))
         return;
@@ -239,8 +227,7 @@ void ExchangeWindow::returnGift() {
 }
 
 void ExchangeWindow::forgetPassword() {
-    close();
-    openPasswordRecoveryWindow(parentWidget());
+    closeForPasswordRecovery(this);
 }
 
 // ---- notice and preview -------------------------------------------------------------

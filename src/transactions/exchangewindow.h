@@ -51,11 +51,11 @@ private:
     bool storeExchange(double spent, const QString& logText);
     void showExchangeRecords(); // the toggle, from the exchange records on
     void clearInputs();
-    MemberRecordView recordView() const;
     TransactionNotice exchangeNotice() const;
     QString spentText() const;
 
     MemberSnapshot m_member;
+    MemberRecordView m_records;
     bool m_loaded = false;
     QString m_giftPoints;          // points of the gift picked last
     QMenu* m_recordMenu = nullptr; // 记录兑换

@@ -103,3 +103,10 @@ void showMemberPanel(MemberPanel* p, const MemberSnapshot& m) {
     p->setText(Part::Expiry, expiryText(m.storedExpiry));
     p->setText(Part::LastUse, lastUseText(m.lastUse));
 }
+
+void loadMemberIntoPanel(MemberSnapshot& member, bool& loaded, MemberPanel* panel) {
+    const QString cardNumber = loaded ? member.cardNumber : selectedMemberCardNumber();
+    member = loadMemberSnapshot(cardNumber);
+    loaded = true;
+    showMemberPanel(panel, member);
+}

@@ -55,6 +55,10 @@ bool findSelectedMemberRow(RecordSet& recordSet, const QString& cardNumber);
 // window's record set and closes it again.
 MemberSnapshot loadMemberSnapshot(const QString& cardNumber);
 
+// The load of a dialog's member into its snapshot and panel: the first load
+// takes the main list's selection, later loads stay with the dialog's member.
+void loadMemberIntoPanel(MemberSnapshot& member, bool& loaded, MemberPanel* panel);
+
 // The member panel that the consumption and exchange dialogs share.
 void showMemberPanel(MemberPanel* panel, const MemberSnapshot& member);
 
