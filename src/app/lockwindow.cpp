@@ -3,10 +3,10 @@
 #include "app/mainwindow.h"
 #include "app/services/operators.h"
 #include "platform/seams.h"
+#include "platform/ui/enterkey.h"
 #include "ui_lockwindow.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QStyle>
 
 namespace {
@@ -21,7 +21,7 @@ LockWindow::LockWindow(QWidget* parent) : QDialog(parent), ui(new Ui::LockWindow
     setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
     ui->图片框锁->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
     connect(ui->按钮解除锁定, &QPushButton::clicked, this, &LockWindow::unlockScreen);
-    ui->编辑框输入操作员密码->installEventFilter(this);
+    onEnterKey(ui->编辑框输入操作员密码, [this] { unlockScreen(); });
     ++g_openLocks;
     placeLockWindow();
 }
@@ -56,18 +56,6 @@ void LockWindow::unlockScreen() {
     }
     m_unlocked = true;
     accept();
-}
-
-bool LockWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui->编辑框输入操作员密码 && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (!key->isAutoRepeat())
-                unlockScreen();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 // Escape and the close button do not open the lock.

@@ -20,7 +20,6 @@ public:
     Ui::LockWindow* ui;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
 

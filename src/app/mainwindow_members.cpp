@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 
 #include "app/memberlistmodel.h"
+#include "members/memberstore.h"
 #include "members/openers.h"
 #include "platform/seams.h"
 #include "transactions/openers.h"
@@ -58,7 +59,7 @@ QString selectedMemberCardType(MainWindow& w) {
 }
 
 void exchangeForSelectedMember(MainWindow& w) {
-    if (selectedMemberCardType(w) == QStringLiteral("次数卡")) {
+    if (cardTypeFromText(selectedMemberCardType(w)) == CardType::Count) {
         w.desk().记录集1.close();
         showMessage(QStringLiteral("次数卡不参与礼品兑换！"), QStringLiteral("会员兑换"));
         return;
@@ -68,7 +69,7 @@ void exchangeForSelectedMember(MainWindow& w) {
 }
 
 void rechargeForSelectedMember(MainWindow& w) {
-    if (selectedMemberCardType(w) == QStringLiteral("积分卡")) {
+    if (cardTypeFromText(selectedMemberCardType(w)) == CardType::Points) {
         w.desk().记录集1.close();
         showMessage(QStringLiteral("积分卡不需要充值！"), QStringLiteral("会员充值"));
         return;

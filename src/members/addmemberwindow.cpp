@@ -1,11 +1,10 @@
 #include "members/addmemberwindow.h"
 
-#include "members/cardlookup.h"
-
 #include "app/services/frontdesk.h"
 #include "app/services/mnemonic.h"
 #include "app/services/settingsstore.h"
 #include "members/memberform.h"
+#include "members/memberstore.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "ui_addmemberwindow.h"
@@ -15,9 +14,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("会员添加");
-const QString kPointsCard = QStringLiteral("积分卡");
-const QString kStoredValueCard = QStringLiteral("消费卡");
-const QString kCountCard = QStringLiteral("次数卡");
 
 BirthdayLists birthdayLists(Ui::AddMemberWindow* ui) {
     return {ui->组合框生日月农历, ui->组合框生日日农历, ui->组合框生日月公历, ui->组合框生日日公历};
@@ -31,9 +27,8 @@ bool refuse(const QString& text, const QString& title = kTitle, MsgIcon icon = M
 
 } // namespace
 
-AddMemberWindow::AddMemberWindow(QWidget* parent) : QDialog(parent), ui(new Ui::AddMemberWindow) {
-    ui->setupUi(this);
-    setFixedSize(size());
+AddMemberWindow::AddMemberWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::AddMemberWindow) {
+    setUpForm(ui);
     fillCardTypeList(ui->组合框卡类型);
     ui->组合框性别->setCurrentIndex(-1);
     fillBirthdayLists(birthdayLists(ui));
@@ -67,12 +62,7 @@ AddMemberWindow::AddMemberWindow(QWidget* parent) : QDialog(parent), ui(new Ui::
     ui->编辑框确认密码->installEventFilter(this);
 }
 
-AddMemberWindow::~AddMemberWindow() {
-    // Hiding during destruction moves the focus; no handler may run on the
-    // controls any more.
-    disconnectControls(this);
-    delete ui;
-}
+AddMemberWindow::~AddMemberWindow() = default;
 
 void AddMemberWindow::chooseCalendar(bool lunar) {
     showBirthdayCalendar(birthdayLists(ui), lunar);
@@ -132,7 +122,7 @@ bool AddMemberWindow::checkFields() {
         return refuse(QStringLiteral("会员姓名不能为空！"));
     if (isBlankField(ui->编辑框助记码->text()))
         return refuse(QStringLiteral("会员姓名助记码不能为空！"));
-    if (type == kStoredValueCard) {
+    if (cardTypeFromText(type) == CardType::StoredValue) {
         if (isBlankField(ui->编辑框证件号码->text()))
             return refuse(QStringLiteral("请输入证件号码！"));
         if (isBlankField(ui->编辑框消费密码->text()))
@@ -142,7 +132,7 @@ bool AddMemberWindow::checkFields() {
         if (isBlankField(ui->编辑框输入金额->text()))
             return refuse(QStringLiteral("请输入消费卡存储金额！"));
     }
-    if (type == kCountCard && isBlankField(ui->编辑框输入次数->text()))
+    if (cardTypeFromText(type) == CardType::Count && isBlankField(ui->编辑框输入次数->text()))
         return refuse(QStringLiteral("请输入次数卡存储次数！"), QStringLiteral("会员卡添加"));
     // The stored password is the repetition: it must be the password typed.
     if (!passwordsMatch())
@@ -154,59 +144,34 @@ bool AddMemberWindow::checkFields() {
     const auto db = desk ? desk->数据库连接1.connection() : nullptr;
     if (!db)
         return refuse(QStringLiteral("会员添加失败！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
-    if (type == kStoredValueCard && idNumberRegistered(*db, ui->编辑框证件号码->text()))
+    if (cardTypeFromText(type) == CardType::StoredValue &&
+        idNumberRegistered(*db, ui->编辑框证件号码->text()))
         return refuse(QStringLiteral("此证件号码已注册！请更换证件号码！"), kTitle, MsgIcon::Critical);
-    if (cardNumberIssued(*db, cardNumber))
+    if (isIssuedCardNumber(*db, cardNumber))
         return refuse(QStringLiteral("已经有此会员卡！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
-    if (cardNumberReportedLost(*db, cardNumber))
+    if (isLostCardNumber(*db, cardNumber))
         return refuse(QStringLiteral("此卡已挂失"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
     return true;
 }
 
-// The member row and its log row go in together or not at all.
 bool AddMemberWindow::storeMember() {
-    FrontDesk* desk = frontDesk();
-    if (!desk || !desk->数据库连接1.connection())
-        return false;
-    const QString type = ui->组合框卡类型->currentText();
-    const QString cardNumber = ui->编辑框卡号->text();
-    const QString name = ui->编辑框姓名->text();
-
-    DbTransaction transaction(desk->数据库连接1.connection());
-    if (!transaction.active())
-        return false;
-    RecordSet& rs = desk->记录集1;
-    if (!rs.open(QStringLiteral("select * from huiyuanxinxi")))
-        return false;
-    rs.addNew();
-    rs.writeText(QStringLiteral("助记码"), ui->编辑框助记码->text());
-    rs.writeText(QStringLiteral("卡类型"), type);
-    rs.writeText(QStringLiteral("卡号"), cardNumber);
-    rs.writeText(QStringLiteral("姓名"), name);
-    rs.writeText(QStringLiteral("性别"),
-                 ui->组合框性别->currentIndex() < 0 ? QString() : ui->组合框性别->currentText());
-    rs.writeText(QStringLiteral("生日"), ui->标签生日时间->text());
-    rs.writeDate(QStringLiteral("开卡时间"), appClock().today(), RecordSet::DayOnly);
-    if (ui->选择框到期时间->isChecked())
-        rs.writeDate(QStringLiteral("到期时间"), QDateTime(ui->日期框到期时间->date(), QTime(0, 0)),
-                     RecordSet::FullDate);
-    rs.writeText(QStringLiteral("联系方式"), ui->编辑框联系电话->text());
-    rs.writeText(QStringLiteral("联系地址"), ui->编辑框地址->text());
-    if (type == kStoredValueCard)
-        rs.writeNumber(QStringLiteral("存储金额"), parseNumber(ui->编辑框输入金额->text()));
-    if (type == kCountCard)
-        rs.writeNumber(QStringLiteral("次数"), parseNumber(ui->编辑框输入次数->text()));
-    rs.writeText(QStringLiteral("用户密码"), ui->编辑框确认密码->text());
-    rs.writeText(QStringLiteral("备注"), ui->编辑框备注->text());
-    rs.writeText(QStringLiteral("证件号码"), ui->编辑框证件号码->text());
-    const bool stored = rs.store();
-    rs.close();
-    if (!stored)
-        return false;
-
-    const QString event = QStringLiteral("添加") + type + QStringLiteral("会员：  卡号：") + cardNumber +
-                          QStringLiteral("  姓名：") + name;
-    return desk->logOperation(event) && transaction.commit();
+    NewMember m;
+    m.mnemonic = ui->编辑框助记码->text();
+    m.type = ui->组合框卡类型->currentText();
+    m.cardNumber = ui->编辑框卡号->text();
+    m.name = ui->编辑框姓名->text();
+    m.gender = ui->组合框性别->currentIndex() < 0 ? QString() : ui->组合框性别->currentText();
+    m.birthday = ui->标签生日时间->text();
+    m.hasExpiry = ui->选择框到期时间->isChecked();
+    m.expiry = ui->日期框到期时间->date();
+    m.phone = ui->编辑框联系电话->text();
+    m.address = ui->编辑框地址->text();
+    m.balanceText = ui->编辑框输入金额->text();
+    m.countText = ui->编辑框输入次数->text();
+    m.password = ui->编辑框确认密码->text();
+    m.remark = ui->编辑框备注->text();
+    m.idNumber = ui->编辑框证件号码->text();
+    return storeNewMember(m);
 }
 
 void AddMemberWindow::confirmAdd() {

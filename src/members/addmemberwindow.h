@@ -1,13 +1,13 @@
 #pragma once
 // Issues a new member card: one new member row, its log row, and on request
 // the next serial card number.
-#include <QDialog>
+#include "platform/ui/fixeddialog.h"
 
 namespace Ui {
 class AddMemberWindow;
 }
 
-class AddMemberWindow : public QDialog {
+class AddMemberWindow : public FixedDialog {
     Q_OBJECT
 public:
     explicit AddMemberWindow(QWidget* parent = nullptr);

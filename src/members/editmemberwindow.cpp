@@ -2,27 +2,24 @@
 
 #include "app/services/frontdesk.h"
 #include "app/services/mnemonic.h"
-#include "members/cardlookup.h"
 #include "members/memberform.h"
+#include "members/memberstore.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
+#include "platform/ui/enterkey.h"
 #include "ui_editmemberwindow.h"
-
-#include <QKeyEvent>
 
 namespace {
 const QString kTitle = QStringLiteral("会员修改");
-const QString kLostRemark = QStringLiteral("此卡已挂失！");
 
 void showInList(QComboBox* box, const QString& text) {
     box->setCurrentIndex(box->findText(text));
 }
 } // namespace
 
-EditMemberWindow::EditMemberWindow(QWidget* parent) : QDialog(parent), ui(new Ui::EditMemberWindow) {
-    ui->setupUi(this);
-    setFixedSize(size());
+EditMemberWindow::EditMemberWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::EditMemberWindow) {
+    setUpForm(ui);
     turnOffAutoDefault(this);
     ui->编辑框ID->hide();
     ui->编辑框修改卡号->setEnabled(false);
@@ -35,8 +32,8 @@ EditMemberWindow::EditMemberWindow(QWidget* parent) : QDialog(parent), ui(new Ui
     // A typed number is looked up as it stands, never completed to a listed one;
     // Enter (a card reader ends with it) neither picks an item nor presses a button.
     ui->组合框修改会员->setCompleter(nullptr);
-    ui->组合框修改会员->installEventFilter(this);
-    ui->组合框修改会员->lineEdit()->installEventFilter(this);
+    onEnterKey(ui->组合框修改会员);
+    onEnterKey(ui->组合框修改会员->lineEdit());
 
     connectMnemonicBox(ui->编辑框修改姓名, ui->编辑框助记码);
     // Picking an item and typing are the two ways to name a card; the program's
@@ -56,10 +53,7 @@ EditMemberWindow::EditMemberWindow(QWidget* parent) : QDialog(parent), ui(new Ui
     showBirthdayLists();
 }
 
-EditMemberWindow::~EditMemberWindow() {
-    disconnectControls(this);
-    delete ui;
-}
+EditMemberWindow::~EditMemberWindow() = default;
 
 void EditMemberWindow::loadCardNumbers() {
     QComboBox* box = ui->组合框修改会员;
@@ -164,7 +158,7 @@ void EditMemberWindow::lookUpMember() {
 }
 
 void EditMemberWindow::markLostCard() {
-    const bool lost = ui->编辑框修改备注->text() == kLostRemark;
+    const bool lost = isLostRemark(ui->编辑框修改备注->text());
     QPalette p = ui->编辑框修改备注->palette();
     p.setColor(QPalette::Text, lost ? QColor(Qt::red) : palette().color(QPalette::Text));
     ui->编辑框修改备注->setPalette(p);
@@ -192,43 +186,24 @@ void EditMemberWindow::saveMember() {
     showMessage(QStringLiteral("会员修改成功！"), kTitle, MsgIcon::Warning);
 }
 
-// The expiry, the personal data and the log row are one change: a failed
-// update must not leave a new expiry behind.
 bool EditMemberWindow::writeMember() {
-    FrontDesk* desk = frontDesk();
     const QString id = ui->编辑框ID->text();
-    if (!desk || id.isEmpty())
+    if (!frontDesk() || id.isEmpty())
         return false;
-    const qint64 rowId = id.toLongLong();
-    DbTransaction tx(desk->数据库连接1.connection());
-    if (!tx.active())
-        return false;
-    if (ui->选择框更改到期时间->isChecked()) {
-        RecordSet& rs = desk->记录集1;
-        bool ok =
-            rs.open(QStringLiteral("select * from huiyuanxinxi where ID = ?"), RecordSet::Sql, {rowId}) &&
-            !rs.atEnd();
-        if (ok) {
-            rs.writeDate(QStringLiteral("到期时间"), QDateTime(ui->日期框到期时间->date(), QTime(0, 0)),
-                         RecordSet::FullDate);
-            ok = rs.store();
-        }
-        rs.close();
-        if (!ok)
-            return false;
-    }
-    const bool updated =
-        desk->数据库连接1.execute(
-            QStringLiteral("update huiyuanxinxi set 姓名 = ?, 助记码 = ?, 性别 = ?, 联系方式 = ?, 生日 = ?, "
-                           "联系地址 = ?, 备注 = ?, 证件号码 = ? where ID = ?"),
-            {ui->编辑框修改姓名->text(), ui->编辑框助记码->text(), ui->组合框修改性别->currentText(),
-             ui->编辑框修改联系电话->text(), ui->编辑框当前生日->text(), ui->编辑框修改地址->text(),
-             ui->编辑框修改备注->text(), ui->编辑框证件号码->text(), rowId}) &&
-        desk->数据库连接1.connection()->changes() == 1;
-    return updated &&
-           frontDesk()->logOperation(QStringLiteral("会员信息修改： 修改了卡号：") +
-                                     ui->编辑框修改卡号->text() + QStringLiteral("的会员基本信息！")) &&
-           tx.commit();
+    MemberChanges c;
+    c.rowId = id.toLongLong();
+    c.cardNumber = ui->编辑框修改卡号->text();
+    c.changeExpiry = ui->选择框更改到期时间->isChecked();
+    c.expiry = ui->日期框到期时间->date();
+    c.name = ui->编辑框修改姓名->text();
+    c.mnemonic = ui->编辑框助记码->text();
+    c.gender = ui->组合框修改性别->currentText();
+    c.phone = ui->编辑框修改联系电话->text();
+    c.birthday = ui->编辑框当前生日->text();
+    c.address = ui->编辑框修改地址->text();
+    c.remark = ui->编辑框修改备注->text();
+    c.idNumber = ui->编辑框证件号码->text();
+    return storeMemberChanges(c);
 }
 
 void EditMemberWindow::emptyWindow() {
@@ -249,14 +224,4 @@ void EditMemberWindow::emptyWindow() {
     ui->组合框修改会员->setEditText(QString());
     m_typedLookup = QString();
     ui->日期框到期时间->setDate(appClock().today());
-}
-
-bool EditMemberWindow::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == ui->组合框修改会员 || watched == ui->组合框修改会员->lineEdit()) &&
-        event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Changes the personal data of an issued card; number, type, balances and
 // password stay as they are.
-#include <QDialog>
+#include "platform/ui/fixeddialog.h"
 
 struct BirthdayLists;
 
@@ -9,7 +9,7 @@ namespace Ui {
 class EditMemberWindow;
 }
 
-class EditMemberWindow : public QDialog {
+class EditMemberWindow : public FixedDialog {
     Q_OBJECT
 public:
     explicit EditMemberWindow(QWidget* parent = nullptr);
@@ -25,9 +25,6 @@ public:
     void composeBirthday(bool lunar);
 
     Ui::EditMemberWindow* ui;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     BirthdayLists birthdayLists() const;

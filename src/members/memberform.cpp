@@ -1,6 +1,6 @@
 #include "members/memberform.h"
 
-#include "platform/database.h"
+#include "members/memberstore.h"
 #include "platform/lunar.h"
 
 #include <QComboBox>
@@ -9,7 +9,7 @@
 void fillCardTypeList(QComboBox* box) {
     const QSignalBlocker quiet(box);
     box->clear();
-    box->addItems({QStringLiteral("积分卡"), QStringLiteral("消费卡"), QStringLiteral("次数卡")});
+    box->addItems(cardTypeTexts());
     box->setCurrentIndex(-1);
 }
 
@@ -51,22 +51,4 @@ QString composeBirthday(const QComboBox* month, const QComboBox* day) {
 
 bool isBlankField(const QString& text) {
     return text.trimmed().isEmpty();
-}
-
-namespace {
-bool exists(SqlConnection& db, const QString& sql, const QString& value) {
-    return db.scalar(sql, {value}).isValid();
-}
-} // namespace
-
-bool cardNumberIssued(SqlConnection& db, const QString& cardNumber) {
-    return exists(db, QStringLiteral("SELECT 1 FROM huiyuanxinxi WHERE 卡号 = ? LIMIT 1"), cardNumber);
-}
-
-bool cardNumberReportedLost(SqlConnection& db, const QString& cardNumber) {
-    return exists(db, QStringLiteral("SELECT 1 FROM guashihuiyuan WHERE 挂失卡号 = ? LIMIT 1"), cardNumber);
-}
-
-bool idNumberRegistered(SqlConnection& db, const QString& idNumber) {
-    return exists(db, QStringLiteral("SELECT 1 FROM huiyuanxinxi WHERE 证件号码 = ? LIMIT 1"), idNumber);
 }

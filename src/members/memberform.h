@@ -1,10 +1,9 @@
 #pragma once
-// Pieces the member card dialogs share: the card-type and birthday lists,
-// the blank-field rule and the card-number and ID-number lookups.
+// Pieces the member card dialogs share: the card-type and birthday lists
+// and the blank-field rule.
 #include <QString>
 
 class QComboBox;
-class SqlConnection;
 
 // "积分卡", "消费卡", "次数卡", none selected.
 void fillCardTypeList(QComboBox* box);
@@ -30,9 +29,3 @@ QString composeBirthday(const QComboBox* month, const QComboBox* day);
 
 // Empty after trimming blanks at both ends.
 bool isBlankField(const QString& text);
-
-// Lookups a new card number and a stored-value card's ID number must pass;
-// text compares as the database compares it (without letter case).
-bool cardNumberIssued(SqlConnection& db, const QString& cardNumber);
-bool cardNumberReportedLost(SqlConnection& db, const QString& cardNumber);
-bool idNumberRegistered(SqlConnection& db, const QString& idNumber);

@@ -1,7 +1,7 @@
 #include "members/replacecardwindow.h"
 
 #include "app/services/frontdesk.h"
-#include "members/cardlookup.h"
+#include "members/memberstore.h"
 #include "platform/database.h"
 #include "platform/seams.h"
 #include "ui_replacecardwindow.h"
@@ -10,9 +10,8 @@ namespace {
 const QString kTitle = QStringLiteral("会员补卡");
 }
 
-ReplaceCardWindow::ReplaceCardWindow(QWidget* parent) : QDialog(parent), ui(new Ui::ReplaceCardWindow) {
-    ui->setupUi(this);
-    setFixedSize(size());
+ReplaceCardWindow::ReplaceCardWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ReplaceCardWindow) {
+    setUpForm(ui);
     turnOffAutoDefault(this);
     // A typed lost number is taken as it stands, never completed to a listed one.
     ui->组合框载入挂失数据->setCompleter(nullptr);
@@ -22,10 +21,7 @@ ReplaceCardWindow::ReplaceCardWindow(QWidget* parent) : QDialog(parent), ui(new 
     loadLostCardNumbers();
 }
 
-ReplaceCardWindow::~ReplaceCardWindow() {
-    disconnectControls(this);
-    delete ui;
-}
+ReplaceCardWindow::~ReplaceCardWindow() = default;
 
 void ReplaceCardWindow::loadLostCardNumbers() {
     ui->组合框载入挂失数据->clear();

@@ -1,12 +1,12 @@
 #pragma once
 // Moves the member of a lost card, with all its history, to a new card number.
-#include <QDialog>
+#include "platform/ui/fixeddialog.h"
 
 namespace Ui {
 class ReplaceCardWindow;
 }
 
-class ReplaceCardWindow : public QDialog {
+class ReplaceCardWindow : public FixedDialog {
     Q_OBJECT
 public:
     explicit ReplaceCardWindow(QWidget* parent = nullptr);

@@ -1,28 +1,27 @@
 #include "members/reportlosswindow.h"
 
 #include "app/services/frontdesk.h"
-#include "members/cardlookup.h"
+#include "members/memberstore.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "ui_reportlosswindow.h"
 
+#include <QHeaderView>
 #include <QMenu>
 
 namespace {
 const QString kTitle = QStringLiteral("会员挂失");
 const QString kCancelTitle = QStringLiteral("解除会员挂失");
-const QString kLostRemark = QStringLiteral("此卡已挂失！");
 } // namespace
 
-ReportLossWindow::ReportLossWindow(QWidget* parent) : QDialog(parent), ui(new Ui::ReportLossWindow) {
-    ui->setupUi(this);
-    setFixedSize(size());
+ReportLossWindow::ReportLossWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ReportLossWindow) {
+    setUpForm(ui);
     turnOffAutoDefault(this);
     ui->编辑框会员挂失->setHint(QStringLiteral("请输入挂失卡号..."));
     ui->超级列表框会员挂失->setColumnWidth(0, 200);
     ui->超级列表框会员挂失->setColumnWidth(1, 172);
-    ui->状态条会员挂失->setSizeGripEnabled(false);
+    ui->超级列表框会员挂失->header()->setStretchLastSection(true);
 
     m_menu = new QMenu(QStringLiteral("挂失记录"), this);
     m_menu->setObjectName(QStringLiteral("挂失记录"));
@@ -30,8 +29,8 @@ ReportLossWindow::ReportLossWindow(QWidget* parent) : QDialog(parent), ui(new Ui
 
     connect(ui->按钮确定挂失, &QPushButton::clicked, this, &ReportLossWindow::reportCardLost);
     connect(ui->按钮取消挂失, &QPushButton::clicked, this, &ReportLossWindow::reject);
-    connect(ui->超级列表框会员挂失, &QWidget::customContextMenuRequested, this,
-            &ReportLossWindow::showLossRecordMenu);
+    ui->超级列表框会员挂失->setRecordMenu(m_menu, {}, QStringLiteral("请选择挂失会员！"), kCancelTitle,
+                                          MsgIcon::Warning);
 
     FrontDesk* desk = frontDesk();
     if (!desk || !desk->记录集1.open(QStringLiteral("select * from guashihuiyuan")))
@@ -42,10 +41,8 @@ ReportLossWindow::ReportLossWindow(QWidget* parent) : QDialog(parent), ui(new Ui
 }
 
 ReportLossWindow::~ReportLossWindow() {
-    disconnectControls(this);
     if (FrontDesk* desk = frontDesk())
         desk->记录集1.close();
-    delete ui;
 }
 
 void ReportLossWindow::loadLostCards() {
@@ -67,10 +64,8 @@ void ReportLossWindow::loadLostCards() {
 }
 
 void ReportLossWindow::reportCardLost() {
-    FrontDesk* desk = frontDesk();
-    if (!desk)
+    if (!frontDesk())
         return;
-    RecordSet& rs = desk->记录集1;
     const QString number = ui->编辑框会员挂失->text();
     if (number.isEmpty() || ui->编辑框会员挂失->showsHint()) {
         showMessage(QStringLiteral("挂失会员卡号不能为空！"), kTitle, MsgIcon::Warning);
@@ -88,27 +83,7 @@ void ReportLossWindow::reportCardLost() {
                     MsgIcon::Question, MsgButton::Ok | MsgButton::Cancel) != MsgButton::Ok)
         return;
 
-    // The loss row, the remark and the log row stand or fall together: a card
-    // must never be listed as lost while its member still reads as usable.
-    DbTransaction tx(desk->数据库连接1.connection());
-    bool ok = tx.active() && rs.open(QStringLiteral("select * from guashihuiyuan"));
-    if (ok) {
-        rs.addNew();
-        rs.writeText(QStringLiteral("挂失卡号"), number);
-        rs.writeDate(QStringLiteral("挂失时间"), appClock().now(), RecordSet::DayOnly);
-        ok = rs.store();
-    }
-    ok = ok && rs.open(QStringLiteral("select * from huiyuanxinxi")) && rs.find(number);
-    if (ok) {
-        rs.writeText(QStringLiteral("备注"), kLostRemark);
-        ok = rs.store();
-    }
-    rs.close();
-    ok = ok &&
-         frontDesk()->logOperation(QStringLiteral("会员挂失：卡号：") + number + QStringLiteral("已挂失")) &&
-         tx.commit();
-    if (!ok) {
-        tx.rollback();
+    if (!storeCardLoss(number)) {
         showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
         return;
     }
@@ -119,41 +94,19 @@ void ReportLossWindow::reportCardLost() {
 }
 
 void ReportLossWindow::showLossRecordMenu(const QPoint& pos) {
-    if (ui->超级列表框会员挂失->selectedItems().isEmpty()) {
-        showMessage(QStringLiteral("请选择挂失会员！"), kCancelTitle, MsgIcon::Warning);
-        return;
-    }
-    m_menu->popup(ui->超级列表框会员挂失->viewport()->mapToGlobal(pos));
+    ui->超级列表框会员挂失->requestRecordMenu(pos);
 }
 
 void ReportLossWindow::cancelCardLoss() {
-    FrontDesk* desk = frontDesk();
     const QList<QTreeWidgetItem*> selected = ui->超级列表框会员挂失->selectedItems();
-    if (!desk || selected.isEmpty())
+    if (!frontDesk() || selected.isEmpty())
         return;
     const QString number = selected.first()->text(0);
     if (showMessage(QStringLiteral("您确定解除卡号：") + number + QStringLiteral("挂失状态吗"), kCancelTitle,
                     MsgIcon::Question, MsgButton::Ok | MsgButton::Cancel) != MsgButton::Ok)
         return;
 
-    RecordSet& rs = desk->记录集1;
-    DbTransaction tx(desk->数据库连接1.connection());
-    bool ok = tx.active() && desk->数据库连接1.execute(
-                                 QStringLiteral("delete from guashihuiyuan where 挂失卡号 = ?"), {number});
-    // A replaced card has no member under this number any more; then only
-    // the loss row goes.
-    ok = ok && rs.open(QStringLiteral("select * from huiyuanxinxi"));
-    if (ok && rs.find(number)) {
-        rs.writeText(QStringLiteral("备注"), QString());
-        ok = rs.store();
-    }
-    rs.close();
-    ok = ok &&
-         frontDesk()->logOperation(QStringLiteral("会员取消挂失：卡号：") + number +
-                                   QStringLiteral("已取消挂失")) &&
-         tx.commit();
-    if (!ok) {
-        tx.rollback();
+    if (!liftCardLoss(number)) {
         showMessage(QStringLiteral("数据库连接失败！"), kCancelTitle, MsgIcon::Warning);
         return;
     }

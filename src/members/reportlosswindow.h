@@ -1,6 +1,6 @@
 #pragma once
 // Blocks a card number as lost, lists the lost numbers and lifts a report.
-#include <QDialog>
+#include "platform/ui/fixeddialog.h"
 
 class QMenu;
 class QPoint;
@@ -9,7 +9,7 @@ namespace Ui {
 class ReportLossWindow;
 }
 
-class ReportLossWindow : public QDialog {
+class ReportLossWindow : public FixedDialog {
     Q_OBJECT
 public:
     explicit ReportLossWindow(QWidget* parent = nullptr);

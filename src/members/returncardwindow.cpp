@@ -1,12 +1,13 @@
 #include "members/returncardwindow.h"
 
 #include "app/services/frontdesk.h"
-#include "members/cardlookup.h"
+#include "members/memberstore.h"
 #include "platform/database.h"
 #include "platform/seams.h"
+#include "platform/ui/enterkey.h"
 #include "ui_returncardwindow.h"
 
-#include <QKeyEvent>
+#include <QHeaderView>
 #include <QMenu>
 
 namespace {
@@ -14,18 +15,17 @@ const QString kTitle = QStringLiteral("会员退卡");
 const QString kHint = QStringLiteral("请输入卡号或者拼音首字母...");
 } // namespace
 
-ReturnCardWindow::ReturnCardWindow(QWidget* parent) : QDialog(parent), ui(new Ui::ReturnCardWindow) {
-    ui->setupUi(this);
-    setFixedSize(size());
+ReturnCardWindow::ReturnCardWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ReturnCardWindow) {
+    setUpForm(ui);
     turnOffAutoDefault(this);
     ui->超级列表框会员退卡->setColumnWidth(0, 200);
     ui->超级列表框会员退卡->setColumnWidth(1, 172);
-    ui->状态条会员退卡->setSizeGripEnabled(false);
+    ui->超级列表框会员退卡->header()->setStretchLastSection(true);
     ui->标签卡类型->setTextFormat(Qt::PlainText);
     // The hint stands in the box from the start, without a search for it.
     ui->编辑框退卡卡号->setClearRule(HintLineEdit::ClearRule::EveryPress);
     ui->编辑框退卡卡号->setHint(kHint);
-    ui->编辑框退卡卡号->installEventFilter(this);
+    onEnterKey(ui->编辑框退卡卡号, [this] { returnCard(); });
 
     m_menu = new QMenu(QStringLiteral("退卡记录"), this);
     m_menu->setObjectName(QStringLiteral("退卡记录"));
@@ -34,17 +34,14 @@ ReturnCardWindow::ReturnCardWindow(QWidget* parent) : QDialog(parent), ui(new Ui
     connect(ui->编辑框退卡卡号, &QLineEdit::textChanged, this, &ReturnCardWindow::searchReturnCandidates);
     connect(ui->按钮退卡刷新, &QPushButton::clicked, this, &ReturnCardWindow::loadPointsCardMembers);
     connect(ui->按钮取消退卡, &QPushButton::clicked, this, &ReturnCardWindow::reject);
-    connect(ui->超级列表框会员退卡, &QWidget::customContextMenuRequested, this,
-            &ReturnCardWindow::showReturnRecordMenu);
+    ui->超级列表框会员退卡->setRecordMenu(m_menu, {}, QStringLiteral("请选择退卡会员！"), kTitle,
+                                          MsgIcon::Information);
 
     ui->选择框刷卡查询->setChecked(true);
     loadPointsCardMembers();
 }
 
-ReturnCardWindow::~ReturnCardWindow() {
-    disconnectControls(this);
-    delete ui;
-}
+ReturnCardWindow::~ReturnCardWindow() = default;
 
 void ReturnCardWindow::done(int result) {
     QDialog::done(result);
@@ -68,7 +65,7 @@ void ReturnCardWindow::loadPointsCardMembers() {
         return;
     RecordSet& rs = desk->记录集1;
     if (!rs.open(QStringLiteral("select * from huiyuanxinxi where 卡类型 = ?"), RecordSet::Sql,
-                 {QStringLiteral("积分卡")}))
+                 {cardTypeText(CardType::Points)}))
         return;
     listMembers(rs);
     const QString count = QString::number(rs.recordCount());
@@ -112,11 +109,7 @@ void ReturnCardWindow::searchReturnCandidates() {
 }
 
 void ReturnCardWindow::showReturnRecordMenu(const QPoint& pos) {
-    if (ui->超级列表框会员退卡->selectedItems().isEmpty()) {
-        showMessage(QStringLiteral("请选择退卡会员！"), kTitle, MsgIcon::Information);
-        return;
-    }
-    m_menu->popup(ui->超级列表框会员退卡->viewport()->mapToGlobal(pos));
+    ui->超级列表框会员退卡->requestRecordMenu(pos);
 }
 
 void ReturnCardWindow::returnCard() {
@@ -143,7 +136,7 @@ void ReturnCardWindow::returnCard() {
     const QString type = rs.readText(QStringLiteral("卡类型"));
     rs.close();
     ui->标签卡类型->setText(type);
-    if (type == QStringLiteral("消费卡") || type == QStringLiteral("次数卡")) {
+    if (cardTypeFromText(type) == CardType::StoredValue || cardTypeFromText(type) == CardType::Count) {
         showMessage(QStringLiteral("消费卡及次数卡已经销售概不退卡！"), kTitle, MsgIcon::Warning);
         return;
     }
@@ -175,16 +168,4 @@ bool ReturnCardWindow::deleteMember(const QString& number) {
         db.execute(QStringLiteral("delete from duihuanjilu where 兑换卡号 = ?"), {number}) &&
         frontDesk()->logOperation(QStringLiteral("会员退卡：卡号：") + number + QStringLiteral("已退卡"));
     return ok && tx.commit();
-}
-
-bool ReturnCardWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui->编辑框退卡卡号 && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (!key->isAutoRepeat())
-                returnCard();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Takes back a points card: the member and its records are deleted for good.
-#include <QDialog>
+#include "platform/ui/fixeddialog.h"
 
 class QMenu;
 class QPoint;
@@ -10,7 +10,7 @@ namespace Ui {
 class ReturnCardWindow;
 }
 
-class ReturnCardWindow : public QDialog {
+class ReturnCardWindow : public FixedDialog {
     Q_OBJECT
 public:
     explicit ReturnCardWindow(QWidget* parent = nullptr);
@@ -27,9 +27,6 @@ public:
     void done(int result) override;
 
     Ui::ReturnCardWindow* ui;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool deleteMember(const QString& number);

@@ -2,21 +2,21 @@
 
 #include "app/services/frontdesk.h"
 #include "app/services/settingsstore.h"
-#include "members/openers.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
-#include "platform/ui/glyphicon.h"
+#include "platform/ui/enterkey.h"
+#include "platform/ui/noticepreview.h"
+#include "platform/ui/recordlist.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/memberwrites.h"
-#include "transactions/recordlist.h"
 #include "transactions/recordundo.h"
 #include "transactions/transactionmath.h"
 #include "transactions/transactionnotice.h"
+#include "transactions/undoplans.h"
 #include "ui_consumewindow.h"
 
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QMenu>
 
 namespace {
@@ -32,40 +32,31 @@ bool isPositive(double value) {
 
 } // namespace
 
-ConsumeWindow::ConsumeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::ConsumeWindow) {
-    ui->setupUi(this);
-    setFixedSize(size());
+ConsumeWindow::ConsumeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ConsumeWindow) {
+    setUpForm(ui);
     ui->编辑框积分率->hide();
-    ui->透明标签判断短信发送状态->hide();
-    ui->分组框发送短息->hide();
-    ui->图片框发送状态->hide();
-    ui->透明标签会员储蓄金额->hide();
-    ui->关闭图形按钮->setIcon(glyphIcon(QStringLiteral("×"), QColor(0xc0, 0x40, 0x40), 16));
-    ui->关闭图形按钮->setIconSize(QSize(16, 16));
-    ui->图片框发送状态图标->setPixmap(
-        glyphIcon(QStringLiteral("信"), QColor(0x2a, 0x7a, 0xb8), 32).pixmap(32, 32));
+    setUpNoticeParts(ui->分组框发送短息, ui->图片框发送状态, ui->图片框发送状态图标,
+                     ui->透明标签判断短信发送状态);
 
     connect(ui->组合框商品信息, qOverload<int>(&QComboBox::activated), this, &ConsumeWindow::chooseGoods);
     connect(ui->组合框打折信息, qOverload<int>(&QComboBox::activated), this, &ConsumeWindow::chooseDiscount);
     connect(ui->按钮确定消费, &QPushButton::clicked, this, &ConsumeWindow::confirmConsumption);
     connect(ui->按钮忘记密码, &QPushButton::clicked, this, &ConsumeWindow::forgetPassword);
     connect(ui->按钮短信预览, &QPushButton::clicked, this, &ConsumeWindow::previewConsumeNotice);
-    connect(ui->关闭图形按钮, &QToolButton::clicked, this, &ConsumeWindow::closePreview);
-    attachSmsCounter(ui->编辑框短信发送内容, ui->透明标签计算当前信息字数);
     connect(ui->按钮查看兑换信息, &QPushButton::clicked, this, &ConsumeWindow::showMemberRecords);
+    m_records = memberRecordViewOf(ui, 2, 1);
     setUpMemberRecordList(ui->超级列表框1);
     m_recordMenu = new QMenu(this);
     m_recordMenu->setObjectName(QStringLiteral("记录消费"));
     m_recordMenu->addAction(QStringLiteral("退货"), this, &ConsumeWindow::undoConsumption);
     ui->超级列表框1->setRecordMenu(
-        m_recordMenu, [this] { return !showsExchangeRecords(recordView()); },
-        [] {
-            showMessage(QStringLiteral("请选中消费记录！"), QStringLiteral("提示信息"), MsgIcon::Information);
-        });
+        m_recordMenu, [this] { return !showsExchangeRecords(m_records); }, QStringLiteral("请选中消费记录！"),
+        QStringLiteral("提示信息"));
     for (QWidget* w : {static_cast<QWidget*>(ui->编辑框输入金额), static_cast<QWidget*>(ui->编辑框赠送积分),
-                       static_cast<QWidget*>(ui->编辑框输入密码), static_cast<QWidget*>(ui->组合框商品信息),
-                       static_cast<QWidget*>(ui->组合框打折信息)})
+                       static_cast<QWidget*>(ui->组合框商品信息), static_cast<QWidget*>(ui->组合框打折信息)})
         w->installEventFilter(this);
+    onEnterKey(ui->编辑框输入金额, [this] { confirmConsumption(); });
+    onEnterKey(ui->编辑框输入密码, [this] { confirmConsumption(); });
 
     loadPointsRate();
     loadGoods();
@@ -74,9 +65,7 @@ ConsumeWindow::ConsumeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::Cons
     showRecordView();
 }
 
-ConsumeWindow::~ConsumeWindow() {
-    delete ui;
-}
+ConsumeWindow::~ConsumeWindow() = default;
 
 // ---- opening --------------------------------------------------------------
 
@@ -99,12 +88,7 @@ void ConsumeWindow::loadDiscounts() {
 }
 
 void ConsumeWindow::loadMemberSnapshot() {
-    // The first load takes the main list's selection; later loads stay with
-    // this dialog's member.
-    const QString cardNumber = m_loaded ? m_member.cardNumber : selectedMemberCardNumber();
-    m_member = ::loadMemberSnapshot(cardNumber);
-    m_loaded = true;
-    showMemberPanel(memberPanelOf(ui), m_member);
+    loadMemberIntoPanel(m_member, m_loaded, ui->分组框会员信息);
     applyCardLayout();
 }
 
@@ -134,19 +118,8 @@ void ConsumeWindow::applyCardLayout() {
 
 // ---- records and undo -------------------------------------------------------
 
-MemberRecordView ConsumeWindow::recordView() const {
-    MemberRecordView v;
-    v.toggle = ui->按钮查看兑换信息;
-    v.list = ui->超级列表框1;
-    v.group = ui->分组框3;
-    v.status = ui->状态条1;
-    v.moneyDecimals = 2;
-    v.pointsDecimals = 1;
-    return v;
-}
-
 void ConsumeWindow::showMemberRecords() {
-    ::showMemberRecords(recordView(), m_member);
+    ::showMemberRecords(m_records, m_member);
 }
 
 void ConsumeWindow::showRecordView() {
@@ -154,84 +127,9 @@ void ConsumeWindow::showRecordView() {
     showMemberRecords();
 }
 
-namespace {
-
-// The undo of a consumption takes back what its confirm put on the card: the
-// amount or uses, and the points it credited (入账积分, 入账赠送积分), which
-// the record keeps because the rate and the "是否积分" tick of that day are
-// not kept anywhere else.
-UndoPlan undoPointsConsumption(const MemberSnapshot& m, const StoredRecord& r) {
-    const double earned = r.number(QStringLiteral("入账积分"));
-    const double bonus = r.number(QStringLiteral("入账赠送积分"));
-    const QString total = numberText(earned + bonus);
-    UndoPlan p;
-    p.memberColumns = {{QStringLiteral("积分"), m.points - earned - bonus}};
-    const QString log = QStringLiteral("删除积分卡消费记录：删除卡号：") + m.cardNumber +
-                        QStringLiteral("消费记录 积分减少：") + total + QStringLiteral("分");
-    p.logText = log;
-    if (!r.text(QStringLiteral("赠送积分")).isEmpty()) {
-        p.message = QStringLiteral("成功扣除积分：") + numberText(earned) +
-                    QStringLiteral("分\r\n扣除赠送积分：") + numberText(bonus) +
-                    QStringLiteral("分\r\n共计扣除积分：") + total +
-                    QStringLiteral("分\r\n积分卡扣除积分成功！");
-        p.title = QStringLiteral("积分卡退货成功");
-    } else {
-        p.message = QStringLiteral("积分卡成功扣除积分：") + total + QStringLiteral("分");
-        p.title = kTitle;
-    }
-    return p;
-}
-
-UndoPlan undoStoredValueConsumption(const MemberSnapshot& m, const StoredRecord& r) {
-    const double amount = r.number(QStringLiteral("消费金额"));
-    const double earned = r.number(QStringLiteral("入账积分"));
-    const double bonus = r.number(QStringLiteral("入账赠送积分"));
-    const QString v = numberText(amount);
-    const QString start = QStringLiteral("删除消费卡消费记录：删除卡号：") + m.cardNumber +
-                          QStringLiteral("消费记录 金额增加：") + v + QStringLiteral("元");
-    UndoPlan p;
-    p.memberColumns = {{QStringLiteral("存储金额"), roundHalfUp(m.balance + amount, 2)}};
-    p.title = kTitle;
-    if (earned == 0 && bonus == 0) {
-        // No points were credited (not ticked): the points stay as they are.
-        p.logText = start;
-        p.message = QStringLiteral("消费卡金额增加：") + v + QStringLiteral("元\r\n消费卡退货成功");
-        return p;
-    }
-    p.memberColumns.append({QStringLiteral("积分"), m.points - earned - bonus});
-    if (!r.text(QStringLiteral("赠送积分")).isEmpty()) {
-        p.logText = start + QStringLiteral(" 积分减少：") + numberText(earned) +
-                    QStringLiteral("分 扣除赠送积分：") + numberText(bonus) + QStringLiteral("分");
-        p.message = QStringLiteral("消费卡金额增加：") + v + QStringLiteral("元\r\n扣除积分：") +
-                    numberText(earned) + QStringLiteral("分\r\n扣除赠送积分：") + numberText(bonus) +
-                    QStringLiteral("分\r\n消费卡退货成功！");
-        p.title = QStringLiteral("消费卡退货成功");
-    } else {
-        const QString points = numberText(earned + bonus);
-        p.logText = start + QStringLiteral(" 积分减少：") + points + QStringLiteral("分");
-        p.message = QStringLiteral("消费卡金额增加") + v + QStringLiteral("元\r\n扣除积分：") + points +
-                    QStringLiteral("分");
-    }
-    return p;
-}
-
-UndoPlan undoCountConsumption(const MemberSnapshot& m, const StoredRecord& r) {
-    const double uses = r.number(QStringLiteral("消费次数"));
-    const QString v = numberText(uses);
-    UndoPlan p;
-    p.memberColumns = {{QStringLiteral("次数"), m.count + uses}};
-    p.logText = QStringLiteral("删除次数卡消费记录：删除卡号：") + m.cardNumber +
-                QStringLiteral("消费记录 次数增加：") + v + QStringLiteral("次");
-    p.message = QStringLiteral("次数卡增加次数：") + v + QStringLiteral("次\r\n次数卡退货成功！");
-    p.title = kTitle;
-    return p;
-}
-
-} // namespace
-
 void ConsumeWindow::undoConsumption() {
     RecordList* list = ui->超级列表框1;
-    if (showsExchangeRecords(recordView()) || !list->hasSelectedRecord())
+    if (showsExchangeRecords(m_records) || !list->hasSelectedRecord())
         return;
     const MemberSnapshot member = m_member;
     RecordUndo undo;
@@ -333,14 +231,6 @@ bool ConsumeWindow::eventFilter(QObject* watched, QEvent* event) {
             noteBonus();
         else if (watched == ui->组合框商品信息 || watched == ui->组合框打折信息)
             static_cast<QComboBox*>(watched)->setCurrentIndex(-1); // the same item can be chosen again
-    } else if (event->type() == QEvent::KeyPress &&
-               (watched == ui->编辑框输入金额 || watched == ui->编辑框输入密码)) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (!key->isAutoRepeat())
-                confirmConsumption();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -524,10 +414,7 @@ bool ConsumeWindow::storeConsumption(const Writes& w) {
         rs.writeNumber(QStringLiteral("入账赠送积分"), w.creditedBonus);
     };
     writes.logText = w.logText;
-    const bool ok = storeMemberRecord(writes);
-    if (!ok)
-        showDatabaseFailure();
-    return ok;
+    return storeMemberRecordOrWarn(writes);
 }
 
 void ConsumeWindow::finishConsumption(const QString& successText, const QString& successTitle) {
@@ -540,8 +427,7 @@ void ConsumeWindow::finishConsumption(const QString& successText, const QString&
 }
 
 void ConsumeWindow::forgetPassword() {
-    close();
-    openPasswordRecoveryWindow(parentWidget());
+    closeForPasswordRecovery(this);
 }
 
 // ---- notice and preview -----------------------------------------------------
@@ -577,16 +463,6 @@ void ConsumeWindow::sendConsumeNotice() {
 }
 
 void ConsumeWindow::previewConsumeNotice() {
-    NoticePreview p;
-    p.input = ui->编辑框输入金额;
-    p.emptyMessage = QStringLiteral("请输入金额后预览");
-    p.emptyTitle = kTitle;
-    p.group = ui->分组框发送短息;
-    p.box = ui->编辑框短信发送内容;
-    p.compose = [this] { return composeConsumeNotice(); };
-    previewTransactionNotice(p);
-}
-
-void ConsumeWindow::closePreview() {
-    ui->分组框发送短息->hide();
+    ui->分组框发送短息->showPreview(ui->编辑框输入金额, QStringLiteral("请输入金额后预览"), kTitle,
+                                    [this] { return composeConsumeNotice(); });
 }

@@ -4,7 +4,7 @@
 #include "transactions/memberrecords.h"
 #include "transactions/membersnapshot.h"
 
-#include <QDialog>
+#include "platform/ui/fixeddialog.h"
 
 #include <optional>
 
@@ -15,7 +15,7 @@ class ConsumeWindow;
 class QMenu;
 struct TransactionNotice;
 
-class ConsumeWindow : public QDialog {
+class ConsumeWindow : public FixedDialog {
     Q_OBJECT
 public:
     // The member is the main window's selected row at this moment.
@@ -34,7 +34,6 @@ public:
     void confirmConsumption();
     void forgetPassword();
     void previewConsumeNotice();
-    void closePreview();
     // The lower half: the toggle between consumption and exchange records,
     // and the undo ("退货") of the selected consumption record.
     void showMemberRecords();
@@ -69,7 +68,6 @@ private:
     void applyCardLayout();
     // Back to the consumption records, refreshed.
     void showRecordView();
-    MemberRecordView recordView() const;
 
     void confirmPoints();
     void confirmCount();
@@ -84,6 +82,7 @@ private:
     QString bonusText() const;
 
     MemberSnapshot m_member;
+    MemberRecordView m_records;
     bool m_loaded = false;
     QMenu* m_recordMenu = nullptr; // 记录消费
 };

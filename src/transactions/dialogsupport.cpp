@@ -2,11 +2,12 @@
 
 #include "app/services/frontdesk.h"
 #include "app/services/memberdatabase.h"
+#include "members/openers.h"
 #include "platform/database.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFocusEvent>
-#include <QPalette>
 #include <QWidget>
 
 void warnBox(const QString& text, const QString& title) {
@@ -26,6 +27,11 @@ void showDatabaseFailure() {
                 MsgButton::None, false);
 }
 
+void closeForPasswordRecovery(QDialog* dialog) {
+    dialog->close();
+    openPasswordRecoveryWindow(dialog->parentWidget());
+}
+
 void fillFromCatalogue(QComboBox* box, const QString& sql,
                        const std::function<QString(DatabaseHandle& db, int set)>& itemText) {
     FrontDesk* desk = frontDesk();
@@ -39,18 +45,6 @@ void fillFromCatalogue(QComboBox* box, const QString& sql,
         box->addItem(itemText(db, set));
     db.closeSet(set);
     box->setCurrentIndex(-1);
-}
-
-void setGreyed(QWidget* widget, bool greyed) {
-    widget->setEnabled(!greyed);
-    if (greyed) {
-        QPalette grey = widget->palette();
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            grey.setColor(group, QPalette::Base, QColor(236, 236, 236));
-        widget->setPalette(grey);
-    } else {
-        widget->setPalette(QPalette());
-    }
 }
 
 bool leftByTheOperator(const QFocusEvent* event) {

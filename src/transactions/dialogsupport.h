@@ -1,6 +1,6 @@
 #pragma once
 // Small pieces the three transaction dialogs share: their kinds of message
-// box, the greyed input box and how a box is left.
+// box, the catalogue lists and how a box is left.
 #include "platform/seams.h"
 
 #include <QString>
@@ -9,6 +9,7 @@
 
 class DatabaseHandle;
 class QComboBox;
+class QDialog;
 class QFocusEvent;
 class QWidget;
 
@@ -20,15 +21,14 @@ void refuseBox(const QString& text, const QString& title);
 bool askBox(const QString& text, const QString& title, MsgIcon icon);
 // "数据库连接失败": a plain OK box with no title of its own, not topmost.
 void showDatabaseFailure();
+// "忘记密码": the dialog closes and the password recovery opens beside the main window.
+void closeForPasswordRecovery(QDialog* dialog);
 
 // Fills box with one item per row of a catalogue query through the main
 // window's 外部数据库1, in the query's order, and chooses none; shows the
 // connection failure when the database cannot be opened.
 void fillFromCatalogue(QComboBox* box, const QString& sql,
                        const std::function<QString(DatabaseHandle& db, int set)>& itemText);
-
-// Disabled with the grey background RGB (236, 236, 236), or back to normal.
-void setGreyed(QWidget* widget, bool greyed);
 
 // Focus taken by another window (a message box, a combo's own popup) is no
 // leaving of the box by the operator.

@@ -2,21 +2,21 @@
 
 #include "app/services/frontdesk.h"
 #include "app/services/memberdatabase.h"
-#include "members/openers.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
-#include "platform/ui/glyphicon.h"
+#include "platform/ui/enterkey.h"
+#include "platform/ui/noticepreview.h"
+#include "platform/ui/recordlist.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/memberwrites.h"
-#include "transactions/recordlist.h"
 #include "transactions/recordundo.h"
 #include "transactions/transactionmath.h"
 #include "transactions/transactionnotice.h"
+#include "transactions/undoplans.h"
 #include "ui_exchangewindow.h"
 
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QMenu>
 
 namespace {
@@ -25,37 +25,27 @@ const QString kFailedTitle = QStringLiteral("积分卡兑换失败！");
 
 } // namespace
 
-ExchangeWindow::ExchangeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::ExchangeWindow) {
-    ui->setupUi(this);
-    setFixedSize(size());
-    ui->透明标签兑换时发送短信状态->hide();
-    ui->分组框兑换时发送短息->hide();
-    ui->图片框兑换发送状态->hide();
-    ui->透明标签会员储蓄金额->hide();
-    ui->关闭兑换时短信预览->setIcon(glyphIcon(QStringLiteral("×"), QColor(0xc0, 0x40, 0x40), 16));
-    ui->关闭兑换时短信预览->setIconSize(QSize(16, 16));
-    ui->图片框兑换发送状态图标->setPixmap(
-        glyphIcon(QStringLiteral("信"), QColor(0x2a, 0x7a, 0xb8), 32).pixmap(32, 32));
+ExchangeWindow::ExchangeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ExchangeWindow) {
+    setUpForm(ui);
+    setUpNoticeParts(ui->分组框兑换时发送短息, ui->图片框兑换发送状态, ui->图片框兑换发送状态图标,
+                     ui->透明标签兑换时发送短信状态);
 
     connect(ui->组合框礼品信息, qOverload<int>(&QComboBox::activated), this, &ExchangeWindow::chooseGift);
     connect(ui->按钮确定兑换, &QPushButton::clicked, this, &ExchangeWindow::confirmExchange);
     connect(ui->按钮查看兑换信息, &QPushButton::clicked, this, &ExchangeWindow::showMemberRecords);
     connect(ui->按钮忘记密码, &QPushButton::clicked, this, &ExchangeWindow::forgetPassword);
     connect(ui->按钮兑换短信预览, &QPushButton::clicked, this, &ExchangeWindow::previewExchangeNotice);
-    connect(ui->关闭兑换时短信预览, &QToolButton::clicked, this, &ExchangeWindow::closePreview);
-    attachSmsCounter(ui->编辑框兑换时短信发送内容, ui->透明标签计算兑换时当前信息字数);
-    ui->编辑框输入积分->installEventFilter(this);
+    onEnterKey(ui->编辑框输入积分, [this] { confirmExchange(); });
     ui->组合框礼品信息->installEventFilter(this);
 
+    m_records = memberRecordViewOf(ui, 0, 0);
     setUpMemberRecordList(ui->超级列表框1);
     m_recordMenu = new QMenu(this);
     m_recordMenu->setObjectName(QStringLiteral("记录兑换"));
     m_recordMenu->addAction(QStringLiteral("退礼品"), this, &ExchangeWindow::returnGift);
     ui->超级列表框1->setRecordMenu(
-        m_recordMenu, [this] { return showsExchangeRecords(recordView()); },
-        [] {
-            showMessage(QStringLiteral("请选中兑换记录！"), QStringLiteral("提示信息"), MsgIcon::Information);
-        });
+        m_recordMenu, [this] { return showsExchangeRecords(m_records); }, QStringLiteral("请选中兑换记录！"),
+        QStringLiteral("提示信息"));
 
     loadGifts();
     loadMemberSnapshot();
@@ -63,9 +53,7 @@ ExchangeWindow::ExchangeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::Ex
     showMemberRecords();
 }
 
-ExchangeWindow::~ExchangeWindow() {
-    delete ui;
-}
+ExchangeWindow::~ExchangeWindow() = default;
 
 // ---- opening ----------------------------------------------------------------
 
@@ -76,12 +64,7 @@ void ExchangeWindow::loadGifts() {
 }
 
 void ExchangeWindow::loadMemberSnapshot() {
-    // The first load takes the main list's selection; later loads stay with
-    // this dialog's member.
-    const QString cardNumber = m_loaded ? m_member.cardNumber : selectedMemberCardNumber();
-    m_member = ::loadMemberSnapshot(cardNumber);
-    m_loaded = true;
-    showMemberPanel(memberPanelOf(ui), m_member);
+    loadMemberIntoPanel(m_member, m_loaded, ui->分组框会员信息);
     applyCardLayout();
 }
 
@@ -94,19 +77,8 @@ void ExchangeWindow::applyCardLayout() {
 
 // ---- records ------------------------------------------------------------------
 
-MemberRecordView ExchangeWindow::recordView() const {
-    MemberRecordView v;
-    v.toggle = ui->按钮查看兑换信息;
-    v.list = ui->超级列表框1;
-    v.group = ui->分组框3;
-    v.status = ui->状态条1;
-    v.moneyDecimals = 0;
-    v.pointsDecimals = 0;
-    return v;
-}
-
 void ExchangeWindow::showMemberRecords() {
-    ::showMemberRecords(recordView(), m_member);
+    ::showMemberRecords(m_records, m_member);
 }
 
 void ExchangeWindow::showExchangeRecords() {
@@ -143,13 +115,6 @@ bool ExchangeWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && watched == ui->组合框礼品信息 &&
         leftByTheOperator(static_cast<QFocusEvent*>(event))) {
         ui->组合框礼品信息->setCurrentIndex(-1); // the same gift can be picked again
-    } else if (event->type() == QEvent::KeyPress && watched == ui->编辑框输入积分) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (!key->isAutoRepeat())
-                confirmExchange();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -232,17 +197,14 @@ bool ExchangeWindow::storeExchange(double spent, const QString& logText) {
         rs.writeText(QStringLiteral("兑换礼品"), ui->编辑框礼品信息->text());
     };
     writes.logText = logText;
-    const bool ok = storeMemberRecord(writes);
-    if (!ok)
-        showDatabaseFailure();
-    return ok;
+    return storeMemberRecordOrWarn(writes);
 }
 
 // ---- gift return ------------------------------------------------------------------
 
 void ExchangeWindow::returnGift() {
     RecordList* list = ui->超级列表框1;
-    if (!showsExchangeRecords(recordView()) || !list->hasSelectedRecord())
+    if (!showsExchangeRecords(m_records) || !list->hasSelectedRecord())
         return;
     if (!askBox(QStringLiteral("确定要退礼品吗？"), QStringLiteral("警告"), MsgIcon::Question))
         return;
@@ -252,17 +214,7 @@ void ExchangeWindow::returnGift() {
     undo.cardColumn = QStringLiteral("兑换卡号");
     undo.idText = list->selectedText(IdColumn);
     undo.cardNumber = member.cardNumber;
-    undo.plan = [member](const StoredRecord& r) {
-        const double points = r.number(QStringLiteral("兑换积分"));
-        const QString shown = numberText(points);
-        UndoPlan p;
-        p.memberColumns = {{QStringLiteral("积分"), member.points + points}};
-        p.logText = QStringLiteral("删除兑换记录：卡号：") + member.cardNumber +
-                    QStringLiteral(" 增加积分：") + shown + QStringLiteral("分");
-        p.message = QStringLiteral("退货成功！\r\n该卡成功增加积分：") + shown + QStringLiteral("分");
-        p.title = QStringLiteral("会员兑换");
-        return p;
-    };
+    undo.plan = [member](const StoredRecord& r) { return undoExchange(member, r); };
     const std::optional<UndoPlan> done = undoRecord(undo);
     if (!done) {
         showMessage(QStringLiteral("退货失败！数据连接错误！"), QStringLiteral("数据连错误"),
@@ -275,8 +227,7 @@ void ExchangeWindow::returnGift() {
 }
 
 void ExchangeWindow::forgetPassword() {
-    close();
-    openPasswordRecoveryWindow(parentWidget());
+    closeForPasswordRecovery(this);
 }
 
 // ---- notice and preview -------------------------------------------------------------
@@ -307,16 +258,7 @@ void ExchangeWindow::sendExchangeNotice() {
 }
 
 void ExchangeWindow::previewExchangeNotice() {
-    NoticePreview p;
-    p.input = ui->编辑框输入积分;
-    p.emptyMessage = QStringLiteral("请输入兑换金额后预览！");
-    p.emptyTitle = QStringLiteral("会员兑换");
-    p.group = ui->分组框兑换时发送短息;
-    p.box = ui->编辑框兑换时短信发送内容;
-    p.compose = [this] { return composeExchangeNotice(); };
-    previewTransactionNotice(p);
-}
-
-void ExchangeWindow::closePreview() {
-    ui->分组框兑换时发送短息->hide();
+    ui->分组框兑换时发送短息->showPreview(ui->编辑框输入积分, QStringLiteral("请输入兑换金额后预览！"),
+                                          QStringLiteral("会员兑换"),
+                                          [this] { return composeExchangeNotice(); });
 }

@@ -5,7 +5,7 @@
 #include "transactions/memberrecords.h"
 #include "transactions/membersnapshot.h"
 
-#include <QDialog>
+#include "platform/ui/fixeddialog.h"
 
 #include <optional>
 
@@ -16,7 +16,7 @@ class ExchangeWindow;
 class QMenu;
 struct TransactionNotice;
 
-class ExchangeWindow : public QDialog {
+class ExchangeWindow : public FixedDialog {
     Q_OBJECT
 public:
     // The member is the main window's selected row at this moment.
@@ -34,7 +34,6 @@ public:
     void returnGift();        // "退礼品"
     void forgetPassword();
     void previewExchangeNotice();
-    void closePreview();
 
     // The notice text from the inputs as they stand.
     std::optional<QString> composeExchangeNotice() const;
@@ -52,11 +51,11 @@ private:
     bool storeExchange(double spent, const QString& logText);
     void showExchangeRecords(); // the toggle, from the exchange records on
     void clearInputs();
-    MemberRecordView recordView() const;
     TransactionNotice exchangeNotice() const;
     QString spentText() const;
 
     MemberSnapshot m_member;
+    MemberRecordView m_records;
     bool m_loaded = false;
     QString m_giftPoints;          // points of the gift picked last
     QMenu* m_recordMenu = nullptr; // 记录兑换

@@ -3,7 +3,7 @@
 #include "app/services/frontdesk.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
-#include "transactions/recordlist.h"
+#include "platform/ui/recordlist.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -28,6 +28,19 @@ struct MemberRecordView {
     int pointsDecimals = 1;
 };
 
+// The view of a dialog whose form names its parts as the consumption and
+// exchange dialogs do.
+template <class Form> MemberRecordView memberRecordViewOf(Form* ui, int moneyDecimals, int pointsDecimals) {
+    MemberRecordView v;
+    v.toggle = ui->按钮查看兑换信息;
+    v.list = ui->超级列表框1;
+    v.group = ui->分组框3;
+    v.status = ui->状态条1;
+    v.moneyDecimals = moneyDecimals;
+    v.pointsDecimals = pointsDecimals;
+    return v;
+}
+
 // Five columns: time, amount or points, goods or gift, and the hidden ID and
 // bonus-points text.
 void setUpMemberRecordList(RecordList* list);

@@ -4,7 +4,7 @@
 #include "platform/database.h"
 #include "platform/numbertext.h"
 
-#include <QLabel>
+#include "platform/ui/memberpanel.h"
 
 namespace {
 
@@ -18,22 +18,7 @@ bool isZero(const QDateTime& when) {
     return isZeroDate(when.date());
 }
 
-void setText(QLabel* label, const QString& text) {
-    if (label)
-        label->setText(text);
-}
-
 } // namespace
-
-CardType cardTypeFromText(const QString& type) {
-    if (type == QStringLiteral("积分卡"))
-        return CardType::Points;
-    if (type == QStringLiteral("消费卡"))
-        return CardType::StoredValue;
-    if (type == QStringLiteral("次数卡"))
-        return CardType::Count;
-    return CardType::None;
-}
 
 MemberSnapshot readMemberSnapshot(const RecordSet& rs) {
     MemberSnapshot m;
@@ -99,31 +84,29 @@ QString lastUseText(const QDateTime& lastUse) {
            (isZero(lastUse) ? QStringLiteral("此卡尚未消费") : dateText(lastUse.date()));
 }
 
-void showMemberPanel(const MemberPanel& p, const MemberSnapshot& m) {
-    setText(p.cardType, m.typeText);
-    setText(p.points, m.type == CardType::Count ? QStringLiteral("剩余次数：") + numberText(m.count)
-                                                : QStringLiteral("积分:") + numberText(m.points));
-    if (p.balance) {
-        p.balance->setText(QStringLiteral("余额：") + numberText(m.balance));
-        p.balance->setVisible(m.type == CardType::StoredValue);
-    }
-    setText(p.cardNumber, QStringLiteral("卡号:") + m.cardNumber);
-    setText(p.gender, QStringLiteral("性别：") + m.gender);
-    setText(p.name, QStringLiteral("姓名：") + m.name);
-    setText(p.birthday, QStringLiteral("生日：") + m.birthday);
-    setText(p.phone, QStringLiteral("电话：") + m.phone);
-    setText(p.address, QStringLiteral("地址：") + m.address);
-    if (p.remark) {
-        p.remark->setText(m.remarkText);
-        if (m.isLost()) {
-            QPalette red = p.remark->palette();
-            red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-            p.remark->setPalette(red);
-        } else {
-            p.remark->setPalette(QPalette()); // back to the inherited colours
-        }
-    }
-    setText(p.opened, QStringLiteral("开卡时间：") + dateText(m.opened.date()));
-    setText(p.expiry, expiryText(m.storedExpiry));
-    setText(p.lastUse, lastUseText(m.lastUse));
+void showMemberPanel(MemberPanel* p, const MemberSnapshot& m) {
+    using Part = MemberPanel::Part;
+    p->setText(Part::CardType, m.typeText);
+    p->setText(Part::Points, m.type == CardType::Count ? QStringLiteral("剩余次数：") + numberText(m.count)
+                                                       : QStringLiteral("积分:") + numberText(m.points));
+    p->setText(Part::Balance, QStringLiteral("余额：") + numberText(m.balance));
+    p->setPartVisible(Part::Balance, m.type == CardType::StoredValue);
+    p->setText(Part::CardNumber, QStringLiteral("卡号:") + m.cardNumber);
+    p->setText(Part::Gender, QStringLiteral("性别：") + m.gender);
+    p->setText(Part::Name, QStringLiteral("姓名：") + m.name);
+    p->setText(Part::Birthday, QStringLiteral("生日：") + m.birthday);
+    p->setText(Part::Phone, QStringLiteral("电话：") + m.phone);
+    p->setText(Part::Address, QStringLiteral("地址：") + m.address);
+    p->setText(Part::Remark, m.remarkText);
+    p->setWarning(Part::Remark, m.isLost());
+    p->setText(Part::Opened, QStringLiteral("开卡时间：") + dateText(m.opened.date()));
+    p->setText(Part::Expiry, expiryText(m.storedExpiry));
+    p->setText(Part::LastUse, lastUseText(m.lastUse));
+}
+
+void loadMemberIntoPanel(MemberSnapshot& member, bool& loaded, MemberPanel* panel) {
+    const QString cardNumber = loaded ? member.cardNumber : selectedMemberCardNumber();
+    member = loadMemberSnapshot(cardNumber);
+    loaded = true;
+    showMemberPanel(panel, member);
 }

@@ -2,18 +2,13 @@
 // The member a transaction dialog works on: the values of its huiyuanxinxi
 // row, loaded when the dialog opens and after every completed transaction.
 // Checks and arithmetic use these values, never the row's current ones.
+#include "members/memberstore.h"
+
 #include <QDateTime>
 #include <QString>
 
-class QLabel;
+class MemberPanel;
 class RecordSet;
-
-enum class CardType { None, Points, StoredValue, Count };
-
-// "积分卡", "消费卡", "次数卡"; any other text is None.
-CardType cardTypeFromText(const QString& type);
-
-inline const QString kLostCardRemark = QStringLiteral("此卡已挂失！");
 
 struct MemberSnapshot {
     bool found = false; // the row was there when loaded
@@ -60,43 +55,12 @@ bool findSelectedMemberRow(RecordSet& recordSet, const QString& cardNumber);
 // window's record set and closes it again.
 MemberSnapshot loadMemberSnapshot(const QString& cardNumber);
 
-// The member panel that the consumption and exchange dialogs share.
-struct MemberPanel {
-    QLabel* cardType = nullptr;
-    QLabel* points = nullptr;  // points, or the uses left on a count card
-    QLabel* balance = nullptr; // shown for a stored-value card only
-    QLabel* cardNumber = nullptr;
-    QLabel* gender = nullptr;
-    QLabel* name = nullptr;
-    QLabel* birthday = nullptr;
-    QLabel* phone = nullptr;
-    QLabel* address = nullptr;
-    QLabel* remark = nullptr; // red for a lost card
-    QLabel* opened = nullptr;
-    QLabel* expiry = nullptr;
-    QLabel* lastUse = nullptr;
-};
-void showMemberPanel(const MemberPanel& panel, const MemberSnapshot& member);
+// The load of a dialog's member into its snapshot and panel: the first load
+// takes the main list's selection, later loads stay with the dialog's member.
+void loadMemberIntoPanel(MemberSnapshot& member, bool& loaded, MemberPanel* panel);
 
-// The panel of a dialog whose form names its labels as the consumption and
-// exchange dialogs do.
-template <class Form> MemberPanel memberPanelOf(Form* ui) {
-    MemberPanel panel;
-    panel.cardType = ui->透明标签卡类型;
-    panel.points = ui->透明标签会员积分;
-    panel.balance = ui->透明标签会员储蓄金额;
-    panel.cardNumber = ui->透明标签会员卡号;
-    panel.gender = ui->透明标签会员性别;
-    panel.name = ui->透明标签会员姓名;
-    panel.birthday = ui->透明标签会员生日;
-    panel.phone = ui->透明标签会员电话;
-    panel.address = ui->透明标签会员地址;
-    panel.remark = ui->透明标签会员备注;
-    panel.opened = ui->透明标签开卡时间;
-    panel.expiry = ui->透明标签到期时间;
-    panel.lastUse = ui->透明标签最后消费时间;
-    return panel;
-}
+// The member panel that the consumption and exchange dialogs share.
+void showMemberPanel(MemberPanel* panel, const MemberSnapshot& member);
 
 // The panel texts.
 QString expiryText(const QDateTime& storedExpiry); // "到期时间：…" or "到期时间：无限期使用"

@@ -58,3 +58,10 @@ bool storeMemberRecord(const MemberRecordWrites& w) {
     rs.close();
     return ok;
 }
+
+bool storeMemberRecordOrWarn(const MemberRecordWrites& writes) {
+    const bool ok = storeMemberRecord(writes);
+    if (!ok)
+        showDatabaseFailure();
+    return ok;
+}

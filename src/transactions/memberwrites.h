@@ -29,3 +29,5 @@ struct MemberRecordWrites {
 
 // False when anything failed; then nothing is kept. Shows nothing.
 bool storeMemberRecord(const MemberRecordWrites& writes);
+// The same, showing the connection failure when nothing was stored.
+bool storeMemberRecordOrWarn(const MemberRecordWrites& writes);

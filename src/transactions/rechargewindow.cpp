@@ -4,13 +4,14 @@
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
-#include "platform/ui/glyphicon.h"
+#include "platform/ui/noticepreview.h"
+#include "platform/ui/recordlist.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/memberwrites.h"
-#include "transactions/recordlist.h"
 #include "transactions/recordundo.h"
 #include "transactions/transactionmath.h"
 #include "transactions/transactionnotice.h"
+#include "transactions/undoplans.h"
 #include "ui_rechargewindow.h"
 
 #include <QMenu>
@@ -38,23 +39,15 @@ QString addedText(const QString& typed, double added) {
 
 } // namespace
 
-RechargeWindow::RechargeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::RechargeWindow) {
-    ui->setupUi(this);
-    setFixedSize(size());
-    ui->透明标签充值发送短信状态->hide();
-    ui->分组框充值时发送短息->hide();
-    ui->图片框充值发送状态->hide();
-    ui->关闭充值时短信预览->setIcon(glyphIcon(QStringLiteral("×"), QColor(0xc0, 0x40, 0x40), 16));
-    ui->关闭充值时短信预览->setIconSize(QSize(16, 16));
-    ui->图片框充值发送状态图标->setPixmap(
-        glyphIcon(QStringLiteral("信"), QColor(0x2a, 0x7a, 0xb8), 32).pixmap(32, 32));
+RechargeWindow::RechargeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::RechargeWindow) {
+    setUpForm(ui);
+    setUpNoticeParts(ui->分组框充值时发送短息, ui->图片框充值发送状态, ui->图片框充值发送状态图标,
+                     ui->透明标签充值发送短信状态);
 
     connect(ui->按钮充值确定, &QPushButton::clicked, this, &RechargeWindow::confirmRecharge);
     // The Part leaves "取消" open; it closes the window, as a cancel button does.
     connect(ui->按钮充值取消, &QPushButton::clicked, this, &RechargeWindow::reject);
     connect(ui->按钮预览短信, &QPushButton::clicked, this, &RechargeWindow::previewRechargeNotice);
-    connect(ui->关闭充值时短信预览, &QToolButton::clicked, this, &RechargeWindow::closePreview);
-    attachSmsCounter(ui->编辑框充值时短信发送内容, ui->透明标签计算充值时当前信息字数);
 
     ui->超级列表框充值记录->setColumns({{QStringLiteral("卡号"), 120},
                                         {QStringLiteral("姓名"), 60},
@@ -64,8 +57,7 @@ RechargeWindow::RechargeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::Re
     m_recordMenu = new QMenu(this);
     m_recordMenu->setObjectName(QStringLiteral("充值记录"));
     m_recordMenu->addAction(QStringLiteral("充值退款"), this, &RechargeWindow::refundRecharge);
-    ui->超级列表框充值记录->setRecordMenu(m_recordMenu, {},
-                                          [] { inform(QStringLiteral("请选中消费记录！")); });
+    ui->超级列表框充值记录->setRecordMenu(m_recordMenu, {}, QStringLiteral("请选中消费记录！"), kTitle);
 
     FrontDesk* desk = frontDesk();
     if (!desk || !desk->记录集1.open(kMembers)) {
@@ -78,9 +70,7 @@ RechargeWindow::RechargeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::Re
     loadRechargeRecords();
 }
 
-RechargeWindow::~RechargeWindow() {
-    delete ui;
-}
+RechargeWindow::~RechargeWindow() = default;
 
 void RechargeWindow::loadMemberSnapshot() {
     FrontDesk* desk = frontDesk();
@@ -177,7 +167,7 @@ bool RechargeWindow::storeRecharge(double newValue, double added, const QString&
     writes.record = [this, count, added](RecordSet& rs, const QDateTime& now) {
         rs.writeText(QStringLiteral("充值卡号"), m_member.cardNumber);
         rs.writeText(QStringLiteral("充值卡类型"),
-                     count ? QStringLiteral("次数卡") : QStringLiteral("消费卡"));
+                     cardTypeText(count ? CardType::Count : CardType::StoredValue));
         rs.writeText(QStringLiteral("充值卡姓名"), m_member.name);
         rs.writeNumber(count ? QStringLiteral("充值次数") : QStringLiteral("充值金额"), added);
         rs.writeDate(QStringLiteral("充值时间"), now, RecordSet::DayOnly);
@@ -202,29 +192,7 @@ void RechargeWindow::refundRecharge() {
     undo.cardColumn = QStringLiteral("充值卡号");
     undo.idText = list->selectedText(IdColumn);
     undo.cardNumber = member.cardNumber;
-    undo.plan = [member, count](const StoredRecord& r) {
-        UndoPlan p;
-        p.title = kTitle;
-        if (count) {
-            const double uses = r.number(QStringLiteral("充值次数"));
-            const QString v = numberText(uses);
-            p.memberColumns = {{QStringLiteral("次数"), member.count - uses}};
-            p.logText = QStringLiteral("删除充值记录：扣除次数卡：") + member.cardNumber +
-                        QStringLiteral("次数：") + v + QStringLiteral("次");
-            p.message =
-                QStringLiteral("成功删除此项充值记录！\r\n扣除会员次卡次数：") + v + QStringLiteral("次");
-        } else {
-            const double amount = r.number(QStringLiteral("充值金额"));
-            const QString v = numberText(amount);
-            // The balance may fall below 0; the refund is taken back all the same.
-            p.memberColumns = {{QStringLiteral("存储金额"), roundHalfUp(member.balance - amount, 2)}};
-            p.logText = QStringLiteral("删除充值记录：扣除消费卡卡：") + member.cardNumber +
-                        QStringLiteral("金额：") + v + QStringLiteral("元");
-            p.message =
-                QStringLiteral("成功删除此项充值记录！\r\n扣除消费卡金额：") + v + QStringLiteral("元");
-        }
-        return p;
-    };
+    undo.plan = [member](const StoredRecord& r) { return undoRecharge(member, r); };
     const std::optional<UndoPlan> done = undoRecord(undo);
     if (!done) {
         inform(count ? QStringLiteral("删除此卡会员充值信息失败！")
@@ -268,16 +236,6 @@ void RechargeWindow::sendRechargeNotice() {
 }
 
 void RechargeWindow::previewRechargeNotice() {
-    NoticePreview p;
-    p.input = ui->编辑框充值金额;
-    p.emptyMessage = QStringLiteral("请输入充值金额后预览");
-    p.emptyTitle = kTitle;
-    p.group = ui->分组框充值时发送短息;
-    p.box = ui->编辑框充值时短信发送内容;
-    p.compose = [this] { return composeRechargeNotice(); };
-    previewTransactionNotice(p);
-}
-
-void RechargeWindow::closePreview() {
-    ui->分组框充值时发送短息->hide();
+    ui->分组框充值时发送短息->showPreview(ui->编辑框充值金额, QStringLiteral("请输入充值金额后预览"), kTitle,
+                                          [this] { return composeRechargeNotice(); });
 }

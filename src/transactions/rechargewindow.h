@@ -3,7 +3,7 @@
 // card, lists the member's recharge records and takes one back ("充值退款").
 #include "transactions/membersnapshot.h"
 
-#include <QDialog>
+#include "platform/ui/fixeddialog.h"
 
 #include <optional>
 
@@ -14,7 +14,7 @@ class RechargeWindow;
 class QMenu;
 struct TransactionNotice;
 
-class RechargeWindow : public QDialog {
+class RechargeWindow : public FixedDialog {
     Q_OBJECT
 public:
     // The member is the main window's selected row at this moment.
@@ -31,7 +31,6 @@ public:
     void confirmRecharge();
     void refundRecharge(); // "充值退款"
     void previewRechargeNotice();
-    void closePreview();
 
     std::optional<QString> composeRechargeNotice() const;
     void sendRechargeNotice();

@@ -4,10 +4,11 @@
 #include "app/services/smsgateway.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
+#include "platform/ui/glyphicon.h"
+#include "platform/ui/noticepreview.h"
 #include "transactions/transactionmath.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -187,22 +188,10 @@ void sendTransactionNotice(const TransactionNotice& n) {
     }
 }
 
-void previewTransactionNotice(const NoticePreview& p) {
-    if (p.input && p.input->text().isEmpty()) {
-        showMessage(p.emptyMessage, p.emptyTitle, MsgIcon::Information);
-        return;
-    }
-    if (p.group)
-        p.group->show();
-    if (!p.compose || !p.box)
-        return;
-    if (const std::optional<QString> text = p.compose())
-        p.box->setPlainText(*text);
-}
-
-void attachSmsCounter(QPlainTextEdit* box, QLabel* counter) {
-    if (!box || !counter)
-        return;
-    QObject::connect(box, &QPlainTextEdit::textChanged, counter,
-                     [box, counter] { counter->setText(countSmsCharacters(withCrLf(box->toPlainText()))); });
+void setUpNoticeParts(NoticePreviewBox* preview, QWidget* indicator, QLabel* indicatorIcon,
+                      QLabel* replyHolder) {
+    replyHolder->hide();
+    indicator->hide();
+    indicatorIcon->setPixmap(glyphIcon(QStringLiteral("信"), QColor(0x2a, 0x7a, 0xb8), 32).pixmap(32, 32));
+    preview->attachParts([](const QString& text) { return countSmsCharacters(withCrLf(text)); });
 }

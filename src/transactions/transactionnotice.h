@@ -14,7 +14,7 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
+class NoticePreviewBox;
 class QPlainTextEdit;
 class QWidget;
 struct Setting;
@@ -80,19 +80,11 @@ void runTransactionNotice(const TransactionNotice& notice);
 // the indicator hidden.
 void sendTransactionNotice(const TransactionNotice& notice);
 
-// The preview of a dialog's notice and its character counter.
-struct NoticePreview {
-    QLineEdit* input = nullptr; // the amount, points or uses box
-    QString emptyMessage;       // shown when that box is empty
-    QString emptyTitle;
-    QWidget* group = nullptr; // the preview group
-    QPlainTextEdit* box = nullptr;
-    std::function<std::optional<QString>()> compose;
-};
-void previewTransactionNotice(const NoticePreview& preview);
-// Keeps counter at countSmsCharacters of the box's text (line breaks count
-// as CR LF, as they are sent).
-void attachSmsCounter(QPlainTextEdit* box, QLabel* counter);
+// The notice parts of a dialog's form, hidden until used: the preview with
+// its counter (line breaks count as CR LF, as they are sent), the sending
+// indicator with its picture, and the holder of the last gateway reply.
+void setUpNoticeParts(NoticePreviewBox* preview, QWidget* indicator, QLabel* indicatorIcon,
+                      QLabel* replyHolder);
 
 // SmsTail and today, read at the moment of composing.
 QString noticeTail();

@@ -7,8 +7,8 @@
 #include "fakegateway.h"
 #include "messagerecorder.h"
 #include "platform/ui/hintlineedit.h"
+#include "platform/ui/recordlist.h"
 #include "programdir.h"
-#include "transactions/recordlist.h"
 
 #include <QComboBox>
 #include <QTableView>

@@ -1,7 +1,7 @@
 #include "platform/numbertext.h"
+#include "platform/ui/recordlist.h"
 #include "transactionfixture.h"
 #include "transactions/consumewindow.h"
-#include "transactions/recordlist.h"
 
 #include "ui_consumewindow.h"
 

@@ -1,8 +1,8 @@
 #include "platform/numbertext.h"
+#include "platform/ui/recordlist.h"
 #include "transactionfixture.h"
 #include "transactions/exchangewindow.h"
 #include "transactions/openers.h"
-#include "transactions/recordlist.h"
 #include "uidriver.h"
 
 #include "ui_exchangewindow.h"

@@ -1,8 +1,8 @@
 #include "platform/numbertext.h"
+#include "platform/ui/recordlist.h"
 #include "transactionfixture.h"
 #include "transactions/openers.h"
 #include "transactions/rechargewindow.h"
-#include "transactions/recordlist.h"
 #include "uidriver.h"
 
 #include "ui_rechargewindow.h"

@@ -1,4 +1,4 @@
-#include "transactions/recordlist.h"
+#include "platform/ui/recordlist.h"
 
 #include "platform/numbertext.h"
 
@@ -79,6 +79,12 @@ void RecordList::setRecordMenu(QMenu* menu, std::function<bool()> offered,
     m_menu = menu;
     m_offered = std::move(offered);
     m_noSelection = std::move(noSelection);
+}
+
+void RecordList::setRecordMenu(QMenu* menu, std::function<bool()> offered, const QString& refusal,
+                               const QString& refusalTitle, MsgIcon icon) {
+    setRecordMenu(menu, std::move(offered),
+                  [refusal, refusalTitle, icon] { showMessage(refusal, refusalTitle, icon); });
 }
 
 void RecordList::requestRecordMenu(const QPoint& at) {

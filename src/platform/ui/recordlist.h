@@ -1,7 +1,9 @@
 #pragma once
-// The record lists of the transaction dialogs: one row per stored record,
-// with hidden columns that carry the record's ID, a status bar of counts and
-// totals beside them, and the right click that offers a record's undo.
+// The record lists of the dialogs: one row per stored record, with hidden
+// columns that carry the record's ID, a status bar of counts and totals
+// beside them, and the right click that offers the menu of a selected row.
+#include "platform/seams.h"
+
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -41,6 +43,9 @@ public:
     // What a right click does: nothing while offered() is false, noSelection()
     // when no row is selected, otherwise the menu pops up.
     void setRecordMenu(QMenu* menu, std::function<bool()> offered, std::function<void()> noSelection);
+    // The same, refusing with a message box while no row is selected.
+    void setRecordMenu(QMenu* menu, std::function<bool()> offered, const QString& refusal,
+                       const QString& refusalTitle, MsgIcon icon = MsgIcon::Information);
     // The right-click handler, also for tests; at is in viewport coordinates.
     void requestRecordMenu(const QPoint& at);
 

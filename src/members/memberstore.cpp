@@ -1,0 +1,199 @@
+#include "members/memberstore.h"
+
+#include "app/services/frontdesk.h"
+#include "platform/database.h"
+#include "platform/numbertext.h"
+#include "platform/seams.h"
+
+namespace {
+
+const QString kPointsCardText = QStringLiteral("积分卡");
+const QString kStoredValueCardText = QStringLiteral("消费卡");
+const QString kCountCardText = QStringLiteral("次数卡");
+
+bool exists(SqlConnection& db, const QString& sql, const QString& value) {
+    return db.scalar(sql, {value}).isValid();
+}
+
+SqlConnection* memberDb() {
+    FrontDesk* desk = frontDesk();
+    return desk ? desk->数据库连接1.connection().get() : nullptr;
+}
+
+} // namespace
+
+QString cardTypeText(CardType type) {
+    switch (type) {
+    case CardType::Points:
+        return kPointsCardText;
+    case CardType::StoredValue:
+        return kStoredValueCardText;
+    case CardType::Count:
+        return kCountCardText;
+    case CardType::None:
+        break;
+    }
+    return QString();
+}
+
+QStringList cardTypeTexts() {
+    return {kPointsCardText, kStoredValueCardText, kCountCardText};
+}
+
+CardType cardTypeFromText(const QString& type) {
+    if (type == kPointsCardText)
+        return CardType::Points;
+    if (type == kStoredValueCardText)
+        return CardType::StoredValue;
+    if (type == kCountCardText)
+        return CardType::Count;
+    return CardType::None;
+}
+
+bool isLostRemark(const QString& remark) {
+    return remark == kLostCardRemark;
+}
+
+bool isLostCardNumber(SqlConnection& db, const QString& number) {
+    return exists(db, QStringLiteral("SELECT 1 FROM guashihuiyuan WHERE 挂失卡号 = ? LIMIT 1"), number);
+}
+
+bool isIssuedCardNumber(SqlConnection& db, const QString& number) {
+    return exists(db, QStringLiteral("SELECT 1 FROM huiyuanxinxi WHERE 卡号 = ? LIMIT 1"), number);
+}
+
+bool idNumberRegistered(SqlConnection& db, const QString& idNumber) {
+    return exists(db, QStringLiteral("SELECT 1 FROM huiyuanxinxi WHERE 证件号码 = ? LIMIT 1"), idNumber);
+}
+
+bool isLostCardNumber(const QString& number) {
+    SqlConnection* db = memberDb();
+    return db && isLostCardNumber(*db, number);
+}
+
+bool isIssuedCardNumber(const QString& number) {
+    SqlConnection* db = memberDb();
+    return db && isIssuedCardNumber(*db, number);
+}
+
+bool storeNewMember(const NewMember& m) {
+    FrontDesk* desk = frontDesk();
+    if (!desk || !desk->数据库连接1.connection())
+        return false;
+    DbTransaction transaction(desk->数据库连接1.connection());
+    if (!transaction.active())
+        return false;
+    RecordSet& rs = desk->记录集1;
+    if (!rs.open(QStringLiteral("select * from huiyuanxinxi")))
+        return false;
+    rs.addNew();
+    rs.writeText(QStringLiteral("助记码"), m.mnemonic);
+    rs.writeText(QStringLiteral("卡类型"), m.type);
+    rs.writeText(QStringLiteral("卡号"), m.cardNumber);
+    rs.writeText(QStringLiteral("姓名"), m.name);
+    rs.writeText(QStringLiteral("性别"), m.gender);
+    rs.writeText(QStringLiteral("生日"), m.birthday);
+    rs.writeDate(QStringLiteral("开卡时间"), appClock().today(), RecordSet::DayOnly);
+    if (m.hasExpiry)
+        rs.writeDate(QStringLiteral("到期时间"), QDateTime(m.expiry, QTime(0, 0)), RecordSet::FullDate);
+    rs.writeText(QStringLiteral("联系方式"), m.phone);
+    rs.writeText(QStringLiteral("联系地址"), m.address);
+    if (m.type == kStoredValueCardText)
+        rs.writeNumber(QStringLiteral("存储金额"), parseNumber(m.balanceText));
+    if (m.type == kCountCardText)
+        rs.writeNumber(QStringLiteral("次数"), parseNumber(m.countText));
+    rs.writeText(QStringLiteral("用户密码"), m.password);
+    rs.writeText(QStringLiteral("备注"), m.remark);
+    rs.writeText(QStringLiteral("证件号码"), m.idNumber);
+    const bool stored = rs.store();
+    rs.close();
+    if (!stored)
+        return false;
+
+    const QString event = QStringLiteral("添加") + m.type + QStringLiteral("会员：  卡号：") + m.cardNumber +
+                          QStringLiteral("  姓名：") + m.name;
+    return desk->logOperation(event) && transaction.commit();
+}
+
+bool storeMemberChanges(const MemberChanges& c) {
+    FrontDesk* desk = frontDesk();
+    if (!desk)
+        return false;
+    DbTransaction tx(desk->数据库连接1.connection());
+    if (!tx.active())
+        return false;
+    if (c.changeExpiry) {
+        RecordSet& rs = desk->记录集1;
+        bool ok =
+            rs.open(QStringLiteral("select * from huiyuanxinxi where ID = ?"), RecordSet::Sql, {c.rowId}) &&
+            !rs.atEnd();
+        if (ok) {
+            rs.writeDate(QStringLiteral("到期时间"), QDateTime(c.expiry, QTime(0, 0)), RecordSet::FullDate);
+            ok = rs.store();
+        }
+        rs.close();
+        if (!ok)
+            return false;
+    }
+    const bool updated =
+        desk->数据库连接1.execute(
+            QStringLiteral("update huiyuanxinxi set 姓名 = ?, 助记码 = ?, 性别 = ?, 联系方式 = ?, 生日 = ?, "
+                           "联系地址 = ?, 备注 = ?, 证件号码 = ? where ID = ?"),
+            {c.name, c.mnemonic, c.gender, c.phone, c.birthday, c.address, c.remark, c.idNumber, c.rowId}) &&
+        desk->数据库连接1.connection()->changes() == 1;
+    return updated &&
+           desk->logOperation(QStringLiteral("会员信息修改： 修改了卡号：") + c.cardNumber +
+                              QStringLiteral("的会员基本信息！")) &&
+           tx.commit();
+}
+
+bool storeCardLoss(const QString& number) {
+    FrontDesk* desk = frontDesk();
+    if (!desk)
+        return false;
+    RecordSet& rs = desk->记录集1;
+    // A card must never be listed as lost while its member still reads as usable.
+    DbTransaction tx(desk->数据库连接1.connection());
+    bool ok = tx.active() && rs.open(QStringLiteral("select * from guashihuiyuan"));
+    if (ok) {
+        rs.addNew();
+        rs.writeText(QStringLiteral("挂失卡号"), number);
+        rs.writeDate(QStringLiteral("挂失时间"), appClock().now(), RecordSet::DayOnly);
+        ok = rs.store();
+    }
+    ok = ok && rs.open(QStringLiteral("select * from huiyuanxinxi")) && rs.find(number);
+    if (ok) {
+        rs.writeText(QStringLiteral("备注"), kLostCardRemark);
+        ok = rs.store();
+    }
+    rs.close();
+    ok = ok && desk->logOperation(QStringLiteral("会员挂失：卡号：") + number + QStringLiteral("已挂失")) &&
+         tx.commit();
+    if (!ok)
+        tx.rollback();
+    return ok;
+}
+
+bool liftCardLoss(const QString& number) {
+    FrontDesk* desk = frontDesk();
+    if (!desk)
+        return false;
+    RecordSet& rs = desk->记录集1;
+    DbTransaction tx(desk->数据库连接1.connection());
+    bool ok = tx.active() && desk->数据库连接1.execute(
+                                 QStringLiteral("delete from guashihuiyuan where 挂失卡号 = ?"), {number});
+    // A replaced card has no member under this number any more; then only
+    // the loss row goes.
+    ok = ok && rs.open(QStringLiteral("select * from huiyuanxinxi"));
+    if (ok && rs.find(number)) {
+        rs.writeText(QStringLiteral("备注"), QString());
+        ok = rs.store();
+    }
+    rs.close();
+    ok = ok &&
+         desk->logOperation(QStringLiteral("会员取消挂失：卡号：") + number + QStringLiteral("已取消挂失")) &&
+         tx.commit();
+    if (!ok)
+        tx.rollback();
+    return ok;
+}

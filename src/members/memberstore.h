@@ -1,0 +1,78 @@
+#pragma once
+// A member's rules and writes: the card types, the lost-card marker, the
+// card-number lookups and the add, edit and loss writes over the front
+// desk's database objects. Windows ask and check; this file stores.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class SqlConnection;
+
+enum class CardType { None, Points, StoredValue, Count };
+
+// "积分卡", "消费卡", "次数卡"; None gives an empty text.
+QString cardTypeText(CardType type);
+// The three texts in the order the card-type lists show them.
+QStringList cardTypeTexts();
+// Any other text is None.
+CardType cardTypeFromText(const QString& type);
+
+// The remark that marks a member row of a lost card.
+inline const QString kLostCardRemark = QStringLiteral("此卡已挂失！");
+bool isLostRemark(const QString& remark);
+
+// The lost-card rule: a number is lost while guashihuiyuan holds it. Text
+// compares as the database compares it (without letter case).
+bool isLostCardNumber(SqlConnection& db, const QString& number);
+// A member row holds this card number.
+bool isIssuedCardNumber(SqlConnection& db, const QString& number);
+// A member row holds this ID number.
+bool idNumberRegistered(SqlConnection& db, const QString& idNumber);
+// The same two on the front desk's connection; false without one.
+bool isLostCardNumber(const QString& number);
+bool isIssuedCardNumber(const QString& number);
+
+// A new member as the add dialog collects it.
+struct NewMember {
+    QString mnemonic;
+    QString type;
+    QString cardNumber;
+    QString name;
+    QString gender;
+    QString birthday;
+    bool hasExpiry = false;
+    QDate expiry;
+    QString phone;
+    QString address;
+    QString balanceText; // written for a stored-value card only
+    QString countText;   // written for a count card only
+    QString password;
+    QString remark;
+    QString idNumber;
+};
+// The member row and its log row go in together or not at all.
+bool storeNewMember(const NewMember& member);
+
+// The personal data the edit dialog changes on the row with this ID.
+struct MemberChanges {
+    qint64 rowId = 0;
+    QString cardNumber; // for the log row
+    bool changeExpiry = false;
+    QDate expiry;
+    QString name;
+    QString mnemonic;
+    QString gender;
+    QString phone;
+    QString birthday;
+    QString address;
+    QString remark;
+    QString idNumber;
+};
+// The expiry, the personal data and the log row are one change: a failed
+// update must not leave a new expiry behind.
+bool storeMemberChanges(const MemberChanges& changes);
+
+// The loss row, the remark and the log row, together or not at all.
+bool storeCardLoss(const QString& number);
+// Deletes the loss row, empties the remark and logs, together or not at all.
+bool liftCardLoss(const QString& number);

@@ -1,0 +1,36 @@
+#include "platform/ui/fixeddialog.h"
+
+#include <QPalette>
+#include <QPushButton>
+
+FixedDialog::~FixedDialog() {
+    disconnectControls(this);
+    if (m_deleteForm)
+        m_deleteForm();
+}
+
+void disconnectControls(QObject* window) {
+    for (QObject* child : window->findChildren<QObject*>()) {
+        QObject::disconnect(child, nullptr, window, nullptr);
+        child->removeEventFilter(window);
+    }
+}
+
+void turnOffAutoDefault(QWidget* dialog) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
+void setGreyed(QWidget* widget, bool greyed) {
+    widget->setEnabled(!greyed);
+    if (greyed) {
+        QPalette grey = widget->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            grey.setColor(group, QPalette::Base, QColor(236, 236, 236));
+        widget->setPalette(grey);
+    } else {
+        widget->setPalette(QPalette());
+    }
+}
