@@ -197,6 +197,7 @@ private Q_SLOTS:
         QComboBox* list = f.ui()->组合框折扣;
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->itemText(0), QStringLiteral("0.8"));
+        QCOMPARE(list->currentIndex(), -1);
 
         f.click(f.ui()->按钮确定删除折扣);
         QCOMPARE(f.boxes.texts(), QStringList{"请选中折扣后执行删除命令"});

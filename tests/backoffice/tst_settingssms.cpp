@@ -66,6 +66,19 @@ private Q_SLOTS:
         QCOMPARE(readSetting(Settings::SmsTail), QStringLiteral("   "));
     }
 
+    void digestBoxFollowsThePasswordOnTheFastChannelOnly() {
+        SettingsFixture f;
+        f.open();
+        Ui::SettingsWindow* ui = f.ui();
+        ui->编辑框短信用户名->setText("u");
+        ui->编辑框短信密码->setText("p");
+        QVERIFY(ui->编辑框短信密码md5->text().isEmpty());
+        ui->单选框设置高速通道->setChecked(true);
+        ui->编辑框短信密码->setText("px");
+        ui->编辑框短信密码->setText("p");
+        QCOMPARE(ui->编辑框短信密码md5->text(), QStringLiteral("46C48BEC0D282018B9D167EEF7711B2C"));
+    }
+
     void emptyBoxesKeepTheStoredAccount() {
         SettingsFixture f;
         writeSetting(Settings::SmsUser, "old user");
