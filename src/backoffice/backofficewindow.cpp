@@ -5,6 +5,7 @@
 #include "app/services/memberdatabase.h"
 #include "backoffice/aboutwindow.h"
 #include "backoffice/backofficegrid.h"
+#include "backoffice/openers.h"
 #include "backoffice/statisticspage.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
@@ -152,6 +153,7 @@ void BackOfficeWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void BackOfficeWindow::connectMenus() {
+    connect(ui->菜单选项设置, &QAction::triggered, this, [this] { openSettingsWindow(this); });
     connect(ui->菜单关于软件, &QAction::triggered, this, &BackOfficeWindow::openAboutWindow);
     connect(ui->菜单帮助, &QAction::triggered, this, &BackOfficeWindow::openHelp);
 }

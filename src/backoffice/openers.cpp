@@ -1,10 +1,24 @@
 #include "backoffice/openers.h"
 
 #include "backoffice/backofficewindow.h"
+#include "backoffice/settings/settingswindow.h"
+
+#include <QPointer>
 
 void openBackOfficeWindow() {
     BackOfficeWindow window;
     window.exec();
+}
+
+void openSettingsWindow(QWidget* parent) {
+    static QPointer<SettingsWindow> open;
+    if (!open) {
+        open = new SettingsWindow(parent);
+        open->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    open->show();
+    open->raise();
+    open->activateWindow();
 }
 
 void openDatabaseBackupWindow(QWidget*) {}

@@ -4,6 +4,8 @@ class QWidget;
 
 // Modal; gives when the back office is closed.
 void openBackOfficeWindow();
+// Modeless child of parent; a second call raises the open one.
+void openSettingsWindow(QWidget* parent);
 void openDatabaseBackupWindow(QWidget* parent);
 void openMailUploadWindow(QWidget* parent);
 void quickBackup();

@@ -77,6 +77,10 @@ QString numberText(double value) {
 }
 
 double parseNumber(const QString& text) {
+    return readDecimalNumber(text).value_or(0);
+}
+
+std::optional<double> readDecimalNumber(const QString& text) {
     const QString t = text.trimmed();
     const QByteArray latin = t.toLatin1();
     // Validate by hand: from_chars alone would accept a prefix ("12abc").
@@ -95,17 +99,17 @@ double parseNumber(const QString& text) {
         else if (c == '.' && !point)
             point = true;
         else
-            return 0;
+            return std::nullopt;
     }
     if (digits == 0)
-        return 0;
+        return std::nullopt;
     std::string body(latin.constData() + start, size_t(n - start));
     if (body.front() == '.')
         body.insert(body.begin(), '0');
     double v = 0;
     const auto res = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::fixed);
     if (res.ec != std::errc() || res.ptr != body.data() + body.size() || !std::isfinite(v))
-        return 0;
+        return std::nullopt;
     if (v == 0)
         return 0; // no "-0"
     return negative ? -v : v;

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 // Plain decimal text: no exponent, no thousands separator, no trailing zeros,
 // at most 15 significant digits (0.1 + 0.2 gives "0.3"), "0" for zero and
 // never "-0". Infinities and NaN print as "0".
@@ -13,6 +15,8 @@ QString numberText(double value);
 // ".5", "5."). Anything else ("1e5", "12abc", "1,000", "", "-") and values
 // beyond the range of a double read as 0.
 double parseNumber(const QString& text);
+// The same grammar, telling a number apart from text that is none.
+std::optional<double> readDecimalNumber(const QString& text);
 // The same text read as a single-precision real, as typed amounts are;
 // a value beyond the range of a float reads as 0. Widen it to double and
 // round it once (roundHalfUp(parseSingle(t), 2)) before computing with money.

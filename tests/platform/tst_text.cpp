@@ -17,6 +17,7 @@ private Q_SLOTS:
     void numberText();
     void parseNumber_data();
     void parseNumber();
+    void readDecimalNumberTellsZeroFromNoNumber();
     void parseSingleIsSinglePrecision();
     void roundHalfUp_data();
     void roundHalfUp();
@@ -99,6 +100,14 @@ void TestText::parseNumber() {
     const double got = ::parseNumber(text);
     QCOMPARE(got, value);
     QVERIFY(!std::signbit(got) || got != 0); // never -0
+    QCOMPARE(readDecimalNumber(text).value_or(0), got);
+}
+
+void TestText::readDecimalNumberTellsZeroFromNoNumber() {
+    for (const char* zero : {"0", "-0", " 0.0 ", ".0"})
+        QCOMPARE(readDecimalNumber(QString::fromLatin1(zero)), std::optional<double>(0));
+    for (const char* none : {"", "  ", "abc", "1e5", ".", "0x10"})
+        QVERIFY2(!readDecimalNumber(QString::fromLatin1(none)), none);
 }
 
 void TestText::parseSingleIsSinglePrecision() {

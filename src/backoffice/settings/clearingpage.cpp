@@ -1,0 +1,88 @@
+// Page "数据库清空": empties chosen tables, one statement each, and tells
+// each outcome in the status box. There is no undo.
+#include "backoffice/settings/settingsboxes.h"
+#include "backoffice/settings/settingswindow.h"
+#include "platform/database.h"
+#include "ui_settingswindow.h"
+
+#include <QPalette>
+
+namespace {
+
+struct ClearableTable {
+    const char16_t* table;
+    const char16_t* cleared;
+    const char16_t* failed;
+};
+
+// In the order they are emptied, as the tick boxes stand on the page.
+const ClearableTable clearableTables[] = {
+    {u"huiyuanxinxi", u"会员信息已清空！", u"会员信息删除失败！"},
+    {u"xiaofeijilu", u"消费记录已清空！", u"消费记录删除失败！"},
+    {u"duihuanjilu", u"会员兑换记录已清空！", u"会员兑换记录删除失败！"},
+    {u"guashihuiyuan", u"会员挂失记录已清空！", u"会员挂失记录删除失败！"},
+    {u"chongzhijilu", u"会员充值记录已清空！", u"会员充值记录删除失败！"},
+    {u"shangpinjilu", u"会员商品记录已清空！", u"会员商品记录删除失败！"},
+    {u"lipinjilu", u"会员礼品记录已清空！", u"会员礼品记录删除失败！"},
+    {u"caozuojilu", u"会员操作记录已清空", u"会员操作记录删除失败！"},
+    {u"gonghuoshangjilu", u"供货商信息已清空！", u"供货商信息删除失败！"},
+    {u"jinhuojilu", u"进货记录已清空！", u"进货记录删除失败！"},
+    {u"tuihuojilu", u"退货记录已清空！", u"退货记录删除失败！"},
+};
+
+} // namespace
+
+void SettingsWindow::setUpClearingPage() {
+    // Clicks only: ticking a box from code must not run the selection again.
+    connect(ui->选择框全选, &QCheckBox::clicked, this, &SettingsWindow::selectAllTables);
+    connect(ui->选择框全不选, &QCheckBox::clicked, this, &SettingsWindow::selectNoTables);
+    connect(ui->按钮清除信息, &QPushButton::clicked, this, &SettingsWindow::clearStatusLines);
+    connect(ui->按钮确定清除, &QPushButton::clicked, this, &SettingsWindow::clearSelectedTables);
+}
+
+QList<QCheckBox*> SettingsWindow::tableBoxes() const {
+    return {ui->选择框会员信息,   ui->选择框消费记录, ui->选择框兑换记录, ui->选择框挂失记录,
+            ui->选择框充值记录,   ui->选择框商品记录, ui->选择框礼品记录, ui->选择框操作记录,
+            ui->选择框供货商信息, ui->选择框进货记录, ui->选择框退货记录};
+}
+
+void SettingsWindow::selectAllTables() {
+    const bool all = ui->选择框全选->isChecked();
+    if (all)
+        ui->选择框全不选->setChecked(false);
+    for (QCheckBox* box : tableBoxes())
+        box->setChecked(all);
+}
+
+void SettingsWindow::selectNoTables() {
+    if (!ui->选择框全不选->isChecked())
+        return;
+    ui->选择框全选->setChecked(false);
+    for (QCheckBox* box : tableBoxes())
+        box->setChecked(false);
+}
+
+void SettingsWindow::clearStatusLines() {
+    ui->编辑框删除状态->clear();
+}
+
+void SettingsWindow::clearSelectedTables() {
+    if (!settingsQuestion(QStringLiteral("您确定清除所选项目数据吗？"), MsgIcon::Warning))
+        return;
+    const QList<QCheckBox*> boxes = tableBoxes();
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (!boxes[i]->isChecked())
+            continue;
+        const ClearableTable& t = clearableTables[i];
+        DatabaseHandle* db = settingsDatabase();
+        const bool ok = db && db->execute(QStringLiteral("delete from ") + QString::fromUtf16(t.table));
+        // One colour for the whole box: the last outcome's.
+        QPalette palette = ui->编辑框删除状态->palette();
+        const QColor colour = ok ? QColor(255, 0, 0) : QColor(128, 128, 255);
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::Text, colour);
+        ui->编辑框删除状态->setPalette(palette);
+        ui->编辑框删除状态->moveCursor(QTextCursor::End);
+        ui->编辑框删除状态->insertPlainText(QString::fromUtf16(ok ? t.cleared : t.failed) + u'\n');
+    }
+}

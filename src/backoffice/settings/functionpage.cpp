@@ -1,0 +1,105 @@
+// Page "功能项设置": the discount factors, the points rate, the reminder days
+// and starting with the desktop session.
+#include "app/services/settingsstore.h"
+#include "backoffice/settings/settingsboxes.h"
+#include "backoffice/settings/settingswindow.h"
+#include "platform/autostart.h"
+#include "platform/database.h"
+#include "platform/numbertext.h"
+#include "ui_settingswindow.h"
+
+#include <QCoreApplication>
+
+namespace {
+const QString productName = QStringLiteral("鹭汀会员管理软件");
+} // namespace
+
+void SettingsWindow::setUpFunctionPage() {
+    m_discounts = std::make_unique<CatalogueEditor>(
+        ui->组合框折扣,
+        CatalogueSpec{QStringLiteral("zhekou"), QStringLiteral("会员折扣"), QStringLiteral("会员折扣"),
+                      [](const QVariant& v) { return numberText(v.toDouble()); }},
+        settingsDatabase);
+    connect(ui->按钮确定添加折扣, &QPushButton::clicked, this, &SettingsWindow::addDiscount);
+    connect(ui->按钮确定删除折扣, &QPushButton::clicked, this, &SettingsWindow::deleteDiscount);
+    connect(ui->按钮功能项设置应用, &QPushButton::clicked, this, &SettingsWindow::applyFunctionOptions);
+}
+
+void SettingsWindow::loadDiscountList() {
+    m_discounts->reload();
+}
+
+void SettingsWindow::addDiscount() {
+    const QString typed = ui->编辑框添加折扣->text();
+    if (typed.isEmpty()) {
+        settingsBox(QStringLiteral("请填写折扣后进行本操作"));
+        return;
+    }
+    if (m_discounts->contains(typed).value_or(false)) {
+        showMessage(QStringLiteral("已经有此折扣数据 请重新输入"), QString());
+        return;
+    }
+    // Text that is no number stays out: the column would keep it as text.
+    const std::optional<double> factor = readDecimalNumber(typed);
+    if (!factor || !m_discounts->add({*factor}))
+        return;
+    settingsBox(QStringLiteral("添加成功"));
+    loadDiscountList();
+    ui->编辑框添加折扣->clear();
+}
+
+void SettingsWindow::deleteDiscount() {
+    if (!m_discounts->isPicked()) {
+        settingsBox(QStringLiteral("请选中折扣后执行删除命令"));
+        return;
+    }
+    if (!settingsQuestion(QStringLiteral("您确定删除所选中折扣数据吗？")))
+        return;
+    if (!m_discounts->remove(m_discounts->pickedValue().toDouble())) {
+        settingsBox(QStringLiteral("折扣删除失败"));
+        return;
+    }
+    settingsBox(QStringLiteral("折扣删除成功"));
+    loadDiscountList();
+}
+
+void SettingsWindow::applyFunctionOptions() {
+    const QString rate = ui->编辑框设置积分率->text();
+    const QString days = ui->编辑框生日提醒天数->text();
+    if (rate.isEmpty() && days.isEmpty()) {
+        settingsBox(QStringLiteral("请设置相关项后点击确定！"));
+        return;
+    }
+    if (rate.isEmpty()) {
+        if (!settingsQuestion(QStringLiteral("确定不设置积分率吗？不配置将设定为默认积分")))
+            return;
+        writeSetting(Settings::PointsRate, QStringLiteral("1"));
+    }
+    if (days.isEmpty()) {
+        if (!settingsQuestion(QStringLiteral("确定不设置提醒天数吗？不配置将设定为默认值")))
+            return;
+        writeSetting(Settings::BirthdayReminderDays, QStringLiteral("1"));
+    }
+    if (!rate.isEmpty())
+        writeSetting(Settings::PointsRate, rate);
+    if (!days.isEmpty())
+        writeSetting(Settings::BirthdayReminderDays, days);
+    if (!rate.isEmpty() && !days.isEmpty()) {
+        settingsBox(QStringLiteral("设置成功！"));
+        ui->编辑框设置积分率->clear();
+        ui->编辑框生日提醒天数->clear();
+    }
+    applyStartWithDesktop();
+}
+
+void SettingsWindow::applyStartWithDesktop() {
+    if (ui->选择框随机启动->isChecked()) {
+        writeAutostartEntry(productName, QCoreApplication::applicationFilePath());
+        writeSetting(Settings::StartWithWindows, QStringLiteral("是"));
+        settingsBox(QStringLiteral("已设置自动运行"));
+    } else {
+        removeAutostartEntry(productName);
+        settingsBox(QStringLiteral("已取消自动运行"));
+        writeSetting(Settings::StartWithWindows, QStringLiteral(" "));
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The message boxes of the settings window: topmost, titled "功能设置".
+#include "platform/seams.h"
+
+class DatabaseHandle;
+
+inline const QString settingsTitle = QStringLiteral("功能设置");
+
+inline void settingsBox(const QString& text) {
+    showMessage(text, settingsTitle);
+}
+
+// OK and Cancel; true only for OK.
+inline bool settingsQuestion(const QString& text, MsgIcon icon = MsgIcon::Question) {
+    return showMessage(text, settingsTitle, icon, MsgButton::Ok | MsgButton::Cancel) == MsgButton::Ok;
+}
+
+// The front desk's 外部数据库1, opened; null when it does not open.
+DatabaseHandle* settingsDatabase();

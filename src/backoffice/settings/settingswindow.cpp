@@ -1,0 +1,36 @@
+#include "backoffice/settings/settingswindow.h"
+
+#include "app/services/frontdesk.h"
+#include "app/services/memberdatabase.h"
+#include "app/services/settingsstore.h"
+#include "backoffice/settings/settingsboxes.h"
+#include "ui_settingswindow.h"
+
+#include <QTabBar>
+
+DatabaseHandle* settingsDatabase() {
+    FrontDesk* desk = frontDesk();
+    return desk && openMemberDatabase(desk->外部数据库1) ? &desk->外部数据库1 : nullptr;
+}
+
+SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent), ui(new Ui::SettingsWindow) {
+    ui->setupUi(this);
+    setUpFunctionPage();
+    setUpOperatorPage();
+    setUpClearingPage();
+    setUpSmsPage();
+    // All five captions stay whole: the tab widget alone would leave them scrolled.
+    ui->高级选择夹1->setMinimumWidth(ui->高级选择夹1->tabBar()->sizeHint().width() + 2);
+
+    ui->高级选择夹1->setCurrentIndex(FunctionPage);
+    setFocus();
+    const QString startWithDesktop = readSetting(Settings::StartWithWindows);
+    ui->编辑框自动启动->setText(startWithDesktop);
+    ui->选择框随机启动->setChecked(startWithDesktop == QStringLiteral("是"));
+    loadDiscountList();
+    loadOperatorNames();
+}
+
+SettingsWindow::~SettingsWindow() {
+    delete ui;
+}

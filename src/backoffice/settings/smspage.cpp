@@ -1,0 +1,86 @@
+// Page "短信平台": the SMS account the notices and the password SMS send
+// with, and the switches of the notices. It opens empty; "应用" writes the
+// page's whole state.
+#include "app/services/settingsstore.h"
+#include "app/services/smsgateway.h"
+#include "backoffice/settings/settingsboxes.h"
+#include "backoffice/settings/settingswindow.h"
+#include "ui_settingswindow.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+void deleteSettingsFile(const Setting& s) {
+    setFlag(s.file.toString(), s.section.toString(), s.key.toString(), false);
+}
+} // namespace
+
+void SettingsWindow::setUpSmsPage() {
+    connect(ui->编辑框短信密码, &QLineEdit::textChanged, this, &SettingsWindow::updateGatewayADigest);
+    connect(ui->按钮应用短信设置, &QPushButton::clicked, this, &SettingsWindow::applySmsSettings);
+}
+
+void SettingsWindow::updateGatewayADigest() {
+    if (ui->单选框设置高速通道->isChecked())
+        ui->编辑框短信密码md5->setText(
+            computeGatewayADigest(ui->编辑框短信用户名->text(), ui->编辑框短信密码->text()));
+}
+
+void SettingsWindow::applySmsSettings() {
+    const std::vector<std::pair<QCheckBox*, Setting>> switches{
+        {ui->选择框积分卡消费时, Settings::NotifyPointsCardConsumption},
+        {ui->选择框消费卡消费时, Settings::NotifyStoredValueCardConsumption},
+        {ui->选择框次卡消费时, Settings::NotifyCountCardConsumption},
+        {ui->选择框积分卡兑换时, Settings::NotifyPointsCardExchange},
+        {ui->选择框消费卡兑换时, Settings::NotifyStoredValueCardExchange},
+        {ui->选择框消费卡充值时, Settings::NotifyStoredValueCardRecharge},
+        {ui->选择框次数卡充值时, Settings::NotifyCountCardRecharge},
+    };
+    if (ui->选择框全部不发送->isChecked()) {
+        // Every switch goes with the account: a transaction otherwise still
+        // waits for a notice that has no channel.
+        for (const auto& s : switches)
+            setFlag(s.second, false);
+        for (const Setting& s : {Settings::SmsUser, Settings::GatewayAPasswordDigest, Settings::UseGatewayB,
+                                 Settings::SmsTail, Settings::UseGatewayA})
+            deleteSettingsFile(s);
+        settingsBox(QStringLiteral("已取消短信发送功能"));
+        return;
+    }
+    const QString user = ui->编辑框短信用户名->text();
+    const QString password = ui->编辑框短信密码->text();
+    for (const auto& s : switches) {
+        if (s.first->isChecked() && user.isEmpty() && password.isEmpty()) {
+            settingsBox(QStringLiteral("请设置用户名及密码"));
+            return;
+        }
+    }
+    const bool gatewayA = ui->单选框设置高速通道->isChecked();
+    const bool gatewayB = ui->单选框设置普通通道->isChecked();
+    if (!gatewayA && !gatewayB) {
+        settingsBox(QStringLiteral("请选择发送通道"));
+        return;
+    }
+    if (ui->编辑框短信尾->text().isEmpty()) {
+        settingsBox(QStringLiteral("请输入短信尾\r\n如：欢迎您再次光临xxxx店等"));
+        return;
+    }
+
+    setFlag(Settings::UseGatewayB, gatewayB);
+    if (gatewayB && !password.isEmpty())
+        writeSetting(Settings::GatewayBPassword, password);
+    setFlag(Settings::UseGatewayA, gatewayA);
+    // The digest is of the boxes as they are now: one of earlier texts (the
+    // channel chosen after the password was typed) fails every send.
+    if (gatewayA && !password.isEmpty()) {
+        ui->编辑框短信密码md5->setText(computeGatewayADigest(user, password));
+        writeSetting(Settings::GatewayAPasswordDigest, ui->编辑框短信密码md5->text());
+    }
+    for (const auto& s : switches)
+        setFlag(s.second, s.first->isChecked());
+    if (!user.isEmpty())
+        writeSetting(Settings::SmsUser, user);
+    writeSetting(Settings::SmsTail, ui->编辑框短信尾->text());
+    settingsBox(QStringLiteral("已成功设置短信发送功能"));
+}

@@ -1,0 +1,136 @@
+// The SMS page: the account, the channel and the notice switches as files.
+#include "settingsfixture.h"
+#include "ui_settingswindow.h"
+
+namespace {
+
+const QStringList switchFiles{"jfs", "xfs", "cfs", "jd", "xd", "xc", "cc"};
+const QStringList accountFiles{"yfs", "mfs", "pfs", "wfs", "gfs"};
+
+} // namespace
+
+class TestSettingsSms : public QObject {
+    Q_OBJECT
+
+    static bool pzExists(const SettingsFixture& f, const QString& name) {
+        return f.programFileExists(QStringLiteral("pz/") + name + QStringLiteral(".ini"));
+    }
+    static void writeAllFiles() {
+        for (const QString& name : switchFiles + accountFiles + QStringList{"bf", "yx"})
+            writeSetting(QStringLiteral("pz/") + name + QStringLiteral(".ini"), "s", "k", "v");
+    }
+
+private Q_SLOTS:
+    void refusalsInOrder() {
+        SettingsFixture f;
+        f.open();
+        Ui::SettingsWindow* ui = f.ui();
+        QCOMPARE(ui->编辑框短信密码->echoMode(), QLineEdit::Password);
+        QVERIFY(!ui->编辑框短信密码md5->isVisible());
+        ui->选择框次数卡充值时->setChecked(true);
+        f.click(ui->按钮应用短信设置);
+        ui->编辑框短信密码->setText("p"); // a password alone passes
+        f.click(ui->按钮应用短信设置);
+        ui->单选框设置普通通道->setChecked(true);
+        f.click(ui->按钮应用短信设置);
+        QCOMPARE(f.boxes.texts(), QStringList({"请设置用户名及密码", "请选择发送通道",
+                                               "请输入短信尾\r\n如：欢迎您再次光临xxxx店等"}));
+        for (const MessageRequest& box : f.boxes.boxes()) {
+            QCOMPARE(box.title, QStringLiteral("功能设置"));
+            QCOMPARE(box.icon, MsgIcon::Information);
+        }
+        QVERIFY(QDir(f.dir.file("pz")).isEmpty());
+    }
+
+    // The channel chosen after the password: the digest is still of the
+    // boxes as they are at "应用".
+    void gatewayAStoresTheDigestOfTheBoxesAtApply() {
+        SettingsFixture f;
+        writeAllFiles();
+        f.open();
+        Ui::SettingsWindow* ui = f.ui();
+        ui->编辑框短信密码->setText("p");
+        ui->单选框设置高速通道->setChecked(true);
+        ui->编辑框短信用户名->setText("u");
+        ui->编辑框短信尾->setText("   ");
+        ui->选择框积分卡消费时->setChecked(true);
+        f.click(ui->按钮应用短信设置);
+        QCOMPARE(f.boxes.texts(), QStringList{"已成功设置短信发送功能"});
+        QCOMPARE(readSetting(Settings::GatewayAPasswordDigest),
+                 QStringLiteral("46C48BEC0D282018B9D167EEF7711B2C"));
+        QVERIFY(pzExists(f, "gfs") && pzExists(f, "jfs"));
+        QVERIFY(!pzExists(f, "pfs"));
+        for (const QString& name : switchFiles.mid(1))
+            QVERIFY2(!pzExists(f, name), qPrintable(name));
+        QCOMPARE(readSetting(Settings::SmsUser), QStringLiteral("u"));
+        QCOMPARE(readSetting(Settings::SmsTail), QStringLiteral("   "));
+    }
+
+    void digestBoxFollowsThePasswordOnTheFastChannelOnly() {
+        SettingsFixture f;
+        f.open();
+        Ui::SettingsWindow* ui = f.ui();
+        ui->编辑框短信用户名->setText("u");
+        ui->编辑框短信密码->setText("p");
+        QVERIFY(ui->编辑框短信密码md5->text().isEmpty());
+        ui->单选框设置高速通道->setChecked(true);
+        ui->编辑框短信密码->setText("px");
+        ui->编辑框短信密码->setText("p");
+        QCOMPARE(ui->编辑框短信密码md5->text(), QStringLiteral("46C48BEC0D282018B9D167EEF7711B2C"));
+    }
+
+    void emptyBoxesKeepTheStoredAccount() {
+        SettingsFixture f;
+        writeSetting(Settings::SmsUser, "old user");
+        writeSetting(Settings::GatewayAPasswordDigest, "OLDDIGEST");
+        f.open();
+        Ui::SettingsWindow* ui = f.ui();
+        ui->单选框设置高速通道->setChecked(true);
+        ui->编辑框短信尾->setText("欢迎光临");
+        f.click(ui->按钮应用短信设置);
+        QCOMPARE(f.boxes.texts(), QStringList{"已成功设置短信发送功能"});
+        QCOMPARE(readSetting(Settings::SmsUser), QStringLiteral("old user"));
+        QCOMPARE(readSetting(Settings::GatewayAPasswordDigest), QStringLiteral("OLDDIGEST"));
+        QCOMPARE(readSetting(Settings::SmsTail), QStringLiteral("欢迎光临"));
+    }
+
+    void gatewayBKeepsItsPasswordAndDropsGatewayA() {
+        SettingsFixture f;
+        writeSetting(Settings::GatewayAPasswordDigest, "DIGEST");
+        setFlag(Settings::UseGatewayA, true);
+        f.open();
+        Ui::SettingsWindow* ui = f.ui();
+        ui->单选框设置普通通道->setChecked(true);
+        ui->编辑框短信用户名->setText("shop");
+        ui->编辑框短信密码->setText("secret");
+        ui->编辑框短信尾->setText("欢迎光临");
+        ui->选择框消费卡充值时->setChecked(true);
+        f.click(ui->按钮应用短信设置);
+        QVERIFY(settingExists(Settings::UseGatewayB));
+        QCOMPARE(readSetting(Settings::GatewayBPassword), QStringLiteral("secret"));
+        QVERIFY(!settingExists(Settings::UseGatewayA));
+        QCOMPARE(readSetting(Settings::GatewayAPasswordDigest), QStringLiteral("DIGEST"));
+        QVERIFY(pzExists(f, "xc"));
+    }
+
+    void sendingNothingDeletesTheAccountAndEverySwitch() {
+        SettingsFixture f;
+        writeAllFiles();
+        f.open();
+        Ui::SettingsWindow* ui = f.ui();
+        ui->选择框全部不发送->setChecked(true);
+        ui->选择框积分卡消费时->setChecked(true);
+        ui->选择框次数卡充值时->setChecked(true);
+        ui->单选框设置高速通道->setChecked(true);
+        ui->编辑框短信尾->setText("tail");
+        f.click(ui->按钮应用短信设置);
+        f.click(ui->按钮应用短信设置);
+        QCOMPARE(f.boxes.texts(), QStringList({"已取消短信发送功能", "已取消短信发送功能"}));
+        for (const QString& name : switchFiles + accountFiles)
+            QVERIFY2(!pzExists(f, name), qPrintable(name));
+        QVERIFY(pzExists(f, "bf") && pzExists(f, "yx"));
+    }
+};
+
+QTEST_MAIN(TestSettingsSms)
+#include "tst_settingssms.moc"
