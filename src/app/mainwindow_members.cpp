@@ -136,6 +136,7 @@ void MainWindow::setUpMemberList() {
             return std::nullopt;
         return memberListText(row, MemberListModel::CardNumber);
     });
+    m_desk.setLunarCaptionSource([this] { return ui->超级按钮农历表->text(); });
     connect(&m_desk, &FrontDesk::quickSearchResetRequested, ui->编辑框查询会员, &HintLineEdit::showHint);
     connect(&m_desk, &FrontDesk::memberListReloadRequested, this, &MainWindow::loadMemberList);
 

@@ -46,6 +46,12 @@ public:
     std::optional<QString> selectedCardNumber() const;
     bool hasSelectedMember() const { return selectedCardNumber().has_value(); }
 
+    // Today's lunar date as the sidebar's calendar button reads it (empty
+    // when none is installed). The sidebar installs where it is read from.
+    using TextSource = std::function<QString()>;
+    void setLunarCaptionSource(TextSource source) { m_lunarCaption = std::move(source); }
+    QString lunarCaption() const { return m_lunarCaption ? m_lunarCaption() : QString(); }
+
     // Puts the sidebar's quick search back to its hint (its search then
     // finds nothing and leaves the list alone).
     void resetQuickSearch() { Q_EMIT quickSearchResetRequested(); }
@@ -63,6 +69,7 @@ Q_SIGNALS:
 private:
     QString m_operator;
     SelectionSource m_selection;
+    TextSource m_lunarCaption;
 };
 
 // The front desk of the run; null while there is none.
