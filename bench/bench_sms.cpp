@@ -12,6 +12,7 @@ namespace {
 void smsFigures(BenchRun& run) {
     run.figure(QStringLiteral("SmsPlatformWindow open"), [] { SmsPlatformWindow window; });
     SmsPlatformWindow window;
+    window.show(); // the box lays its lines out for its real width
     QCheckBox* all = window.ui->选择框全部会员;
     run.figure(QStringLiteral("全部会员"), [all] {
         all->setChecked(false); // the program's own untick runs no handler

@@ -38,6 +38,7 @@ SmsPlatformWindow::SmsPlatformWindow(QWidget* parent)
           static_cast<QWidget*>(ui->标签判断手机号码数量), static_cast<QWidget*>(ui->编辑框MD5密码)})
         hidden->hide();
     ui->标签判断状态->setTextFormat(Qt::PlainText);
+    ui->编辑框密码->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
     ui->编辑框定时时间->setStyleSheet(QStringLiteral("color: rgb(96, 96, 96);"));
     ui->图片框短信不发送时状态->setPixmap(statePicture(false));
     ui->图片框短信发送状态->setPixmap(statePicture(true));

@@ -10,7 +10,10 @@
 #include "ui_smsplatformwindow.h"
 
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,7 +36,28 @@ bool writePrivateFile(const QString& path, const QByteArray& bytes) {
     return written && file.error() == QFileDevice::NoError;
 }
 
+// Lines of whole entries: a box of one 1.2 MB line takes seconds to lay out,
+// short lines are laid out only as they scroll into view.
+QString numbersAsShown(const QString& numbers, int perLine) {
+    QString shown;
+    shown.reserve(numbers.size() + numbers.size() / (BulkSend::kBytesPerNumber * perLine) + 1);
+    int entries = 0;
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        shown.append(numbers[i]);
+        if (numbers[i] == QLatin1Char(',') && ++entries % perLine == 0 && i + 1 < numbers.size())
+            shown.append(QLatin1Char('\n'));
+    }
+    return shown;
+}
+
 } // namespace
+
+int SmsPlatformWindow::numbersPerLine() const {
+    const QPlainTextEdit* box = ui->编辑框发送短信会员;
+    const int entry = box->fontMetrics().horizontalAdvance(QStringLiteral("13800000000,"));
+    const int room = box->viewport()->width() - 2 * int(box->document()->documentMargin());
+    return std::max(1, room / std::max(1, entry));
+}
 
 void SmsPlatformWindow::connectRecipients() {
     QTreeWidget* list = ui->超级列表框会员联系方式;
@@ -91,7 +115,7 @@ void SmsPlatformWindow::updateSelectedCount() {
 
 void SmsPlatformWindow::setNumbers(const QByteArray& numbers) {
     m_numbers = numbers;
-    ui->编辑框发送短信会员->setPlainText(fromGbk(m_numbers));
+    ui->编辑框发送短信会员->setPlainText(numbersAsShown(fromGbk(m_numbers), numbersPerLine()));
     updateSelectedCount();
 }
 
@@ -104,12 +128,14 @@ void SmsPlatformWindow::allMembersClicked(bool ticked) {
     ui->选择框生日会员->setChecked(false);
     ui->选择框电话会员->setChecked(false);
     // The rows as the list shows them, whatever view it holds.
-    QByteArray numbers;
     QTreeWidget* list = ui->超级列表框会员联系方式;
+    QByteArray numbers;
+    numbers.reserve(qsizetype(list->topLevelItemCount()) * BulkSend::kBytesPerNumber);
     for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        const QString phone = list->topLevelItem(row)->text(1);
-        if (isMobileNumber(phone))
-            numbers += toGbk(phone) + ',';
+        // Converted once for the test and the append.
+        const QByteArray phone = toGbk(list->topLevelItem(row)->text(1));
+        if (isMobileNumberGbk(phone))
+            numbers += phone + ',';
     }
     setNumbers(numbers);
 }

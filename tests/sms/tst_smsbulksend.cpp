@@ -213,6 +213,12 @@ private Q_SLOTS:
         QCOMPARE(f->gatewayA->requestCount(), 2); // no third chunk, no balance
         QCOMPARE(SmsDesk::status(w, 1, 1), QStringLiteral("剩余短信：100条"));
         QCOMPARE(w->numbers(), toGbk(numberList(1200)).chopped(1));
+        const QString shown = w->ui->编辑框发送短信会员->toPlainText();
+        const QStringList lines = shown.split('\n'); // lines of whole entries
+        QVERIFY(lines.size() > 1);
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            QVERIFY(lines[i].endsWith(','));
+        QCOMPARE(QString(shown).remove('\n'), numberList(1200).chopped(1));
         QCOMPARE(w->ui->标签判断状态->text(), QStringLiteral("-4"));
         QCOMPARE(FakeGateway::queryValue(f->gatewayA->targets()[0], "content"),
                  QStringLiteral("第一行\r\n第二行"));

@@ -166,7 +166,10 @@ private Q_SLOTS:
         SmsPlatformWindow* w = f->open();
         QCOMPARE(SmsDesk::status(w, 2, 0), QStringLiteral("共计会员数量：3名"));
         w->ui->选择框全部会员->click();
-        QCOMPARE(w->ui->编辑框发送短信会员->toPlainText(), QStringLiteral("13800000001,13800000003,"));
+        QCOMPARE(w->numbers(), QByteArray("13800000001,13800000003,"));
+        // The box shows lines of whole entries.
+        QCOMPARE(w->ui->编辑框发送短信会员->toPlainText().remove('\n'),
+                 QStringLiteral("13800000001,13800000003,"));
         QCOMPARE(SmsDesk::status(w, 2, 1), QStringLiteral("以选中数量：2名"));
 
         activate(w->ui->超级列表框会员联系方式, 1);

@@ -198,7 +198,11 @@ QString countSmsCharacters(const QString& text) {
 }
 
 bool isMobileNumber(const QString& phone) {
-    return gbkLength(phone) == 11;
+    return isMobileNumberGbk(toGbk(phone));
+}
+
+bool isMobileNumberGbk(const QByteArray& phone) {
+    return phone.size() == 11;
 }
 
 QString withCrLf(const QString& text) {

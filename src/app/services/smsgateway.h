@@ -60,6 +60,8 @@ QString countSmsCharacters(const QString& text);
 
 // The phone text, as stored, is 11 bytes long in GBK.
 bool isMobileNumber(const QString& phone);
+// The same test on a phone text already in GBK.
+bool isMobileNumberGbk(const QByteArray& phone);
 
 // Text boxes hold "\n"; what is counted and sent has CR LF line breaks.
 QString withCrLf(const QString& text);
