@@ -342,6 +342,9 @@ private Q_SLOTS:
         Q_EMIT list->customContextMenuRequested(QPoint(5, 5));
         QVERIFY(!w->templateMenu()->isVisible());
         list->setCurrentItem(list->topLevelItem(1));
+        Q_EMIT list->customContextMenuRequested(QPoint(5, 5));
+        QVERIFY(w->templateMenu()->isVisible());
+        w->templateMenu()->hide();
         QAction* remove = w->templateMenu()->actions().value(0);
         QCOMPARE(remove->text(), QStringLiteral("删除"));
         f->boxes->answer(MsgButton::Cancel);
