@@ -1,3 +1,17 @@
 #include "sms/openers.h"
 
-void openSmsPlatformWindow(QWidget*) {}
+#include "sms/smsplatformwindow.h"
+
+#include <QPointer>
+
+// The platform exists once; a further request brings it to the front.
+void openSmsPlatformWindow(QWidget* parent) {
+    static QPointer<SmsPlatformWindow> open;
+    if (!open) {
+        open = new SmsPlatformWindow(parent);
+        open->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    open->show();
+    open->raise();
+    open->activateWindow();
+}

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void requestUrls();
     void percentEncoding_data();
     void percentEncoding();
+    void chunkBytesTravelAsTheyAre();
     void digest_data();
     void digest();
     void sendSucceeded_data();
@@ -165,6 +166,17 @@ void TestSmsGateway::percentEncoding() {
     QFETCH(QString, value);
     QFETCH(QString, encoded);
     QCOMPARE(percentEncodeQueryValue(value), encoded);
+}
+
+void TestSmsGateway::chunkBytesTravelAsTheyAre() {
+    // A chunk cut inside "你" keeps its lone lead byte; nothing is decoded again.
+    const QByteArray chunk = QByteArray("13800138000,") + toGbk(QStringLiteral("你")).left(1);
+    m_b->enqueue("0");
+    QCOMPARE(sendSmsChunk(GatewayB, "corp7", "pw", chunk, "x"), QStringLiteral("0"));
+    QCOMPARE(m_b->lastTarget(),
+             QStringLiteral(
+                 "/ws/BatchSend.aspx?CorpID=corp7&Pwd=pw&Mobile=13800138000,%C4&Content=x&Cell=&SendTime="));
+    QCOMPARE(percentEncodeQueryBytes(toGbk(QStringLiteral("A&你"))), QStringLiteral("A%26%C4%E3"));
 }
 
 void TestSmsGateway::digest_data() {

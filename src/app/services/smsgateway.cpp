@@ -13,12 +13,13 @@
 
 namespace {
 
-using QueryPairs = std::initializer_list<std::pair<const char*, QString>>;
+// Values as GBK bytes.
+using QueryPairs = std::initializer_list<std::pair<const char*, QByteArray>>;
 
 QString buildRequest(const QString& host, const char* path, QueryPairs pairs) {
     QStringList query;
     for (const auto& [key, value] : pairs)
-        query.append(QLatin1String(key) + QLatin1Char('=') + percentEncodeQueryValue(value));
+        query.append(QLatin1String(key) + QLatin1Char('=') + percentEncodeQueryBytes(value));
     return QStringLiteral("http://") + host + QLatin1Char('/') + QLatin1String(path) + QLatin1Char('?') +
            query.join(QLatin1Char('&'));
 }
@@ -84,8 +85,11 @@ QString toFullWidth(const QString& text) {
 } // namespace
 
 QString percentEncodeQueryValue(const QString& value) {
+    return percentEncodeQueryBytes(toGbk(value));
+}
+
+QString percentEncodeQueryBytes(const QByteArray& bytes) {
     static const char hex[] = "0123456789ABCDEF";
-    const QByteArray bytes = toGbk(value);
     QString out;
     out.reserve(bytes.size() * 3);
     for (const char c : bytes) {
@@ -105,28 +109,35 @@ QString percentEncodeQueryValue(const QString& value) {
 
 QString buildBalanceRequest(Gateway gateway, const QString& user, const QString& password) {
     if (gateway == GatewayA)
-        return buildRequest(gatewayHost(gateway), "z_balance.aspx", {{"sn", user}, {"pwd", password}});
-    return buildRequest(gatewayHost(gateway), "ws/SelSum.aspx", {{"CorpID", user}, {"Pwd", password}});
+        return buildRequest(gatewayHost(gateway), "z_balance.aspx",
+                            {{"sn", toGbk(user)}, {"pwd", toGbk(password)}});
+    return buildRequest(gatewayHost(gateway), "ws/SelSum.aspx",
+                        {{"CorpID", toGbk(user)}, {"Pwd", toGbk(password)}});
 }
 
 QString buildSendRequest(Gateway gateway, const QString& user, const QString& password,
                          const QString& numbers, const QString& content, const QString& sendTime) {
+    return buildChunkSendRequest(gateway, user, password, toGbk(numbers), content, sendTime);
+}
+
+QString buildChunkSendRequest(Gateway gateway, const QString& user, const QString& password,
+                              const QByteArray& gbkNumbers, const QString& content, const QString& sendTime) {
     if (gateway == GatewayA)
         return buildRequest(gatewayHost(gateway), "z_mdsmssend.aspx",
-                            {{"sn", user},
-                             {"pwd", password},
-                             {"mobile", numbers},
-                             {"content", content},
-                             {"ext", QString()},
-                             {"rrid", QString()},
-                             {"stime", sendTime}});
+                            {{"sn", toGbk(user)},
+                             {"pwd", toGbk(password)},
+                             {"mobile", gbkNumbers},
+                             {"content", toGbk(content)},
+                             {"ext", QByteArray()},
+                             {"rrid", QByteArray()},
+                             {"stime", toGbk(sendTime)}});
     return buildRequest(gatewayHost(gateway), "ws/BatchSend.aspx",
-                        {{"CorpID", user},
-                         {"Pwd", password},
-                         {"Mobile", numbers},
-                         {"Content", content},
-                         {"Cell", QString()},
-                         {"SendTime", sendTime}});
+                        {{"CorpID", toGbk(user)},
+                         {"Pwd", toGbk(password)},
+                         {"Mobile", gbkNumbers},
+                         {"Content", toGbk(content)},
+                         {"Cell", QByteArray()},
+                         {"SendTime", toGbk(sendTime)}});
 }
 
 QString querySmsBalance(Gateway gateway, const QString& user, const QString& password) {
@@ -136,6 +147,11 @@ QString querySmsBalance(Gateway gateway, const QString& user, const QString& pas
 QString sendSms(Gateway gateway, const QString& user, const QString& password, const QString& numbers,
                 const QString& content, const QString& sendTime) {
     return fromGbk(httpGet(buildSendRequest(gateway, user, password, numbers, content, sendTime)));
+}
+
+QString sendSmsChunk(Gateway gateway, const QString& user, const QString& password,
+                     const QByteArray& gbkNumbers, const QString& content, const QString& sendTime) {
+    return fromGbk(httpGet(buildChunkSendRequest(gateway, user, password, gbkNumbers, content, sendTime)));
 }
 
 bool smsSendSucceeded(Gateway gateway, const QString& reply, int year) {
@@ -182,7 +198,11 @@ QString countSmsCharacters(const QString& text) {
 }
 
 bool isMobileNumber(const QString& phone) {
-    return gbkLength(phone) == 11;
+    return isMobileNumberGbk(toGbk(phone));
+}
+
+bool isMobileNumberGbk(const QByteArray& phone) {
+    return phone.size() == 11;
 }
 
 QString withCrLf(const QString& text) {

@@ -14,6 +14,8 @@ enum Gateway {
 // Each byte of the GBK text other than an ASCII letter, a digit, "-", ".",
 // "_", "~" or "," becomes "%XX" (upper-case hexadecimal).
 QString percentEncodeQueryValue(const QString& value);
+// The same for bytes that are already GBK, taken as they are.
+QString percentEncodeQueryBytes(const QByteArray& gbkBytes);
 
 // Request URLs ("http://host/path?query"); the host comes from installation.ini.
 QString buildBalanceRequest(Gateway gateway, const QString& user, const QString& password);
@@ -21,12 +23,19 @@ QString buildBalanceRequest(Gateway gateway, const QString& user, const QString&
 // GatewayB the plain password. sendTime: empty for an immediate send.
 QString buildSendRequest(Gateway gateway, const QString& user, const QString& password,
                          const QString& numbers, const QString& content, const QString& sendTime);
+// The same with the numbers as GBK bytes, encoded byte for byte: a chunk of a
+// bulk send may end inside a double-byte character and must not be decoded.
+QString buildChunkSendRequest(Gateway gateway, const QString& user, const QString& password,
+                              const QByteArray& gbkNumbers, const QString& content, const QString& sendTime);
 
 // The reply body as GBK text; empty when the gateway could not be reached or
 // answered with an HTTP error.
 QString querySmsBalance(Gateway gateway, const QString& user, const QString& password);
 QString sendSms(Gateway gateway, const QString& user, const QString& password, const QString& numbers,
                 const QString& content, const QString& sendTime = QString());
+QString sendSmsChunk(Gateway gateway, const QString& user, const QString& password,
+                     const QByteArray& gbkNumbers, const QString& content,
+                     const QString& sendTime = QString());
 
 // GatewayA: the reply begins with year as 4 digits; GatewayB: the reply is "0".
 bool smsSendSucceeded(Gateway gateway, const QString& reply, int year);
@@ -51,6 +60,8 @@ QString countSmsCharacters(const QString& text);
 
 // The phone text, as stored, is 11 bytes long in GBK.
 bool isMobileNumber(const QString& phone);
+// The same test on a phone text already in GBK.
+bool isMobileNumberGbk(const QByteArray& phone);
 
 // Text boxes hold "\n"; what is counted and sent has CR LF line breaks.
 QString withCrLf(const QString& text);

@@ -1,0 +1,228 @@
+// The recipients: the contact list, its filters, and the numbers box.
+#include "app/services/frontdesk.h"
+#include "app/services/installation.h"
+#include "app/services/smsgateway.h"
+#include "backoffice/spreadsheetexport.h"
+#include "platform/gbk.h"
+#include "platform/lunar.h"
+#include "platform/seams.h"
+#include "sms/smsplatformwindow.h"
+#include "ui_smsplatformwindow.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+const QString kMemberCount = QStringLiteral("共计会员数量：");
+const QString kNameColumn = QStringLiteral("姓名");
+const QString kPhoneColumn = QStringLiteral("联系方式");
+
+QString saveFileName() {
+    return QStringLiteral("会员联系信息");
+}
+
+// The file holds members' phones: only its owner may read it.
+bool writePrivateFile(const QString& path, const QByteArray& bytes) {
+    constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly))
+        return false;
+    const bool written = file.setPermissions(ownerOnly) && file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+// Lines of whole entries: a box of one 1.2 MB line takes seconds to lay out,
+// short lines are laid out only as they scroll into view.
+QString numbersAsShown(const QString& numbers, int perLine) {
+    QString shown;
+    shown.reserve(numbers.size() + numbers.size() / (BulkSend::kBytesPerNumber * perLine) + 1);
+    int entries = 0;
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        shown.append(numbers[i]);
+        if (numbers[i] == QLatin1Char(',') && ++entries % perLine == 0 && i + 1 < numbers.size())
+            shown.append(QLatin1Char('\n'));
+    }
+    return shown;
+}
+
+} // namespace
+
+int SmsPlatformWindow::numbersPerLine() const {
+    const QPlainTextEdit* box = ui->编辑框发送短信会员;
+    const int entry = box->fontMetrics().horizontalAdvance(QStringLiteral("13800000000,"));
+    const int room = box->viewport()->width() - 2 * int(box->document()->documentMargin());
+    return std::max(1, room / std::max(1, entry));
+}
+
+void SmsPlatformWindow::connectRecipients() {
+    QTreeWidget* list = ui->超级列表框会员联系方式;
+    list->setColumnCount(2);
+    list->setHeaderLabels({kNameColumn, kPhoneColumn});
+    list->setColumnWidth(0, 80);
+    list->setColumnWidth(1, 120);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    connect(list, &QTreeWidget::itemActivated, this, &SmsPlatformWindow::contactActivated);
+    connect(ui->选择框全部会员, &QCheckBox::clicked, this, &SmsPlatformWindow::allMembersClicked);
+    connect(ui->选择框生日会员, &QCheckBox::clicked, this, &SmsPlatformWindow::birthdayMembersClicked);
+    connect(ui->选择框电话会员, &QCheckBox::clicked, this, &SmsPlatformWindow::landlineMembersClicked);
+    connect(ui->按钮添加号码, &QPushButton::clicked, this, &SmsPlatformWindow::addTypedNumber);
+    connect(ui->按钮导入, &QPushButton::clicked, this, &SmsPlatformWindow::importNumbers);
+    connect(ui->按钮重选, &QPushButton::clicked, this, &SmsPlatformWindow::reselect);
+    connect(ui->选择框保存发送手机号码, &QCheckBox::clicked, this, &SmsPlatformWindow::saveNumbersClicked);
+    connect(ui->选择框导出到excel, &QCheckBox::clicked, this, &SmsPlatformWindow::exportContactList);
+}
+
+namespace {
+
+// Reads the open record set into list rows; keep: which rows are shown.
+int fillContactList(RecordSet& records, QTreeWidget* list, bool (*keep)(const QString& phone)) {
+    list->clear();
+    QList<QTreeWidgetItem*> rows;
+    int read = 0;
+    for (; !records.atEnd(); records.next(), ++read) {
+        const QString phone = records.readText(kPhoneColumn);
+        if (keep && !keep(phone))
+            continue;
+        rows.append(new QTreeWidgetItem(QStringList{records.readText(kNameColumn), phone}));
+    }
+    list->addTopLevelItems(rows);
+    records.close();
+    return read;
+}
+
+const QString kAllMembers = QStringLiteral("select 姓名, 联系方式 from huiyuanxinxi order by rowid");
+
+} // namespace
+
+void SmsPlatformWindow::loadContactList() {
+    RecordSet& records = frontDesk()->记录集1;
+    records.open(kAllMembers);
+    const int read = fillContactList(records, ui->超级列表框会员联系方式, nullptr);
+    ui->状态条2->setPartText(0, kMemberCount + QString::number(read) + QStringLiteral("名"));
+}
+
+void SmsPlatformWindow::updateSelectedCount() {
+    const QString count = QString::number(countNumbers(m_numbers));
+    ui->状态条2->setPartText(1, QStringLiteral("以选中数量：") + count + QStringLiteral("名"));
+    ui->标签判断手机号码数量->setText(count);
+}
+
+void SmsPlatformWindow::setNumbers(const QByteArray& numbers) {
+    m_numbers = numbers;
+    ui->编辑框发送短信会员->setPlainText(numbersAsShown(fromGbk(m_numbers), numbersPerLine()));
+    updateSelectedCount();
+}
+
+void SmsPlatformWindow::allMembersClicked(bool ticked) {
+    if (!ticked) {
+        setNumbers({});
+        loadContactList();
+        return;
+    }
+    ui->选择框生日会员->setChecked(false);
+    ui->选择框电话会员->setChecked(false);
+    // The rows as the list shows them, whatever view it holds.
+    QTreeWidget* list = ui->超级列表框会员联系方式;
+    QByteArray numbers;
+    numbers.reserve(qsizetype(list->topLevelItemCount()) * BulkSend::kBytesPerNumber);
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        // Converted once for the test and the append.
+        const QByteArray phone = toGbk(list->topLevelItem(row)->text(1));
+        if (isMobileNumberGbk(phone))
+            numbers += phone + ',';
+    }
+    setNumbers(numbers);
+}
+
+void SmsPlatformWindow::birthdayMembersClicked(bool ticked) {
+    if (!ticked)
+        return loadContactList();
+    const QString solar = solarDateText(appClock().today());
+    // An empty caption would list every member without a birthday.
+    const QString lunar = frontDesk()->birthdayTexts().todayLunar;
+    RecordSet& records = frontDesk()->记录集1;
+    if (lunar.isEmpty())
+        records.open(QStringLiteral("select 姓名, 联系方式 from huiyuanxinxi where 生日 = ? order by rowid"),
+                     RecordSet::Sql, {solar});
+    else
+        records.open(QStringLiteral(
+                         "select 姓名, 联系方式 from huiyuanxinxi where 生日 = ? or 生日 = ? order by rowid"),
+                     RecordSet::Sql, {solar, lunar});
+    if (records.atEnd()) {
+        records.close();
+        return tell(QStringLiteral("没有会员要过生日"));
+    }
+    fillContactList(records, ui->超级列表框会员联系方式, nullptr);
+}
+
+void SmsPlatformWindow::landlineMembersClicked(bool ticked) {
+    if (!ticked)
+        return loadContactList();
+    ui->选择框全部会员->setChecked(false);
+    ui->选择框生日会员->setChecked(false);
+    RecordSet& records = frontDesk()->记录集1;
+    records.open(kAllMembers);
+    const int read = fillContactList(records, ui->超级列表框会员联系方式,
+                                     [](const QString& phone) { return !isMobileNumber(phone); });
+    ui->状态条2->setPartText(0, kMemberCount + QString::number(read) + QStringLiteral("名"));
+}
+
+void SmsPlatformWindow::contactActivated(QTreeWidgetItem* item) {
+    if (!item)
+        return;
+    const QString phone = item->text(1);
+    if (!isMobileNumber(phone))
+        return tell(QStringLiteral("短信只支持手机号码"), QStringLiteral("短信群发 "));
+    // A single pick replaces the selection of all members.
+    if (ui->选择框全部会员->isChecked()) {
+        setNumbers({});
+        ui->选择框全部会员->setChecked(false);
+    }
+    appendNumbers(toGbk(phone) + ',');
+    delete item;
+}
+
+void SmsPlatformWindow::addTypedNumber() {
+    const QString typed = ui->编辑框添加号码->text();
+    if (typed.isEmpty())
+        return tell(QStringLiteral("请输入需要添加的号码"));
+    appendNumbers(toGbk(typed));
+}
+
+void SmsPlatformWindow::importNumbers() {
+    const QString path = fileDialogs().openFileName(QStringLiteral("导入"), programDirectory(),
+                                                    QStringLiteral("(*.txt)|*.txt"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    appendNumbers(file.readAll());
+}
+
+void SmsPlatformWindow::reselect() {
+    setNumbers({});
+    loadContactList();
+}
+
+void SmsPlatformWindow::saveNumbersClicked(bool ticked) {
+    if (m_numbers.isEmpty())
+        return tell(QStringLiteral("号码列表不能为空！请选择后保存"));
+    if (!ticked)
+        return;
+    if (!writePrivateFile(programPath(saveFileName() + QStringLiteral(".txt")), m_numbers))
+        return tell(SpreadsheetExportText::saveFailed);
+    tell(QStringLiteral("会员联系信息成功保存在：") + programDirectory() + QLatin1Char('/') + saveFileName());
+}
+
+void SmsPlatformWindow::exportContactList() {
+    exportListToSpreadsheet(
+        *ui->超级列表框会员联系方式->model(),
+        {saveFileName(), QStringLiteral("会员信息成功保存到：\r\n"), QStringLiteral("导出会员信息")});
+}

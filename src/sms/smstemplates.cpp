@@ -1,0 +1,95 @@
+// The message templates of table duanxinmoban.
+#include "app/services/frontdesk.h"
+#include "platform/seams.h"
+#include "sms/smsplatformwindow.h"
+#include "ui_smsplatformwindow.h"
+
+#include <QMenu>
+#include <QTreeWidget>
+
+namespace {
+const QString kTemplateColumn = QStringLiteral("短信模板");
+} // namespace
+
+void SmsPlatformWindow::connectTemplates() {
+    QTreeWidget* list = ui->超级列表框短信模板;
+    list->setColumnCount(3);
+    list->setHeaderLabels({QStringLiteral("编号"), QStringLiteral("维护客户祝福短信"), QStringLiteral("id")});
+    list->setColumnWidth(0, 38);
+    list->setColumnWidth(1, 300);
+    list->setColumnHidden(2, true);
+    list->setRootIsDecorated(false);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    m_templateMenu = new QMenu(this);
+    m_templateMenu->setObjectName(QStringLiteral("删除模板信息"));
+    m_templateMenu->addAction(QStringLiteral("删除"), this, &SmsPlatformWindow::deleteSelectedTemplate);
+
+    connect(list, &QWidget::customContextMenuRequested, this, &SmsPlatformWindow::templateMenuRequested);
+    connect(list, &QTreeWidget::itemActivated, this, &SmsPlatformWindow::templateActivated);
+    connect(ui->选择框保存发送内容, &QCheckBox::clicked, this, &SmsPlatformWindow::saveTemplateClicked);
+}
+
+void SmsPlatformWindow::loadSmsTemplates() {
+    QTreeWidget* list = ui->超级列表框短信模板;
+    list->clear();
+    RecordSet& records = frontDesk()->记录集1;
+    records.open(QStringLiteral("select ID, 短信模板 from duanxinmoban order by rowid"));
+    QList<QTreeWidgetItem*> rows;
+    for (; !records.atEnd(); records.next())
+        rows.append(new QTreeWidgetItem(QStringList{QString::number(rows.size() + 1),
+                                                    records.readText(kTemplateColumn),
+                                                    records.readText(QStringLiteral("id"))}));
+    list->addTopLevelItems(rows);
+    records.close();
+}
+
+namespace {
+QTreeWidgetItem* selectedRow(QTreeWidget* list) {
+    QTreeWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+} // namespace
+
+void SmsPlatformWindow::templateMenuRequested(const QPoint& at) {
+    QTreeWidget* list = ui->超级列表框短信模板;
+    if (selectedRow(list))
+        m_templateMenu->popup(list->viewport()->mapToGlobal(at));
+}
+
+void SmsPlatformWindow::deleteSelectedTemplate() {
+    QTreeWidgetItem* item = selectedRow(ui->超级列表框短信模板);
+    if (!item)
+        return;
+    if (showMessage(QStringLiteral("您确定删除此项模板信息吗？"), QStringLiteral("短信群发"),
+                    MsgIcon::Information, MsgButton::Ok | MsgButton::Cancel) != MsgButton::Ok)
+        return;
+    const bool deleted = frontDesk()->外部数据库1.execute(
+        QStringLiteral("delete from duanxinmoban where ID = ?"), {item->text(2).toLongLong()});
+    if (!deleted)
+        return tell(QStringLiteral("短信模板删除失败"));
+    tell(QStringLiteral("短信模板删除成功"));
+    loadSmsTemplates();
+}
+
+void SmsPlatformWindow::templateActivated(QTreeWidgetItem* item) {
+    if (item)
+        ui->编辑框发送短信内容->setPlainText(item->text(1));
+}
+
+void SmsPlatformWindow::saveTemplateClicked(bool ticked) {
+    if (!ticked)
+        return;
+    RecordSet& records = frontDesk()->记录集1;
+    bool stored = records.open(QStringLiteral("duanxinmoban"), RecordSet::Table);
+    if (stored) {
+        records.addNew();
+        records.writeText(kTemplateColumn, ui->编辑框发送短信内容->toPlainText());
+        stored = records.store();
+    }
+    records.close();
+    if (!stored)
+        return tell(QStringLiteral("短信模板添加失败"));
+    tell(QStringLiteral("短信已成功添加到短信模板"));
+    loadSmsTemplates();
+}

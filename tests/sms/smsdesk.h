@@ -1,0 +1,71 @@
+#pragma once
+// The SMS platform opened from a front desk whose gateways are fake servers.
+#include "../transactions/transactionfixture.h"
+#include "sms/openers.h"
+#include "sms/partstatusbar.h"
+#include "sms/smsplatformwindow.h"
+// The tests include the form class (ui_smsplatformwindow.h) before this header.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+class SmsDesk : public TransactionFixture {
+public:
+    SmsPlatformWindow* open() {
+        openSmsPlatformWindow(main.get());
+        return main->findChild<SmsPlatformWindow*>();
+    }
+
+    // Members K0001, K0002 ... with these phones, in this order.
+    void addPhones(const QStringList& phones) {
+        for (const QString& phone : phones) {
+            TestMember m;
+            m.card = QStringLiteral("K%1").arg(++m_cards, 4, 10, QLatin1Char('0'));
+            m.type = QStringLiteral("积分卡");
+            m.name = QStringLiteral("会员%1").arg(m_cards);
+            m.phone = phone;
+            addMember(m);
+        }
+    }
+
+    FakeGateway& gateway(Gateway g) { return g == GatewayA ? *gatewayA : *gatewayB; }
+
+    // Logs in with an accepted balance and forgets the request.
+    void login(SmsPlatformWindow* w, Gateway g, const QString& balance = QStringLiteral("100"),
+               const QString& user = QStringLiteral("shop01"),
+               const QString& password = QStringLiteral("p&w d")) {
+        (g == GatewayA ? w->ui->单选框会员高速通道 : w->ui->单选框普通通道)->setChecked(true);
+        w->ui->编辑框用户名->setText(user);
+        w->ui->编辑框密码->setText(password);
+        gateway(g).enqueueText(balance);
+        w->ui->按钮登录系统->click();
+        gateway(g).clearTargets();
+        boxes->clear();
+    }
+
+    static QString status(SmsPlatformWindow* w, int bar, int part) {
+        return (bar == 1 ? w->ui->状态条1 : w->ui->状态条2)->partText(part);
+    }
+    static QStringList listColumn(QTreeWidget* list, int column) {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(column);
+        return out;
+    }
+
+private:
+    int m_cards = 0;
+};
+
+// n numbers 13800000001, 13800000002 ... each followed by a comma.
+inline QString numberList(int n) {
+    QString out;
+    for (int i = 1; i <= n; ++i)
+        out += QStringLiteral("138%1,").arg(i, 8, 10, QLatin1Char('0'));
+    return out;
+}

@@ -1,0 +1,409 @@
+#include "app/services/smsgateway.h"
+#include "platform/gbk.h"
+#include "ui_smsplatformwindow.h"
+// after the form class
+#include "smsdesk.h"
+#include "xlsreadback.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Gateway)
+
+class TestSmsPlatform : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SmsDesk> f;
+
+    QString templateText(SmsPlatformWindow* w, int column) {
+        return SmsDesk::listColumn(w->ui->超级列表框短信模板, column).join(QLatin1Char('|'));
+    }
+    void activate(QTreeWidget* list, int row) {
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        list->setCurrentItem(item);
+        Q_EMIT list->itemActivated(item, 0);
+    }
+
+private Q_SLOTS:
+    void init() {
+        f = std::make_unique<SmsDesk>();
+        QVERIFY(f->ok);
+    }
+    void cleanup() { f.reset(); }
+
+    void opensOnceAndStartsAfresh() {
+        SmsPlatformWindow* w = f->open();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("短信群发平台"));
+        QCOMPARE(w->size(), QSize(569, 483));
+        QCOMPARE(w->pos(), QPoint(50, 50));
+        QVERIFY(!w->isModal());
+        QCOMPARE(f->open(), w);
+        QCOMPARE(f->main->findChildren<SmsPlatformWindow*>().size(), 1);
+        QCOMPARE(SmsDesk::status(w, 1, 0), QStringLiteral("连接状态：未连接"));
+        QCOMPARE(SmsDesk::status(w, 1, 1), QStringLiteral("剩余短信："));
+        QCOMPARE(SmsDesk::status(w, 2, 1), QStringLiteral("已选中数量："));
+        QCOMPARE(w->ui->标签短信发送状态->text(), QStringLiteral("当前状态：没有信息发送"));
+        QCOMPARE(w->ui->编辑框密码->echoMode(), QLineEdit::Password);
+
+        f->login(w, GatewayB);
+        w->ui->按钮退出系统->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f->main->findChildren<SmsPlatformWindow*>().isEmpty());
+        SmsPlatformWindow* again = f->open();
+        QCOMPARE(SmsDesk::status(again, 1, 0), QStringLiteral("连接状态：未连接"));
+        QVERIFY(again->ui->编辑框用户名->text().isEmpty());
+        QVERIFY(again->ui->编辑框用户名->isEnabled());
+        QVERIFY(!again->ui->单选框普通通道->isChecked());
+        QCOMPARE(f->gatewayA->requestCount() + f->gatewayB->requestCount(), 0);
+    }
+
+    void refusalsBeforeAnyRequest() {
+        SmsPlatformWindow* w = f->open();
+        w->ui->按钮发送短信->click();
+        QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("请登陆后发送短信")});
+        f->boxes->clear();
+        w->ui->按钮登录系统->click();
+        w->ui->单选框会员高速通道->setChecked(true);
+        w->ui->按钮登录系统->click();
+        w->ui->编辑框用户名->setText(QStringLiteral("shop01"));
+        w->ui->按钮登录系统->click();
+        QCOMPARE(f->boxes->texts(),
+                 (QStringList{QStringLiteral("请选择发送通道"), QStringLiteral("请输入用户名"),
+                              QStringLiteral("用户密码不能为空")}));
+        QCOMPARE(f->boxes->lastTitle(), QStringLiteral("短信群发"));
+        QCOMPARE(f->gatewayA->requestCount() + f->gatewayB->requestCount(), 0);
+    }
+
+    void refusedThenAcceptedOnTheOtherGateway() {
+        SmsPlatformWindow* w = f->open();
+        w->ui->单选框会员高速通道->setChecked(true);
+        w->ui->编辑框用户名->setText(QStringLiteral("shop01"));
+        w->ui->编辑框密码->setText(QStringLiteral("p&w d"));
+        f->gatewayA->enqueue("-3");
+        w->ui->按钮登录系统->click();
+        QCOMPARE(f->gatewayA->targets(),
+                 QStringList{QStringLiteral("/z_balance.aspx?sn=shop01&pwd=p%26w%20d")});
+        QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("账号或者密码不正确！请重新填写")});
+        QCOMPARE(SmsDesk::status(w, 1, 0), QStringLiteral("连接状态：未连接"));
+        QCOMPARE(w->ui->透明标签定时发送格式->text(), QStringLiteral("定时发送格式：2010-12-30 9:23:20"));
+        QVERIFY(w->ui->编辑框用户名->isEnabled());
+
+        w->ui->单选框普通通道->setChecked(true);
+        f->gatewayB->enqueue("-4");
+        w->ui->按钮登录系统->click();
+        QCOMPARE(SmsDesk::status(w, 1, 0), QStringLiteral("连接状态：已连接"));
+        QCOMPARE(SmsDesk::status(w, 1, 1), QStringLiteral("剩余短信：-4条"));
+        for (QWidget* c : std::initializer_list<QWidget*>{w->ui->编辑框用户名, w->ui->编辑框密码,
+                                                          w->ui->单选框会员高速通道, w->ui->单选框普通通道})
+            QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
+        QVERIFY(w->ui->编辑框MD5密码->text().isEmpty());
+        QCOMPARE(w->ui->透明标签定时发送格式->text(), QStringLiteral("定时发送格式：20060912152435"));
+        QCOMPARE(f->boxes->count(), 1);
+    }
+
+    void loginReplies_data() {
+        QTest::addColumn<Gateway>("gateway");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("refusal"); // empty: accepted
+        QTest::newRow("A -2") << GatewayA << QByteArray("-2") << QStringLiteral("账号密码不正确！请重新填写");
+        QTest::newRow("A -4") << GatewayA << QByteArray("-4") << QStringLiteral("余额不足");
+        QTest::newRow("A -1 is a balance") << GatewayA << QByteArray("-1") << QString();
+        QTest::newRow("A balance") << GatewayA << QByteArray("1234") << QString();
+        QTest::newRow("A no reply") << GatewayA << QByteArray() << QString();
+        QTest::newRow("B -1") << GatewayB << QByteArray("-1") << QStringLiteral("账号未注册");
+        QTest::newRow("B -2") << GatewayB << QByteArray("-2") << QStringLiteral("其他错误");
+        QTest::newRow("B -3") << GatewayB << QByteArray("-3") << QStringLiteral("密码错误");
+        QTest::newRow("B balance") << GatewayB << QByteArray("88") << QString();
+    }
+    void loginReplies() {
+        QFETCH(Gateway, gateway);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, refusal);
+        SmsPlatformWindow* w = f->open();
+        (gateway == GatewayA ? w->ui->单选框会员高速通道 : w->ui->单选框普通通道)->setChecked(true);
+        w->ui->编辑框用户名->setText(QStringLiteral("shop01"));
+        w->ui->编辑框密码->setText(QStringLiteral("secret"));
+        if (reply.isEmpty())
+            f->gateway(gateway).enqueueDrop();
+        else
+            f->gateway(gateway).enqueue(reply);
+        w->ui->按钮登录系统->click();
+        QCOMPARE(w->ui->标签判断状态->text(), QString::fromLatin1(reply));
+        if (!refusal.isEmpty()) {
+            QCOMPARE(f->boxes->texts(), QStringList{refusal});
+            QCOMPARE(SmsDesk::status(w, 1, 0), QStringLiteral("连接状态：未连接"));
+            QVERIFY(w->ui->单选框会员高速通道->isEnabled());
+            QVERIFY(w->ui->编辑框MD5密码->text().isEmpty());
+            return;
+        }
+        QCOMPARE(f->boxes->count(), 0);
+        QCOMPARE(SmsDesk::status(w, 1, 0), QStringLiteral("连接状态：已连接"));
+        QCOMPARE(SmsDesk::status(w, 1, 1), QStringLiteral("剩余短信：") + QString::fromLatin1(reply) + "条");
+        QCOMPARE(w->ui->编辑框MD5密码->text(),
+                 gateway == GatewayA ? computeGatewayADigest("shop01", "secret") : QString());
+    }
+
+    void repeatedLoginRefreshesTheBalance() {
+        SmsPlatformWindow* w = f->open();
+        f->login(w, GatewayA, "100");
+        f->gatewayA->enqueue("-3");
+        w->ui->按钮登录系统->click();
+        QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("账号或者密码不正确！请重新填写")});
+        QCOMPARE(SmsDesk::status(w, 1, 0), QStringLiteral("连接状态：已连接"));
+        QCOMPARE(SmsDesk::status(w, 1, 1), QStringLiteral("剩余短信：100条"));
+        f->gatewayA->enqueue("77");
+        w->ui->按钮登录系统->click();
+        QCOMPARE(SmsDesk::status(w, 1, 1), QStringLiteral("剩余短信：77条"));
+        QCOMPARE(f->gatewayA->requestCount(), 2);
+        QVERIFY(w->ui->单选框会员高速通道->isChecked());
+        QVERIFY(!w->ui->单选框会员高速通道->isEnabled());
+    }
+
+    void allMembersAndRowActivation() {
+        f->addPhones({"13800000001", "87654321", "13800000003"});
+        SmsPlatformWindow* w = f->open();
+        QCOMPARE(SmsDesk::status(w, 2, 0), QStringLiteral("共计会员数量：3名"));
+        w->ui->选择框全部会员->click();
+        QCOMPARE(w->numbers(), QByteArray("13800000001,13800000003,"));
+        // The box shows lines of whole entries.
+        QCOMPARE(w->ui->编辑框发送短信会员->toPlainText().remove('\n'),
+                 QStringLiteral("13800000001,13800000003,"));
+        QCOMPARE(SmsDesk::status(w, 2, 1), QStringLiteral("以选中数量：2名"));
+
+        activate(w->ui->超级列表框会员联系方式, 1);
+        QCOMPARE(f->boxes->lastText(), QStringLiteral("短信只支持手机号码"));
+        QCOMPARE(f->boxes->lastTitle(), QStringLiteral("短信群发 "));
+        QCOMPARE(w->ui->超级列表框会员联系方式->topLevelItemCount(), 3);
+        QVERIFY(w->ui->选择框全部会员->isChecked());
+
+        // One pick replaces the selection of all members and leaves the list.
+        activate(w->ui->超级列表框会员联系方式, 2);
+        QCOMPARE(w->numbers(), QByteArray("13800000003,"));
+        QVERIFY(!w->ui->选择框全部会员->isChecked());
+        QCOMPARE(SmsDesk::listColumn(w->ui->超级列表框会员联系方式, 1),
+                 (QStringList{"13800000001", "87654321"}));
+        activate(w->ui->超级列表框会员联系方式, 0);
+        QCOMPARE(w->numbers(), QByteArray("13800000003,13800000001,"));
+
+        // Unticking empties the box and lists every member again.
+        w->ui->选择框全部会员->click();
+        w->ui->选择框全部会员->click();
+        QVERIFY(w->numbers().isEmpty());
+        QCOMPARE(SmsDesk::status(w, 2, 1), QStringLiteral("以选中数量：0名"));
+        QCOMPARE(w->ui->超级列表框会员联系方式->topLevelItemCount(), 3);
+        w->ui->按钮重选->click();
+        QVERIFY(w->numbers().isEmpty());
+    }
+
+    void typedNumbersAndCount() {
+        SmsPlatformWindow* w = f->open();
+        w->ui->按钮添加号码->click();
+        QCOMPARE(f->boxes->lastText(), QStringLiteral("请输入需要添加的号码"));
+        w->ui->编辑框添加号码->setText(QStringLiteral("13800000002"));
+        w->ui->按钮添加号码->click();
+        QCOMPARE(SmsDesk::status(w, 2, 1), QStringLiteral("以选中数量：1名"));
+        w->ui->按钮添加号码->click();
+        QCOMPARE(w->numbers(), QByteArray("1380000000213800000002"));
+        QCOMPARE(w->ui->标签判断手机号码数量->text(), QStringLiteral("2"));
+        QCOMPARE(w->ui->编辑框添加号码->text(), QStringLiteral("13800000002"));
+    }
+
+    void filters() {
+        f->addPhones({"13800000001", "87654321", "", "13800000004"});
+        f->db()->execute("update huiyuanxinxi set 生日 = '1月5日' where 卡号 = 'K0001'");
+        f->db()->execute("update huiyuanxinxi set 生日 = '正月初五' where 卡号 = 'K0004'");
+        f->db()->execute("update huiyuanxinxi set 生日 = '' where 卡号 = 'K0003'");
+        f->main->findChild<QPushButton*>("超级按钮农历表")->setText(QString());
+        SmsPlatformWindow* w = f->open();
+        QTreeWidget* list = w->ui->超级列表框会员联系方式;
+
+        // 5 January: the solar text only, an empty lunar caption lists nobody more.
+        w->ui->选择框生日会员->click();
+        QCOMPARE(SmsDesk::listColumn(list, 1), QStringList{"13800000001"});
+        QCOMPARE(SmsDesk::status(w, 2, 0), QStringLiteral("共计会员数量：4名"));
+        w->ui->选择框全部会员->click(); // the birthday members' numbers
+        QCOMPARE(w->numbers(), QByteArray("13800000001,"));
+        QVERIFY(!w->ui->选择框生日会员->isChecked());
+        f->main->findChild<QPushButton*>("超级按钮农历表")->setText(QStringLiteral("正月初五"));
+        w->ui->选择框生日会员->click();
+        QCOMPARE(SmsDesk::listColumn(list, 1), (QStringList{"13800000001", "13800000004"}));
+
+        w->ui->选择框生日会员->click(); // untick: all again
+        f->clock->set(QDateTime(QDate(2010, 1, 15), QTime(9, 0)));
+        f->main->findChild<QPushButton*>("超级按钮农历表")->setText(QStringLiteral("腊月初一"));
+        f->boxes->clear();
+        w->ui->选择框生日会员->click();
+        QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("没有会员要过生日")});
+        QCOMPARE(list->topLevelItemCount(), 4);
+
+        w->ui->选择框电话会员->click();
+        QCOMPARE(SmsDesk::listColumn(list, 1), (QStringList{"87654321", ""}));
+        QCOMPARE(SmsDesk::status(w, 2, 0), QStringLiteral("共计会员数量：4名"));
+        QVERIFY(!w->ui->选择框生日会员->isChecked() && !w->ui->选择框全部会员->isChecked());
+        QCOMPARE(w->numbers(), QByteArray("13800000001,")); // the box is not touched
+        w->ui->选择框电话会员->click();
+        QCOMPARE(list->topLevelItemCount(), 4);
+    }
+
+    void savedListImportsBack() {
+        f->addPhones({"13800000001", "87654321", "13800000003"});
+        SmsPlatformWindow* w = f->open();
+        w->ui->选择框保存发送手机号码->click(); // empty box: on ticking
+        w->ui->选择框保存发送手机号码->click(); // and on unticking
+        QCOMPARE(f->boxes->texts(), QStringList(2, QStringLiteral("号码列表不能为空！请选择后保存")));
+        f->boxes->clear();
+
+        w->ui->选择框全部会员->click();
+        w->ui->编辑框添加号码->setText(QStringLiteral("张三\r\n"));
+        w->ui->按钮添加号码->click();
+        const QByteArray saved = w->numbers();
+        w->ui->选择框保存发送手机号码->click();
+        const QString file = f->dir->file("会员联系信息.txt");
+        QCOMPARE(f->boxes->texts(),
+                 QStringList{QStringLiteral("会员联系信息成功保存在：") + f->dir->path() + "/会员联系信息"});
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), saved);
+        QCOMPARE(written.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+        w->ui->选择框保存发送手机号码->click(); // untick with a filled box: nothing
+        QCOMPARE(f->boxes->count(), 1);
+
+        const QString count = SmsDesk::status(w, 2, 1);
+        w->ui->按钮重选->click();
+        FakeFileDialogs dialogs;
+        w->ui->按钮导入->click(); // cancelled
+        QVERIFY(w->numbers().isEmpty());
+        dialogs.nextPath = file;
+        w->ui->按钮导入->click();
+        QCOMPARE(w->numbers(), saved);
+        QCOMPARE(SmsDesk::status(w, 2, 1), count);
+        QCOMPARE(dialogs.lastFilter, QStringLiteral("(*.txt)|*.txt"));
+    }
+
+    void unwritableSaveTellsTheTruth() {
+        QDir(f->dir->path()).mkdir("会员联系信息.txt"); // a folder where the file goes
+        SmsPlatformWindow* w = f->open();
+        w->ui->编辑框添加号码->setText(QStringLiteral("13800000002,"));
+        w->ui->按钮添加号码->click();
+        w->ui->选择框保存发送手机号码->click();
+        QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("文件保存失败！请检查保存路径及磁盘空间")});
+        QCOMPARE(f->boxes->lastTitle(), QStringLiteral("短信群发"));
+    }
+
+    void exportOfTheListAsItShows() {
+        f->addPhones({"13800000001", "87654321", "13800000003"});
+        SmsPlatformWindow* w = f->open();
+        FakeFileDialogs dialogs;
+        w->ui->选择框导出到excel->click(); // cancelled
+        QCOMPARE(f->boxes->count(), 0);
+        const QString path = f->dir->file("contacts.xls");
+        dialogs.nextPath = path;
+        w->ui->选择框导出到excel->click();
+        QCOMPARE(dialogs.lastProposed.section('/', -1), QStringLiteral("会员联系信息.xls"));
+        // The export shows its line break as the message box does.
+        QCOMPARE(f->boxes->lastText(), QStringLiteral("会员信息成功保存到：\n") + path);
+        QCOMPARE(f->boxes->lastTitle(), QStringLiteral("数据保存"));
+        XlsReadBack xls(path);
+        QVERIFY2(xls.ok(), qPrintable(xls.error()));
+        QCOMPARE(xls.rowCount(), 3);
+        QCOMPARE(xls.columnCount(), 2);
+        QCOMPARE(xls.text("A1"), QStringLiteral("会员1"));
+        QCOMPARE(xls.text("B2"), QStringLiteral("87654321"));
+        QCOMPARE(xls.text("B3"), QStringLiteral("13800000003"));
+        QCOMPARE(xls.fontName("B3"), QStringLiteral("Garamond"));
+        QCOMPARE(xls.fontSize("A1"), 14.0);
+        QVERIFY(!xls.bold("A1"));
+
+        // Unticking exports as well; picked rows are not in the file.
+        activate(w->ui->超级列表框会员联系方式, 0);
+        QFile::remove(path);
+        w->ui->选择框导出到excel->click();
+        XlsReadBack again(path);
+        QVERIFY2(again.ok(), qPrintable(again.error()));
+        QCOMPARE(again.rowCount(), 2);
+        QCOMPARE(again.text("A1"), QStringLiteral("会员2"));
+    }
+
+    void templates() {
+        for (const auto& [id, text] :
+             {std::pair{4, "生日快乐"}, std::pair{9, "新年好"}, std::pair{12, "中秋快乐"}})
+            f->db()->execute("insert into duanxinmoban (ID, 短信模板) values (?, ?)",
+                             {id, QString::fromUtf8(text)});
+        SmsPlatformWindow* w = f->open();
+        QTreeWidget* list = w->ui->超级列表框短信模板;
+        QCOMPARE(templateText(w, 0), QStringLiteral("1|2|3"));
+        QCOMPARE(templateText(w, 2), QStringLiteral("4|9|12"));
+        QVERIFY(list->isColumnHidden(2));
+
+        // No row selected: no menu.
+        Q_EMIT list->customContextMenuRequested(QPoint(5, 5));
+        QVERIFY(!w->templateMenu()->isVisible());
+        list->setCurrentItem(list->topLevelItem(1));
+        Q_EMIT list->customContextMenuRequested(QPoint(5, 5));
+        QVERIFY(w->templateMenu()->isVisible());
+        w->templateMenu()->hide();
+        QAction* remove = w->templateMenu()->actions().value(0);
+        QCOMPARE(remove->text(), QStringLiteral("删除"));
+        f->boxes->answer(MsgButton::Cancel);
+        remove->trigger();
+        QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("您确定删除此项模板信息吗？")});
+        QCOMPARE(f->rows("duanxinmoban"), 3);
+        f->boxes->clear();
+        remove->trigger();
+        QCOMPARE(f->boxes->texts(), (QStringList{QStringLiteral("您确定删除此项模板信息吗？"),
+                                                 QStringLiteral("短信模板删除成功")}));
+        QCOMPARE(f->db()->scalar("select count(*) from duanxinmoban where ID = 9").toInt(), 0);
+        QCOMPARE(templateText(w, 0), QStringLiteral("1|2"));
+        QCOMPARE(templateText(w, 2), QStringLiteral("4|12"));
+
+        // Picking replaces the message; the counter follows.
+        w->ui->编辑框发送短信内容->setPlainText(QStringLiteral("typed"));
+        activate(list, 1);
+        QCOMPARE(w->ui->编辑框发送短信内容->toPlainText(), QStringLiteral("中秋快乐"));
+        QCOMPARE(w->ui->标签当前输入字数->text(), QStringLiteral("当前输入字数：4个"));
+
+        f->boxes->clear();
+        w->ui->编辑框发送短信内容->setPlainText(QStringLiteral("早安\n问候"));
+        w->ui->选择框保存发送内容->click();
+        w->ui->选择框保存发送内容->click(); // untick: nothing
+        w->ui->编辑框发送短信内容->clear();
+        w->ui->选择框保存发送内容->click(); // an empty template is stored too
+        QCOMPARE(f->boxes->texts(), QStringList(2, QStringLiteral("短信已成功添加到短信模板")));
+        QCOMPARE(templateText(w, 1), QStringLiteral("生日快乐|中秋快乐|早安\n问候|"));
+        QCOMPARE(templateText(w, 0), QStringLiteral("1|2|3|4"));
+    }
+
+    void refusedTemplateStoreIsReported() {
+        QVERIFY(f->failOn("before insert on duanxinmoban"));
+        SmsPlatformWindow* w = f->open();
+        w->ui->编辑框发送短信内容->setPlainText(QStringLiteral("x"));
+        w->ui->选择框保存发送内容->click();
+        QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("短信模板添加失败")});
+        QCOMPARE(w->ui->超级列表框短信模板->topLevelItemCount(), 0);
+    }
+
+    void counter_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("3 Chinese 2 digits")
+            << QStringLiteral("你好吗12") << QStringLiteral("当前输入字数：5个");
+        QTest::newRow("line break counts CR LF")
+            << QStringLiteral("a\nb") << QStringLiteral("当前输入字数：3个");
+        QTest::newRow("empty") << QString() << QStringLiteral("当前输入字数：0个");
+    }
+    void counter() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        SmsPlatformWindow* w = f->open();
+        QCOMPARE(w->ui->标签当前输入字数->text(), QStringLiteral("当前已输入字数："));
+        w->ui->编辑框发送短信内容->setPlainText(QStringLiteral("x"));
+        w->ui->编辑框发送短信内容->setPlainText(text);
+        QCOMPARE(w->ui->标签当前输入字数->text(), shown);
+    }
+};
+
+QTEST_MAIN(TestSmsPlatform)
+#include "tst_smsplatform.moc"
