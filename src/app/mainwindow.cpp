@@ -267,4 +267,3 @@ void MainWindow::handleTrayEvent(int kind) {
         m_trayMenu->popup(pointer().position());
     }
 }
-
