@@ -9,25 +9,21 @@
 #include "platform/ui/gridcontrol.h"
 #include "platform/ui/gridprint.h"
 #include "programdir.h"
+#include "testdata.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>
 
 #include <memory>
 
-struct OfficeMember {
-    QString card;
-    QString name = QStringLiteral("张三");
-    QString mnemonic = QStringLiteral("ZS");
-    QString type = QStringLiteral("积分卡");
-    double points = 0;
-    double uses = 0;
-    double money = 0;
-    QString expiry;  // 'YYYY-MM-DD'; empty: none
-    QString lastUse; // empty: never
-    QString phone = QStringLiteral("13800138000");
-    QString remark;
-};
+// A member as the back office lists one: everything filled in.
+inline TestMember officeMember(const QString& card = {}) {
+    TestMember m;
+    m.card = card;
+    m.mnemonic = QStringLiteral("ZS");
+    m.idNumber = QStringLiteral("350200198001010011");
+    return m;
+}
 
 class BackOfficeFixture {
 public:
@@ -41,36 +37,25 @@ public:
 
     std::shared_ptr<SqlConnection> db() const { return main->desk().数据库连接1.connection(); }
 
-    bool addMember(const OfficeMember& m) {
-        return db()->execute(
-            QStringLiteral(
-                "insert into huiyuanxinxi (助记码, 卡类型, 卡号, 姓名, 性别, 生日, 开卡时间, 到期时间, "
-                "联系方式, "
-                "联系地址, 存储金额, 次数, 积分, 用户密码, 备注, 证件号码, 最后一次消费时间) values "
-                "(?, ?, ?, ?, '男', '5月1日', '2009-03-02', ?, ?, '厦门路1号', ?, ?, ?, '123', ?, "
-                "'350200198001010011', ?)"),
-            {m.mnemonic, m.type, m.card, m.name, m.expiry.isEmpty() ? QVariant() : QVariant(m.expiry),
-             m.phone, m.money, m.uses, m.points, m.remark,
-             m.lastUse.isEmpty() ? QVariant() : QVariant(m.lastUse)});
-    }
+    bool addMember(const TestMember& m) { return storeMember(*db(), m) != 0; }
     bool addConsumption(const QString& card, const QString& day, double amount, double uses = 0,
                         const QString& goods = QStringLiteral("洗车")) {
-        return db()->execute(
-            QStringLiteral("insert into xiaofeijilu (消费卡号, 消费姓名, 消费时间, 消费金额, 消费次数, "
-                           "消费商品) values (?, '张三', ?, ?, ?, ?)"),
-            {card, day, amount, uses, goods});
+        return storeConsumption(
+                   *db(), {.card = card, .day = day, .amount = amount, .uses = uses, .goods = goods}) != 0;
     }
     bool addExchange(const QString& card, const QString& day, double points, const QString& gift) {
-        return db()->execute(
-            QStringLiteral("insert into duihuanjilu (兑换卡号, 兑换姓名, 兑换时间, 兑换积分, 兑换礼品) "
-                           "values (?, '李四', ?, ?, ?)"),
-            {card, day, points, gift});
+        return storeExchange(*db(), {.card = card,
+                                     .name = QStringLiteral("李四"),
+                                     .day = day,
+                                     .points = points,
+                                     .gift = gift}) != 0;
     }
     bool addRecharge(const QString& card, const QString& day, double money, double uses) {
-        return db()->execute(
-            QStringLiteral("insert into chongzhijilu (充值卡号, 充值卡类型, 充值卡姓名, 充值金额, 充值次数, "
-                           "充值时间) values (?, '消费卡', '王五', ?, ?, ?)"),
-            {card, money, uses, day});
+        return storeRecharge(*db(), {.card = card,
+                                     .name = QStringLiteral("王五"),
+                                     .money = money,
+                                     .uses = uses,
+                                     .day = day}) != 0;
     }
 
     BackOfficeWindow* openBackOffice() {

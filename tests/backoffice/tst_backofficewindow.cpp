@@ -16,23 +16,23 @@ const QStringList memberHeaders{"编号",     "卡类型",   "卡号",     "姓�
                                 "可用金额", "开卡时间", "到期时间", "最后一次使用时间",
                                 "联系电话", "联系地址", "证件号码", "备注"};
 
-OfficeMember zhang() {
-    OfficeMember m;
+TestMember zhang() {
+    TestMember m = officeMember();
     m.card = "A1001";
     m.points = 120;
-    m.money = 12.5;
+    m.balance = 12.5;
     m.lastUse = "2010-01-04";
     return m;
 }
 
-OfficeMember li() {
-    OfficeMember m;
+TestMember li() {
+    TestMember m = officeMember();
     m.card = "B2002";
     m.name = "李四";
     m.mnemonic = "LS";
     m.type = "次数卡";
-    m.uses = 8;
-    m.money = 7.25;
+    m.count = 8;
+    m.balance = 7.25;
     m.expiry = "2011-12-31";
     m.phone = "13900139000";
     m.remark = "此卡已挂失！";
@@ -99,12 +99,12 @@ private Q_SLOTS:
     // must add up exactly.
     void totalsAreExactBeyondSinglePrecision() {
         BackOfficeFixture f;
-        OfficeMember a = zhang();
+        TestMember a = zhang();
         a.points = 16777216;
-        OfficeMember b = li();
+        TestMember b = li();
         b.points = 1;
-        b.uses = 0.1;
-        a.uses = 0.2;
+        b.count = 0.1;
+        a.count = 0.2;
         QVERIFY(f.addMember(a) && f.addMember(b));
         BackOfficeWindow* w = f.openBackOffice();
         QCOMPARE(w->ui->透明标签当前共计积分->text(), QStringLiteral("共计可用积分：16777217分"));
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QStringList, cards);
         BackOfficeFixture f;
-        OfficeMember third = zhang();
+        TestMember third = zhang();
         third.card = "C3003";
         QVERIFY(f.addMember(zhang()) && f.addMember(li()) && f.addMember(third));
         BackOfficeWindow* w = f.openBackOffice();

@@ -13,13 +13,13 @@ namespace {
 
 const SpreadsheetExportUse ledgerUse{"进货信息资料", "进货详细资料成功保存到：\r\n", "导出进货信息"};
 
-OfficeMember member(const QString& card, const QString& name, double points, double uses, double money) {
-    OfficeMember m;
+TestMember member(const QString& card, const QString& name, double points, double uses, double money) {
+    TestMember m = officeMember();
     m.card = card;
     m.name = name;
     m.points = points;
-    m.uses = uses;
-    m.money = money;
+    m.count = uses;
+    m.balance = money;
     return m;
 }
 

@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "messagerecorder.h"
 #include "programdir.h"
+#include "testdata.h"
 #include "uidriver.h"
 
 #include <QStringList>
@@ -21,33 +22,38 @@ public:
     SqlConnection& db() { return *main.desk().数据库连接1.connection(); }
     bool run(const QString& sql, const QVariantList& params = {}) { return db().execute(sql, params); }
 
+    // A member as the card desk tests know one: number, type, name,
+    // mnemonic and remark, nothing else filled in.
     bool addMember(const QString& number, const QString& type = QStringLiteral("积分卡"),
                    const QString& name = QStringLiteral("张三"),
                    const QString& mnemonic = QStringLiteral("zs"), const QString& remark = QString()) {
-        return run(QStringLiteral("insert into huiyuanxinxi (助记码, 卡类型, 卡号, 姓名, 备注, 开卡时间) "
-                                  "values (?, ?, ?, ?, ?, '2009-12-01')"),
-                   {mnemonic, type, number, name, remark});
+        return storeMember(db(), {.card = number,
+                                  .type = type,
+                                  .name = name,
+                                  .mnemonic = mnemonic,
+                                  .sex = std::nullopt,
+                                  .birthday = std::nullopt,
+                                  .opened = QStringLiteral("2009-12-01"),
+                                  .phone = std::nullopt,
+                                  .address = std::nullopt,
+                                  .password = std::nullopt,
+                                  .remark = remark}) != 0;
     }
     bool addLostNumber(const QString& number, const QString& day = QStringLiteral("2010-01-01")) {
-        return run(QStringLiteral("insert into guashihuiyuan (挂失卡号, 挂失时间) values (?, ?)"),
-                   {number, day});
+        return storeLostCard(db(), {.card = number, .day = day}) != 0;
     }
     bool addConsumption(const QString& number) {
-        return run(QStringLiteral("insert into xiaofeijilu (消费卡号, 消费姓名, 消费时间, 消费金额) "
-                                  "values (?, '张三', '2010-01-02', 12.5)"),
-                   {number});
+        return storeConsumption(db(),
+                                {.card = number, .day = QStringLiteral("2010-01-02"), .amount = 12.5}) != 0;
     }
     bool addExchange(const QString& number) {
-        return run(
-            QStringLiteral("insert into duihuanjilu (兑换卡号, 兑换姓名, 兑换时间, 兑换积分, 兑换礼品) "
-                           "values (?, '张三', '2010-01-03', 20, '雨伞')"),
-            {number});
+        return storeExchange(db(), {.card = number,
+                                    .day = QStringLiteral("2010-01-03"),
+                                    .points = 20,
+                                    .gift = QStringLiteral("雨伞")}) != 0;
     }
     bool addRecharge(const QString& number) {
-        return run(
-            QStringLiteral("insert into chongzhijilu (充值卡号, 充值卡类型, 充值卡姓名, 充值金额, 充值时间) "
-                           "values (?, '消费卡', '张三', 100, '2010-01-04')"),
-            {number});
+        return storeRecharge(db(), {.card = number, .money = 100}) != 0;
     }
     // Every later write of that kind to the table fails, as a full disk would.
     bool failWrites(const QString& op, const QString& table) {

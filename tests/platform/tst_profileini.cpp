@@ -1,3 +1,4 @@
+#include "permissionchecks.h"
 #include "platform/gbk.h"
 #include "platform/profileini.h"
 
@@ -285,8 +286,8 @@ private Q_SLOTS:
     }
 
     void unreadableFileIsNotReplaced() {
-        if (::geteuid() == 0)
-            QSKIP("root reads any file");
+        const FilePermissionsApplied asSet;
+        QVERIFY(asSet.isValid());
         writeBytes(iniPath(), "[a]\r\nx=1\r\n");
         QVERIFY(::chmod(QFile::encodeName(iniPath()).constData(), 0200) == 0);
         QVERIFY(!writeProfileString(iniPath(), "a", "k", "v"));

@@ -1,5 +1,7 @@
 // The .xls writer, judged by reading its files back through xlrd.
+#include "permissionchecks.h"
 #include "platform/xlswriter.h"
+#include "sanitizers.h"
 #include "xlsreadback.h"
 
 #include <QDir>
@@ -487,9 +489,9 @@ private Q_SLOTS:
     }
 
     void saveIntoReadOnlyFolder() {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders");
         QTemporaryDir dir;
+        const FilePermissionsApplied asSet;
+        QVERIFY(asSet.isValid());
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
         XlsWorkbook book;
         QVERIFY(book.setText("A1", "x"));
@@ -556,7 +558,7 @@ private Q_SLOTS:
         QVERIFY(book.save(file));
         const qint64 elapsed = timer.elapsed();
         qInfo("65536 x 16 written in %lld ms, %lld bytes", elapsed, QFileInfo(file).size());
-        QVERIFY2(elapsed < 3000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed < timeBound(3000), qPrintable(QString::number(elapsed)));
         QVERIFY(QFileInfo(file).size() > 109 * 128 * 512);
 
         const XlsReadBack back(file, {{"A1", "B1", "P1", "O65536", "P65536", "A65536"}, false, true});

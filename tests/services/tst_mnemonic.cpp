@@ -1,5 +1,6 @@
 // The pinyin mnemonic of names.
 #include "app/services/mnemonic.h"
+#include "sanitizers.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -117,7 +118,7 @@ void TestMnemonic::fastEnoughForEveryKeystroke() {
     const double perName = double(timer.nsecsElapsed()) / 1000.0 / double(names.size());
     qInfo("%.3f us per 3-character name", perName);
     QCOMPARE(total, qsizetype(3 * names.size()));
-    QVERIFY2(perName < 50, qPrintable(QStringLiteral("%1 us per name").arg(perName)));
+    QVERIFY2(perName < timeBound(50), qPrintable(QStringLiteral("%1 us per name").arg(perName)));
 }
 
 QTEST_GUILESS_MAIN(TestMnemonic)

@@ -4,11 +4,11 @@
 #include "platform/ui/hintlineedit.h"
 
 #include <QApplication>
-#include <QtWidgets>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QtWidgets>
 
 #include <functional>
 #include <memory>

@@ -9,26 +9,13 @@
 #include "platform/ui/hintlineedit.h"
 #include "platform/ui/recordlist.h"
 #include "programdir.h"
+#include "testdata.h"
 
 #include <QComboBox>
 #include <QTableView>
 #include <QTest>
 
 #include <memory>
-
-struct TestMember {
-    QString card;
-    QString type; // 积分卡, 消费卡, 次数卡
-    QString name = QStringLiteral("张三");
-    QString phone = QStringLiteral("13800138000");
-    double points = 0;
-    double count = 0;
-    double balance = 0;
-    QString password = QStringLiteral("123");
-    QString expiry; // 'YYYY-MM-DD' or empty for none
-    QString remark;
-    QString lastUse; // empty: never consumed
-};
 
 // The member of each card type that the dialog tests use, amounts zero:
 // 积分卡 JF0001 张三, 消费卡 XF0001 李四, 次数卡 CS0001 王五.
@@ -84,17 +71,7 @@ public:
     std::shared_ptr<SqlConnection> db() const { return main->desk().数据库连接1.connection(); }
 
     void addMember(const TestMember& m) {
-        const bool stored = db()->execute(
-            QStringLiteral(
-                "insert into huiyuanxinxi (卡类型, 卡号, 姓名, 性别, 生日, 开卡时间, 到期时间, 联系方式, "
-                "联系地址, "
-                "存储金额, 次数, 积分, 用户密码, 备注, 最后一次消费时间) "
-                "values (?, ?, ?, '男', '5月1日', '2009-03-02', ?, ?, '厦门路1号', ?, ?, ?, ?, ?, ?)"),
-            {m.type, m.card, m.name, m.expiry.isEmpty() ? QVariant() : QVariant(m.expiry), m.phone, m.balance,
-             m.count, m.points, m.password, m.remark,
-             m.lastUse.isEmpty() ? QVariant() : QVariant(m.lastUse)});
-        if (!stored)
-            qWarning("member not stored: %s", qUtf8Printable(db()->lastError()));
+        storeMember(*db(), m);
         main->loadMemberList();
     }
 
@@ -144,31 +121,29 @@ public:
 
     // Records as a transaction of that day left them; gives the new ID.
     qint64 addConsumption(const QString& card, double amount, double uses = 0, const QString& goods = {},
-                          const QVariant& bonusText = {}, double creditedPoints = 0, double creditedBonus = 0,
-                          const QString& day = QStringLiteral("2010-01-04")) {
-        db()->execute(
-            QStringLiteral(
-                "insert into xiaofeijilu (消费卡号, 消费姓名, 消费时间, 消费金额, 消费次数, "
-                "消费商品, 赠送积分, 入账积分, 入账赠送积分) values (?, '张三', ?, ?, ?, ?, ?, ?, ?)"),
-            {card, day, amount, uses, goods, bonusText, creditedPoints, creditedBonus});
-        return db()->lastInsertRowId();
+                          const std::optional<QString>& bonusText = {}, double creditedPoints = 0,
+                          double creditedBonus = 0, const QString& day = QStringLiteral("2010-01-04")) {
+        return storeConsumption(*db(), {.card = card,
+                                        .day = day,
+                                        .amount = amount,
+                                        .uses = uses,
+                                        .goods = goods,
+                                        .bonusText = bonusText,
+                                        .creditedPoints = creditedPoints,
+                                        .creditedBonus = creditedBonus});
     }
     qint64 addExchange(const QString& card, double points, const QString& gift = QStringLiteral("杯子"),
                        const QString& day = QStringLiteral("2010-01-04")) {
-        db()->execute(
-            QStringLiteral("insert into duihuanjilu (兑换卡号, 兑换姓名, 兑换时间, 兑换积分, 兑换礼品) "
-                           "values (?, '张三', ?, ?, ?)"),
-            {card, day, points, gift});
-        return db()->lastInsertRowId();
+        return storeExchange(*db(), {.card = card, .day = day, .points = points, .gift = gift});
     }
     qint64 addRecharge(const QString& card, const QString& type, double value,
                        const QString& day = QStringLiteral("2010-01-04")) {
         const bool count = type == QStringLiteral("次数卡");
-        db()->execute(
-            QStringLiteral("insert into chongzhijilu (充值卡号, 充值卡类型, 充值卡姓名, 充值金额, 充值次数, "
-                           "充值时间) values (?, ?, '张三', ?, ?, ?)"),
-            {card, type, count ? 0.0 : value, count ? value : 0.0, day});
-        return db()->lastInsertRowId();
+        return storeRecharge(*db(), {.card = card,
+                                     .type = type,
+                                     .money = count ? 0.0 : value,
+                                     .uses = count ? value : 0.0,
+                                     .day = day});
     }
     // Makes every statement of the kind fail, as a broken write would.
     bool failOn(const QString& when) {

@@ -1,0 +1,79 @@
+#pragma once
+// Members and records put straight into the database, as earlier runs of the
+// program would have left them. One place for the test data's SQL: a fixture
+// chooses the values, these write them.
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class SqlConnection;
+
+// A row of huiyuanxinxi. A column left std::nullopt is stored as NULL, as a
+// member added before that column was filled in; expiry and lastUse store
+// NULL when empty. The defaults are a counter member with a password.
+struct TestMember {
+    QString card = {};
+    QString type = QStringLiteral("积分卡"); // 积分卡, 消费卡, 次数卡
+    QString name = QStringLiteral("张三");
+    std::optional<QString> mnemonic = std::nullopt;
+    std::optional<QString> sex = QStringLiteral("男");
+    std::optional<QString> birthday = QStringLiteral("5月1日");
+    QString opened = QStringLiteral("2009-03-02");
+    QString expiry = {}; // 'YYYY-MM-DD' or empty for none
+    std::optional<QString> phone = QStringLiteral("13800138000");
+    std::optional<QString> address = QStringLiteral("厦门路1号");
+    double balance = 0;
+    double count = 0;
+    double points = 0;
+    std::optional<QString> password = QStringLiteral("123");
+    QString remark = {};
+    std::optional<QString> idNumber = std::nullopt;
+    QString lastUse = {}; // empty: never consumed
+};
+
+// A row of xiaofeijilu; goods and bonusText left std::nullopt store NULL.
+struct ConsumptionRow {
+    QString card = {};
+    QString name = QStringLiteral("张三");
+    QString day = QStringLiteral("2010-01-04");
+    double amount = 0;
+    double uses = 0;
+    std::optional<QString> goods = std::nullopt;
+    std::optional<QString> bonusText = std::nullopt; // 赠送积分 as the consumption wrote it
+    double creditedPoints = 0;
+    double creditedBonus = 0;
+};
+
+// A row of duihuanjilu.
+struct ExchangeRow {
+    QString card = {};
+    QString name = QStringLiteral("张三");
+    QString day = QStringLiteral("2010-01-04");
+    double points = 0;
+    QString gift = QStringLiteral("杯子");
+};
+
+// A row of chongzhijilu.
+struct RechargeRow {
+    QString card = {};
+    QString type = QStringLiteral("消费卡");
+    QString name = QStringLiteral("张三");
+    double money = 0;
+    double uses = 0;
+    QString day = QStringLiteral("2010-01-04");
+};
+
+// A row of guashihuiyuan: a card number reported lost.
+struct LostCardRow {
+    QString card = {};
+    QString day = QStringLiteral("2010-01-01");
+};
+
+// Each stores one row and gives its new ID, 0 when the write failed (the
+// database's error is logged as a warning then).
+qint64 storeMember(SqlConnection& db, const TestMember& m);
+qint64 storeConsumption(SqlConnection& db, const ConsumptionRow& c);
+qint64 storeExchange(SqlConnection& db, const ExchangeRow& e);
+qint64 storeRecharge(SqlConnection& db, const RechargeRow& r);
+qint64 storeLostCard(SqlConnection& db, const LostCardRow& l);
