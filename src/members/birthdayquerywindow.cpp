@@ -1,11 +1,11 @@
 #include "members/birthdayquerywindow.h"
 
 #include "app/services/frontdesk.h"
-#include "members/cardlookup.h"
 #include "members/memberbriefwindow.h"
 #include "platform/lunar.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
+#include "platform/ui/fixeddialog.h"
 #include "platform/ui/qtseams.h"
 #include "ui_birthdayquerywindow.h"
 

@@ -230,7 +230,7 @@ private Q_SLOTS:
 
     void clearingTheTickedTables() {
         SettingsFixture f;
-        OfficeMember m;
+        TestMember m = officeMember();
         m.card = "A1001";
         QVERIFY(f.addMember(m));
         QVERIFY(f.addConsumption("A1001", "2010-01-05", 10));
