@@ -153,7 +153,6 @@ void MainWindow::openLockWindow() {
     lock.exec();
 }
 
-
 void MainWindow::setUpTray() {
     if (!m_tray) {
         m_tray = new QSystemTrayIcon(windowIcon(), this);

@@ -235,4 +235,3 @@ void MainWindow::slideDockedWindow(int sw) {
         break;
     }
 }
-
