@@ -2,8 +2,8 @@
 // consumption statistics and the largest spreadsheet export.
 #include "app/mainwindow.h"
 #include "backoffice/backofficewindow.h"
+#include "backoffice/pages/statisticspage.h"
 #include "backoffice/spreadsheetexport.h"
-#include "backoffice/statisticspage.h"
 #include "bench.h"
 #include "members.h"
 #include "platform/database.h"
