@@ -59,6 +59,12 @@ void fillExportGrid(GridControl& grid) {
 void officeFigures(BenchRun& run) {
     MainWindow& main = *run.main;
     const bool frontDeskShown = main.isVisible();
+    // Opened as the super administrator opens it: the grid shown with its totals.
+    run.figure(QStringLiteral("BackOfficeWindow open"), [] {
+        BackOfficeWindow office;
+        office.show();
+        office.findChild<GridControl*>(QStringLiteral("高级表格会员数据"))->viewport()->repaint();
+    });
     {
         BackOfficeWindow office;
         run.figure(QStringLiteral("loadMemberGrid"), [&office] { office.loadMemberGrid(); });

@@ -58,6 +58,21 @@ QString printToPdf(const GridControl& g, const QString& dir, QPageLayout::Orient
     return path;
 }
 
+// Rows of "name<key>" and the key as a number; counts the rows it was asked for.
+class KeyedNames final : public GridRowSource {
+public:
+    void readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) override {
+        for (const auto& [row, key] : rows) {
+            cells[0].text = QStringLiteral("name%1").arg(key);
+            if (columns > 1)
+                cells[1].text = key == 7 ? QStringLiteral("-0") : QString::number(key) + QStringLiteral(".5");
+            cells += columns;
+            ++read;
+        }
+    }
+    int read = 0;
+};
+
 } // namespace
 
 class TestGridControl : public QObject {
@@ -73,6 +88,7 @@ private Q_SLOTS:
     void rowCountCutsAndGrows();
     void mergeShowsOneCell();
     void clearKeepsShapeAndKinds();
+    void keyedRowsAreReadWhenRead();
     void bulkUpdateTellsTheViewOnce();
     void activationByDoubleClickAndEnter();
     void printsTitleRowsAndTotals();
@@ -281,6 +297,44 @@ void TestGridControl::clearKeepsShapeAndKinds() {
     g.setRowCount(1);
     g.setCellNumber(g.appendRow(), 5, 3);
     QCOMPARE(g.cellText(1, 5), "3.00");
+}
+
+void TestGridControl::keyedRowsAreReadWhenRead() {
+    GridControl g;
+    g.setColumnCount(2);
+    g.setColumnKind(1, ColumnKind::Money);
+    g.setRowCount(2);
+    g.setCellText(0, 0, "header");
+    g.setCellText(1, 0, "totals");
+    auto source = std::make_shared<KeyedNames>();
+    std::vector<qint64> keys;
+    for (qint64 k = 1; k <= 100000; ++k)
+        keys.push_back(k * 10 - 3);
+    g.insertKeyedRows(1, keys, source);
+    QCOMPARE(g.rowCount(), 100002);
+    QCOMPARE(source->read, 0);
+    QCOMPARE(g.cellText(0, 0), "header");
+    QCOMPARE(g.cellText(1, 0), "name7");
+    // A typed column takes a plain decimal text as its number, "-0" as 0.
+    QVERIFY(g.cell(1, 1).isNumber);
+    QCOMPARE(g.cellText(1, 1), "0.00");
+    QCOMPARE(g.cellText(2, 1), "17.50");
+    QCOMPARE(g.cellText(100001, 0), "totals");
+    QCOMPARE(g.cellText(100000, 0), "name999997");
+    QVERIFY(source->read < 1000); // the blocks read, not every row
+    // Written, a row is the grid's own; inserting above moves every row down.
+    g.setCellText(3, 0, "changed");
+    g.insertRow(1);
+    QCOMPARE(g.cellText(4, 0), "changed");
+    QCOMPARE(g.cellText(3, 0), "name17");
+    QCOMPARE(g.cellText(3, 1), "17.50");
+    QCOMPARE(g.cellText(1, 0), "");
+    // Cut away and cleared, the keyed rows are gone.
+    g.setRowCount(5);
+    QCOMPARE(g.cellText(4, 0), "changed");
+    g.clear();
+    QCOMPARE(g.cellText(3, 0), "");
+    QCOMPARE(g.rowCount(), 5);
 }
 
 void TestGridControl::bulkUpdateTellsTheViewOnce() {

@@ -8,6 +8,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <sqlite3.h>
+
+#include <optional>
+
 namespace {
 
 QString quoted(const QString& identifier) {
@@ -56,54 +60,114 @@ QString GridPage::selectSql(const QString& where) const {
     return sql + QStringLiteral(" ORDER BY rowid");
 }
 
-int GridPage::fillRows(const QString& where, const QVariantList& params) {
-    const auto db = database();
-    m_grid->setRowCount(1);
-    m_grid->clear();
-    if (db && where.isEmpty())
-        m_grid->reserveRows(db->scalar(QStringLiteral("SELECT count(*) FROM ") + m_page.table).toInt() + 2);
-    layoutGrid();
-    if (!db)
-        return 0;
-    const QString zeroText = zeroDayText();
-    const auto& columns = m_page.columns;
-    DayTextCache days;
-    int count = 0;
-    db->forEach(selectSql(where), params, [&](const SqlConnection::Row& row) {
-        const int r = m_grid->appendRow();
-        m_grid->setCellNumber(r, 0, ++count);
-        for (int i = 0; i < int(columns.size()); ++i) {
-            const GridPageColumn& column = columns[size_t(i)];
+namespace {
+
+// The page's records read by key, a block of shown rows at a time.
+class PageRows final : public GridRowSource {
+public:
+    PageRows(const GridPageDescription& page, QString select, GridPage::DatabaseSource database, int firstRow)
+        : m_page(page), m_select(std::move(select)), m_database(std::move(database)), m_firstRow(firstRow),
+          m_zeroText(zeroDayText()) {}
+
+    void readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) override {
+        const auto db = m_database ? m_database() : nullptr;
+        sqlite3_stmt* stmt = db ? db->prepare(m_select, {}) : nullptr;
+        // One read transaction for the block instead of one per lookup.
+        std::optional<DbTransaction> reading;
+        if (stmt)
+            reading.emplace(db);
+        const SqlConnection::Row row{stmt};
+        GridCell* out = cells;
+        for (const auto& [gridRow, key] : rows) {
+            if (columns > 0) {
+                out[0].number = gridRow - m_firstRow + 1;
+                out[0].isNumber = true;
+            }
+            if (stmt) {
+                sqlite3_bind_int64(stmt, 1, key);
+                if (sqlite3_step(stmt) == SQLITE_ROW)
+                    readRecord(row, out, columns);
+                sqlite3_reset(stmt);
+            }
+            out += columns;
+        }
+        sqlite3_finalize(stmt);
+        if (reading)
+            reading->commit();
+    }
+
+private:
+    void readRecord(const SqlConnection::Row& row, GridCell* out, int columns) {
+        const auto& fields = m_page.columns;
+        for (int i = 0; i < int(fields.size()) && i + 1 < columns; ++i) {
+            const GridPageColumn& column = fields[size_t(i)];
+            GridCell& cell = out[i + 1];
             switch (column.source) {
             case GridPageColumn::Text:
-                m_grid->setCellText(r, i + 1, row.text(i));
+                cell.text = row.text(i);
                 break;
             case GridPageColumn::Number:
-                m_grid->setCellNumber(r, i + 1, row.number(i));
+                cell.number = row.number(i);
+                cell.isNumber = true;
                 break;
             case GridPageColumn::Day: {
-                const QString& text = days.text(row.text(i));
-                m_grid->setCellText(r, i + 1,
-                                    !column.zeroDateText.isEmpty() && text == zeroText ? column.zeroDateText
-                                                                                       : text);
+                const QString& text = m_days.text(row.text(i));
+                cell.text = !column.zeroDateText.isEmpty() && text == m_zeroText ? column.zeroDateText : text;
                 break;
             }
             }
         }
-    });
+    }
+
+    const GridPageDescription& m_page;
+    QString m_select;
+    GridPage::DatabaseSource m_database;
+    int m_firstRow;
+    QString m_zeroText;
+    DayTextCache m_days;
+};
+
+} // namespace
+
+int GridPage::fillRows(const QString& where, const QVariantList& params) {
+    const auto db = database();
+    m_grid->setRowCount(1);
+    m_grid->clear();
+    layoutGrid();
+    if (!db)
+        return 0;
+    // The keys only; each record is read when its row is shown or read.
+    std::vector<qint64> keys = db->rowKeys(m_page.table, where, params).value_or(std::vector<qint64>());
+    const int count = int(keys.size());
+    m_grid->insertKeyedRows(
+        1, std::move(keys),
+        std::make_shared<PageRows>(m_page, selectSql(QStringLiteral("rowid = ?")), m_database, 1));
     return count;
 }
 
-void GridPage::appendTotals() {
-    const int rows = m_grid->rowCount();
+void GridPage::appendTotals(const QString& where, const QVariantList& params) {
     const int totalsRow = m_grid->appendRow();
     m_grid->setCellText(totalsRow, 0, m_page.totalsCaption);
-    for (int column : m_page.summedColumns) {
-        double sum = 0;
-        for (int r = 1; r < rows; ++r)
-            sum += m_grid->cellNumber(r, column);
-        m_grid->setCellText(totalsRow, column, numberText(sum));
+    if (m_page.summedColumns.empty())
+        return;
+    // One query over the summed fields, added up in stored order as the rows show them.
+    QStringList fields;
+    for (int column : m_page.summedColumns)
+        fields << quoted(m_page.columns[size_t(column - 1)].field);
+    QString sql = QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                  m_page.table;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY rowid");
+    std::vector<double> sums(m_page.summedColumns.size(), 0.0);
+    if (const auto db = database()) {
+        db->forEach(sql, params, [&](const SqlConnection::Row& row) {
+            for (size_t i = 0; i < sums.size(); ++i)
+                sums[i] += row.number(int(i));
+        });
     }
+    for (size_t i = 0; i < sums.size(); ++i)
+        m_grid->setCellText(totalsRow, m_page.summedColumns[i], numberText(sums[i]));
 }
 
 void GridPage::showTotals(int count) {
@@ -121,7 +185,7 @@ int GridPage::fillWithTotals(const QString& where, const QVariantList& params) {
     {
         GridUpdate update(m_grid);
         count = fillRows(where, params);
-        appendTotals();
+        appendTotals(where, params);
     }
     showTotals(count);
     return count;

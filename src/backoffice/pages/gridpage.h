@@ -68,9 +68,9 @@ public:
     // Empties the grid to its header row, then one row per record matching
     // where, in stored order; gives their number.
     int fillRows(const QString& where, const QVariantList& params);
-    // The totals row under the rows, each summed column added up in double:
-    // single-precision sums lose whole points beyond 2^24.
-    void appendTotals();
+    // The totals row under the rows of where, each summed column added up in
+    // double: single-precision sums lose whole points beyond 2^24.
+    void appendTotals(const QString& where, const QVariantList& params);
     // The count label and the total labels from the totals row.
     void showTotals(int count);
     // fillRows, appendTotals and showTotals as one refresh of the view.
