@@ -4,6 +4,7 @@
 #include "platform/ui/gridcontrol.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -151,10 +154,24 @@ private:
         return std::max(wrap(layout, innerWidth), metrics(font).height());
     }
 
+    // A grid repeats its texts (types, days, "无限期使用"): each one is laid
+    // out once per font and width.
+    double cellHeight(const QString& text, CellStyle style, int left, int right) {
+        QHash<QString, double>& heights = m_measured[{int(style), left, right}];
+        auto it = heights.constFind(text);
+        if (it != heights.constEnd())
+            return *it;
+        const double inner = std::max(width(left, right) - 2 * padX(), 1.0);
+        const double h = textHeight(text, m_fonts.of(style), inner) + 2 * padY();
+        heights.insert(text, h);
+        return h;
+    }
+
     void measureRows() {
         const int rows = m_grid.rowCount();
         const int cols = m_grid.columnCount();
         m_heights.assign(size_t(rows), 0);
+        m_measured.clear();
         const double minimum = metrics(m_fonts.body).height() + 2 * padY();
         for (int r = 0; r < rows; ++r) {
             double h = minimum;
@@ -169,9 +186,7 @@ private:
                 const QString text = m_grid.cellText(r, c);
                 if (text.isEmpty())
                     continue;
-                const GridCell& cell = m_grid.cell(r, c);
-                const double inner = std::max(width(c, right) - 2 * padX(), 1.0);
-                h = std::max(h, textHeight(text, m_fonts.of(cell.style), inner) + 2 * padY());
+                h = std::max(h, cellHeight(text, m_grid.cell(r, c).style, c, right));
             }
             m_heights[size_t(r)] = h;
         }
@@ -238,6 +253,11 @@ private:
             }
         }
         paintMerges(page, gridTop);
+        // The lines of the page in one call rather than one per cell.
+        m_painter->setPen(QPen(Qt::black, points(0.5)));
+        m_painter->setBrush(Qt::NoBrush);
+        m_painter->drawRects(m_lines.data(), int(m_lines.size()));
+        m_lines.clear();
         paintFooter(index);
     }
 
@@ -267,8 +287,7 @@ private:
         const GridCell& cell = m_grid.cell(row, col);
         if (cell.style == CellStyle::Header)
             m_painter->fillRect(rect, headerBackground);
-        m_painter->setPen(QPen(Qt::black, points(0.5)));
-        m_painter->drawRect(rect);
+        m_lines.push_back(rect);
         const QString text = m_grid.cellText(row, col);
         if (text.isEmpty())
             return;
@@ -315,6 +334,8 @@ private:
     std::vector<double> m_x;
     std::vector<double> m_heights;
     std::vector<Page> m_pages;
+    std::map<std::tuple<int, int, int>, QHash<QString, double>> m_measured; // by style and columns
+    std::vector<QRectF> m_lines;                                            // of the page being painted
 };
 
 // A grid wider than a portrait page goes across the page.
