@@ -96,6 +96,7 @@ private Q_SLOTS:
     void printRepeatsHeaderOnEveryPage();
     void printsMergedTitleBlock();
     void previewOpensWithTitleAndFont();
+    void previewOfManyPagesPrintsEveryPage();
 };
 
 void TestGridControl::headerRowIsAnOrdinaryRow() {
@@ -530,6 +531,36 @@ void TestGridControl::previewOpensWithTitleAndFont() {
     QCOMPARE(windowTitle, "打印预览");
     QCOMPARE(pages, 1);
     QCOMPARE(orientation, QPageLayout::Landscape); // too wide for a portrait page
+}
+
+// The preview paints only the pages around the one it shows; its page count
+// is the whole grid's, and printing from it gives every page in full.
+void TestGridControl::previewOfManyPagesPrintsEveryPage() {
+    GridControl g;
+    fillMemberLike(g, 600);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preview.pdf");
+    int pages = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+            pages = preview->pageCount();
+            preview->setCurrentPage(pages); // the last page comes into view
+            QApplication::processEvents();
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(path);
+            preview->print();
+        }
+        dialog->reject();
+    });
+    printGridPreview(&g, "");
+    QVERIFY(pages > 8);
+    const PdfText printed = readPdf(path);
+    QCOMPARE(printed.pages.size(), pages);
+    for (const QString& word : QStringList{"A1001", "A1300", "A1600", "合计："})
+        QVERIFY2(printed.all().contains(word), qPrintable(word));
 }
 
 QTEST_MAIN(TestGridControl)

@@ -5,13 +5,17 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -60,7 +64,12 @@ struct Page {
 
 class GridPainter {
 public:
-    GridPainter(QPrinter* printer, const GridControl& grid) : m_printer(printer), m_grid(grid) {}
+    using PageFilter = std::function<bool(int page)>;
+
+    // Pages the filter refuses are left blank but for their number: the
+    // pagination stays that of the whole grid.
+    GridPainter(QPrinter* printer, const GridControl& grid, PageFilter paints = {})
+        : m_printer(printer), m_grid(grid), m_paints(std::move(paints)) {}
 
     void paint() {
         QPainter painter;
@@ -77,7 +86,10 @@ public:
         for (size_t i = 0; i < m_pages.size(); ++i) {
             if (i > 0)
                 m_printer->newPage();
-            paintPage(int(i));
+            if (!m_paints || m_paints(int(i)))
+                paintPage(int(i));
+            else
+                paintFooter(int(i));
         }
         painter.end();
     }
@@ -328,6 +340,7 @@ private:
 
     QPrinter* m_printer;
     const GridControl& m_grid;
+    PageFilter m_paints;
     PrintFonts m_fonts{QString(), smallestBodyPoints};
     QPainter* m_painter = nullptr;
     QRectF m_page;
@@ -366,8 +379,36 @@ void showGridPrintPreview(GridControl* grid, QWidget* parent) {
     printer.setDocName(grid->printTitle());
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("打印预览"));
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    // The preview paints the pages around the one it shows (a grid of
+    // 100 000 rows has thousands), again when another comes into view;
+    // printing paints them all.
+    constexpr int pagesBefore = 2;
+    constexpr int pagesAfter = 3;
+    int shown = 0; // of the pages last painted, counted from 0
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [grid](QPrinter* target) { paintGrid(target, *grid); });
+                     [grid, &shown](QPrinter* target) {
+                         const QPaintEngine* engine = target->paintEngine();
+                         if (!engine || engine->type() != QPaintEngine::Picture) {
+                             paintGrid(target, *grid);
+                             return;
+                         }
+                         installFontSubstitutes();
+                         const int around = shown;
+                         GridPainter(target, *grid, [around](int page) {
+                             return page >= around - pagesBefore && page <= around + pagesAfter;
+                         }).paint();
+                     });
+    if (preview) {
+        QObject::connect(preview, &QPrintPreviewWidget::previewChanged, &dialog, [preview, &shown] {
+            const int current = preview->currentPage() - 1;
+            if (current >= shown - pagesBefore + 1 && current <= shown + pagesAfter - 1)
+                return;
+            shown = current;
+            // Not from inside the preview's own update.
+            QTimer::singleShot(0, preview, &QPrintPreviewWidget::updatePreview);
+        });
+    }
     dialog.exec();
 }
 
