@@ -2,6 +2,7 @@
 // consumption statistics and the largest spreadsheet export.
 #include "app/mainwindow.h"
 #include "backoffice/backofficewindow.h"
+#include "backoffice/pages/membergridpage.h"
 #include "backoffice/pages/statisticspage.h"
 #include "backoffice/spreadsheetexport.h"
 #include "bench.h"
@@ -10,8 +11,10 @@
 #include "platform/seams.h"
 #include "platform/ui/gridcontrol.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -68,6 +71,14 @@ void officeFigures(BenchRun& run) {
     {
         BackOfficeWindow office;
         run.figure(QStringLiteral("loadMemberGrid"), [&office] { office.loadMemberGrid(); });
+        // Until the preview shows its first page, then closed.
+        run.figure(QStringLiteral("printGridPreview first page"), [&office] {
+            QTimer::singleShot(0, [] {
+                if (QWidget* preview = QApplication::activeModalWidget())
+                    preview->close();
+            });
+            office.memberGridPage()->printPreview();
+        });
 
         auto db = main.desk().数据库连接1.connection();
         StatisticsPage* consumption = office.statisticsPage(BackOfficeWindow::ConsumptionPage);
