@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -159,8 +160,36 @@ private:
         return y;
     }
 
-    double textHeight(const QString& text, const QFont& font, double innerWidth) const {
-        if (text.isEmpty() || fitsOneLine(text, font, innerWidth))
+    // Whether the text surely fits one line, from the advances of its
+    // characters (the print fonts do not shape), each measured once; a text
+    // near the width is measured as a whole.
+    bool surelyFitsOneLine(const QString& text, const QFont& font, double innerWidth) {
+        FontMeasures& measures = m_measures[&font];
+        if (!measures.metrics)
+            measures.metrics.emplace(metrics(font));
+        double width = 0;
+        for (const QChar c : text) {
+            if (c.isSurrogate() || c == u'\n')
+                return false;
+            auto it = measures.advances.constFind(c.unicode());
+            if (it == measures.advances.constEnd())
+                it = measures.advances.insert(c.unicode(), measures.metrics->horizontalAdvance(c));
+            width += *it;
+        }
+        return width <= innerWidth * 0.98;
+    }
+
+    double lineHeight(const QFont& font) {
+        FontMeasures& measures = m_measures[&font];
+        if (!measures.metrics)
+            measures.metrics.emplace(metrics(font));
+        return measures.metrics->height();
+    }
+
+    double textHeight(const QString& text, const QFont& font, double innerWidth) {
+        if (text.isEmpty() || surelyFitsOneLine(text, font, innerWidth))
+            return lineHeight(font);
+        if (fitsOneLine(text, font, innerWidth))
             return metrics(font).height();
         QTextLayout layout(layoutText(text), font, m_printer);
         return std::max(wrap(layout, innerWidth), metrics(font).height());
@@ -348,7 +377,12 @@ private:
     std::vector<double> m_heights;
     std::vector<Page> m_pages;
     std::map<std::tuple<int, int, int>, QHash<QString, double>> m_measured; // by style and columns
-    std::vector<QRectF> m_lines;                                            // of the page being painted
+    struct FontMeasures {
+        std::optional<QFontMetricsF> metrics;
+        QHash<char16_t, double> advances;
+    };
+    std::map<const QFont*, FontMeasures> m_measures; // of the print fonts
+    std::vector<QRectF> m_lines;                     // of the page being painted
 };
 
 // A grid wider than a portrait page goes across the page.
