@@ -10,8 +10,6 @@
 
 #include <sqlite3.h>
 
-#include <optional>
-
 namespace {
 
 QString quoted(const QString& identifier) {
@@ -49,15 +47,11 @@ void GridPage::layoutGrid() {
     }
 }
 
-QString GridPage::selectSql(const QString& where) const {
+QString GridPage::fieldList() const {
     QStringList fields;
     for (const GridPageColumn& column : m_page.columns)
         fields << quoted(column.field);
-    QString sql = QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                  m_page.table;
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    return sql + QStringLiteral(" ORDER BY rowid");
+    return fields.join(QStringLiteral(", "));
 }
 
 namespace {
@@ -65,53 +59,79 @@ namespace {
 // The page's records read by key, a block of shown rows at a time.
 class PageRows final : public GridRowSource {
 public:
-    PageRows(const GridPageDescription& page, QString select, GridPage::DatabaseSource database, int firstRow)
-        : m_page(page), m_select(std::move(select)), m_database(std::move(database)), m_firstRow(firstRow),
-          m_zeroText(zeroDayText()) {}
+    PageRows(const GridPageDescription& page, const QString& fields, GridPage::DatabaseSource database,
+             int firstRow)
+        : m_page(page), m_selectKey(QStringLiteral("SELECT rowid, ") + fields + QStringLiteral(" FROM ") +
+                                    page.table + QStringLiteral(" WHERE rowid = ?")),
+          m_selectRange(QStringLiteral("SELECT rowid, ") + fields + QStringLiteral(" FROM ") + page.table +
+                        QStringLiteral(" WHERE rowid BETWEEN ? AND ? ORDER BY rowid")),
+          m_database(std::move(database)), m_firstRow(firstRow), m_zeroText(zeroDayText()) {}
 
     void readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) override {
-        const auto db = m_database ? m_database() : nullptr;
-        sqlite3_stmt* stmt = db ? db->prepare(m_select, {}) : nullptr;
-        // One read transaction for the block instead of one per lookup.
-        std::optional<DbTransaction> reading;
-        if (stmt)
-            reading.emplace(db);
-        const SqlConnection::Row row{stmt};
-        GridCell* out = cells;
-        for (const auto& [gridRow, key] : rows) {
+        if (rows.empty())
+            return;
+        for (size_t i = 0; i < rows.size(); ++i) {
             if (columns > 0) {
-                out[0].number = gridRow - m_firstRow + 1;
-                out[0].isNumber = true;
+                cells[i * size_t(columns)].number = rows[i].first - m_firstRow + 1;
+                cells[i * size_t(columns)].isNumber = true;
             }
-            if (stmt) {
-                sqlite3_bind_int64(stmt, 1, key);
+        }
+        const auto db = m_database ? m_database() : nullptr;
+        if (!db)
+            return;
+        const qint64 low = rows.front().second;
+        const qint64 high = rows.back().second;
+        // Keys close together (a full listing) are read in one pass over their range.
+        const bool range = std::is_sorted(rows.begin(), rows.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; }) &&
+                           high - low < 2 * qint64(rows.size());
+        sqlite3_stmt* stmt = db->prepare(range ? m_selectRange : m_selectKey, {});
+        if (!stmt)
+            return;
+        // One read transaction for the block instead of one per lookup.
+        DbTransaction reading(db);
+        const SqlConnection::Row row{stmt};
+        if (range) {
+            sqlite3_bind_int64(stmt, 1, low);
+            sqlite3_bind_int64(stmt, 2, high);
+            size_t i = 0;
+            while (i < rows.size() && sqlite3_step(stmt) == SQLITE_ROW) {
+                const qint64 key = sqlite3_column_int64(stmt, 0);
+                while (i < rows.size() && rows[i].second < key)
+                    ++i; // gone since the listing
+                if (i < rows.size() && rows[i].second == key)
+                    readRecord(row, 1, cells + i++ * size_t(columns), columns);
+            }
+        } else {
+            for (size_t i = 0; i < rows.size(); ++i) {
+                sqlite3_bind_int64(stmt, 1, rows[i].second);
                 if (sqlite3_step(stmt) == SQLITE_ROW)
-                    readRecord(row, out, columns);
+                    readRecord(row, 1, cells + i * size_t(columns), columns);
                 sqlite3_reset(stmt);
             }
-            out += columns;
         }
         sqlite3_finalize(stmt);
-        if (reading)
-            reading->commit();
+        reading.commit();
     }
 
 private:
-    void readRecord(const SqlConnection::Row& row, GridCell* out, int columns) {
+    // The record's fields from query column `first` on.
+    void readRecord(const SqlConnection::Row& row, int first, GridCell* out, int columns) {
         const auto& fields = m_page.columns;
         for (int i = 0; i < int(fields.size()) && i + 1 < columns; ++i) {
             const GridPageColumn& column = fields[size_t(i)];
+            const int field = first + i;
             GridCell& cell = out[i + 1];
             switch (column.source) {
             case GridPageColumn::Text:
-                cell.text = row.text(i);
+                cell.text = row.text(field);
                 break;
             case GridPageColumn::Number:
-                cell.number = row.number(i);
+                cell.number = row.number(field);
                 cell.isNumber = true;
                 break;
             case GridPageColumn::Day: {
-                const QString& text = m_days.text(row.text(i));
+                const QString& text = m_days.text(row.text(field));
                 cell.text = !column.zeroDateText.isEmpty() && text == m_zeroText ? column.zeroDateText : text;
                 break;
             }
@@ -120,7 +140,8 @@ private:
     }
 
     const GridPageDescription& m_page;
-    QString m_select;
+    QString m_selectKey;
+    QString m_selectRange;
     GridPage::DatabaseSource m_database;
     int m_firstRow;
     QString m_zeroText;
@@ -139,9 +160,8 @@ int GridPage::fillRows(const QString& where, const QVariantList& params) {
     // The keys only; each record is read when its row is shown or read.
     std::vector<qint64> keys = db->rowKeys(m_page.table, where, params).value_or(std::vector<qint64>());
     const int count = int(keys.size());
-    m_grid->insertKeyedRows(
-        1, std::move(keys),
-        std::make_shared<PageRows>(m_page, selectSql(QStringLiteral("rowid = ?")), m_database, 1));
+    m_grid->insertKeyedRows(1, std::move(keys),
+                            std::make_shared<PageRows>(m_page, fieldList(), m_database, 1));
     return count;
 }
 

@@ -85,7 +85,7 @@ protected:
     GridControl* grid() const { return m_grid; }
 
 private:
-    QString selectSql(const QString& where) const;
+    QString fieldList() const; // the columns' fields, quoted, in grid order
 
     const GridPageDescription& m_page;
     GridControl* m_grid;

@@ -18,7 +18,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <tuple>
 
 namespace {
 
@@ -195,24 +194,15 @@ private:
         return std::max(wrap(layout, innerWidth), metrics(font).height());
     }
 
-    // A grid repeats its texts (types, days, "无限期使用"): each one is laid
-    // out once per font and width.
     double cellHeight(const QString& text, CellStyle style, int left, int right) {
-        QHash<QString, double>& heights = m_measured[{int(style), left, right}];
-        auto it = heights.constFind(text);
-        if (it != heights.constEnd())
-            return *it;
         const double inner = std::max(width(left, right) - 2 * padX(), 1.0);
-        const double h = textHeight(text, m_fonts.of(style), inner) + 2 * padY();
-        heights.insert(text, h);
-        return h;
+        return textHeight(text, m_fonts.of(style), inner) + 2 * padY();
     }
 
     void measureRows() {
         const int rows = m_grid.rowCount();
         const int cols = m_grid.columnCount();
         m_heights.assign(size_t(rows), 0);
-        m_measured.clear();
         const double minimum = metrics(m_fonts.body).height() + 2 * padY();
         for (int r = 0; r < rows; ++r) {
             double h = minimum;
@@ -376,7 +366,6 @@ private:
     std::vector<double> m_x;
     std::vector<double> m_heights;
     std::vector<Page> m_pages;
-    std::map<std::tuple<int, int, int>, QHash<QString, double>> m_measured; // by style and columns
     struct FontMeasures {
         std::optional<QFontMetricsF> metrics;
         QHash<char16_t, double> advances;
