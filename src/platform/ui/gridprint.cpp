@@ -188,10 +188,18 @@ private:
     double textHeight(const QString& text, const QFont& font, double innerWidth) {
         if (text.isEmpty() || surelyFitsOneLine(text, font, innerWidth))
             return lineHeight(font);
-        if (fitsOneLine(text, font, innerWidth))
-            return metrics(font).height();
-        QTextLayout layout(layoutText(text), font, m_printer);
-        return std::max(wrap(layout, innerWidth), metrics(font).height());
+        // A text near or over the width ("此卡尚未消费" in a narrow column) is
+        // laid out once per font and width.
+        QHash<QString, double>& known = m_measures[&font].heights[qint64(std::llround(innerWidth * 64))];
+        if (const auto it = known.constFind(text); it != known.constEnd())
+            return *it;
+        double height = lineHeight(font);
+        if (!fitsOneLine(text, font, innerWidth)) {
+            QTextLayout layout(layoutText(text), font, m_printer);
+            height = std::max(wrap(layout, innerWidth), height);
+        }
+        known.insert(text, height);
+        return height;
     }
 
     double cellHeight(const QString& text, CellStyle style, int left, int right) {
@@ -369,6 +377,7 @@ private:
     struct FontMeasures {
         std::optional<QFontMetricsF> metrics;
         QHash<char16_t, double> advances;
+        std::map<qint64, QHash<QString, double>> heights; // of laid out texts, by width
     };
     std::map<const QFont*, FontMeasures> m_measures; // of the print fonts
     std::vector<QRectF> m_lines;                     // of the page being painted
