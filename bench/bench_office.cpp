@@ -2,16 +2,19 @@
 // consumption statistics and the largest spreadsheet export.
 #include "app/mainwindow.h"
 #include "backoffice/backofficewindow.h"
+#include "backoffice/pages/membergridpage.h"
+#include "backoffice/pages/statisticspage.h"
 #include "backoffice/spreadsheetexport.h"
-#include "backoffice/statisticspage.h"
 #include "bench.h"
 #include "members.h"
 #include "platform/database.h"
 #include "platform/seams.h"
 #include "platform/ui/gridcontrol.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -59,9 +62,23 @@ void fillExportGrid(GridControl& grid) {
 void officeFigures(BenchRun& run) {
     MainWindow& main = *run.main;
     const bool frontDeskShown = main.isVisible();
+    // Opened as the super administrator opens it: the grid shown with its totals.
+    run.figure(QStringLiteral("BackOfficeWindow open"), [] {
+        BackOfficeWindow office;
+        office.show();
+        office.findChild<GridControl*>(QStringLiteral("高级表格会员数据"))->viewport()->repaint();
+    });
     {
         BackOfficeWindow office;
         run.figure(QStringLiteral("loadMemberGrid"), [&office] { office.loadMemberGrid(); });
+        // Until the preview shows its first page, then closed.
+        run.figure(QStringLiteral("printGridPreview first page"), [&office] {
+            QTimer::singleShot(0, [] {
+                if (QWidget* preview = QApplication::activeModalWidget())
+                    preview->close();
+            });
+            office.memberGridPage()->printPreview();
+        });
 
         auto db = main.desk().数据库连接1.connection();
         StatisticsPage* consumption = office.statisticsPage(BackOfficeWindow::ConsumptionPage);

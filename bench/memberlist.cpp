@@ -122,6 +122,13 @@ void memberListFigures(BenchRun& run) {
         list->keyboardSearch(QStringLiteral("~"));
         list->keyboardSearch(QString());
     });
+    // The name of the member halfway down, typed from the top: the jump to it.
+    const QString halfway = main->memberListText(run.members / 2, 0);
+    run.figure(QStringLiteral("list type-ahead"), [list, halfway] {
+        list->setCurrentIndex(list->model()->index(0, 0));
+        list->keyboardSearch(QString());
+        list->keyboardSearch(halfway);
+    });
 
     for (const Search& search : kSearches) {
         const QStringList texts = searchTexts(*db, run.members, search.mode);

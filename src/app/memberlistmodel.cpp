@@ -131,6 +131,69 @@ QVariant MemberListModel::data(const QModelIndex& index, int role) const {
     return text(index.row(), index.column());
 }
 
+QModelIndexList MemberListModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                       Qt::MatchFlags flags) const {
+    const bool typeAhead = role == Qt::DisplayRole && hits == 1 && value.typeId() == QMetaType::QString &&
+                           (flags & Qt::MatchTypeMask) == Qt::MatchStartsWith &&
+                           !(flags & Qt::MatchRecursive) && start.isValid() && start.model() == this;
+    if (!typeAhead)
+        return QAbstractTableModel::match(start, role, value, hits, flags);
+    const int row = firstRowStartingWith(start.column(), value.toString(), start.row(), flags & Qt::MatchWrap,
+                                         flags & Qt::MatchCaseSensitive);
+    if (row < 0)
+        return {};
+    return {index(row, start.column())};
+}
+
+int MemberListModel::firstRowStartingWith(int column, const QString& text, int from, bool wrap,
+                                          bool caseSensitive) const {
+    static const QString fields[] = {QStringLiteral("姓名"), QStringLiteral("卡号"),
+                                     QStringLiteral("联系方式")};
+    if (m_keys.empty() || from < 0 || from >= int(m_keys.size()) || column < 0 ||
+        column >= MemberRows::Columns)
+        return -1;
+    if (text.isEmpty())
+        return from; // every cell starts with it
+    if (column == Phone && !m_withPhone)
+        return -1;
+    const std::shared_ptr<SqlConnection> db = m_source ? m_source() : nullptr;
+    if (!db)
+        return -1;
+    // The columns compare without letter case; LIKE folds only ASCII letters,
+    // so each candidate is compared again as the view would compare it.
+    sqlite3_stmt* stmt = db->prepare(QStringLiteral("SELECT rowid, ") + fields[column] +
+                                         QStringLiteral(" FROM huiyuanxinxi WHERE ") + fields[column] +
+                                         QStringLiteral(" LIKE ? ESCAPE '\\' ORDER BY rowid"),
+                                     {likeStartsWith(text)});
+    if (!stmt)
+        return -1;
+    const qint64 fromKey = m_keys[size_t(from)];
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    int wrapped = -1; // the first listed match above the start row
+    int found = -1;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const qint64 key = sqlite3_column_int64(stmt, 0);
+        if (key < fromKey && (!wrap || wrapped >= 0))
+            continue;
+        const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+        if (it == m_keys.end() || *it != key)
+            continue; // not in this listing
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        const QString cell = QString::fromUtf8(p, p ? sqlite3_column_bytes(stmt, 1) : 0);
+        if (!cell.startsWith(text, cs))
+            continue;
+        const int row = int(it - m_keys.begin());
+        if (key < fromKey) {
+            wrapped = row;
+            continue;
+        }
+        found = row;
+        break;
+    }
+    sqlite3_finalize(stmt);
+    return found >= 0 ? found : wrapped;
+}
+
 QVariant MemberListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);

@@ -62,9 +62,17 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The list's type-ahead (a text starting a column's cells, from a row
+    // on, wrapping) answered by one query over the table instead of reading
+    // every row; other searches as any model answers them.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override;
 
 private:
     void readBlock(int first) const;
+    // The row of the first listed member at or after row from (then, with
+    // wrap, from the top) whose column starts with text; -1 when none.
+    int firstRowStartingWith(int column, const QString& text, int from, bool wrap, bool caseSensitive) const;
 
     ConnectionSource m_source;
     std::vector<qint64> m_keys;

@@ -8,6 +8,7 @@ namespace Ui {
 class BackOfficeWindow;
 }
 
+class MemberGridPage;
 class StatisticsPage;
 
 class BackOfficeWindow : public QDialog {
@@ -20,16 +21,11 @@ public:
 
     // Every member in stored order, then the totals row and the total labels.
     void loadMemberGrid();
-    // Header row: formatting, the 16 texts and widths.
-    void layoutMemberGrid();
-    // The members whose card number, mnemonic or phone is the typed text.
-    void searchMemberGrid();
     void changePage(int index);
-    void printMemberGrid();
-    void exportMemberGrid();
     void openAboutWindow();
     void openHelp();
 
+    MemberGridPage* memberGridPage() const { return m_members; }
     StatisticsPage* statisticsPage(Page page) const; // null for the member page
 
     Ui::BackOfficeWindow* ui;
@@ -42,11 +38,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Fills the member grid from the rows matching where; gives their number.
-    int fillMemberGrid(const QString& where, const QVariantList& params);
-    void setMemberColumnKinds();
     void connectMenus();
 
+    MemberGridPage* m_members = nullptr;
     StatisticsPage* m_consumption = nullptr;
     StatisticsPage* m_exchange = nullptr;
     StatisticsPage* m_recharge = nullptr;

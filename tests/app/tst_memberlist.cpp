@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QMenu>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
@@ -139,6 +140,44 @@ private Q_SLOTS:
         m_main->loadMemberList();
         QCOMPARE(m_main->selectedMemberRow(), -1);
         QVERIFY(m_boxes->texts().isEmpty());
+    }
+
+    // Letters typed into the list jump to the next listed member whose cell
+    // in the current column starts with them, wrapping to the top; nothing
+    // moves when none does.
+    void typeAhead_data() {
+        QTest::addColumn<QString>("listed"); // the card-number search before typing; empty: everyone
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("row"); // current row afterwards
+        QTest::newRow("name, wrapping to the top") << "" << 1 << 0 << "张" << 0;
+        QTest::newRow("name further down") << "" << 0 << 0 << "李" << 4;
+        QTest::newRow("a starting text only") << "" << 3 << 0 << "张" << 0;
+        QTest::newRow("letters without case") << "" << 0 << 0 << "tOM" << 3;
+        QTest::newRow("no name starts so") << "" << 2 << 0 << "~" << 2;
+        QTest::newRow("wildcards are letters") << "" << 0 << 1 << "10%" << 3;
+        QTest::newRow("underscore is a letter") << "" << 0 << 1 << "1_" << 4;
+        QTest::newRow("only the listed members") << "10" << 0 << 0 << "李" << 0;
+        QTest::newRow("in a search listing") << "10" << 0 << 0 << "赵" << 2;
+    }
+    void typeAhead() {
+        QFETCH(QString, listed);
+        QFETCH(int, startRow);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(int, row);
+        addMembers();
+        if (!listed.isEmpty())
+            search(0, listed);
+        QTableView* list = control<QTableView>(m_main, QStringLiteral("超级列表框载入会员数据"));
+        // Every search a fresh one rather than the continuation of the last.
+        QGuiApplication::styleHints()->setKeyboardInputInterval(0);
+        list->setCurrentIndex(list->model()->index(startRow, column));
+        QTest::qSleep(2);
+        list->keyboardSearch(typed);
+        QCOMPARE(list->currentIndex().row(), row);
+        QCOMPARE(list->currentIndex().column(), column);
     }
 
     void emptyTableSendsTheOperatorToAddMembersOnce() {

@@ -83,6 +83,30 @@ private Q_SLOTS:
         QVERIFY(f.boxes.texts().isEmpty());
     }
 
+    // The grid lists the members' keys and reads each one when it is shown.
+    void rowsAreReadWhenShown() {
+        BackOfficeFixture f;
+        OfficeMember third = zhang();
+        third.card = "C3003";
+        QVERIFY(f.addMember(zhang()) && f.addMember(li()) && f.addMember(third));
+        // Far from the others: read by its own key.
+        OfficeMember far = li();
+        far.card = "D4004";
+        QVERIFY(f.db()->execute("insert into huiyuanxinxi (rowid, 卡号, 姓名) values (1000, ?, ?)",
+                                {far.card, far.name}));
+        BackOfficeWindow* w = f.openBackOffice();
+        QVERIFY(f.db()->execute("delete from huiyuanxinxi where 卡号 = 'B2002'"));
+        const GridControl& g = *w->ui->高级表格会员数据;
+        QCOMPARE(g.rowCount(), 6);
+        QCOMPARE(g.cellText(1, 2), QStringLiteral("A1001"));
+        QCOMPARE(g.cellText(2, 0), QStringLiteral("2")); // gone since the listing: its number only
+        QCOMPARE(g.cellText(2, 2), QString());
+        QCOMPARE(g.cellText(3, 2), QStringLiteral("C3003"));
+        QCOMPARE(g.cellText(4, 2), QStringLiteral("D4004"));
+        QCOMPARE(g.cellText(4, 0), QStringLiteral("4"));
+        QCOMPARE(w->ui->透明标签当前会员数量->text(), QStringLiteral("当前共有会员：4名"));
+    }
+
     void emptyTableGivesTotalsOfZero() {
         BackOfficeFixture f;
         BackOfficeWindow* w = f.openBackOffice();

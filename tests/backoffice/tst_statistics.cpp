@@ -1,5 +1,5 @@
 // The consumption, exchange and recharge pages of the back office.
-#include "backoffice/statisticspage.h"
+#include "backoffice/pages/statisticspage.h"
 #include "backofficefixture.h"
 #include "platform/xlswriter.h"
 #include "ui_backofficewindow.h"

@@ -58,6 +58,21 @@ QString printToPdf(const GridControl& g, const QString& dir, QPageLayout::Orient
     return path;
 }
 
+// Rows of "name<key>" and the key as a number; counts the rows it was asked for.
+class KeyedNames final : public GridRowSource {
+public:
+    void readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) override {
+        for (const auto& [row, key] : rows) {
+            cells[0].text = QStringLiteral("name%1").arg(key);
+            if (columns > 1)
+                cells[1].text = key == 7 ? QStringLiteral("-0") : QString::number(key) + QStringLiteral(".5");
+            cells += columns;
+            ++read;
+        }
+    }
+    int read = 0;
+};
+
 } // namespace
 
 class TestGridControl : public QObject {
@@ -73,6 +88,7 @@ private Q_SLOTS:
     void rowCountCutsAndGrows();
     void mergeShowsOneCell();
     void clearKeepsShapeAndKinds();
+    void keyedRowsAreReadWhenRead();
     void bulkUpdateTellsTheViewOnce();
     void activationByDoubleClickAndEnter();
     void printsTitleRowsAndTotals();
@@ -80,6 +96,7 @@ private Q_SLOTS:
     void printRepeatsHeaderOnEveryPage();
     void printsMergedTitleBlock();
     void previewOpensWithTitleAndFont();
+    void previewOfManyPagesPrintsEveryPage();
 };
 
 void TestGridControl::headerRowIsAnOrdinaryRow() {
@@ -283,6 +300,44 @@ void TestGridControl::clearKeepsShapeAndKinds() {
     QCOMPARE(g.cellText(1, 5), "3.00");
 }
 
+void TestGridControl::keyedRowsAreReadWhenRead() {
+    GridControl g;
+    g.setColumnCount(2);
+    g.setColumnKind(1, ColumnKind::Money);
+    g.setRowCount(2);
+    g.setCellText(0, 0, "header");
+    g.setCellText(1, 0, "totals");
+    auto source = std::make_shared<KeyedNames>();
+    std::vector<qint64> keys;
+    for (qint64 k = 1; k <= 100000; ++k)
+        keys.push_back(k * 10 - 3);
+    g.insertKeyedRows(1, keys, source);
+    QCOMPARE(g.rowCount(), 100002);
+    QCOMPARE(source->read, 0);
+    QCOMPARE(g.cellText(0, 0), "header");
+    QCOMPARE(g.cellText(1, 0), "name7");
+    // A typed column takes a plain decimal text as its number, "-0" as 0.
+    QVERIFY(g.cell(1, 1).isNumber);
+    QCOMPARE(g.cellText(1, 1), "0.00");
+    QCOMPARE(g.cellText(2, 1), "17.50");
+    QCOMPARE(g.cellText(100001, 0), "totals");
+    QCOMPARE(g.cellText(100000, 0), "name999997");
+    QVERIFY(source->read < 1000); // the blocks read, not every row
+    // Written, a row is the grid's own; inserting above moves every row down.
+    g.setCellText(3, 0, "changed");
+    g.insertRow(1);
+    QCOMPARE(g.cellText(4, 0), "changed");
+    QCOMPARE(g.cellText(3, 0), "name17");
+    QCOMPARE(g.cellText(3, 1), "17.50");
+    QCOMPARE(g.cellText(1, 0), "");
+    // Cut away and cleared, the keyed rows are gone.
+    g.setRowCount(5);
+    QCOMPARE(g.cellText(4, 0), "changed");
+    g.clear();
+    QCOMPARE(g.cellText(3, 0), "");
+    QCOMPARE(g.rowCount(), 5);
+}
+
 void TestGridControl::bulkUpdateTellsTheViewOnce() {
     GridControl g;
     g.setColumnCount(3);
@@ -476,6 +531,36 @@ void TestGridControl::previewOpensWithTitleAndFont() {
     QCOMPARE(windowTitle, "打印预览");
     QCOMPARE(pages, 1);
     QCOMPARE(orientation, QPageLayout::Landscape); // too wide for a portrait page
+}
+
+// The preview paints only the pages around the one it shows; its page count
+// is the whole grid's, and printing from it gives every page in full.
+void TestGridControl::previewOfManyPagesPrintsEveryPage() {
+    GridControl g;
+    fillMemberLike(g, 600);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preview.pdf");
+    int pages = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+            pages = preview->pageCount();
+            preview->setCurrentPage(pages); // the last page comes into view
+            QApplication::processEvents();
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(path);
+            preview->print();
+        }
+        dialog->reject();
+    });
+    printGridPreview(&g, "");
+    QVERIFY(pages > 8);
+    const PdfText printed = readPdf(path);
+    QCOMPARE(printed.pages.size(), pages);
+    for (const QString& word : QStringList{"A1001", "A1300", "A1600", "合计："})
+        QVERIFY2(printed.all().contains(word), qPrintable(word));
 }
 
 QTEST_MAIN(TestGridControl)

@@ -48,7 +48,9 @@ QString shownText(const GridCell& cell, ColumnKind kind) {
 } // namespace
 
 // Each row one array of cells, so that appending and inserting rows moves
-// row pointers rather than cells; the view reads them through data().
+// row pointers rather than cells; the view reads them through data(). A
+// keyed row has no array: its cells come from the row source through a
+// small cache of blocks of neighbouring rows.
 class GridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -89,9 +91,24 @@ public:
 
     bool contains(int row, int col) const { return row >= 0 && row < m_rows && col >= 0 && col < m_cols; }
     const GridCell& cell(int row, int col) const {
-        return contains(row, col) ? m_cells[size_t(row)][size_t(col)] : emptyCell;
+        if (!contains(row, col))
+            return emptyCell;
+        if (const Row& held = m_cells[size_t(row)])
+            return held[size_t(col)];
+        return keyedRow(row)[size_t(col)];
     }
-    GridCell& cellRef(int row, int col) { return m_cells[size_t(row)][size_t(col)]; }
+    GridCell& cellRef(int row, int col) {
+        Row& held = m_cells[size_t(row)];
+        if (!held) {
+            // The row is written: from now on the grid holds it.
+            held = newRow();
+            const GridCell* read = keyedRow(row);
+            for (int c = 0; c < m_cols; ++c)
+                held[size_t(c)] = read[size_t(c)];
+            m_keys[size_t(row)] = 0;
+        }
+        return held[size_t(col)];
+    }
     ColumnKind kind(int col) const {
         return col >= 0 && col < m_cols ? m_kinds[size_t(col)] : ColumnKind::Text;
     }
@@ -104,8 +121,10 @@ public:
         if (rows > m_rows) {
             if (notifying())
                 beginInsertRows({}, m_rows, rows - 1);
-            while (int(m_cells.size()) < rows)
+            while (int(m_cells.size()) < rows) {
                 m_cells.push_back(newRow());
+                m_keys.push_back(0);
+            }
             m_rows = rows;
             if (notifying())
                 endInsertRows();
@@ -113,7 +132,9 @@ public:
             if (notifying())
                 beginRemoveRows({}, rows, m_rows - 1);
             m_cells.resize(size_t(rows));
+            m_keys.resize(size_t(rows));
             m_rows = rows;
+            dropBlocks();
             if (notifying())
                 endRemoveRows();
         }
@@ -124,7 +145,9 @@ public:
         if (notifying())
             beginInsertRows({}, at, at);
         m_cells.insert(m_cells.begin() + at, newRow());
+        m_keys.insert(m_keys.begin() + at, 0);
         ++m_rows;
+        dropBlocks();
         if (notifying())
             endInsertRows();
     }
@@ -142,7 +165,10 @@ public:
         }
         const int keep = std::min(cols, m_cols);
         m_cols = cols;
+        dropBlocks();
         for (auto& row : m_cells) {
+            if (!row)
+                continue; // read at the new width
             Row wider = newRow();
             for (int c = 0; c < keep; ++c)
                 wider[size_t(c)] = std::move(row[size_t(c)]);
@@ -188,6 +214,7 @@ public:
         if (col < 0 || col >= m_cols)
             return;
         m_kinds[size_t(col)] = kind;
+        dropBlocks();
         if (m_rows > 0)
             changed(0, col, m_rows - 1, col);
     }
@@ -204,8 +231,29 @@ public:
             beginResetModel();
         for (auto& row : m_cells)
             row = newRow();
+        std::fill(m_keys.begin(), m_keys.end(), 0);
+        m_source.reset();
+        dropBlocks();
         if (notifying())
             endResetModel();
+    }
+
+    void insertKeyedRows(int at, std::vector<qint64> keys, std::shared_ptr<GridRowSource> source) {
+        at = std::clamp(at, 0, m_rows);
+        const int count = int(keys.size());
+        m_source = std::move(source);
+        dropBlocks();
+        if (count == 0)
+            return;
+        if (notifying())
+            beginInsertRows({}, at, at + count - 1);
+        std::vector<Row> keyed(static_cast<size_t>(count)); // no cells of their own
+        m_cells.insert(m_cells.begin() + at, std::make_move_iterator(keyed.begin()),
+                       std::make_move_iterator(keyed.end()));
+        m_keys.insert(m_keys.begin() + at, keys.begin(), keys.end());
+        m_rows += count;
+        if (notifying())
+            endInsertRows();
     }
 
     void reserveRows(int rows) {
@@ -239,6 +287,66 @@ private:
     using Row = std::unique_ptr<GridCell[]>;
     Row newRow() const { return std::make_unique<GridCell[]>(size_t(m_cols)); }
 
+    // Rows read together: a screenful and more. Two blocks are kept, so a
+    // cell read just before stays valid while its neighbour block is read.
+    static constexpr int kBlockRows = 128;
+    struct Block {
+        int first = -1;
+        std::unique_ptr<GridCell[]> cells;
+    };
+
+    void dropBlocks() const {
+        for (Block& b : m_blocks)
+            b = Block();
+    }
+
+    // The cells of a keyed row, from the cache or read with its block.
+    const GridCell* keyedRow(int row) const {
+        const int first = row - row % kBlockRows;
+        for (Block& b : m_blocks)
+            if (b.first == first)
+                return b.cells.get() + size_t(row - first) * size_t(m_cols);
+        std::swap(m_blocks[0], m_blocks[1]);
+        Block& block = m_blocks[0];
+        const int end = std::min(first + kBlockRows, m_rows);
+        block.first = first;
+        block.cells = std::make_unique<GridCell[]>(size_t(end - first) * size_t(m_cols));
+        std::vector<std::pair<int, qint64>> wanted;
+        std::vector<int> slots;
+        for (int r = first; r < end; ++r) {
+            if (!m_cells[size_t(r)]) {
+                wanted.emplace_back(r, m_keys[size_t(r)]);
+                slots.push_back(r - first);
+            }
+        }
+        if (m_source && !wanted.empty()) {
+            auto read = std::make_unique<GridCell[]>(wanted.size() * size_t(m_cols));
+            m_source->readRows(wanted, m_cols, read.get());
+            for (size_t i = 0; i < wanted.size(); ++i) {
+                GridCell* to = block.cells.get() + size_t(slots[i]) * size_t(m_cols);
+                for (int c = 0; c < m_cols; ++c) {
+                    GridCell& cell = to[c];
+                    cell = std::move(read[i * size_t(m_cols) + size_t(c)]);
+                    normalise(cell, m_kinds[size_t(c)]);
+                }
+            }
+        }
+        return block.cells.get() + size_t(row - first) * size_t(m_cols);
+    }
+
+    // A cell from the source as setText and setNumber would have stored it.
+    static void normalise(GridCell& c, ColumnKind kind) {
+        if (c.isNumber) {
+            c.text.clear();
+            if (c.number == 0)
+                c.number = 0; // no "-0"
+        } else if (kind != ColumnKind::Text && isPlainDecimal(c.text)) {
+            c.number = parseNumber(c.text);
+            c.text.clear();
+            c.isNumber = true;
+        }
+    }
+
     void changed(int top, int left, int bottom, int right) {
         if (notifying())
             Q_EMIT dataChanged(index(top, left), index(bottom, right));
@@ -246,7 +354,10 @@ private:
 
     int m_rows = 0;
     int m_cols = 0;
-    std::vector<Row> m_cells;
+    std::vector<Row> m_cells;   // null: a keyed row
+    std::vector<qint64> m_keys; // of the keyed rows, in step with m_cells
+    std::shared_ptr<GridRowSource> m_source;
+    mutable Block m_blocks[2];
     std::vector<ColumnKind> m_kinds;
     int m_updateDepth = 0;
     QFont m_headerFont;
@@ -313,15 +424,19 @@ int GridControl::appendRow() {
 void GridControl::insertRow(int at) {
     at = std::clamp(at, 0, rowCount());
     m_model->insertRowAt(at);
-    if (m_merges.empty())
+    shiftMerges(at, 1);
+}
+
+void GridControl::shiftMerges(int at, int count) {
+    if (m_merges.empty() || count == 0)
         return;
-    // Rows below move down; a merge the new row falls inside grows by it.
+    // Rows below move down; a merge the new rows fall inside grows by them.
     for (CellRange& m : m_merges) {
         if (m.top >= at) {
-            ++m.top;
-            ++m.bottom;
+            m.top += count;
+            m.bottom += count;
         } else if (m.bottom >= at) {
-            ++m.bottom;
+            m.bottom += count;
         }
     }
     applyMerges();
@@ -331,6 +446,13 @@ void GridControl::clear() {
     m_model->clearCells();
     m_merges.clear();
     applyMerges();
+}
+
+void GridControl::insertKeyedRows(int at, std::vector<qint64> keys, std::shared_ptr<GridRowSource> source) {
+    at = std::clamp(at, 0, rowCount());
+    const int count = int(keys.size());
+    m_model->insertKeyedRows(at, std::move(keys), std::move(source));
+    shiftMerges(at, count);
 }
 
 void GridControl::setCellText(int row, int col, const QString& text) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTableView>
 
+#include <memory>
 #include <vector>
 
 class GridModel;
@@ -41,6 +42,17 @@ struct GridCell {
     CellStyle style = CellStyle::Plain;
 };
 
+// Cells of rows the grid does not hold itself: read by row key when the
+// rows are shown or read, a block at a time, so that a listing of a million
+// records costs its keys rather than its cells.
+class GridRowSource {
+public:
+    virtual ~GridRowSource() = default;
+    // Fills `columns` cells for each (grid row, key), row after row; a
+    // record that is gone leaves its cells empty.
+    virtual void readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) = 0;
+};
+
 class GridControl : public QTableView {
     Q_OBJECT
     Q_PROPERTY(int rowCount READ rowCount WRITE setRowCount)
@@ -59,6 +71,10 @@ public:
     void insertRow(int at); // before row `at`; at == rowCount() appends
     // Empties every cell and drops styles and merges; keeps rows, columns, widths and kinds.
     void clear();
+    // One row per key before row `at`, read from source when needed (a write
+    // to such a row makes the grid hold it). The grid's keyed rows share one
+    // source: rows inserted from another replace it.
+    void insertKeyedRows(int at, std::vector<qint64> keys, std::shared_ptr<GridRowSource> source);
 
     // Cells. Writes outside the grid are ignored; reads there give "" and 0.
     void setCellText(int row, int col, const QString& text);
@@ -108,6 +124,7 @@ protected:
 private:
     void applyCellStyle(const CellRange& range, CellStyle style);
     void applyMerges();
+    void shiftMerges(int at, int count);
     void updateFonts();
 
     GridModel* m_model;

@@ -4,13 +4,20 @@
 #include "platform/ui/gridcontrol.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -57,7 +64,12 @@ struct Page {
 
 class GridPainter {
 public:
-    GridPainter(QPrinter* printer, const GridControl& grid) : m_printer(printer), m_grid(grid) {}
+    using PageFilter = std::function<bool(int page)>;
+
+    // Pages the filter refuses are left blank but for their number: the
+    // pagination stays that of the whole grid.
+    GridPainter(QPrinter* printer, const GridControl& grid, PageFilter paints = {})
+        : m_printer(printer), m_grid(grid), m_paints(std::move(paints)) {}
 
     void paint() {
         QPainter painter;
@@ -74,7 +86,10 @@ public:
         for (size_t i = 0; i < m_pages.size(); ++i) {
             if (i > 0)
                 m_printer->newPage();
-            paintPage(int(i));
+            if (!m_paints || m_paints(int(i)))
+                paintPage(int(i));
+            else
+                paintFooter(int(i));
         }
         painter.end();
     }
@@ -144,11 +159,52 @@ private:
         return y;
     }
 
-    double textHeight(const QString& text, const QFont& font, double innerWidth) const {
-        if (text.isEmpty() || fitsOneLine(text, font, innerWidth))
-            return metrics(font).height();
-        QTextLayout layout(layoutText(text), font, m_printer);
-        return std::max(wrap(layout, innerWidth), metrics(font).height());
+    // Whether the text surely fits one line, from the advances of its
+    // characters (the print fonts do not shape), each measured once; a text
+    // near the width is measured as a whole.
+    bool surelyFitsOneLine(const QString& text, const QFont& font, double innerWidth) {
+        FontMeasures& measures = m_measures[&font];
+        if (!measures.metrics)
+            measures.metrics.emplace(metrics(font));
+        double width = 0;
+        for (const QChar c : text) {
+            if (c.isSurrogate() || c == u'\n')
+                return false;
+            auto it = measures.advances.constFind(c.unicode());
+            if (it == measures.advances.constEnd())
+                it = measures.advances.insert(c.unicode(), measures.metrics->horizontalAdvance(c));
+            width += *it;
+        }
+        return width <= innerWidth * 0.98;
+    }
+
+    double lineHeight(const QFont& font) {
+        FontMeasures& measures = m_measures[&font];
+        if (!measures.metrics)
+            measures.metrics.emplace(metrics(font));
+        return measures.metrics->height();
+    }
+
+    double textHeight(const QString& text, const QFont& font, double innerWidth) {
+        if (text.isEmpty() || surelyFitsOneLine(text, font, innerWidth))
+            return lineHeight(font);
+        // A text near or over the width ("此卡尚未消费" in a narrow column) is
+        // laid out once per font and width.
+        QHash<QString, double>& known = m_measures[&font].heights[qint64(std::llround(innerWidth * 64))];
+        if (const auto it = known.constFind(text); it != known.constEnd())
+            return *it;
+        double height = lineHeight(font);
+        if (!fitsOneLine(text, font, innerWidth)) {
+            QTextLayout layout(layoutText(text), font, m_printer);
+            height = std::max(wrap(layout, innerWidth), height);
+        }
+        known.insert(text, height);
+        return height;
+    }
+
+    double cellHeight(const QString& text, CellStyle style, int left, int right) {
+        const double inner = std::max(width(left, right) - 2 * padX(), 1.0);
+        return textHeight(text, m_fonts.of(style), inner) + 2 * padY();
     }
 
     void measureRows() {
@@ -169,9 +225,7 @@ private:
                 const QString text = m_grid.cellText(r, c);
                 if (text.isEmpty())
                     continue;
-                const GridCell& cell = m_grid.cell(r, c);
-                const double inner = std::max(width(c, right) - 2 * padX(), 1.0);
-                h = std::max(h, textHeight(text, m_fonts.of(cell.style), inner) + 2 * padY());
+                h = std::max(h, cellHeight(text, m_grid.cell(r, c).style, c, right));
             }
             m_heights[size_t(r)] = h;
         }
@@ -238,6 +292,11 @@ private:
             }
         }
         paintMerges(page, gridTop);
+        // The lines of the page in one call rather than one per cell.
+        m_painter->setPen(QPen(Qt::black, points(0.5)));
+        m_painter->setBrush(Qt::NoBrush);
+        m_painter->drawRects(m_lines.data(), int(m_lines.size()));
+        m_lines.clear();
         paintFooter(index);
     }
 
@@ -267,8 +326,7 @@ private:
         const GridCell& cell = m_grid.cell(row, col);
         if (cell.style == CellStyle::Header)
             m_painter->fillRect(rect, headerBackground);
-        m_painter->setPen(QPen(Qt::black, points(0.5)));
-        m_painter->drawRect(rect);
+        m_lines.push_back(rect);
         const QString text = m_grid.cellText(row, col);
         if (text.isEmpty())
             return;
@@ -309,12 +367,20 @@ private:
 
     QPrinter* m_printer;
     const GridControl& m_grid;
+    PageFilter m_paints;
     PrintFonts m_fonts{QString(), smallestBodyPoints};
     QPainter* m_painter = nullptr;
     QRectF m_page;
     std::vector<double> m_x;
     std::vector<double> m_heights;
     std::vector<Page> m_pages;
+    struct FontMeasures {
+        std::optional<QFontMetricsF> metrics;
+        QHash<char16_t, double> advances;
+        std::map<qint64, QHash<QString, double>> heights; // of laid out texts, by width
+    };
+    std::map<const QFont*, FontMeasures> m_measures; // of the print fonts
+    std::vector<QRectF> m_lines;                     // of the page being painted
 };
 
 // A grid wider than a portrait page goes across the page.
@@ -345,8 +411,36 @@ void showGridPrintPreview(GridControl* grid, QWidget* parent) {
     printer.setDocName(grid->printTitle());
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("打印预览"));
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    // The preview paints the pages around the one it shows (a grid of
+    // 100 000 rows has thousands), again when another comes into view;
+    // printing paints them all.
+    constexpr int pagesBefore = 2;
+    constexpr int pagesAfter = 3;
+    int shown = 0; // of the pages last painted, counted from 0
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [grid](QPrinter* target) { paintGrid(target, *grid); });
+                     [grid, &shown](QPrinter* target) {
+                         const QPaintEngine* engine = target->paintEngine();
+                         if (!engine || engine->type() != QPaintEngine::Picture) {
+                             paintGrid(target, *grid);
+                             return;
+                         }
+                         installFontSubstitutes();
+                         const int around = shown;
+                         GridPainter(target, *grid, [around](int page) {
+                             return page >= around - pagesBefore && page <= around + pagesAfter;
+                         }).paint();
+                     });
+    if (preview) {
+        QObject::connect(preview, &QPrintPreviewWidget::previewChanged, &dialog, [preview, &shown] {
+            const int current = preview->currentPage() - 1;
+            if (current >= shown - pagesBefore + 1 && current <= shown + pagesAfter - 1)
+                return;
+            shown = current;
+            // Not from inside the preview's own update.
+            QTimer::singleShot(0, preview, &QPrintPreviewWidget::updatePreview);
+        });
+    }
     dialog.exec();
 }
 

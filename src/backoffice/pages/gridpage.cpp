@@ -1,0 +1,228 @@
+#include "backoffice/pages/gridpage.h"
+
+#include "backoffice/backofficegrid.h"
+#include "platform/database.h"
+#include "platform/numbertext.h"
+#include "platform/ui/gridprint.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <sqlite3.h>
+
+namespace {
+
+QString quoted(const QString& identifier) {
+    return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
+
+} // namespace
+
+GridPage::GridPage(const GridPageDescription& description, GridPageControls controls, DatabaseSource database,
+                   QWidget* window)
+    : QObject(window), m_page(description), m_grid(controls.grid), m_countLabel(controls.countLabel),
+      m_totalLabels(std::move(controls.totalLabels)), m_database(std::move(database)), m_window(window) {
+    m_grid->setColumnCount(int(m_page.columns.size()) + 1);
+    m_grid->setRowCount(1);
+    layoutGrid();
+    for (size_t i = 0; i < m_page.columns.size(); ++i)
+        m_grid->setColumnKind(int(i) + 1, m_page.columns[i].kind);
+    connect(controls.print, &QPushButton::clicked, this, &GridPage::printPreview);
+    connect(controls.exportButton, &QPushButton::clicked, this, &GridPage::exportToSpreadsheet);
+}
+
+std::shared_ptr<SqlConnection> GridPage::database() const {
+    return m_database ? m_database() : nullptr;
+}
+
+void GridPage::layoutGrid() {
+    const int columns = int(m_page.columns.size()) + 1;
+    m_grid->setHeaderStyle({0, 0, 0, columns - 1});
+    m_grid->setCellText(0, 0, QStringLiteral("编号"));
+    m_grid->setColumnWidth(0, m_page.numberWidth);
+    for (int c = 1; c < columns; ++c) {
+        const GridPageColumn& column = m_page.columns[size_t(c - 1)];
+        m_grid->setCellText(0, c, column.header);
+        m_grid->setColumnWidth(c, column.width);
+    }
+}
+
+QString GridPage::fieldList() const {
+    QStringList fields;
+    for (const GridPageColumn& column : m_page.columns)
+        fields << quoted(column.field);
+    return fields.join(QStringLiteral(", "));
+}
+
+namespace {
+
+// The page's records read by key, a block of shown rows at a time.
+class PageRows final : public GridRowSource {
+public:
+    PageRows(const GridPageDescription& page, const QString& fields, GridPage::DatabaseSource database,
+             int firstRow)
+        : m_page(page), m_selectKey(QStringLiteral("SELECT rowid, ") + fields + QStringLiteral(" FROM ") +
+                                    page.table + QStringLiteral(" WHERE rowid = ?")),
+          m_selectRange(QStringLiteral("SELECT rowid, ") + fields + QStringLiteral(" FROM ") + page.table +
+                        QStringLiteral(" WHERE rowid BETWEEN ? AND ? ORDER BY rowid")),
+          m_database(std::move(database)), m_firstRow(firstRow), m_zeroText(zeroDayText()) {}
+
+    void readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) override {
+        if (rows.empty())
+            return;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (columns > 0) {
+                cells[i * size_t(columns)].number = rows[i].first - m_firstRow + 1;
+                cells[i * size_t(columns)].isNumber = true;
+            }
+        }
+        const auto db = m_database ? m_database() : nullptr;
+        if (!db)
+            return;
+        const qint64 low = rows.front().second;
+        const qint64 high = rows.back().second;
+        // Keys close together (a full listing) are read in one pass over their range.
+        const bool range = std::is_sorted(rows.begin(), rows.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; }) &&
+                           high - low < 2 * qint64(rows.size());
+        sqlite3_stmt* stmt = db->prepare(range ? m_selectRange : m_selectKey, {});
+        if (!stmt)
+            return;
+        // One read transaction for the block instead of one per lookup.
+        DbTransaction reading(db);
+        const SqlConnection::Row row{stmt};
+        if (range) {
+            sqlite3_bind_int64(stmt, 1, low);
+            sqlite3_bind_int64(stmt, 2, high);
+            size_t i = 0;
+            while (i < rows.size() && sqlite3_step(stmt) == SQLITE_ROW) {
+                const qint64 key = sqlite3_column_int64(stmt, 0);
+                while (i < rows.size() && rows[i].second < key)
+                    ++i; // gone since the listing
+                if (i < rows.size() && rows[i].second == key)
+                    readRecord(row, 1, cells + i++ * size_t(columns), columns);
+            }
+        } else {
+            for (size_t i = 0; i < rows.size(); ++i) {
+                sqlite3_bind_int64(stmt, 1, rows[i].second);
+                if (sqlite3_step(stmt) == SQLITE_ROW)
+                    readRecord(row, 1, cells + i * size_t(columns), columns);
+                sqlite3_reset(stmt);
+            }
+        }
+        sqlite3_finalize(stmt);
+        reading.commit();
+    }
+
+private:
+    // The record's fields from query column `first` on.
+    void readRecord(const SqlConnection::Row& row, int first, GridCell* out, int columns) {
+        const auto& fields = m_page.columns;
+        for (int i = 0; i < int(fields.size()) && i + 1 < columns; ++i) {
+            const GridPageColumn& column = fields[size_t(i)];
+            const int field = first + i;
+            GridCell& cell = out[i + 1];
+            switch (column.source) {
+            case GridPageColumn::Text:
+                cell.text = row.text(field);
+                break;
+            case GridPageColumn::Number:
+                cell.number = row.number(field);
+                cell.isNumber = true;
+                break;
+            case GridPageColumn::Day: {
+                const QString& text = m_days.text(row.text(field));
+                cell.text = !column.zeroDateText.isEmpty() && text == m_zeroText ? column.zeroDateText : text;
+                break;
+            }
+            }
+        }
+    }
+
+    const GridPageDescription& m_page;
+    QString m_selectKey;
+    QString m_selectRange;
+    GridPage::DatabaseSource m_database;
+    int m_firstRow;
+    QString m_zeroText;
+    DayTextCache m_days;
+};
+
+} // namespace
+
+int GridPage::fillRows(const QString& where, const QVariantList& params) {
+    const auto db = database();
+    m_grid->setRowCount(1);
+    m_grid->clear();
+    layoutGrid();
+    if (!db)
+        return 0;
+    // The keys only; each record is read when its row is shown or read.
+    std::vector<qint64> keys = db->rowKeys(m_page.table, where, params).value_or(std::vector<qint64>());
+    const int count = int(keys.size());
+    m_grid->insertKeyedRows(1, std::move(keys),
+                            std::make_shared<PageRows>(m_page, fieldList(), m_database, 1));
+    return count;
+}
+
+void GridPage::appendTotals(const QString& where, const QVariantList& params) {
+    const int totalsRow = m_grid->appendRow();
+    m_grid->setCellText(totalsRow, 0, m_page.totalsCaption);
+    if (m_page.summedColumns.empty())
+        return;
+    // One query over the summed fields, added up in stored order as the rows show them.
+    QStringList fields;
+    for (int column : m_page.summedColumns)
+        fields << quoted(m_page.columns[size_t(column - 1)].field);
+    QString sql = QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                  m_page.table;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY rowid");
+    std::vector<double> sums(m_page.summedColumns.size(), 0.0);
+    if (const auto db = database()) {
+        db->forEach(sql, params, [&](const SqlConnection::Row& row) {
+            for (size_t i = 0; i < sums.size(); ++i)
+                sums[i] += row.number(int(i));
+        });
+    }
+    for (size_t i = 0; i < sums.size(); ++i)
+        m_grid->setCellText(totalsRow, m_page.summedColumns[i], numberText(sums[i]));
+}
+
+void GridPage::showTotals(int count) {
+    m_countLabel->setText(m_page.countPrefix + QString::number(count) + m_page.countUnit);
+    const int totalsRow = m_grid->rowCount() - 1;
+    for (size_t i = 0; i < m_page.totals.size() && i < m_totalLabels.size(); ++i) {
+        const GridPageLabel& label = m_page.totals[i];
+        m_totalLabels[i]->setText(label.prefix + plainCellText(*m_grid, totalsRow, label.column) +
+                                  label.unit);
+    }
+}
+
+int GridPage::fillWithTotals(const QString& where, const QVariantList& params) {
+    int count = 0;
+    {
+        GridUpdate update(m_grid);
+        count = fillRows(where, params);
+        appendTotals(where, params);
+    }
+    showTotals(count);
+    return count;
+}
+
+bool GridPage::anyRecord(const QString& where, const QVariantList& params) const {
+    const auto db = database();
+    return db && db->scalar(QStringLiteral("SELECT 1 FROM ") + m_page.table + QStringLiteral(" WHERE ") +
+                                where + QStringLiteral(" LIMIT 1"),
+                            params)
+                     .isValid();
+}
+
+void GridPage::printPreview() {
+    printGridPreview(m_grid, m_page.title, QStringLiteral("宋体"), m_window);
+}
+
+void GridPage::exportToSpreadsheet() {
+    exportGridToSpreadsheet(*m_grid, backOfficeExportUse(m_page.title));
+}

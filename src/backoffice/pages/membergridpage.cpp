@@ -1,0 +1,91 @@
+#include "backoffice/pages/membergridpage.h"
+
+#include "app/services/frontdesk.h"
+#include "app/services/memberdatabase.h"
+#include "platform/seams.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+const GridPageDescription& memberGridDescription() {
+    using Col = GridPageColumn;
+    static const GridPageDescription page{
+        QStringLiteral("huiyuanxinxi"),
+        50,
+        {
+            {QStringLiteral("卡类型"), QStringLiteral("卡类型"), 60, Col::Text},
+            {QStringLiteral("卡号"), QStringLiteral("卡号"), 100, Col::Text},
+            {QStringLiteral("姓名"), QStringLiteral("姓名"), 80, Col::Text},
+            {QStringLiteral("性别"), QStringLiteral("性别"), 50, Col::Text},
+            {QStringLiteral("生日"), QStringLiteral("生日"), 60, Col::Text},
+            {QStringLiteral("积分"), QStringLiteral("积分"), 80, Col::Number, ColumnKind::Numeric},
+            {QStringLiteral("可用次数"), QStringLiteral("次数"), 80, Col::Number, ColumnKind::Numeric},
+            {QStringLiteral("可用金额"), QStringLiteral("存储金额"), 80, Col::Number, ColumnKind::Money},
+            {QStringLiteral("开卡时间"), QStringLiteral("开卡时间"), 120, Col::Day},
+            {QStringLiteral("到期时间"), QStringLiteral("到期时间"), 120, Col::Day, ColumnKind::Text,
+             QStringLiteral("无限期使用")},
+            {QStringLiteral("最后一次使用时间"), QStringLiteral("最后一次消费时间"), 150, Col::Day,
+             ColumnKind::Text, QStringLiteral("此卡尚未消费")},
+            {QStringLiteral("联系电话"), QStringLiteral("联系方式"), 100, Col::Text},
+            {QStringLiteral("联系地址"), QStringLiteral("联系地址"), 200, Col::Text},
+            {QStringLiteral("证件号码"), QStringLiteral("证件号码"), 150, Col::Text},
+            {QStringLiteral("备注"), QStringLiteral("备注"), 100, Col::Text},
+        },
+        {6, 7, 8},
+        QStringLiteral("合计："),
+        QStringLiteral("当前共有会员："),
+        QStringLiteral("名"),
+        {{6, QStringLiteral("共计可用积分："), QStringLiteral("分")},
+         {8, QStringLiteral("共计可用金额：￥"), QStringLiteral("元")},
+         {7, QStringLiteral("共计可用次数："), QStringLiteral("次")}},
+        QStringLiteral("统计会员详细信息"),
+    };
+    return page;
+}
+
+MemberGridPage::MemberGridPage(MemberGridControls controls, DatabaseSource database, QWidget* window)
+    : GridPage(memberGridDescription(), controls, std::move(database), window),
+      m_controls(std::move(controls)) {
+    m_controls.searchMode->setCurrentIndex(-1);
+    connect(m_controls.search, &QPushButton::clicked, this, &MemberGridPage::searchMemberGrid);
+    connect(m_controls.reload, &QPushButton::clicked, this, &MemberGridPage::loadMemberGrid);
+}
+
+void MemberGridPage::loadMemberGrid() {
+    FrontDesk* desk = frontDesk();
+    // Connected again at every load; joining the open connection costs nothing.
+    if (!desk || !connectMemberDatabase(desk->数据库连接1)) {
+        // Nothing to count: a header row only, the labels as they were.
+        grid()->setRowCount(1);
+        grid()->clear();
+        layoutGrid();
+        return;
+    }
+    desk->记录集1.bind(&desk->数据库连接1);
+
+    fillWithTotals(QString(), {});
+}
+
+void MemberGridPage::searchMemberGrid() {
+    const int mode = m_controls.searchMode->currentIndex();
+    if (mode < 0) {
+        showMessage(QStringLiteral("请选择查询方式"), QStringLiteral("数据查询"));
+        return;
+    }
+    const QString typed = m_controls.searchText->text();
+    if (typed.isEmpty()) {
+        showMessage(QStringLiteral("请输入查找内容"), QStringLiteral("数据查询"));
+        return;
+    }
+    static const QString columns[] = {QStringLiteral("卡号"), QStringLiteral("助记码"),
+                                      QStringLiteral("联系方式")};
+    // The whole text, compared without letter case as the columns are.
+    const QString where = QLatin1Char('"') + columns[std::min(mode, 2)] + QStringLiteral("\" = ?");
+    if (!anyRecord(where, {typed})) {
+        showMessage(QStringLiteral("没能查到相关的数据！请核对后重新查询！"), QStringLiteral("会员查询"));
+        return;
+    }
+    GridUpdate update(grid());
+    fillRows(where, {typed});
+}
