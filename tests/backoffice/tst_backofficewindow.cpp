@@ -86,11 +86,11 @@ private Q_SLOTS:
     // The grid lists the members' keys and reads each one when it is shown.
     void rowsAreReadWhenShown() {
         BackOfficeFixture f;
-        OfficeMember third = zhang();
+        TestMember third = zhang();
         third.card = "C3003";
         QVERIFY(f.addMember(zhang()) && f.addMember(li()) && f.addMember(third));
         // Far from the others: read by its own key.
-        OfficeMember far = li();
+        TestMember far = li();
         far.card = "D4004";
         QVERIFY(f.db()->execute("insert into huiyuanxinxi (rowid, 卡号, 姓名) values (1000, ?, ?)",
                                 {far.card, far.name}));
