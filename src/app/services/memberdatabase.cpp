@@ -25,6 +25,32 @@ bool holdsMemberTables(SqlConnection& db) {
     return found.isValid() && found.toInt() == tables.size();
 }
 
+// The tables are looked for once per connection: the windows open the
+// database again before most actions, and joining the open connection must
+// stay free.
+bool isMemberDatabase(const std::shared_ptr<SqlConnection>& db) {
+    static std::weak_ptr<SqlConnection> checked;
+    if (!db)
+        return false;
+    if (checked.lock() == db)
+        return true;
+    if (!holdsMemberTables(*db))
+        return false;
+    checked = db;
+    return true;
+}
+
+template <class Access, class Open, class Close> bool openChecked(Access& access, Open open, Close close) {
+    const InstallationConfig& config = installation();
+    if (!config.isComplete() || !(access.*open)(memberDatabaseFile(), config.databasePassword))
+        return false;
+    if (!isMemberDatabase(access.connection())) {
+        (access.*close)();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString memberDatabaseFile() {
@@ -32,23 +58,9 @@ QString memberDatabaseFile() {
 }
 
 bool openMemberDatabase(DatabaseHandle& handle) {
-    const InstallationConfig& config = installation();
-    if (!config.isComplete() || !handle.open(memberDatabaseFile(), config.databasePassword))
-        return false;
-    if (!holdsMemberTables(*handle.connection())) {
-        handle.close();
-        return false;
-    }
-    return true;
+    return openChecked(handle, &DatabaseHandle::open, &DatabaseHandle::close);
 }
 
 bool connectMemberDatabase(Connection& connection) {
-    const InstallationConfig& config = installation();
-    if (!config.isComplete() || !connection.connect(memberDatabaseFile(), config.databasePassword))
-        return false;
-    if (!holdsMemberTables(*connection.connection())) {
-        connection.disconnect();
-        return false;
-    }
-    return true;
+    return openChecked(connection, &Connection::connect, &Connection::disconnect);
 }
