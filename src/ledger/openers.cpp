@@ -1,3 +1,4 @@
 #include "ledger/openers.h"
 
 void openLedgerLoginWindow(QWidget*) {}
+void openPurchaseLedgerWindow(QWidget*) {}

@@ -3,3 +3,6 @@
 class QWidget;
 
 void openLedgerLoginWindow(QWidget* parent);
+// The ledger itself, not modal and without a password (the back office and
+// the gate open it); one at a time, a second opening raises it.
+void openPurchaseLedgerWindow(QWidget* parent);

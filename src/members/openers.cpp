@@ -43,5 +43,6 @@ void openBirthdayReminderWindow(QWidget* parent) {
     reminder->ui->Flash播放器->loadMovie(programPath(QStringLiteral("tx flash/sr.swf")));
 }
 void openAdminLoginWindow(QWidget*) {}
+void openOperationLogWindow(QWidget*) {}
 void openMemberCardInfoWindow(QWidget*) {}
 void openPasswordRecoveryWindow(QWidget*) {}

@@ -10,6 +10,8 @@ void openReplaceCardWindow(QWidget* parent);
 void openEditMemberWindow(QWidget* parent);
 void openBirthdayQueryWindow(QWidget* parent);
 void openAdminLoginWindow(QWidget* parent);
+// The operation-log viewer, not modal; the administrator's gate opens it.
+void openOperationLogWindow(QWidget* parent);
 void openMemberCardInfoWindow(QWidget* parent);
 // The card password recovery, opened non-modally.
 void openPasswordRecoveryWindow(QWidget* parent);
