@@ -5,9 +5,8 @@
 #include "app/services/operators.h"
 #include "platform/passwordhash.h"
 #include "platform/seams.h"
+#include "platform/ui/enterkey.h"
 #include "ui_operatorloginwindow.h"
-
-#include <QKeyEvent>
 
 OperatorLoginWindow::OperatorLoginWindow(QWidget* parent) : QDialog(parent), ui(new Ui::OperatorLoginWindow) {
     ui->setupUi(this);
@@ -16,7 +15,8 @@ OperatorLoginWindow::OperatorLoginWindow(QWidget* parent) : QDialog(parent), ui(
     connect(ui->组合框操作员选择, &QComboBox::activated, this, &OperatorLoginWindow::pickOperator);
     connect(ui->按钮登录, &QPushButton::clicked, this, &OperatorLoginWindow::loginOperator);
     connect(ui->按钮取消, &QPushButton::clicked, this, &OperatorLoginWindow::reject);
-    ui->编辑框密码->installEventFilter(this);
+    // Enter logs in when the key comes up, once per press.
+    onEnterKeyUp(ui->编辑框密码, [this] { loginOperator(); });
 }
 
 OperatorLoginWindow::~OperatorLoginWindow() {
@@ -71,25 +71,6 @@ void OperatorLoginWindow::loginOperator() {
     // The first operator of the list is the super administrator.
     m_outcome = index == 0 ? BackOffice : FrontDesk;
     accept();
-}
-
-bool OperatorLoginWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Enter logs in when the key comes up; one press gives one check, and a
-    // release whose press went elsewhere (the operator list's Enter) none.
-    if (watched == ui->编辑框密码 &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (event->type() == QEvent::KeyPress) {
-                m_enterPressed = !key->isAutoRepeat() || m_enterPressed;
-            } else if (!key->isAutoRepeat() && m_enterPressed) {
-                m_enterPressed = false;
-                loginOperator();
-            }
-            return true; // never the dialog's default button as well
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void OperatorLoginWindow::reject() {

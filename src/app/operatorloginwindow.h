@@ -25,12 +25,10 @@ public:
     Ui::OperatorLoginWindow* ui;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
 private:
     QString m_expectedHash;
     QString m_operator;
     Outcome m_outcome = Cancelled;
-    bool m_enterPressed = false;
 };

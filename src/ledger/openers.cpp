@@ -1,4 +1,11 @@
 #include "ledger/openers.h"
 
-void openLedgerLoginWindow(QWidget*) {}
+#include "ledger/ledgerloginwindow.h"
+
+void openLedgerLoginWindow(QWidget* parent) {
+    // Not modal: the front desk stays usable while the gate waits.
+    auto* gate = new LedgerLoginWindow(parent);
+    gate->setAttribute(Qt::WA_DeleteOnClose);
+    gate->show();
+}
 void openPurchaseLedgerWindow(QWidget*) {}

@@ -2,6 +2,7 @@
 
 #include "app/services/installation.h"
 #include "members/addmemberwindow.h"
+#include "members/adminloginwindow.h"
 #include "members/birthdayquerywindow.h"
 #include "members/birthdayreminderwindow.h"
 #include "members/editmemberwindow.h"
@@ -42,7 +43,9 @@ void openBirthdayReminderWindow(QWidget* parent) {
     // Beside the program, never in the current directory (anyone's folder).
     reminder->ui->Flash播放器->loadMovie(programPath(QStringLiteral("tx flash/sr.swf")));
 }
-void openAdminLoginWindow(QWidget*) {}
+void openAdminLoginWindow(QWidget* parent) {
+    runModal<AdminLoginWindow>(parent);
+}
 void openOperationLogWindow(QWidget*) {}
 void openMemberCardInfoWindow(QWidget*) {}
 void openPasswordRecoveryWindow(QWidget*) {}
