@@ -1,4 +1,9 @@
 #include "ledger/openers.h"
 
+#include "ledger/purchaseledgerwindow.h"
+
 void openLedgerLoginWindow(QWidget*) {}
-void openPurchaseLedgerWindow(QWidget*) {}
+
+void openPurchaseLedgerWindow(QWidget* parent) {
+    PurchaseLedgerWindow::open(parent);
+}
