@@ -66,8 +66,12 @@ public:
         QStringList out;
         db()->forEach(sql, params, [&](const SqlConnection::Row& r) {
             QStringList cells;
-            for (int i = 0; i < r.columnCount(); ++i)
-                cells << (r.value(i).isNull() ? QStringLiteral("NULL") : r.text(i));
+            for (int i = 0; i < r.columnCount(); ++i) {
+                const QVariant v = r.value(i);
+                cells << (v.isNull()                        ? QStringLiteral("NULL")
+                          : v.typeId() == QMetaType::Double ? numberText(v.toDouble())
+                                                            : v.toString());
+            }
             out << cells.join(QLatin1Char('|'));
         });
         return out;
