@@ -1,12 +1,11 @@
 #pragma once
 // Small control set-ups the ledger's windows share.
-class QDateEdit;
-class QLineEdit;
-class QWidget;
-
 #include <functional>
 
 class QDate;
+class QDateEdit;
+class QLineEdit;
+class QWidget;
 
 // An amount box: digits and at most one decimal point.
 void setDecimalInput(QLineEdit* box);

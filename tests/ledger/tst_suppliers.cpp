@@ -91,6 +91,18 @@ private Q_SLOTS:
         QCOMPARE(ledger->ui->高级表格供货商信息->rowCount(), 5);
     }
 
+    void addWithoutAnOpenLedger() {
+        AddSupplierWindow w;
+        fillAdd(w, "张三商行");
+        f->boxes.answer(MsgButton::Ok);
+        w.ui->按钮添加供货商->click();
+        QCOMPARE(f->boxes.texts(), QStringList{"供货商信息添加成功！是否继续添加？"});
+        QVERIFY(!PurchaseLedgerWindow::current());
+        QCOMPARE(f->rows(kSuppliers), QStringList{"张三商行"});
+        // Opened afterwards, the ledger lists it.
+        QCOMPARE(f->openLedger()->ui->透明标签供货商数量->text(), QStringLiteral("共有供货商：1名"));
+    }
+
     void addRefusals() {
         AddSupplierWindow w;
         w.ui->按钮添加供货商->click();
