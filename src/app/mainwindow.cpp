@@ -39,6 +39,7 @@ MainWindow* mainWindow() {
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(new Ui::MainWindow) {
     g_mainWindow = this;
+    setPurchaseLedgerOpener(&openPurchaseLedgerWindow);
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(255, 579);

@@ -106,6 +106,7 @@ void BackOfficeWindow::connectMenus() {
     connect(ui->菜单选项设置, &QAction::triggered, this, [this] { openSettingsWindow(this); });
     connect(ui->菜单关于软件, &QAction::triggered, this, &BackOfficeWindow::openAboutWindow);
     connect(ui->菜单帮助, &QAction::triggered, this, &BackOfficeWindow::openHelp);
+    connect(ui->菜单进货账本, &QAction::triggered, this, [this] { openPurchaseLedgerFromBackOffice(this); });
 }
 
 StatisticsPage* BackOfficeWindow::statisticsPage(Page page) const {

@@ -25,3 +25,16 @@ void openDatabaseBackupWindow(QWidget*) {}
 void openMailUploadWindow(QWidget*) {}
 void quickBackup() {}
 void quickMailUpload() {}
+
+namespace {
+void (*g_ledgerOpener)(QWidget*) = nullptr;
+}
+
+void setPurchaseLedgerOpener(void (*opener)(QWidget* parent)) {
+    g_ledgerOpener = opener;
+}
+
+void openPurchaseLedgerFromBackOffice(QWidget* backOffice) {
+    if (g_ledgerOpener)
+        g_ledgerOpener(backOffice);
+}

@@ -10,3 +10,9 @@ void openDatabaseBackupWindow(QWidget* parent);
 void openMailUploadWindow(QWidget* parent);
 void quickBackup();
 void quickMailUpload();
+
+// The menu item 账本 -> 进货账本 opens the purchase ledger, a feature built
+// on the back office: the program installs its opener here. The back office
+// passes itself as the ledger's owner.
+void setPurchaseLedgerOpener(void (*opener)(QWidget* parent));
+void openPurchaseLedgerFromBackOffice(QWidget* backOffice);

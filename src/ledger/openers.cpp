@@ -1,6 +1,7 @@
 #include "ledger/openers.h"
 
 #include "ledger/ledgerloginwindow.h"
+#include "ledger/purchaseledgerwindow.h"
 
 void openLedgerLoginWindow(QWidget* parent) {
     // Not modal: the front desk stays usable while the gate waits.
@@ -8,4 +9,7 @@ void openLedgerLoginWindow(QWidget* parent) {
     gate->setAttribute(Qt::WA_DeleteOnClose);
     gate->show();
 }
-void openPurchaseLedgerWindow(QWidget*) {}
+
+void openPurchaseLedgerWindow(QWidget* parent) {
+    PurchaseLedgerWindow::open(parent);
+}

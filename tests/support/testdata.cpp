@@ -62,3 +62,28 @@ qint64 storeLostCard(SqlConnection& db, const LostCardRow& l) {
                   QStringLiteral("insert into guashihuiyuan (挂失卡号, 挂失时间) values (?, ?)"),
                   {l.card, l.day});
 }
+
+qint64 storeSupplier(SqlConnection& db, const TestSupplier& s) {
+    return insert(
+        db, "supplier",
+        QStringLiteral("insert into gonghuoshangjilu (供货商名称, 供货商助记码, 供货商电话, 供货商地址, "
+                       "供应商品, 预存款, 预存时间, 进货总金额, 进货余款, 进货欠款, 业务员姓名) "
+                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {s.name, orNull(s.mnemonic), s.phone, s.address, s.goods, s.prepayment, emptyAsNull(s.prepaidOn),
+         s.total, s.balance, s.debt, s.salesman});
+}
+
+qint64 storePurchase(SqlConnection& db, const PurchaseRow& p) {
+    return insert(db, "purchase",
+                  QStringLiteral("insert into jinhuojilu (供货商, 进货单据号, 进货商品, 进货金额, 进货时间) "
+                                 "values (?, ?, ?, ?, ?)"),
+                  {p.supplier, p.voucher, p.goods, p.amount, p.day});
+}
+
+qint64 storeReturn(SqlConnection& db, const ReturnRow& r) {
+    return insert(
+        db, "return",
+        QStringLiteral(
+            "insert into tuihuojilu (退货供货商, 退货金额, 退货时间, 退货商品) values (?, ?, ?, ?)"),
+        {r.supplier, r.amount, r.day, r.goods});
+}

@@ -77,3 +77,40 @@ qint64 storeConsumption(SqlConnection& db, const ConsumptionRow& c);
 qint64 storeExchange(SqlConnection& db, const ExchangeRow& e);
 qint64 storeRecharge(SqlConnection& db, const RechargeRow& r);
 qint64 storeLostCard(SqlConnection& db, const LostCardRow& l);
+
+// A row of gonghuoshangjilu: a supplier with its running money.
+// prepaidOn empty stores no prepayment day.
+struct TestSupplier {
+    QString name = QStringLiteral("张三商行");
+    std::optional<QString> mnemonic = QStringLiteral("zssh");
+    QString phone = QStringLiteral("0592-1234567");
+    QString address = QStringLiteral("厦门路2号");
+    QString goods = QStringLiteral("粮油");
+    double prepayment = 0;
+    QString prepaidOn = {};
+    double total = 0;
+    double balance = 0;
+    double debt = 0;
+    QString salesman = QStringLiteral("李业务");
+};
+
+// A row of jinhuojilu.
+struct PurchaseRow {
+    QString supplier = QStringLiteral("张三商行");
+    QString voucher = QStringLiteral("JH001");
+    QString goods = QStringLiteral("大米");
+    double amount = 0;
+    QString day = QStringLiteral("2010-01-04");
+};
+
+// A row of tuihuojilu.
+struct ReturnRow {
+    QString supplier = QStringLiteral("张三商行");
+    double amount = 0;
+    QString day = QStringLiteral("2010-01-04");
+    QString goods = QStringLiteral("大米");
+};
+
+qint64 storeSupplier(SqlConnection& db, const TestSupplier& s);
+qint64 storePurchase(SqlConnection& db, const PurchaseRow& p);
+qint64 storeReturn(SqlConnection& db, const ReturnRow& r);

@@ -132,7 +132,10 @@ private:
                 break;
             case GridPageColumn::Day: {
                 const QString& text = m_days.text(row.text(field));
-                cell.text = !column.zeroDateText.isEmpty() && text == m_zeroText ? column.zeroDateText : text;
+                if (text != m_zeroText)
+                    cell.text = text;
+                else if (!column.zeroDateBlank)
+                    cell.text = column.zeroDateText.isEmpty() ? text : column.zeroDateText;
                 break;
             }
             }
@@ -224,5 +227,8 @@ void GridPage::printPreview() {
 }
 
 void GridPage::exportToSpreadsheet() {
-    exportGridToSpreadsheet(*m_grid, backOfficeExportUse(m_page.title));
+    SpreadsheetExportUse use = backOfficeExportUse(m_page.title);
+    if (!m_page.exportText.isEmpty())
+        use = {m_page.title, m_page.exportText, m_page.exportFailureTitle};
+    exportGridToSpreadsheet(*m_grid, use);
 }

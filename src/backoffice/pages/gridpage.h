@@ -24,7 +24,8 @@ struct GridPageColumn {
     int width = 100;
     Source source = Text;
     ColumnKind kind = ColumnKind::Text;
-    QString zeroDateText = {}; // a Day column's text for the zero date; empty: the date itself
+    QString zeroDateText = {};  // a Day column's text for the zero date; empty: the date itself
+    bool zeroDateBlank = false; // the zero date shows as an empty cell instead
 };
 
 // A total label: prefix, the totals row's cell of one column, unit.
@@ -44,6 +45,9 @@ struct GridPageDescription {
     QString countUnit;
     std::vector<GridPageLabel> totals; // the other labels, in the order of the page's label controls
     QString title;                     // print title and default export file name
+    // The export's success text and failure title; empty: those of the member grid.
+    QString exportText = {};
+    QString exportFailureTitle = {};
 };
 
 // The controls of one page, found in the back office's form.

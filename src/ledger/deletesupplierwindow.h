@@ -1,0 +1,25 @@
+#pragma once
+// "删除供货商": a supplier picked from the list or found by its pinyin
+// initials goes, with all its purchase and return records.
+#include "platform/ui/fixeddialog.h"
+
+namespace Ui {
+class DeleteSupplierWindow;
+}
+
+class DeleteSupplierWindow : public FixedDialog {
+    Q_OBJECT
+public:
+    explicit DeleteSupplierWindow(QWidget* parent = nullptr);
+    ~DeleteSupplierWindow() override;
+
+    void supplierPicked(const QString& name);
+    void supplierTyped(const QString& text);
+    void deleteSupplierClicked();
+
+    Ui::DeleteSupplierWindow* ui;
+
+private:
+    void showFound(const QString& name);
+    bool m_found = false; // a supplier was found or picked: the hidden label names it
+};

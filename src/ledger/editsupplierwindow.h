@@ -1,0 +1,29 @@
+#pragma once
+// "修改供货商": the details of a supplier picked from the list or found by
+// its pinyin initials (never its money); a new name is carried to its
+// purchase and return records.
+#include "platform/ui/fixeddialog.h"
+
+namespace Ui {
+class EditSupplierWindow;
+}
+
+struct SupplierRow;
+
+class EditSupplierWindow : public FixedDialog {
+    Q_OBJECT
+public:
+    explicit EditSupplierWindow(QWidget* parent = nullptr);
+    ~EditSupplierWindow() override;
+
+    void supplierPicked();
+    void supplierTyped(const QString& text);
+    void updateSupplierClicked();
+
+    Ui::EditSupplierWindow* ui;
+
+private:
+    // Everything but the name box, from the row (or emptied when none).
+    void showDetails(const SupplierRow* row);
+    void clearBoxes();
+};

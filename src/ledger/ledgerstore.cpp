@@ -1,0 +1,224 @@
+#include "ledger/ledgerstore.h"
+
+#include "app/services/frontdesk.h"
+#include "ledger/suppliercombo.h"
+#include "platform/database.h"
+#include "platform/numbertext.h"
+#include "platform/seams.h"
+
+#include <QVariantList>
+
+namespace {
+
+const QString kSupplierColumns = QStringLiteral(
+    "id, 供货商名称, 供货商助记码, 供货商电话, 供货商地址, 供应商品, 预存款, 进货总金额, 进货余款, "
+    "进货欠款, 业务员姓名, 业务员电话, 业务员手机");
+
+SupplierLookup firstSupplier(const QString& where, const QVariantList& params) {
+    SupplierLookup lookup;
+    const auto db = ledgerDatabase();
+    if (!db)
+        return lookup;
+    const QString sql = QStringLiteral("SELECT ") + kSupplierColumns +
+                        QStringLiteral(" FROM gonghuoshangjilu WHERE ") + where +
+                        QStringLiteral(" ORDER BY rowid LIMIT 1");
+    lookup.ok = db->forEach(sql, params, [&](const SqlConnection::Row& r) {
+        SupplierRow s;
+        s.id = r.integer(0);
+        s.name = r.text(1);
+        s.mnemonic = r.text(2);
+        s.phone = r.text(3);
+        s.address = r.text(4);
+        s.goods = r.text(5);
+        s.prepayment = r.number(6);
+        s.total = r.number(7);
+        s.balance = r.number(8);
+        s.debt = r.number(9);
+        s.salesman = r.text(10);
+        s.salesmanPhone = r.text(11);
+        s.salesmanMobile = r.text(12);
+        lookup.row = s;
+    });
+    return lookup;
+}
+
+// An empty box stores no value, so that the column reads as never written.
+QVariant textOrNull(const QString& text) {
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// The money columns of the change on the supplier named so; NoSupplier when no row is.
+WriteOutcome changeMoney(SqlConnection& db, const QString& name, const MoneyChange& change) {
+    QStringList sets;
+    QVariantList params;
+    const auto add = [&](const char* column, const std::optional<double>& value) {
+        if (value) {
+            sets << QString::fromUtf8(column) + QStringLiteral(" = ?");
+            params << *value;
+        }
+    };
+    add("进货总金额", change.total);
+    add("进货余款", change.balance);
+    add("预存款", change.prepayment);
+    add("进货欠款", change.debt);
+    if (sets.isEmpty())
+        return db.scalar(QStringLiteral("SELECT 1 FROM gonghuoshangjilu WHERE 供货商名称 = ?"), {name})
+                       .isValid()
+                   ? WriteOutcome::Done
+                   : WriteOutcome::NoSupplier;
+    params << name;
+    if (!db.execute(QStringLiteral("UPDATE gonghuoshangjilu SET ") + sets.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE 供货商名称 = ?"),
+                    params))
+        return WriteOutcome::Failed;
+    return db.changes() == 1 ? WriteOutcome::Done : WriteOutcome::NoSupplier;
+}
+
+WriteOutcome writeWithRecord(const MoneyChange& change, const QString& supplier, const QString& insert,
+                             const QVariantList& record) {
+    const auto db = ledgerDatabase();
+    if (!db)
+        return WriteOutcome::Failed;
+    DbTransaction transaction(db);
+    if (!transaction.active())
+        return WriteOutcome::Failed;
+    const WriteOutcome moved = changeMoney(*db, supplier, change);
+    if (moved != WriteOutcome::Done)
+        return moved;
+    if (!db->execute(insert, record) || !transaction.commit())
+        return WriteOutcome::Failed;
+    return WriteOutcome::Done;
+}
+
+} // namespace
+
+std::shared_ptr<SqlConnection> ledgerDatabase() {
+    FrontDesk* desk = frontDesk();
+    return desk ? desk->connection() : nullptr;
+}
+
+ShownMoney SupplierRow::shownMoney() const {
+    return {numberText(prepayment), numberText(total), numberText(balance), numberText(debt)};
+}
+
+SupplierLookup supplierNamed(const QString& name) {
+    return firstSupplier(QStringLiteral("供货商名称 = ?"), {name});
+}
+
+SupplierLookup supplierByMnemonic(const QString& text) {
+    return firstSupplier(QStringLiteral("供货商助记码 LIKE ? ESCAPE '\\'"), {likeContains(text)});
+}
+
+SupplierLookup supplierByMnemonicPrefix(const QString& text) {
+    return firstSupplier(QStringLiteral("供货商助记码 LIKE ? ESCAPE '\\'"), {likeStartsWith(text)});
+}
+
+std::optional<QStringList> supplierNames() {
+    const auto db = ledgerDatabase();
+    if (!db)
+        return std::nullopt;
+    QStringList names;
+    if (!db->forEach(QStringLiteral("SELECT 供货商名称 FROM gonghuoshangjilu ORDER BY rowid"), {},
+                     [&](const SqlConnection::Row& r) { names << r.text(0); }))
+        return std::nullopt;
+    return names;
+}
+
+void fillSupplierCombo(SupplierCombo* combo) {
+    const std::optional<QStringList> names = supplierNames();
+    if (!names) {
+        showMessage(QStringLiteral("数据库连接错误！"), QStringLiteral("供货商修改"), MsgIcon::Warning);
+        return;
+    }
+    combo->setSupplierNames(*names);
+}
+
+std::optional<bool> supplierNameTaken(const QString& name, qint64 except) {
+    const auto db = ledgerDatabase();
+    if (!db)
+        return std::nullopt;
+    bool taken = false;
+    if (!db->forEach(
+            QStringLiteral("SELECT 1 FROM gonghuoshangjilu WHERE 供货商名称 = ? AND id <> ? LIMIT 1"),
+            {name, except}, [&](const SqlConnection::Row&) { taken = true; }))
+        return std::nullopt;
+    return taken;
+}
+
+bool addSupplier(const NewSupplier& s) {
+    const auto db = ledgerDatabase();
+    if (!db)
+        return false;
+    const bool prepaid = !s.prepayment.isEmpty();
+    return db->execute(
+        QStringLiteral(
+            "INSERT INTO gonghuoshangjilu (供货商名称, 供货商助记码, 供货商电话, 供货商地址, 供应商品, "
+            "预存款, 预存时间, 业务员姓名, 业务员电话, 业务员手机) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {s.name, textOrNull(s.mnemonic), textOrNull(s.phone), textOrNull(s.address), textOrNull(s.goods),
+         prepaid ? parseNumber(s.prepayment) : 0.0, prepaid ? dayValue(s.prepaidOn) : QVariant(),
+         textOrNull(s.salesman), textOrNull(s.salesmanPhone), textOrNull(s.salesmanMobile)});
+}
+
+WriteOutcome updateSupplier(qint64 id, const SupplierDetails& d) {
+    const auto db = ledgerDatabase();
+    if (!db)
+        return WriteOutcome::Failed;
+    DbTransaction transaction(db);
+    if (!transaction.active())
+        return WriteOutcome::Failed;
+    const QVariant former =
+        db->scalar(QStringLiteral("SELECT 供货商名称 FROM gonghuoshangjilu WHERE id = ?"), {id});
+    if (!former.isValid())
+        return WriteOutcome::NoSupplier;
+    if (!db->execute(
+            QStringLiteral("UPDATE gonghuoshangjilu SET 供货商名称 = ?, 供货商电话 = ?, 供货商地址 = ?, "
+                           "供货商助记码 = ?, 供应商品 = ?, 业务员姓名 = ?, 业务员电话 = ?, "
+                           "业务员手机 = ? WHERE id = ?"),
+            {d.name, d.phone, d.address, d.mnemonic, d.goods, d.salesman, d.salesmanPhone, d.salesmanMobile,
+             id}))
+        return WriteOutcome::Failed;
+    if (db->changes() != 1)
+        return WriteOutcome::NoSupplier;
+    // The records name their supplier: they follow a new name.
+    const QString formerName = former.toString();
+    if (formerName != d.name &&
+        (!db->execute(QStringLiteral("UPDATE jinhuojilu SET 供货商 = ? WHERE 供货商 = ?"),
+                      {d.name, formerName}) ||
+         !db->execute(QStringLiteral("UPDATE tuihuojilu SET 退货供货商 = ? WHERE 退货供货商 = ?"),
+                      {d.name, formerName})))
+        return WriteOutcome::Failed;
+    return transaction.commit() ? WriteOutcome::Done : WriteOutcome::Failed;
+}
+
+WriteOutcome deleteSupplier(const QString& name) {
+    const auto db = ledgerDatabase();
+    if (!db)
+        return WriteOutcome::Failed;
+    DbTransaction transaction(db);
+    if (!transaction.active())
+        return WriteOutcome::Failed;
+    if (!db->execute(QStringLiteral("DELETE FROM gonghuoshangjilu WHERE 供货商名称 = ?"), {name}))
+        return WriteOutcome::Failed;
+    if (db->changes() == 0)
+        return WriteOutcome::NoSupplier;
+    if (!db->execute(QStringLiteral("DELETE FROM jinhuojilu WHERE 供货商 = ?"), {name}) ||
+        !db->execute(QStringLiteral("DELETE FROM tuihuojilu WHERE 退货供货商 = ?"), {name}))
+        return WriteOutcome::Failed;
+    return transaction.commit() ? WriteOutcome::Done : WriteOutcome::Failed;
+}
+
+WriteOutcome writePurchase(const MoneyChange& change, const LedgerRecord& r) {
+    return writeWithRecord(
+        change, r.supplier,
+        QStringLiteral("INSERT INTO jinhuojilu (供货商, 进货单据号, 进货商品, 进货金额, 进货时间) "
+                       "VALUES (?, ?, ?, ?, ?)"),
+        {r.supplier, r.voucher, r.goods, parseNumber(r.amount), dayValue(r.day)});
+}
+
+WriteOutcome writeReturn(const MoneyChange& change, const LedgerRecord& r) {
+    return writeWithRecord(change, r.supplier,
+                           QStringLiteral("INSERT INTO tuihuojilu (退货供货商, 退货金额, 退货时间, 退货商品) "
+                                          "VALUES (?, ?, ?, ?)"),
+                           {r.supplier, parseNumber(r.amount), dayValue(r.day), r.goods});
+}

@@ -1,0 +1,172 @@
+#include "ledger/purchaseledgerwindow.h"
+
+#include "backoffice/pages/gridpage.h"
+#include "ledger/addsupplierwindow.h"
+#include "ledger/deletesupplierwindow.h"
+#include "ledger/editsupplierwindow.h"
+#include "ledger/ledgerkit.h"
+#include "ledger/ledgerstore.h"
+#include "ledger/purchasequerywindow.h"
+#include "ledger/purchasereturnwindow.h"
+#include "ledger/purchasewindow.h"
+#include "ledger/returnquerywindow.h"
+#include "platform/database.h"
+#include "platform/seams.h"
+#include "ui_purchaseledgerwindow.h"
+
+#include <QPointer>
+
+namespace {
+
+QPointer<PurchaseLedgerWindow> g_ledger;
+
+const QString kMnemonicContains = QStringLiteral("供货商助记码 LIKE ? ESCAPE '\\'");
+
+// A modeless window of the ledger: made once, then raised.
+template <class W> void showModeless(QWidget*& open, QWidget* ledger) {
+    if (!open) {
+        auto* window = new W(ledger);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(window, &QObject::destroyed, ledger, [&open] { open = nullptr; });
+        open = window;
+    }
+    open->show();
+    open->raise();
+    open->activateWindow();
+}
+
+} // namespace
+
+const GridPageDescription& supplierGridPage() {
+    using Col = GridPageColumn;
+    const auto text = [](const char* name, int width) {
+        return Col{QString::fromUtf8(name), QString::fromUtf8(name), width, Col::Text, ColumnKind::Text};
+    };
+    const auto money = [](const char* name) {
+        return Col{QString::fromUtf8(name), QString::fromUtf8(name), 80, Col::Number, ColumnKind::Money};
+    };
+    static const GridPageDescription page{
+        QStringLiteral("gonghuoshangjilu"),
+        50,
+        {
+            text("供货商名称", 200),
+            text("供货商电话", 100),
+            text("供货商地址", 200),
+            text("供应商品", 200),
+            {QStringLiteral("预存时间"),
+             QStringLiteral("预存时间"),
+             200,
+             Col::Day,
+             ColumnKind::Text,
+             {},
+             true},
+            money("预存款"),
+            money("进货总金额"),
+            money("进货余款"),
+            money("进货欠款"),
+            text("业务员姓名", 80),
+            text("业务员电话", 80),
+            text("业务员手机", 120),
+        },
+        {6, 7, 8, 9},
+        QStringLiteral(" 统计"),
+        QStringLiteral("共有供货商："),
+        QStringLiteral("名"),
+        {{6, QStringLiteral("总计预存款金额："), QStringLiteral("元")},
+         {7, QStringLiteral("总计进货金额："), QStringLiteral("元")},
+         {8, QStringLiteral("总计进货余款金额："), QStringLiteral("元")},
+         {9, QStringLiteral("总计欠款金额："), QStringLiteral("元")}},
+        QStringLiteral("供货商详细资料"),
+        QStringLiteral("供货商详细信息成功保存到：\r\n"),
+        QStringLiteral("导出供货商信息"),
+    };
+    return page;
+}
+
+PurchaseLedgerWindow::PurchaseLedgerWindow(QWidget* parent)
+    : QMainWindow(parent, Qt::Window), ui(new Ui::PurchaseLedgerWindow) {
+    ui->setupUi(this);
+    setFixedSize(720, 450);
+    showPlainText(this);
+    m_page = new GridPage(supplierGridPage(),
+                          {ui->高级表格供货商信息,
+                           ui->按钮打印供货商,
+                           ui->按钮导出供货商资料,
+                           ui->透明标签供货商数量,
+                           {ui->透明标签总计预存款, ui->透明标签总计进货金额, ui->透明标签总计进货余款,
+                            ui->透明标签总计进货欠款}},
+                          ledgerDatabase, this);
+    connect(ui->按钮返回供货商信息, &QPushButton::clicked, this, &PurchaseLedgerWindow::loadSupplierGrid);
+    connect(ui->编辑框供货商查询, &QLineEdit::textChanged, this, &PurchaseLedgerWindow::searchSuppliers);
+    connectMenus();
+    loadSupplierGrid();
+}
+
+PurchaseLedgerWindow::~PurchaseLedgerWindow() {
+    delete ui;
+}
+
+PurchaseLedgerWindow* PurchaseLedgerWindow::open(QWidget* parent) {
+    if (!g_ledger) {
+        g_ledger = new PurchaseLedgerWindow(parent);
+        g_ledger->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    g_ledger->show();
+    g_ledger->raise();
+    g_ledger->activateWindow();
+    return g_ledger;
+}
+
+PurchaseLedgerWindow* PurchaseLedgerWindow::current() {
+    return g_ledger;
+}
+
+void PurchaseLedgerWindow::reloadIfOpen() {
+    if (g_ledger)
+        g_ledger->loadSupplierGrid();
+}
+
+void PurchaseLedgerWindow::connectMenus() {
+    connect(ui->菜单添加供货商, &QAction::triggered, this,
+            [this] { showModeless<AddSupplierWindow>(m_addWindow, this); });
+    connect(ui->菜单修改供货商, &QAction::triggered, this,
+            [this] { showModeless<EditSupplierWindow>(m_editWindow, this); });
+    connect(ui->菜单删除供货商, &QAction::triggered, this,
+            &PurchaseLedgerWindow::openModal<DeleteSupplierWindow>);
+    connect(ui->菜单进货单查询, &QAction::triggered, this,
+            &PurchaseLedgerWindow::openModal<PurchaseQueryWindow>);
+    connect(ui->菜单退货单查询, &QAction::triggered, this,
+            &PurchaseLedgerWindow::openModal<ReturnQueryWindow>);
+    connect(ui->菜单进货, &QAction::triggered, this, &PurchaseLedgerWindow::openModal<PurchaseWindow>);
+    connect(ui->菜单退货, &QAction::triggered, this, &PurchaseLedgerWindow::openModal<PurchaseReturnWindow>);
+}
+
+template <class W> void PurchaseLedgerWindow::openModal() {
+    W window(this);
+    window.exec();
+}
+
+void PurchaseLedgerWindow::loadSupplierGrid() {
+    m_page->fillWithTotals(QString(), {});
+}
+
+void PurchaseLedgerWindow::setSupplierGridHeader() {
+    m_page->layoutGrid();
+}
+
+void PurchaseLedgerWindow::searchSuppliers() {
+    // Taken as typed: blanks are searched for too.
+    const QString text = ui->编辑框供货商查询->text();
+    if (text.isEmpty()) {
+        loadSupplierGrid();
+        return;
+    }
+    const QVariantList params{likeContains(text)};
+    if (!m_page->anyRecord(kMnemonicContains, params)) {
+        showMessage(QStringLiteral("没有查找到相关数据请核对后重新查询"), QStringLiteral("供货商查询"));
+        loadSupplierGrid();
+        return;
+    }
+    GridUpdate update(ui->高级表格供货商信息);
+    m_page->fillRows(kMnemonicContains, params);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// "进货账本": every supplier with its money position, a totals row and five
+// total labels, a search by pinyin initials, export and print, and the menus
+// of the supplier, purchase, return and query windows.
+#include <QMainWindow>
+
+namespace Ui {
+class PurchaseLedgerWindow;
+}
+
+class GridPage;
+struct GridPageDescription;
+
+class PurchaseLedgerWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit PurchaseLedgerWindow(QWidget* parent = nullptr);
+    ~PurchaseLedgerWindow() override;
+
+    // The one ledger: made as a window of parent when none is open, then raised.
+    static PurchaseLedgerWindow* open(QWidget* parent);
+    // The open ledger, null when there is none.
+    static PurchaseLedgerWindow* current();
+    // Full load of the open ledger after a change of suppliers; nothing when none is open.
+    static void reloadIfOpen();
+
+    // Every supplier in stored order, the totals row and the total labels.
+    void loadSupplierGrid();
+    void setSupplierGridHeader();
+    // The suppliers whose mnemonic contains the search box's text, without totals.
+    void searchSuppliers();
+
+    Ui::PurchaseLedgerWindow* ui;
+
+private:
+    void connectMenus();
+    template <class W> void openModal();
+
+    GridPage* m_page = nullptr;
+    QWidget* m_addWindow = nullptr;
+    QWidget* m_editWindow = nullptr;
+};
+
+// The supplier grid's columns, totals, labels and export.
+const GridPageDescription& supplierGridPage();

@@ -1,0 +1,16 @@
+#pragma once
+// "进货查询窗口": the purchase records by supplier and by date range.
+#include "ledger/ledgerquerywindow.h"
+
+namespace Ui {
+class PurchaseQueryWindow;
+}
+
+class PurchaseQueryWindow : public LedgerQueryWindow {
+    Q_OBJECT
+public:
+    explicit PurchaseQueryWindow(QWidget* parent = nullptr);
+    ~PurchaseQueryWindow() override;
+
+    Ui::PurchaseQueryWindow* ui;
+};

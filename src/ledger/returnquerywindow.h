@@ -1,0 +1,16 @@
+#pragma once
+// "退货查询窗口": the return records by supplier and by date range.
+#include "ledger/ledgerquerywindow.h"
+
+namespace Ui {
+class ReturnQueryWindow;
+}
+
+class ReturnQueryWindow : public LedgerQueryWindow {
+    Q_OBJECT
+public:
+    explicit ReturnQueryWindow(QWidget* parent = nullptr);
+    ~ReturnQueryWindow() override;
+
+    Ui::ReturnQueryWindow* ui;
+};

@@ -1,0 +1,122 @@
+#pragma once
+// A purchase-ledger run: a fresh program directory, the main window with its
+// database objects open, the seams replaced, suppliers and records put
+// straight into the database, and the ways a user picks, types and dates.
+#include "app/mainwindow.h"
+#include "ledger/purchaseledgerwindow.h"
+#include "ledger/suppliercombo.h"
+#include "messagerecorder.h"
+#include "platform/database.h"
+#include "platform/numbertext.h"
+#include "platform/ui/gridcontrol.h"
+#include "programdir.h"
+#include "testdata.h"
+
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+class LedgerFixture {
+public:
+    LedgerFixture() : main(std::make_unique<MainWindow>()) {
+        ok = dir.isValid() && main->desk().openDatabaseObjects();
+    }
+    ~LedgerFixture() {
+        delete PurchaseLedgerWindow::current();
+        main.reset();
+    }
+
+    std::shared_ptr<SqlConnection> db() const { return main->desk().数据库连接1.connection(); }
+
+    bool addSupplier(const TestSupplier& s) { return storeSupplier(*db(), s) != 0; }
+    bool addPurchase(const PurchaseRow& p) { return storePurchase(*db(), p) != 0; }
+    bool addReturn(const ReturnRow& r) { return storeReturn(*db(), r) != 0; }
+
+    // A supplier with these stored amounts and nothing else of note.
+    bool addSupplierWith(const QString& name, const QString& mnemonic, double p, double t, double b,
+                         double d) {
+        TestSupplier s;
+        s.name = name;
+        s.mnemonic = mnemonic;
+        s.prepayment = p;
+        s.total = t;
+        s.balance = b;
+        s.debt = d;
+        return addSupplier(s);
+    }
+
+    // "P/T/B/D" as stored, in plain decimal text; "none" when there is no such supplier.
+    QString money(const QString& name) const {
+        QString out = QStringLiteral("none");
+        db()->forEach(QStringLiteral("select 预存款, 进货总金额, 进货余款, 进货欠款 from gonghuoshangjilu "
+                                     "where 供货商名称 = ?"),
+                      {name}, [&](const SqlConnection::Row& r) {
+                          out = QStringList{numberText(r.number(0)), numberText(r.number(1)),
+                                            numberText(r.number(2)), numberText(r.number(3))}
+                                    .join(QLatin1Char('/'));
+                      });
+        return out;
+    }
+    // The rows of a query, each row's columns joined by "|".
+    QStringList rows(const QString& sql, const QVariantList& params = {}) const {
+        QStringList out;
+        db()->forEach(sql, params, [&](const SqlConnection::Row& r) {
+            QStringList cells;
+            for (int i = 0; i < r.columnCount(); ++i) {
+                const QVariant v = r.value(i);
+                cells << (v.isNull()                        ? QStringLiteral("NULL")
+                          : v.typeId() == QMetaType::Double ? numberText(v.toDouble())
+                                                            : v.toString());
+            }
+            out << cells.join(QLatin1Char('|'));
+        });
+        return out;
+    }
+    int count(const QString& table) const {
+        return db()->scalar(QStringLiteral("select count(*) from ") + table).toInt();
+    }
+
+    PurchaseLedgerWindow* openLedger(QWidget* parent = nullptr) {
+        return PurchaseLedgerWindow::open(parent ? parent : main.get());
+    }
+
+    // The user picks an item of the list.
+    static void pick(SupplierCombo* combo, const QString& name) {
+        const int index = combo->findText(name);
+        QVERIFY2(index >= 0, qPrintable(name));
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    }
+    // The user types letters into the combo's text, one key at a time.
+    static void type(SupplierCombo* combo, const QString& letters) {
+        QTest::keyClicks(combo->lineEdit(), letters);
+    }
+    // The user empties the combo's text.
+    static void erase(SupplierCombo* combo) {
+        combo->lineEdit()->selectAll();
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Backspace);
+    }
+    // The user clicks a day in the date box's calendar.
+    static void pickDay(QDateEdit* box, const QDate& day) {
+        box->setDate(day);
+        Q_EMIT box->calendarWidget()->clicked(day);
+    }
+
+    static QStringList rowTexts(const GridControl& grid, int row) {
+        QStringList texts;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            texts << grid.cellText(row, c);
+        return texts;
+    }
+
+    TestProgramDir dir;
+    MessageRecorder boxes;
+    FakeClock clock{QDateTime(QDate(2010, 1, 7), QTime(9, 30))};
+    FakeFileDialogs dialogs;
+    std::unique_ptr<MainWindow> main;
+    bool ok = false;
+};

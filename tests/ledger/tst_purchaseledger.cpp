@@ -1,0 +1,241 @@
+// The ledger window: the supplier grid with its totals and labels, the
+// search, export and print, its menus and how it is opened.
+#include "backoffice/backofficewindow.h"
+#include "ledger/addsupplierwindow.h"
+#include "ledger/openers.h"
+#include "ui_addsupplierwindow.h"
+#include "ui_backofficewindow.h"
+#include "ui_purchaseledgerwindow.h"
+// after the form classes
+#include "dialogcatcher.h"
+#include "ledgerfixture.h"
+#include "uidriver.h"
+#include "xlsreadback.h"
+
+#include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QTemporaryDir>
+
+namespace {
+
+const QStringList kHeaders{"编号",       "供货商名称", "供货商电话", "供货商地址", "供应商品",
+                           "预存时间",   "预存款",     "进货总金额", "进货余款",   "进货欠款",
+                           "业务员姓名", "业务员电话", "业务员手机"};
+
+QStringList labels(PurchaseLedgerWindow* w) {
+    return {w->ui->透明标签供货商数量->text(), w->ui->透明标签总计预存款->text(),
+            w->ui->透明标签总计进货金额->text(), w->ui->透明标签总计进货余款->text(),
+            w->ui->透明标签总计进货欠款->text()};
+}
+
+} // namespace
+
+class TestPurchaseLedger : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<LedgerFixture> f;
+
+    // 张三商行 with a prepayment, 李四粮油 without, 王五商号 half spent.
+    void addThree() {
+        TestSupplier zhang;
+        zhang.prepayment = 3000;
+        zhang.prepaidOn = "2010-01-04";
+        QVERIFY(f->addSupplier(zhang));
+        TestSupplier li;
+        li.name = "李四粮油";
+        li.mnemonic = "lsly";
+        li.phone = "13900139000";
+        li.total = 200;
+        li.debt = 200;
+        QVERIFY(f->addSupplier(li));
+        TestSupplier wang;
+        wang.name = "王五商号";
+        wang.mnemonic = "wwsh";
+        wang.prepayment = 500.5;
+        wang.prepaidOn = "2009-12-01";
+        wang.total = 100.25;
+        wang.balance = 400.25;
+        QVERIFY(f->addSupplier(wang));
+    }
+
+private Q_SLOTS:
+    void init() {
+        f = std::make_unique<LedgerFixture>();
+        QVERIFY(f->ok);
+    }
+    void cleanup() { f.reset(); }
+
+    void emptyTable() {
+        PurchaseLedgerWindow* w = f->openLedger();
+        QCOMPARE(w->windowTitle(), QStringLiteral("进货账本"));
+        QCOMPARE(w->size(), QSize(720, 450));
+        const GridControl& g = *w->ui->高级表格供货商信息;
+        QCOMPARE(g.rowCount(), 2);
+        QCOMPARE(LedgerFixture::rowTexts(g, 0), kHeaders);
+        QCOMPARE(g.cellText(1, 0), QStringLiteral(" 统计"));
+        QCOMPARE(g.cellText(1, 6), QStringLiteral("0.00"));
+        QCOMPARE(labels(w), (QStringList{"共有供货商：0名", "总计预存款金额：0元", "总计进货金额：0元",
+                                         "总计进货余款金额：0元", "总计欠款金额：0元"}));
+        QCOMPARE(g.columnWidth(0), 50);
+        QCOMPARE(g.columnWidth(12), 120);
+    }
+
+    void suppliersWithTotals() {
+        addThree();
+        PurchaseLedgerWindow* w = f->openLedger();
+        const GridControl& g = *w->ui->高级表格供货商信息;
+        QCOMPARE(g.rowCount(), 5);
+        QCOMPARE(LedgerFixture::rowTexts(g, 1),
+                 (QStringList{"1", "张三商行", "0592-1234567", "厦门路2号", "粮油", "2010年1月4日", "3000.00",
+                              "0.00", "0.00", "0.00", "李业务", "", ""}));
+        // No prepayment: no day.
+        QCOMPARE(g.cellText(2, 5), QString());
+        QCOMPARE(g.cellText(3, 0), QStringLiteral("3"));
+        QCOMPARE(LedgerFixture::rowTexts(g, 4), (QStringList{" 统计", "", "", "", "", "", "3500.50", "300.25",
+                                                             "400.25", "200.00", "", "", ""}));
+        QCOMPARE(labels(w),
+                 (QStringList{"共有供货商：3名", "总计预存款金额：3500.5元", "总计进货金额：300.25元",
+                              "总计进货余款金额：400.25元", "总计欠款金额：200元"}));
+    }
+
+    void searchByMnemonic() {
+        addThree();
+        PurchaseLedgerWindow* w = f->openLedger();
+        const GridControl& g = *w->ui->高级表格供货商信息;
+        const QStringList totals = labels(w);
+        QTest::keyClicks(w->ui->编辑框供货商查询, "sh");
+        QCOMPARE(g.rowCount(), 3);
+        QCOMPARE(g.cellText(1, 1), QStringLiteral("张三商行"));
+        QCOMPARE(g.cellText(2, 0), QStringLiteral("2"));
+        QCOMPARE(g.cellText(2, 1), QStringLiteral("王五商号"));
+        QCOMPARE(labels(w), totals);
+        QVERIFY(f->boxes.texts().isEmpty());
+
+        // Export of the matches: the header row and the two rows.
+        QTemporaryDir out;
+        f->dialogs.nextPath = out.filePath("suppliers.xls");
+        w->ui->按钮导出供货商资料->click();
+        QCOMPARE(f->dialogs.lastProposed, QStringLiteral("供货商详细资料.xls"));
+        QCOMPARE(f->boxes.texts(), QStringList{"供货商详细信息成功保存到：\n" + f->dialogs.nextPath});
+        QCOMPARE(f->boxes.lastTitle(), QStringLiteral("数据保存"));
+        const XlsReadBack sheet(f->dialogs.nextPath);
+        QVERIFY2(sheet.ok(), qPrintable(sheet.error()));
+        QCOMPARE(sheet.rowCount(), 3);
+        QCOMPARE(sheet.columnCount(), 13);
+        QCOMPARE(sheet.text("B3"), QStringLiteral("王五商号"));
+        QCOMPARE(sheet.number("G3"), 500.5);
+        f->boxes.clear();
+
+        // "返回" brings the full list back and leaves the text.
+        w->ui->按钮返回供货商信息->click();
+        QCOMPARE(g.rowCount(), 5);
+        QCOMPARE(w->ui->编辑框供货商查询->text(), QStringLiteral("sh"));
+
+        // A letter more that nothing contains: the message, then the full list.
+        QTest::keyClicks(w->ui->编辑框供货商查询, "x");
+        QCOMPARE(f->boxes.texts(), QStringList{"没有查找到相关数据请核对后重新查询"});
+        QCOMPARE(f->boxes.lastTitle(), QStringLiteral("供货商查询"));
+        QCOMPARE(g.rowCount(), 5);
+        QCOMPARE(g.cellText(4, 0), QStringLiteral(" 统计"));
+
+        // Emptying the box lists everything with its totals.
+        w->ui->编辑框供货商查询->setText("ly");
+        QCOMPARE(g.rowCount(), 2);
+        w->ui->编辑框供货商查询->clear();
+        QCOMPARE(g.rowCount(), 5);
+        QCOMPARE(labels(w), totals);
+    }
+
+    void wildcardsAreLetters() {
+        addThree();
+        PurchaseLedgerWindow* w = f->openLedger();
+        w->ui->编辑框供货商查询->setText("%");
+        QCOMPARE(f->boxes.texts(), QStringList{"没有查找到相关数据请核对后重新查询"});
+        QCOMPARE(w->ui->高级表格供货商信息->rowCount(), 5);
+    }
+
+    void fullExportAndPrint() {
+        addThree();
+        PurchaseLedgerWindow* w = f->openLedger();
+        QTemporaryDir out;
+        f->dialogs.nextPath = out.filePath("all.xls");
+        w->ui->按钮导出供货商资料->click();
+        const XlsReadBack sheet(f->dialogs.nextPath);
+        QVERIFY2(sheet.ok(), qPrintable(sheet.error()));
+        QCOMPARE(sheet.rowCount(), 5);
+        QCOMPARE(sheet.text("A5"), QStringLiteral(" 统计"));
+        QCOMPARE(sheet.text("M1"), QStringLiteral("业务员手机"));
+
+        bool previewed = false;
+        whenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+            previewed = true;
+            preview->close();
+        });
+        w->ui->按钮打印供货商->click();
+        QVERIFY(previewed);
+        QCOMPARE(w->ui->高级表格供货商信息->printTitle(), QStringLiteral("供货商详细资料"));
+        QCOMPARE(w->ui->高级表格供货商信息->printFontName(), QStringLiteral("宋体"));
+    }
+
+    void oneLedgerAtATime() {
+        openPurchaseLedgerWindow(f->main.get());
+        PurchaseLedgerWindow* w = PurchaseLedgerWindow::current();
+        QVERIFY(w && w->isVisible());
+        QVERIFY(!w->isModal());
+        openPurchaseLedgerWindow(f->main.get());
+        QCOMPARE(PurchaseLedgerWindow::current(), w);
+        QCOMPARE(f->main->findChildren<PurchaseLedgerWindow*>().size(), 1);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!PurchaseLedgerWindow::current());
+    }
+
+    void menusOpenTheirWindows() {
+        PurchaseLedgerWindow* w = f->openLedger();
+        DialogCatcher catcher;
+        for (QAction* item : {w->ui->菜单删除供货商, w->ui->菜单进货单查询, w->ui->菜单退货单查询,
+                              w->ui->菜单进货, w->ui->菜单退货})
+            item->trigger();
+        QCOMPARE(catcher.classNames(),
+                 (QStringList{"DeleteSupplierWindow", "PurchaseQueryWindow", "ReturnQueryWindow",
+                              "PurchaseWindow", "PurchaseReturnWindow"}));
+        for (const DialogCatcher::Shown& shown : catcher.shown)
+            QVERIFY2(shown.modal, qPrintable(shown.className));
+        catcher.shown.clear();
+        catcher.autoClose = false;
+        w->ui->菜单添加供货商->trigger();
+        w->ui->菜单修改供货商->trigger();
+        w->ui->菜单添加供货商->trigger();
+        QCOMPARE(catcher.classNames(), (QStringList{"AddSupplierWindow", "EditSupplierWindow"}));
+        QVERIFY(!catcher.shown[0].modal && !catcher.shown[1].modal);
+        QCOMPARE(w->findChildren<AddSupplierWindow*>().size(), 1);
+    }
+
+    void totalsWaitForReturnAfterAChange() {
+        addThree();
+        PurchaseLedgerWindow* w = f->openLedger();
+        QVERIFY(f->db()->execute("update gonghuoshangjilu set 进货总金额 = 999 where id = 1"));
+        QCOMPARE(w->ui->透明标签总计进货金额->text(), QStringLiteral("总计进货金额：300.25元"));
+        w->ui->按钮返回供货商信息->click();
+        QCOMPARE(w->ui->高级表格供货商信息->cellText(4, 7), QStringLiteral("1299.25"));
+        QCOMPARE(w->ui->透明标签总计进货金额->text(), QStringLiteral("总计进货金额：1299.25元"));
+    }
+
+    void backOfficeOpensItWithoutGate() {
+        auto office = std::make_unique<BackOfficeWindow>();
+        office->show();
+        office->ui->菜单进货账本->trigger();
+        PurchaseLedgerWindow* w = PurchaseLedgerWindow::current();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->parentWidget(), office.get());
+        QVERIFY(w->isWindow());
+        office->ui->菜单进货账本->trigger();
+        QCOMPARE(office->findChildren<PurchaseLedgerWindow*>().size(), 1);
+        // Closed with the back office.
+        office.reset();
+        QVERIFY(!PurchaseLedgerWindow::current());
+    }
+};
+
+QTEST_MAIN(TestPurchaseLedger)
+#include "tst_purchaseledger.moc"
