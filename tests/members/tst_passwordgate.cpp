@@ -3,6 +3,8 @@
 #include "carddesk.h"
 #include "ledger/ledgerloginwindow.h"
 #include "ledger/openers.h"
+#include "ledger/purchaseledgerwindow.h"
+#include "platform/ui/gridcontrol.h"
 #include "members/adminloginwindow.h"
 #include "members/openers.h"
 #include "platform/passwordhash.h"
@@ -181,6 +183,14 @@ private Q_SLOTS:
         gate->ui->编辑框超级管理员登陆密码->setText(QStringLiteral("9317"));
         QTest::mouseClick(gate->ui->按钮确定登陆, Qt::LeftButton);
         QTRY_VERIFY(gate.isNull());
+        // The ledger stands on its own beside the front desk, its grid loaded.
+        QPointer<PurchaseLedgerWindow> ledger = PurchaseLedgerWindow::current();
+        QVERIFY(ledger);
+        QVERIFY(ledger->isVisible());
+        QCOMPARE(ledger->parentWidget(), &m_desk->main);
+        QVERIFY(ledger->findChild<GridControl*>()->rowCount() > 0);
+        ledger->close();
+        QTRY_VERIFY(ledger.isNull());
     }
 };
 
