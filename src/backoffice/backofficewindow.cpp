@@ -3,6 +3,8 @@
 #include "app/services/frontdesk.h"
 #include "app/services/installation.h"
 #include "backoffice/aboutwindow.h"
+#include "backoffice/catalogues/catalogueopeners.h"
+#include "backoffice/memberhistorywindow.h"
 #include "backoffice/openers.h"
 #include "backoffice/pages/membergridpage.h"
 #include "backoffice/pages/statisticspage.h"
@@ -104,6 +106,10 @@ void BackOfficeWindow::keyPressEvent(QKeyEvent* event) {
 
 void BackOfficeWindow::connectMenus() {
     connect(ui->菜单选项设置, &QAction::triggered, this, [this] { openSettingsWindow(this); });
+    connect(ui->菜单添加商品, &QAction::triggered, this, [this] { openGoodsWindow(this); });
+    connect(ui->菜单添加礼品, &QAction::triggered, this, [this] { openGiftsWindow(this); });
+    connect(ui->高级表格会员数据, &GridControl::cellActivated, this,
+            [this] { openMemberHistoryWindow(*ui->高级表格会员数据, this); });
     connect(ui->菜单关于软件, &QAction::triggered, this, &BackOfficeWindow::openAboutWindow);
     connect(ui->菜单帮助, &QAction::triggered, this, &BackOfficeWindow::openHelp);
     connect(ui->菜单进货账本, &QAction::triggered, this, [this] { openPurchaseLedgerFromBackOffice(this); });

@@ -1,9 +1,8 @@
 #include "backoffice/openers.h"
 
 #include "backoffice/backofficewindow.h"
+#include "backoffice/modeless.h"
 #include "backoffice/settings/settingswindow.h"
-
-#include <QPointer>
 
 void openBackOfficeWindow() {
     BackOfficeWindow window;
@@ -12,13 +11,7 @@ void openBackOfficeWindow() {
 
 void openSettingsWindow(QWidget* parent) {
     static QPointer<SettingsWindow> open;
-    if (!open) {
-        open = new SettingsWindow(parent);
-        open->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    open->show();
-    open->raise();
-    open->activateWindow();
+    showModeless(open, parent);
 }
 
 void openDatabaseBackupWindow(QWidget*) {}

@@ -4,55 +4,41 @@
 
 #include <QComboBox>
 
-CatalogueEditor::CatalogueEditor(QComboBox* list, CatalogueSpec spec,
-                                 std::function<DatabaseHandle*()> database)
-    : m_list(list), m_spec(std::move(spec)), m_database(std::move(database)) {}
+CatalogueTable::CatalogueTable(CatalogueSpec spec, std::function<DatabaseHandle*()> database)
+    : m_spec(std::move(spec)), m_database(std::move(database)) {}
 
-QString CatalogueEditor::itemText(const QVariant& value) const {
+QString CatalogueTable::itemText(const QVariant& value) const {
     return m_spec.itemText ? m_spec.itemText(value) : value.toString();
 }
 
-bool CatalogueEditor::forEachValue(const std::function<void(const QVariant&)>& row) const {
+bool CatalogueTable::forEachRow(const std::function<void(const QVariantList&)>& row,
+                                const QStringList& columns) const {
     DatabaseHandle* db = m_database();
     if (!db)
         return false;
+    const QStringList names = columns.isEmpty() ? QStringList{m_spec.column} : columns;
     const int set = db->query(
-        QStringLiteral("select %1 from %2 order by %3").arg(m_spec.column, m_spec.table, m_spec.orderBy));
+        QStringLiteral("select %1 from %2 order by %3").arg(names.join(u','), m_spec.table, m_spec.orderBy));
     if (!set)
         return false;
-    for (; !db->atEnd(set); db->next(set))
-        row(db->read(set, 1));
+    for (; !db->atEnd(set); db->next(set)) {
+        QVariantList values;
+        for (int i = 1; i <= names.size(); ++i)
+            values << db->read(set, i);
+        row(values);
+    }
     db->closeSet(set);
     return true;
 }
 
-bool CatalogueEditor::reload() {
-    m_list->clear();
-    const bool ok = forEachValue([this](const QVariant& v) { m_list->addItem(itemText(v), v); });
-    m_list->setCurrentIndex(-1);
-    return ok;
-}
-
-std::optional<bool> CatalogueEditor::contains(const QString& text) const {
+std::optional<bool> CatalogueTable::contains(const QString& text) const {
     bool found = false;
-    if (!forEachValue([&](const QVariant& v) { found = found || itemText(v) == text; }))
+    if (!forEachRow([&](const QVariantList& v) { found = found || itemText(v.first()) == text; }))
         return std::nullopt;
     return found;
 }
 
-bool CatalogueEditor::isPicked() const {
-    return m_list->currentIndex() >= 0;
-}
-
-QString CatalogueEditor::pickedText() const {
-    return isPicked() ? m_list->currentText() : QString();
-}
-
-QVariant CatalogueEditor::pickedValue() const {
-    return isPicked() ? m_list->currentData() : QVariant();
-}
-
-bool CatalogueEditor::add(const QVariantList& values, const QStringList& columns) {
+bool CatalogueTable::add(const QVariantList& values, const QStringList& columns) {
     DatabaseHandle* db = m_database();
     if (!db)
         return false;
@@ -65,16 +51,50 @@ bool CatalogueEditor::add(const QVariantList& values, const QStringList& columns
                        values);
 }
 
-bool CatalogueEditor::change(const QVariant& key, const QString& column, const QVariant& value) {
-    DatabaseHandle* db = m_database();
-    return db &&
-           db->execute(
-               QStringLiteral("update %1 set %2 = ? where %3 = ?").arg(m_spec.table, column, m_spec.column),
-               {value, key});
+bool CatalogueTable::change(const QVariant& key, const QString& column, const QVariant& value) {
+    return change(key, QStringList{column}, QVariantList{value});
 }
 
-bool CatalogueEditor::remove(const QVariant& key) {
+bool CatalogueTable::change(const QVariant& key, const QStringList& columns, const QVariantList& values) {
+    QStringList sets;
+    for (const QString& column : columns)
+        sets << column + QStringLiteral(" = ?");
+    return executeOnRows(
+        QStringLiteral("update %1 set %2 where %3 = ?").arg(m_spec.table, sets.join(u','), m_spec.column),
+        QVariantList(values) << key);
+}
+
+bool CatalogueTable::remove(const QVariant& key) {
+    return executeOnRows(QStringLiteral("delete from %1 where %2 = ?").arg(m_spec.table, m_spec.column),
+                         {key});
+}
+
+bool CatalogueTable::executeOnRows(const QString& sql, const QVariantList& params) {
     DatabaseHandle* db = m_database();
-    return db &&
-           db->execute(QStringLiteral("delete from %1 where %2 = ?").arg(m_spec.table, m_spec.column), {key});
+    // A row picked before it was deleted elsewhere is no success.
+    return db && db->execute(sql, params) && db->connection()->changes() > 0;
+}
+
+CatalogueEditor::CatalogueEditor(QComboBox* list, CatalogueSpec spec,
+                                 std::function<DatabaseHandle*()> database)
+    : CatalogueTable(std::move(spec), std::move(database)), m_list(list) {}
+
+bool CatalogueEditor::reload() {
+    m_list->clear();
+    const bool ok =
+        forEachRow([this](const QVariantList& v) { m_list->addItem(itemText(v.first()), v.first()); });
+    m_list->setCurrentIndex(-1);
+    return ok;
+}
+
+bool CatalogueEditor::isPicked() const {
+    return m_list->currentIndex() >= 0;
+}
+
+QString CatalogueEditor::pickedText() const {
+    return isPicked() ? m_list->currentText() : QString();
+}
+
+QVariant CatalogueEditor::pickedValue() const {
+    return isPicked() ? m_list->currentData() : QVariant();
 }

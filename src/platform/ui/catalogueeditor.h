@@ -20,38 +20,55 @@ struct CatalogueSpec {
     std::function<QString(const QVariant&)> itemText; // a stored value as shown; default: its text
 };
 
-class CatalogueEditor {
+// The table side of a catalogue, for windows that show its rows themselves.
+class CatalogueTable {
 public:
     // database gives the open handle to work through, or null when it does not open.
+    CatalogueTable(CatalogueSpec spec, std::function<DatabaseHandle*()> database);
+
+    // Calls row with the values of columns (default: the listed one) of every
+    // row, in order; false when the query fails.
+    bool forEachRow(const std::function<void(const QVariantList&)>& row,
+                    const QStringList& columns = {}) const;
+
+    // Whether a stored row shows exactly as text; none when the query fails.
+    std::optional<bool> contains(const QString& text) const;
+
+    // Inserts one row; columns default to the listed one.
+    bool add(const QVariantList& values, const QStringList& columns = {});
+    // Sets column of the rows whose listed column equals key; false also when no row matched.
+    bool change(const QVariant& key, const QString& column, const QVariant& value);
+    bool change(const QVariant& key, const QStringList& columns, const QVariantList& values);
+    // Deletes the rows whose listed column equals key; false also when no row matched.
+    bool remove(const QVariant& key);
+
+protected:
+    QString itemText(const QVariant& value) const;
+
+private:
+    // A statement that must change at least one row.
+    bool executeOnRows(const QString& sql, const QVariantList& params);
+
+    CatalogueSpec m_spec;
+    std::function<DatabaseHandle*()> m_database;
+};
+
+// The same behind a drop-down list of the listed column.
+class CatalogueEditor : public CatalogueTable {
+public:
     CatalogueEditor(QComboBox* list, CatalogueSpec spec, std::function<DatabaseHandle*()> database);
 
     // Empties the list and adds every row, in order, with nothing picked;
     // false when the query fails.
     bool reload();
 
-    // Whether a stored row shows exactly as text; none when the query fails.
-    std::optional<bool> contains(const QString& text) const;
-
     bool isPicked() const;
     QString pickedText() const;
     // The stored value the picked item stands for.
     QVariant pickedValue() const;
 
-    // Inserts one row; columns default to the listed one.
-    bool add(const QVariantList& values, const QStringList& columns = {});
-    // Sets column of the rows whose listed column equals key.
-    bool change(const QVariant& key, const QString& column, const QVariant& value);
-    // Deletes the rows whose listed column equals key.
-    bool remove(const QVariant& key);
-
     QComboBox* list() const { return m_list; }
 
 private:
-    QString itemText(const QVariant& value) const;
-    // Calls row with each stored value of the listed column in order.
-    bool forEachValue(const std::function<void(const QVariant&)>& row) const;
-
     QComboBox* m_list;
-    CatalogueSpec m_spec;
-    std::function<DatabaseHandle*()> m_database;
 };

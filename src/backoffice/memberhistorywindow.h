@@ -1,0 +1,38 @@
+#pragma once
+// One member on one grid: the card details as the member grid shows them,
+// every consumption record with its total and, but for a count card, every
+// gift exchange with its total. Built once when it opens; it only prints
+// and exports.
+#include "platform/ui/fixeddialog.h"
+
+class GridControl;
+
+namespace Ui {
+class MemberHistoryWindow;
+}
+
+class MemberHistoryWindow : public FixedDialog {
+    Q_OBJECT
+public:
+    // The member is the current row of memberGrid, the back office's member grid.
+    explicit MemberHistoryWindow(const GridControl& memberGrid, QWidget* parent = nullptr);
+    ~MemberHistoryWindow() override;
+
+    // The details block, rows 0 to 7, from the member grid's current row.
+    void showMemberDetails(const GridControl& memberGrid);
+    // The records under the block and the four labels.
+    void loadMemberHistoryRecords();
+
+    Ui::MemberHistoryWindow* ui;
+
+private:
+    // Appends the member's records of one part with its totals row; gives
+    // their number (no totals row when there is none).
+    int appendRecords(bool exchanges, const QString& unit);
+
+    bool m_countCard = false;
+};
+
+// Modal over parent for the current row of the member grid; the header row
+// is no member and opens nothing.
+void openMemberHistoryWindow(const GridControl& memberGrid, QWidget* parent);

@@ -1,0 +1,75 @@
+#include "transactions/dayconsumptionwindow.h"
+
+#include "app/services/frontdesk.h"
+#include "platform/numbertext.h"
+#include "platform/seams.h"
+#include "platform/ui/placement.h"
+#include "ui_dayconsumptionwindow.h"
+
+#include <QHeaderView>
+
+#include <cmath>
+
+namespace {
+const QString kCountCardLabel = QStringLiteral("卡类型：次数卡");
+const QString kNothingLeft = QStringLiteral("今日消费金额：0元");
+} // namespace
+
+QString dayTotalText(double sum, bool countCard) {
+    const QString whole = numberText(std::trunc(roundHalfUp(sum, 2)));
+    if (countCard)
+        return QStringLiteral("今日消费次数：") + whole + QStringLiteral("次");
+    const QString text = QStringLiteral("今日消费金额：") + whole + QStringLiteral("元");
+    // Every record of the day was undone.
+    return text == kNothingLeft ? QStringLiteral("此会员本日消费产品已退货") : text;
+}
+
+DayConsumptionWindow::DayConsumptionWindow(QWidget* parent, const TodaysConsumer& member, QWidget* sourceList)
+    : FixedDialog(parent), ui(new Ui::DayConsumptionWindow) {
+    setUpForm(ui);
+    for (QLabel* label : findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    ui->超级列表框消费信息->header()->setStretchLastSection(true);
+    placeBesideMainWindow(this, sourceList);
+
+    ui->标签消费卡号->setText(QStringLiteral("卡号：") + member.cardNumber);
+    ui->标签消费姓名->setText(QStringLiteral("姓名：") + member.name);
+    ui->标签消费卡类型->setText(QStringLiteral("卡类型：") + member.cardType);
+    showDayTotal(member.cardNumber, ui->标签消费卡类型->text() == kCountCardLabel);
+    loadDayGoods(member.cardNumber);
+}
+
+DayConsumptionWindow::~DayConsumptionWindow() = default;
+
+void DayConsumptionWindow::showDayTotal(const QString& cardNumber, bool countCard) {
+    double sum = 0;
+    if (FrontDesk* desk = frontDesk()) {
+        DatabaseHandle& db = desk->外部数据库1;
+        const QString column = countCard ? QStringLiteral("消费次数") : QStringLiteral("消费金额");
+        const int set =
+            db.query(QStringLiteral("select sum(") + column +
+                         QStringLiteral(") as 合计 from xiaofeijilu where 消费卡号 = ? and 消费时间 = ?"),
+                     {cardNumber, appClock().today()});
+        if (set) {
+            if (!db.atEnd(set))
+                sum = db.readNumber(set, QStringLiteral("合计")); // no record: NULL, read as 0
+            db.closeSet(set);
+        }
+    }
+    ui->标签消费金额->setText(dayTotalText(sum, countCard));
+}
+
+void DayConsumptionWindow::loadDayGoods(const QString& cardNumber) {
+    ui->超级列表框消费信息->clear();
+    FrontDesk* desk = frontDesk();
+    if (!desk)
+        return;
+    RecordSet& rs = desk->记录集1;
+    if (!rs.open(
+            QStringLiteral("select * from xiaofeijilu where 消费卡号 = ? and 消费时间 = ? order by rowid"),
+            RecordSet::Sql, {cardNumber, appClock().today()}))
+        return;
+    for (rs.first(); !rs.atEnd(); rs.next())
+        ui->超级列表框消费信息->addRecord({rs.readText(QStringLiteral("消费商品"))});
+    rs.close();
+}
