@@ -1,6 +1,7 @@
 #include "members/membercardinfowindow.h"
 
 #include "app/services/frontdesk.h"
+#include "members/cardbalance.h"
 #include "platform/numbertext.h"
 #include "platform/ui/placement.h"
 #include "ui_membercardinfowindow.h"
@@ -20,28 +21,12 @@ MemberCardInfoWindow::~MemberCardInfoWindow() {
 }
 
 void MemberCardInfoWindow::showMemberCard(const QString& cardNumber) {
-    FrontDesk* desk = frontDesk();
-    if (!desk)
+    RecordSet* member = openMemberCard(cardNumber);
+    if (!member)
         return;
-    RecordSet& rs = desk->记录集1;
-    if (!rs.open(QStringLiteral("select * from huiyuanxinxi where 卡号 = ?"), RecordSet::Sql, {cardNumber}))
-        return;
-    rs.first();
-    ui->透明标签卡类型->setText(QStringLiteral("卡类型：") + rs.readText(QStringLiteral("卡类型")));
-    const QString type = ui->透明标签卡类型->text();
-    const QString points = QStringLiteral("当前积分：") + numberText(rs.readNumber(QStringLiteral("积分")));
-    if (type == QStringLiteral("卡类型：积分卡")) {
-        ui->透明标签当前积分->setText(points);
-        ui->透明标签可用金额->hide();
-    } else if (type == QStringLiteral("卡类型：次数卡")) {
-        ui->透明标签当前积分->setText(QStringLiteral("可用次数：") +
-                                      numberText(rs.readNumber(QStringLiteral("次数"))));
-        ui->透明标签可用金额->hide();
-    } else if (type == QStringLiteral("卡类型：消费卡")) {
-        ui->透明标签可用金额->setText(QStringLiteral("可用金额：") +
-                                      numberText(rs.readNumber(QStringLiteral("存储金额"))));
-        ui->透明标签当前积分->setText(points);
-    }
+    RecordSet& rs = *member;
+    showCardBalance(rs, ui->透明标签卡类型, ui->透明标签当前积分, ui->透明标签可用金额,
+                    QStringLiteral("可用次数："));
 
     const QDate zero = zeroDate();
     const QDate expiry = rs.readDate(QStringLiteral("到期时间")).date();
