@@ -1,5 +1,124 @@
-// Today's consumers.
+// Today's consumers, the page change of the sidebar's tabs, and what a
+// picked row of either list opens.
 #include "app/mainwindow.h"
 
-void MainWindow::setUpTodaysConsumers() {}
-void MainWindow::loadTodaysConsumers() {}
+#include "app/services/memberdatabase.h"
+#include "members/openers.h"
+#include "platform/database.h"
+#include "platform/seams.h"
+#include "platform/ui/qtseams.h"
+#include "transactions/openers.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QStandardItemModel>
+
+#include <functional>
+
+namespace {
+
+enum Page { MemberListPage = 0, TodaysConsumersPage = 2 };
+
+QStandardItemModel* todaysModel(const Ui::MainWindow* ui) {
+    return static_cast<QStandardItemModel*>(ui->超级列表框载入今日消费会员->model());
+}
+
+// A row opens its window only when it was picked with the pointer on the
+// list (its rows are painted on the viewport).
+bool pointerOver(const QWidget* list) {
+    const QWidget* under = pointer().widgetUnder();
+    return under && (under == list || list->isAncestorOf(under));
+}
+
+bool hasSelectedRow(const QAbstractItemView* list) {
+    return list->selectionModel() && list->selectionModel()->hasSelection();
+}
+
+// Closes the open window of that class; false when none is open.
+bool closeOpenWindow(const char* className) {
+    bool closed = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->inherits(className)) {
+            w->close();
+            closed = true;
+        }
+    }
+    return closed;
+}
+
+// Activation opens the list's window; moving to another row while that
+// window is open closes it and leaves no row selected.
+void connectPickedRow(QAbstractItemView* list, const char* windowClass,
+                      std::function<void(QAbstractItemView* list)> open) {
+    QObject::connect(list, &QAbstractItemView::activated, list, [list, open] {
+        if (pointerOver(list) && hasSelectedRow(list))
+            open(list);
+    });
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, list,
+                     [list, windowClass] {
+                         if (closeOpenWindow(windowClass))
+                             list->clearSelection();
+                     });
+}
+
+} // namespace
+
+void MainWindow::setUpTodaysConsumers() {
+    QTableView* list = ui->超级列表框载入今日消费会员;
+    auto* model = new QStandardItemModel(0, 3, list);
+    model->setHorizontalHeaderLabels(
+        {QStringLiteral("消费姓名"), QStringLiteral("消费卡号"), QStringLiteral("消费卡类型")});
+    list->setModel(model);
+    list->setColumnWidth(0, 70);
+    list->setColumnWidth(1, 118);
+    // The card type rides along for the day's details.
+    list->setColumnHidden(2, true);
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
+    list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    // The windows are given the list they were opened from: they place
+    // themselves beside the sidebar while the pointer is over it.
+    connectPickedRow(list, "DayConsumptionWindow",
+                     [this](QAbstractItemView* from) { openDayConsumptionWindow(this, from); });
+    connectPickedRow(ui->超级列表框载入会员数据, "MemberCardInfoWindow", &openMemberCardInfoWindow);
+
+    connect(ui->高级选择夹1, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == MemberListPage) {
+            loadMemberList();
+        } else if (page == TodaysConsumersPage) {
+            loadTodaysConsumers();
+            ui->标签显示消费会员数量->setText(QStringLiteral("本日消费会员共计：") +
+                                              QString::number(todaysModel(ui)->rowCount()) +
+                                              QStringLiteral("名"));
+        }
+    });
+}
+
+// The members whose last consumption or exchange was today, the last added
+// on top. The count label is left to the page change.
+void MainWindow::loadTodaysConsumers() {
+    DatabaseHandle& db = m_desk.外部数据库1;
+    if (!openMemberDatabase(db)) {
+        showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("数据库连接失败"), MsgIcon::Warning);
+        return;
+    }
+    const int set =
+        db.query(QStringLiteral("select * from huiyuanxinxi where 最后一次消费时间 = ? order by rowid"),
+                 {dayValue(appClock().today())});
+    if (!set)
+        return;
+    QList<QList<QStandardItem*>> rows;
+    for (db.first(set); !db.atEnd(set); db.next(set)) {
+        // Name, card number and card type: columns 5, 4 and 3 of the table.
+        rows.prepend({new QStandardItem(db.read(set, 5).toString()),
+                      new QStandardItem(db.read(set, 4).toString()),
+                      new QStandardItem(db.read(set, 3).toString())});
+    }
+    db.closeSet(set);
+    QStandardItemModel* model = todaysModel(ui);
+    model->removeRows(0, model->rowCount());
+    for (const QList<QStandardItem*>& row : rows)
+        model->appendRow(row);
+}

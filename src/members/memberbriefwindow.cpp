@@ -1,7 +1,7 @@
 #include "members/memberbriefwindow.h"
 
-#include "app/services/frontdesk.h"
-#include "platform/numbertext.h"
+#include "members/cardbalance.h"
+#include "platform/database.h"
 #include "platform/ui/placement.h"
 #include "ui_memberbriefwindow.h"
 
@@ -20,28 +20,11 @@ MemberBriefWindow::~MemberBriefWindow() {
 }
 
 void MemberBriefWindow::fillMemberBrief(const QString& cardNumber) {
-    FrontDesk* desk = frontDesk();
-    if (!desk)
+    RecordSet* member = openMemberCard(cardNumber);
+    if (!member)
         return;
-    RecordSet& rs = desk->记录集1;
-    if (!rs.open(QStringLiteral("select * from huiyuanxinxi where 卡号 = ?"), RecordSet::Sql, {cardNumber}))
-        return;
-    rs.first();
-    ui->标签卡类型->setText(QStringLiteral("卡类型：") + rs.readText(QStringLiteral("卡类型")));
-    const QString type = ui->标签卡类型->text();
-    const QString points = QStringLiteral("当前积分：") + numberText(rs.readNumber(QStringLiteral("积分")));
-    if (type == QStringLiteral("卡类型：次数卡")) {
-        ui->标签积分->setText(QStringLiteral("剩余次数：") +
-                              numberText(rs.readNumber(QStringLiteral("次数"))));
-        ui->标签金额->hide();
-    } else if (type == QStringLiteral("卡类型：积分卡")) {
-        ui->标签积分->setText(points);
-        ui->标签金额->hide();
-    } else if (type == QStringLiteral("卡类型：消费卡")) {
-        ui->标签积分->setText(points);
-        ui->标签金额->setText(QStringLiteral("可用金额：") +
-                              numberText(rs.readNumber(QStringLiteral("存储金额"))));
-    }
+    RecordSet& rs = *member;
+    showCardBalance(rs, ui->标签卡类型, ui->标签积分, ui->标签金额, QStringLiteral("剩余次数："));
     ui->标签卡号->setText(QStringLiteral("卡号：") + rs.readText(QStringLiteral("卡号")));
     ui->标签生日->setText(QStringLiteral("生日：") + rs.readText(QStringLiteral("生日")));
     ui->标签姓名->setText(QStringLiteral("姓名：") + rs.readText(QStringLiteral("姓名")));

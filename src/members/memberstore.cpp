@@ -197,3 +197,39 @@ bool liftCardLoss(const QString& number) {
         tx.rollback();
     return ok;
 }
+
+std::optional<MemberRef> memberForPasswordRecovery(SqlConnection& db, const QString& idNumber) {
+    std::optional<MemberRef> first;
+    std::optional<MemberRef> storedValue;
+    // The column ignores letter case; the typed number must match exactly.
+    db.forEach(QStringLiteral("select rowid, 卡号, 卡类型, 证件号码 from huiyuanxinxi where 证件号码 = ? "
+                              "order by rowid"),
+               {idNumber}, [&](const SqlConnection::Row& r) {
+                   if (r.text(3) != idNumber)
+                       return;
+                   const MemberRef member{r.integer(0), r.text(1)};
+                   if (!first)
+                       first = member;
+                   if (!storedValue && r.text(2) == kStoredValueCardText)
+                       storedValue = member;
+               });
+    return storedValue ? storedValue : first;
+}
+
+bool storeCardPassword(const MemberRef& member, const QString& password) {
+    FrontDesk* desk = frontDesk();
+    if (!desk)
+        return false;
+    DbTransaction tx(desk->数据库连接1.connection());
+    const bool ok =
+        tx.active() &&
+        desk->数据库连接1.execute(QStringLiteral("update huiyuanxinxi set 用户密码 = ? where rowid = ?"),
+                                  {password, member.rowId}) &&
+        desk->数据库连接1.connection()->changes() == 1 &&
+        desk->logOperation(QStringLiteral("修改卡号密码：修改卡号：") + member.cardNumber +
+                           QStringLiteral("的密码")) &&
+        tx.commit();
+    if (!ok)
+        tx.rollback();
+    return ok;
+}

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class SqlConnection;
 
 enum class CardType { None, Points, StoredValue, Count };
@@ -76,3 +78,14 @@ bool storeMemberChanges(const MemberChanges& changes);
 bool storeCardLoss(const QString& number);
 // Deletes the loss row, empties the remark and logs, together or not at all.
 bool liftCardLoss(const QString& number);
+
+// The member whose card password a recovery by ID number changes: among the
+// rows holding exactly this ID number, the first stored-value card in
+// stored order (only that card asks for its password), else the first row.
+struct MemberRef {
+    qint64 rowId = 0;
+    QString cardNumber;
+};
+std::optional<MemberRef> memberForPasswordRecovery(SqlConnection& db, const QString& idNumber);
+// The new card password and its log row, together or not at all.
+bool storeCardPassword(const MemberRef& member, const QString& password);

@@ -6,6 +6,9 @@
 #include "members/birthdayquerywindow.h"
 #include "members/birthdayreminderwindow.h"
 #include "members/editmemberwindow.h"
+#include "members/membercardinfowindow.h"
+#include "members/operationlogwindow.h"
+#include "members/passwordrecoverywindow.h"
 #include "members/replacecardwindow.h"
 #include "members/reportlosswindow.h"
 #include "members/returncardwindow.h"
@@ -15,6 +18,12 @@ namespace {
 template <class W> void runModal(QWidget* parent) {
     W window(parent);
     window.exec();
+}
+// Not modal: the window lives until its user closes it.
+template <class W> void showModeless(QWidget* parent) {
+    auto* window = new W(parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
 }
 } // namespace
 
@@ -46,6 +55,12 @@ void openBirthdayReminderWindow(QWidget* parent) {
 void openAdminLoginWindow(QWidget* parent) {
     runModal<AdminLoginWindow>(parent);
 }
-void openOperationLogWindow(QWidget*) {}
-void openMemberCardInfoWindow(QWidget*) {}
-void openPasswordRecoveryWindow(QWidget*) {}
+void openOperationLogWindow(QWidget* parent) {
+    showModeless<OperationLogWindow>(parent);
+}
+void openMemberCardInfoWindow(QWidget* parent) {
+    runModal<MemberCardInfoWindow>(parent);
+}
+void openPasswordRecoveryWindow(QWidget* parent) {
+    showModeless<PasswordRecoveryWindow>(parent);
+}

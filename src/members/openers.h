@@ -11,7 +11,12 @@ void openEditMemberWindow(QWidget* parent);
 void openBirthdayQueryWindow(QWidget* parent);
 void openAdminLoginWindow(QWidget* parent);
 // The operation-log viewer, not modal; the administrator's gate opens it.
+// parent must outlive the viewer: the window the gate was opened over, not
+// the gate itself.
 void openOperationLogWindow(QWidget* parent);
+// The selected member's card details, modal. parent is the list the member
+// was picked from: the window goes beside the sidebar while the pointer is
+// over that list.
 void openMemberCardInfoWindow(QWidget* parent);
 // The card password recovery, opened non-modally.
 void openPasswordRecoveryWindow(QWidget* parent);

@@ -4,10 +4,11 @@
 #include "ledger/ledgerloginwindow.h"
 #include "ledger/openers.h"
 #include "ledger/purchaseledgerwindow.h"
-#include "platform/ui/gridcontrol.h"
 #include "members/adminloginwindow.h"
 #include "members/openers.h"
+#include "members/operationlogwindow.h"
 #include "platform/passwordhash.h"
+#include "platform/ui/gridcontrol.h"
 #include "uidriver.h"
 
 #include "ui_passwordgatewindow.h"
@@ -174,6 +175,20 @@ private Q_SLOTS:
         });
         openAdminLoginWindow(&m_desk->main);
         QVERIFY(modal);
+
+        // The right password: the viewer opens over the front desk, not over
+        // the gate that is going.
+        whenShown<AdminLoginWindow>([](AdminLoginWindow* w) {
+            w->ui->编辑框超级管理员登陆密码->setText(QStringLiteral("9317"));
+            QTest::mouseClick(w->ui->按钮确定登陆, Qt::LeftButton);
+        });
+        openAdminLoginWindow(&m_desk->main);
+        QPointer<OperationLogWindow> viewer = m_desk->main.findChild<OperationLogWindow*>();
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QVERIFY(!viewer->isModal());
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("操作信息"));
+        viewer->close();
 
         openLedgerLoginWindow(&m_desk->main);
         QPointer<LedgerLoginWindow> gate = m_desk->main.findChild<LedgerLoginWindow*>();

@@ -1,0 +1,37 @@
+#include "members/cardbalance.h"
+
+#include "app/services/frontdesk.h"
+#include "platform/database.h"
+#include "platform/numbertext.h"
+
+#include <QLabel>
+
+RecordSet* openMemberCard(const QString& cardNumber) {
+    FrontDesk* desk = frontDesk();
+    if (!desk)
+        return nullptr;
+    RecordSet& rs = desk->记录集1;
+    if (!rs.open(QStringLiteral("select * from huiyuanxinxi where 卡号 = ?"), RecordSet::Sql, {cardNumber}))
+        return nullptr;
+    rs.first();
+    return &rs;
+}
+
+void showCardBalance(const RecordSet& rs, QLabel* typeLabel, QLabel* pointsLabel, QLabel* moneyLabel,
+                     const QString& usesCaption) {
+    typeLabel->setText(QStringLiteral("卡类型：") + rs.readText(QStringLiteral("卡类型")));
+    // The windows compare the shown text, as the card type reads there.
+    const QString type = typeLabel->text();
+    const QString points = QStringLiteral("当前积分：") + numberText(rs.readNumber(QStringLiteral("积分")));
+    if (type == QStringLiteral("卡类型：积分卡")) {
+        pointsLabel->setText(points);
+        moneyLabel->hide();
+    } else if (type == QStringLiteral("卡类型：次数卡")) {
+        pointsLabel->setText(usesCaption + numberText(rs.readNumber(QStringLiteral("次数"))));
+        moneyLabel->hide();
+    } else if (type == QStringLiteral("卡类型：消费卡")) {
+        pointsLabel->setText(points);
+        moneyLabel->setText(QStringLiteral("可用金额：") +
+                            numberText(rs.readNumber(QStringLiteral("存储金额"))));
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The card and personal data of the member selected in the sidebar's list,
+// a snapshot taken when the window opens.
+#include "platform/ui/fixeddialog.h"
+
+namespace Ui {
+class MemberCardInfoWindow;
+}
+
+class MemberCardInfoWindow : public FixedDialog {
+    Q_OBJECT
+public:
+    // sourceList: the list the member was picked from; the window goes
+    // beside the sidebar when the pointer is over it. It is also the parent.
+    explicit MemberCardInfoWindow(QWidget* sourceList = nullptr);
+    ~MemberCardInfoWindow() override;
+
+    void showMemberCard(const QString& cardNumber);
+
+    Ui::MemberCardInfoWindow* ui;
+};
