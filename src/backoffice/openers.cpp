@@ -1,6 +1,8 @@
 #include "backoffice/openers.h"
 
 #include "backoffice/backofficewindow.h"
+#include "backoffice/backup/databasebackupwindow.h"
+#include "backoffice/mail/mailuploadwindow.h"
 #include "backoffice/settings/settingswindow.h"
 
 #include <QPointer>
@@ -21,7 +23,18 @@ void openSettingsWindow(QWidget* parent) {
     open->activateWindow();
 }
 
-void openDatabaseBackupWindow(QWidget*) {}
-void openMailUploadWindow(QWidget*) {}
-void quickBackup() {}
-void quickMailUpload() {}
+void openDatabaseBackupWindow(QWidget* parent) {
+    DatabaseBackupWindow window(parent);
+    window.exec();
+}
+
+void openMailUploadWindow(QWidget* parent) {
+    static QPointer<MailUploadWindow> open;
+    if (!open) {
+        open = new MailUploadWindow(parent);
+        open->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    open->show();
+    open->raise();
+    open->activateWindow();
+}

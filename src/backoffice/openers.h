@@ -8,5 +8,6 @@ void openBackOfficeWindow();
 void openSettingsWindow(QWidget* parent);
 void openDatabaseBackupWindow(QWidget* parent);
 void openMailUploadWindow(QWidget* parent);
-void quickBackup();
-void quickMailUpload();
+// Without a window of their own; sidebar places their status popup.
+void quickBackup(QWidget* sidebar);
+void quickMailUpload(QWidget* sidebar);
