@@ -16,11 +16,12 @@ public:
     void runDatabaseBackup();
     void openBackupFolder();
 
+    // Not while a copy runs: the window's events run between its blocks.
+    void reject() override;
+
     Ui::DatabaseBackupWindow* ui;
 
 protected:
-    // Not while a copy runs: the window's events run between its blocks.
-    void reject() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -40,7 +40,7 @@ CopyOutcome copyDatabaseFile(const QString& source, const QString& target,
         return CopyOutcome::Failed;
     // A write-protected backup stays as it is, although its folder would
     // let the rename replace it.
-    if (const QFileInfo old(target); old.exists() && !old.isWritable())
+    if (QFile old(target); old.exists() && !old.open(QIODevice::WriteOnly | QIODevice::Append))
         return CopyOutcome::Failed;
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
