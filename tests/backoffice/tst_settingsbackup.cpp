@@ -3,6 +3,7 @@
 #include "app/services/memberdatabase.h"
 #include "backoffice/backup/databasecopy.h"
 #include "backoffice/openers.h"
+#include "permissionchecks.h"
 #include "settingsfixture.h"
 #include "shippeddb.h"
 #include "ui_backofficewindow.h"
@@ -272,6 +273,41 @@ private Q_SLOTS:
         const GridControl& grid = *f.openBackOffice()->ui->高级表格会员数据;
         QCOMPARE(grid.rowCount(), 3); // header, the member, totals
         QCOMPARE(grid.cellText(1, 2), QStringLiteral("1001"));
+    }
+
+    // The database still open elsewhere, or a folder that takes no copy: the
+    // current database stays as it was.
+    void restoreThatCannotReplaceTheFile_data() {
+        QTest::addColumn<bool>("heldOpen");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("held open") << true << "关闭数据库失败！请尝试手动复制数据库到相应目录";
+        QTest::newRow("read-only folder") << false << "导入失败！磁盘不可写或数据库不可读！";
+    }
+    void restoreThatCannotReplaceTheFile() {
+        QFETCH(bool, heldOpen);
+        QFETCH(QString, text);
+        SettingsFixture f;
+        QVERIFY(f.ok);
+        const QString backup = f.dir.file(QStringLiteral("hybf.dak"));
+        QCOMPARE(copyDatabaseFile(f.dir.databaseFile(), backup), CopyOutcome::Copied);
+        QVERIFY(f.addMember(officeMember(QStringLiteral("1001"))));
+        const QByteArray before = bytesOf(f.dir.databaseFile());
+        DatabaseHandle other;
+        if (heldOpen)
+            QVERIFY(openMemberDatabase(other));
+        const QString dasj = f.dir.file(QStringLiteral("dasj"));
+        FilePermissionsApplied applied;
+        QVERIFY(applied.isValid());
+        if (!heldOpen)
+            QFile::setPermissions(dasj, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        f.open();
+        f.ui()->编辑框恢复数据路径->setText(backup);
+        f.ui()->按钮恢复数据->click();
+        QFile::setPermissions(dasj, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(f.boxes.texts(), QStringList({restoreQuestion, text}));
+        QVERIFY(!f.exit.exited);
+        QVERIFY(bytesOf(f.dir.databaseFile()) == before);
+        QCOMPARE(QDir(dasj).entryList(QDir::Files), QStringList{"fjsj.mdb"});
     }
 
     void restoreRefusals_data() {
