@@ -15,13 +15,14 @@ const QString checkTitle = QStringLiteral("发送文件");
 bool blank(const QLineEdit* box) {
     return box->text().trimmed().isEmpty();
 }
-} // namespace
 
+// Saved values show in this grey until they are changed.
 void setTextGrey(QLineEdit* box, bool grey) {
     QPalette p = box->palette();
     p.setColor(QPalette::Text, grey ? QColor(192, 192, 192) : QColor(Qt::black));
     box->setPalette(p);
 }
+} // namespace
 
 MailUploadWindow::MailUploadWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::MailUploadWindow) {
     setUpForm(ui);

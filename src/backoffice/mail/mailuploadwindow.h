@@ -6,7 +6,6 @@
 namespace Ui {
 class MailUploadWindow;
 }
-class QLineEdit;
 
 class MailUploadWindow : public FixedDialog {
     Q_OBJECT
@@ -25,6 +24,3 @@ private:
     void openMailUploadWindow();
     void setStatus(const QString& text);
 };
-
-// Saved values show in this grey until they are changed.
-void setTextGrey(QLineEdit* box, bool grey);
