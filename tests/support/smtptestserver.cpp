@@ -31,6 +31,22 @@ bool makeCertificate(const QString& cert, const QString& key, QString* error) {
     return true;
 }
 
+// One certificate serves every server of a test process: making a key takes a while.
+struct Certificate {
+    QTemporaryDir dir;
+    QString error;
+    bool ok = false;
+    Certificate() {
+        ok = dir.isValid() && makeCertificate(dir.filePath(QStringLiteral("server.pem")),
+                                              dir.filePath(QStringLiteral("server.key")), &error);
+    }
+};
+
+Certificate& certificate() {
+    static Certificate c;
+    return c;
+}
+
 } // namespace
 
 SmtpTestServer::SmtpTestServer(const SmtpTestOptions& options) {
@@ -38,9 +54,11 @@ SmtpTestServer::SmtpTestServer(const SmtpTestOptions& options) {
         m_error = QStringLiteral("no temporary folder");
         return;
     }
-    const QString key = m_dir.filePath(QStringLiteral("server.key"));
-    if (!makeCertificate(certificateFile(), key, &m_error))
+    if (!certificate().ok) {
+        m_error = certificate().error;
         return;
+    }
+    const QString key = certificate().dir.filePath(QStringLiteral("server.key"));
     const QString out = m_dir.filePath(QStringLiteral("received"));
     QDir().mkpath(out);
 
@@ -92,7 +110,7 @@ SmtpTestServer::~SmtpTestServer() {
 }
 
 QString SmtpTestServer::certificateFile() const {
-    return m_dir.filePath(QStringLiteral("server.pem"));
+    return certificate().dir.filePath(QStringLiteral("server.pem"));
 }
 
 QList<SmtpTestServer::Mail> SmtpTestServer::mails() const {
