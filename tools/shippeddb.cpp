@@ -86,9 +86,10 @@ InstallationConfig newInstallationConfig() {
     c.gatewayAHost = QStringLiteral("sdk.gateway-a.example.com:8060");
     c.gatewayBHost = QStringLiteral("api.gateway-b.example.com");
     c.mailA = {QStringLiteral("smtp.mail-a.example.com"), 465, QStringLiteral("mail-a.example.com"),
-               QStringLiteral("https://mail.mail-a.example.com/")};
+               QStringLiteral("https://mail.mail-a.example.com/logins.jsp"),
+               QStringLiteral("https://mail.mail-a.example.com/coremail/fcg/ntesdoor2")};
     c.mailB = {QStringLiteral("smtp.mail-b.example.com"), 465, QStringLiteral("mail-b.example.com"),
-               QStringLiteral("https://mail.mail-b.example.com/")};
+               QStringLiteral("https://mail.mail-b.example.com/"), QString()};
     c.lunarTableArgument = 0;
     return c;
 }

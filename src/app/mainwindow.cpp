@@ -236,9 +236,9 @@ void MainWindow::exitProgram() {
                     MsgButton::Yes | MsgButton::No) != MsgButton::Yes)
         return;
     if (ui->编辑框是否退出时备份数据->text() == QStringLiteral("退出时备份"))
-        quickBackup();
+        quickBackup(this);
     if (ui->编辑框是否退出时上传数据->text() == QStringLiteral("退出时上传数据"))
-        quickMailUpload();
+        quickMailUpload(this);
     writeSetting(Settings::MainWindowTop, QString::number(y()));
     writeSetting(Settings::MainWindowLeft, QString::number(x()));
     m_desk.closeDatabaseObjects();

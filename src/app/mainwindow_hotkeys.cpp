@@ -86,7 +86,7 @@ void MainWindow::runHotkeyAction(int row) {
         openBirthdayQueryWindow(this);
         break;
     case 6:
-        quickBackup();
+        quickBackup(this);
         break;
     case 7:
         openAdminLoginWindow(this);
@@ -95,7 +95,7 @@ void MainWindow::runHotkeyAction(int row) {
         openLockWindow();
         break;
     case 9:
-        quickMailUpload();
+        quickMailUpload(this);
         break;
     case 10:
         openLedgerLoginWindow(this);

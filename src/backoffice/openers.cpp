@@ -1,6 +1,8 @@
 #include "backoffice/openers.h"
 
 #include "backoffice/backofficewindow.h"
+#include "backoffice/backup/databasebackupwindow.h"
+#include "backoffice/mail/mailuploadwindow.h"
 #include "backoffice/modeless.h"
 #include "backoffice/settings/settingswindow.h"
 
@@ -14,10 +16,15 @@ void openSettingsWindow(QWidget* parent) {
     showModeless(open, parent);
 }
 
-void openDatabaseBackupWindow(QWidget*) {}
-void openMailUploadWindow(QWidget*) {}
-void quickBackup() {}
-void quickMailUpload() {}
+void openDatabaseBackupWindow(QWidget* parent) {
+    DatabaseBackupWindow window(parent);
+    window.exec();
+}
+
+void openMailUploadWindow(QWidget* parent) {
+    static QPointer<MailUploadWindow> open;
+    showModeless(open, parent);
+}
 
 namespace {
 void (*g_ledgerOpener)(QWidget*) = nullptr;

@@ -8,8 +8,9 @@ void openBackOfficeWindow();
 void openSettingsWindow(QWidget* parent);
 void openDatabaseBackupWindow(QWidget* parent);
 void openMailUploadWindow(QWidget* parent);
-void quickBackup();
-void quickMailUpload();
+// Without a window of their own; sidebar places their status popup.
+void quickBackup(QWidget* sidebar);
+void quickMailUpload(QWidget* sidebar);
 
 // The menu item 账本 -> 进货账本 opens the purchase ledger, a feature built
 // on the back office: the program installs its opener here. The back office

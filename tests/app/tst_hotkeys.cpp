@@ -120,6 +120,29 @@ private Q_SLOTS:
         QCOMPARE(shown.first().modal, modal);
     }
 
+    // The two keys without a window run the quick backup and upload; with
+    // nothing set up each says so.
+    void f7AndF10RunTheQuickRoutines_data() {
+        QTest::addColumn<int>("keyCode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("F7") << 118 << "您尚未设置数据库，请设置后备份！"
+                            << "数据备份";
+        QTest::newRow("F10") << 121 << "邮箱连接失败，请检查网络连接状态！核对用户名密码"
+                             << "文件发送";
+    }
+    void f7AndF10RunTheQuickRoutines() {
+        QFETCH(int, keyCode);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        auto main = frontDesk();
+        QVERIFY(main);
+        m_boxes->clear();
+        QVERIFY(pressAndCatch(None, keyCode).isEmpty());
+        QCOMPARE(m_boxes->texts(), QStringList{text});
+        QCOMPARE(m_boxes->lastTitle(), title);
+    }
+
     void ctrlF1IsNotF1() {
         // Ctrl+F1 shares F1's key code; only the plain key adds a member.
         auto main = frontDesk();

@@ -52,7 +52,6 @@ private Q_SLOTS:
             QCOMPARE(tabs->tabText(i), captions[i]);
             QCOMPARE(tabs->tabToolTip(i), tips[i]);
         }
-        QVERIFY(tabs->widget(SettingsWindow::BackupPage)->children().isEmpty());
         QCOMPARE(w->ui->组合框载入用户名->count(), 2);
         QCOMPARE(w->ui->组合框载入用户名->currentIndex(), -1);
         for (QLineEdit* box : {w->ui->编辑框设置积分率, w->ui->编辑框生日提醒天数})

@@ -17,6 +17,7 @@ MailProvider readProvider(QSettings& s, const QString& group) {
     p.smtpPort = s.value("SmtpPort", 465).toInt();
     p.mailDomain = s.value("MailDomain").toString();
     p.webMail = s.value("WebMail").toString();
+    p.webMailEntry = s.value("WebMailEntry").toString();
     s.endGroup();
     return p;
 }
@@ -27,6 +28,7 @@ void writeProvider(QSettings& s, const QString& group, const MailProvider& p) {
     s.setValue("SmtpPort", p.smtpPort);
     s.setValue("MailDomain", p.mailDomain);
     s.setValue("WebMail", p.webMail);
+    s.setValue("WebMailEntry", p.webMailEntry);
     s.endGroup();
 }
 } // namespace

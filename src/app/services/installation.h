@@ -7,7 +7,10 @@ struct MailProvider {
     QString smtpHost;
     int smtpPort = 465;
     QString mailDomain; // "example.com": the mailbox is user@domain
-    QString webMail;    // address of the provider's web mail
+    // Web mail: the login page (it takes "username" and "url", the mailbox
+    // entry page, in its query), or the home page when there is no entry page.
+    QString webMail;
+    QString webMailEntry;
 };
 
 struct InstallationConfig {

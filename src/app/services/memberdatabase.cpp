@@ -64,3 +64,12 @@ bool openMemberDatabase(DatabaseHandle& handle) {
 bool connectMemberDatabase(Connection& connection) {
     return openChecked(connection, &Connection::connect, &Connection::disconnect);
 }
+
+bool isMemberDatabaseFile(const QString& file) {
+    const InstallationConfig& config = installation();
+    if (!config.isComplete())
+        return false;
+    const std::shared_ptr<SqlConnection> db = SqlConnection::open(file, config.databasePassword);
+    return db && holdsMemberTables(*db) &&
+           db->scalar(QStringLiteral("PRAGMA quick_check")).toString() == QStringLiteral("ok");
+}

@@ -17,6 +17,7 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent), ui(new Ui::Se
     ui->setupUi(this);
     setUpFunctionPage();
     setUpOperatorPage();
+    setUpBackupPage();
     setUpClearingPage();
     setUpSmsPage();
     // All five captions stay whole: the tab widget alone would leave them scrolled.
@@ -27,6 +28,8 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent), ui(new Ui::Se
     const QString startWithDesktop = readSetting(Settings::StartWithWindows);
     ui->编辑框自动启动->setText(startWithDesktop);
     ui->选择框随机启动->setChecked(startWithDesktop == QStringLiteral("是"));
+    if (settingExists(Settings::BackupPath))
+        ui->编辑框恢复数据路径->setText(readSetting(Settings::BackupPath));
     loadDiscountList();
     loadOperatorNames();
 }

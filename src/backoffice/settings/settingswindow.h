@@ -1,7 +1,8 @@
 #pragma once
 // The super administrator's settings: function options and discounts,
-// operator accounts, the clearing of tables and the SMS account. A modeless
-// child of the back office; its pages are implemented one file each.
+// operator accounts, backup and restore, the clearing of tables and the SMS
+// account. A modeless child of the back office; its pages are implemented
+// one file each.
 #include "platform/ui/catalogueeditor.h"
 
 #include <QDialog>
@@ -38,6 +39,11 @@ public:
     void changeOperatorPassword();
     void deleteOperator();
 
+    // Backup path, restore, exit options and the mail account.
+    void chooseBackupPath();
+    void saveExitAndMailOptions();
+    void restoreDatabase();
+
     // Clearing of tables.
     void selectAllTables();
     void selectNoTables();
@@ -51,6 +57,8 @@ private:
     void setUpSmsPage();
     void setUpOperatorPage();
     void setUpClearingPage();
+    void setUpBackupPage();
+    bool replaceDatabaseWith(const QString& file);
     void applyStartWithDesktop();
     QList<QCheckBox*> tableBoxes() const;
 

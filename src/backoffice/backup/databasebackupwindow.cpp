@@ -1,0 +1,64 @@
+#include "backoffice/backup/databasebackupwindow.h"
+
+#include "app/services/memberdatabase.h"
+#include "app/services/settingsstore.h"
+#include "backoffice/backup/databasecopy.h"
+#include "platform/seams.h"
+#include "ui_databasebackupwindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+DatabaseBackupWindow::DatabaseBackupWindow(QWidget* parent)
+    : FixedDialog(parent), ui(new Ui::DatabaseBackupWindow) {
+    setUpForm(ui);
+    setModal(true);
+    ui->编辑框数据库所在位置->setText(memberDatabaseFile());
+    ui->编辑框数据库备份位置->setText(readSetting(Settings::BackupPath));
+    ui->标签取文件大小->setText(databaseSizeText(QFileInfo(memberDatabaseFile()).size()));
+    connect(ui->按钮备份数据, &QPushButton::clicked, this, &DatabaseBackupWindow::runDatabaseBackup);
+    connect(ui->按钮1, &QPushButton::clicked, this, &DatabaseBackupWindow::openBackupFolder);
+}
+
+DatabaseBackupWindow::~DatabaseBackupWindow() = default;
+
+void DatabaseBackupWindow::runDatabaseBackup() {
+    m_copying = true;
+    ui->按钮备份数据->setEnabled(false);
+    const CopyOutcome outcome = copyDatabaseFile(
+        ui->编辑框数据库所在位置->text(), ui->编辑框数据库备份位置->text(), [this](int percent) {
+            ui->进度条本分文件->setValue(percent);
+            QCoreApplication::processEvents();
+            ui->标签1->setText(QStringLiteral("已备份：") + QString::number(percent) + QLatin1Char('%'));
+        });
+    m_copying = false;
+    ui->按钮备份数据->setEnabled(true);
+    if (reportBackupFailure(outcome))
+        return;
+    showMessage(QStringLiteral("数据库备份成功"), QStringLiteral("数据备份"));
+    ui->进度条本分文件->setValue(0);
+}
+
+void DatabaseBackupWindow::openBackupFolder() {
+    const QString path = ui->编辑框数据库备份位置->text();
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    ui->标签2->setText(cut < 0 ? QString() : path.left(cut + 1));
+    // A bare file name names no folder.
+    if (cut < 0)
+        return;
+    appDesktop().open(QUrl::fromLocalFile(QDir::cleanPath(ui->标签2->text())));
+}
+
+void DatabaseBackupWindow::reject() {
+    if (!m_copying)
+        FixedDialog::reject();
+}
+
+void DatabaseBackupWindow::closeEvent(QCloseEvent* event) {
+    if (m_copying)
+        event->ignore();
+    else
+        FixedDialog::closeEvent(event);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The backup with its progress bar, from the sidebar's "备份数据": copies
+// the database to the backup path and opens the backup's folder.
+#include "platform/ui/fixeddialog.h"
+
+namespace Ui {
+class DatabaseBackupWindow;
+}
+
+class DatabaseBackupWindow : public FixedDialog {
+    Q_OBJECT
+public:
+    explicit DatabaseBackupWindow(QWidget* parent = nullptr);
+    ~DatabaseBackupWindow() override;
+
+    void runDatabaseBackup();
+    void openBackupFolder();
+
+    // Not while a copy runs: the window's events run between its blocks.
+    void reject() override;
+
+    Ui::DatabaseBackupWindow* ui;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool m_copying = false;
+};

@@ -1,0 +1,82 @@
+#include "backoffice/backup/databasecopy.h"
+
+#include "platform/seams.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+// Small enough to keep memory flat on a big database, large enough that an
+// ordinary backup is a handful of blocks.
+constexpr qint64 blockSize = 4 * 1024 * 1024;
+
+QString canonicalPath(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    // A file still to be made: its folder decides.
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + info.fileName();
+}
+} // namespace
+
+bool isSameFile(const QString& a, const QString& b) {
+    const QString ca = canonicalPath(a);
+    return !ca.isEmpty() && ca == canonicalPath(b);
+}
+
+CopyOutcome copyDatabaseFile(const QString& source, const QString& target,
+                             const std::function<void(int)>& progress) {
+    if (source.isEmpty() || target.isEmpty())
+        return CopyOutcome::Failed;
+    if (isSameFile(source, target))
+        return CopyOutcome::SamePath;
+    QFile in(source);
+    if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
+        return CopyOutcome::Failed;
+    const qint64 size = in.size();
+    if (size <= 0)
+        return CopyOutcome::Failed;
+    // A write-protected backup stays as it is, although its folder would
+    // let the rename replace it.
+    if (QFile old(target); old.exists() && !old.open(QIODevice::WriteOnly | QIODevice::Append))
+        return CopyOutcome::Failed;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return CopyOutcome::Failed;
+    // Until the end of the file, and never longer: a read that gives nothing
+    // before the end is a failure.
+    qint64 copied = 0;
+    while (copied < size) {
+        const QByteArray block = in.read(qMin(blockSize, size - copied));
+        if (block.isEmpty() || out.write(block) != block.size()) {
+            out.cancelWriting();
+            return CopyOutcome::Failed;
+        }
+        copied += block.size();
+        if (progress)
+            progress(int(copied * 100 / size));
+    }
+    // commit() flushes the file to disk before it renames it into place.
+    return out.commit() ? CopyOutcome::Copied : CopyOutcome::Failed;
+}
+
+bool reportBackupFailure(CopyOutcome outcome) {
+    const QString title = QStringLiteral("数据备份");
+    switch (outcome) {
+    case CopyOutcome::Copied:
+        return false;
+    case CopyOutcome::SamePath:
+        showMessage(QStringLiteral("备份路径不可与数据库文件相同，请重新选择！"), title);
+        return true;
+    case CopyOutcome::Failed:
+        showMessage(QStringLiteral("数据备份失败！请检查备份路径"), title, MsgIcon::Warning);
+        return true;
+    }
+    return false;
+}
+
+QString databaseSizeText(qint64 bytes) {
+    return QString::number(bytes / 1024) + QStringLiteral("KB");
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The one byte copy of database files: the backups (quick and with progress)
+// and the restore. The target is written to a temporary file in its own
+// folder and renamed over the old one only when whole, so a failed copy
+// leaves any older file as it was. The database's journal is DELETE, so the
+// file between writes is a whole database and is copied without a
+// transaction.
+#include <QString>
+
+#include <functional>
+
+enum class CopyOutcome { Copied, SamePath, Failed };
+
+// Both name the same file, through "..", links or not.
+bool isSameFile(const QString& a, const QString& b);
+
+// Copies source over target. A missing, unreadable or empty source, an empty
+// target, a missing or read-only folder and a short write fail. progress
+// gets the percentage after each block, and may let window events run.
+CopyOutcome copyDatabaseFile(const QString& source, const QString& target,
+                             const std::function<void(int)>& progress = {});
+
+// The backup operations' boxes for a copy that did not happen (title
+// "数据备份"); true when there was one to show.
+bool reportBackupFailure(CopyOutcome outcome);
+
+// The database size as the backup window shows it: bytes / 1024 and "KB".
+QString databaseSizeText(qint64 bytes);

@@ -1,0 +1,21 @@
+// The backup without a window: F7 and the exit copy the database to the
+// backup path and say so in the popup for a moment.
+#include "app/services/memberdatabase.h"
+#include "app/services/settingsstore.h"
+#include "backoffice/backup/databasecopy.h"
+#include "backoffice/mail/uploadstatuswindow.h"
+#include "backoffice/openers.h"
+#include "platform/seams.h"
+
+void quickBackup(QWidget* sidebar) {
+    if (!settingExists(Settings::BackupPath)) {
+        showMessage(QStringLiteral("您尚未设置数据库，请设置后备份！"), QStringLiteral("数据备份"));
+        return;
+    }
+    if (reportBackupFailure(copyDatabaseFile(memberDatabaseFile(), readSetting(Settings::BackupPath))))
+        return;
+    UploadStatusWindow status(sidebar);
+    status.showStatus(QStringLiteral("数据已备份到指定目录"));
+    appClock().pause(1500);
+    status.close();
+}

@@ -1,0 +1,166 @@
+// Page "备份恢复设置": where backups go, what the exit does, the mail account
+// of the exit's upload, and the restore of a backup over the database.
+#include "app/services/frontdesk.h"
+#include "app/services/installation.h"
+#include "app/services/memberdatabase.h"
+#include "app/services/settingsstore.h"
+#include "backoffice/backup/databasecopy.h"
+#include "backoffice/settings/settingsboxes.h"
+#include "backoffice/settings/settingswindow.h"
+#include "ui_settingswindow.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+
+namespace {
+const QString unchosen = QStringLiteral("hybf");
+const QString samePathText = QStringLiteral("备份路径不可与数据库文件相同，请重新选择！");
+const QString importFailedText = QStringLiteral("导入失败！磁盘不可写或数据库不可读！");
+} // namespace
+
+void SettingsWindow::setUpBackupPage() {
+    const InstallationConfig& config = installation();
+    ui->标签邮箱提示->setText(QStringLiteral("发件邮箱须为@") + config.mailA.mailDomain +
+                              QStringLiteral("邮箱，收件邮箱须为@") + config.mailB.mailDomain +
+                              QStringLiteral("邮箱，否则退出时发送失败"));
+    ui->标签邮箱提示->setTextFormat(Qt::PlainText);
+    ui->标签邮箱提示->setWordWrap(true);
+    connect(ui->按钮备份路径打开, &QPushButton::clicked, this, &SettingsWindow::chooseBackupPath);
+    connect(ui->按钮数据库备份保存, &QPushButton::clicked, this, &SettingsWindow::saveExitAndMailOptions);
+    connect(ui->按钮恢复数据, &QPushButton::clicked, this, &SettingsWindow::restoreDatabase);
+}
+
+void SettingsWindow::chooseBackupPath() {
+    QString chosen =
+        fileDialogs().saveFileName(QStringLiteral("备份数据"), unchosen, QStringLiteral("*.dak|*.dak"));
+    if (chosen.isEmpty())
+        chosen = unchosen;
+    else if (QFileInfo(chosen).suffix().isEmpty())
+        chosen += QStringLiteral(".dak");
+    ui->编辑框备份路径->setText(chosen);
+    if (chosen == unchosen) {
+        ui->编辑框备份路径->clear();
+        ui->编辑框恢复数据路径->clear();
+        if (settingsQuestion(QStringLiteral("您确定不配置备份路径吗？\r\n不配置备份路径将无法备份数据"),
+                             MsgIcon::Warning))
+            writeSetting(Settings::BackupPath, QString());
+        return;
+    }
+    // A backup over the database itself would destroy it.
+    if (isSameFile(chosen, memberDatabaseFile())) {
+        ui->编辑框备份路径->clear();
+        settingsBox(samePathText);
+        return;
+    }
+    if (!writeSetting(Settings::BackupPath, chosen))
+        return;
+    settingsBox(QStringLiteral("备份路径设置成功！请在前台备份数据！"));
+    ui->编辑框恢复数据路径->setText(readSetting(Settings::BackupPath));
+}
+
+void SettingsWindow::saveExitAndMailOptions() {
+    const bool backupAtExit = ui->选择框退出时自动备份->isChecked();
+    const bool mailAtExit = ui->选择框退出时自动发送文件->isChecked();
+    if (backupAtExit) {
+        if (ui->编辑框备份路径->text().isEmpty()) {
+            settingsBox(QStringLiteral("请选择备份路径！"));
+            return;
+        }
+        writeSetting(Settings::BackupAtExit, QStringLiteral("退出时备份"));
+        settingsBox(QStringLiteral("已保存退出时自动备份数据"));
+    }
+    if (mailAtExit) {
+        const std::pair<QLineEdit*, const char16_t*> required[] = {
+            {ui->编辑框邮箱用户名, u"用户邮箱不可为空！"},
+            {ui->编辑框邮箱用户密码, u"用户邮箱密码不能为空！"},
+            {ui->编辑框收件邮箱地址, u"收件邮箱地址不能为空"},
+        };
+        for (const auto& [box, text] : required)
+            if (box->text().isEmpty()) {
+                settingsBox(QString::fromUtf16(text));
+                return;
+            }
+    }
+    if (!backupAtExit) {
+        writeSetting(Settings::BackupAtExit, QStringLiteral("退出时不备份"));
+        settingsBox(QStringLiteral("已取消退出时自动保存数据"));
+    }
+    writeSetting(Settings::MailUser, mailAtExit ? ui->编辑框邮箱用户名->text() : QString());
+    writeSetting(Settings::MailPassword, mailAtExit ? ui->编辑框邮箱用户密码->text() : QString());
+    writeSetting(Settings::MailRecipient, mailAtExit ? ui->编辑框收件邮箱地址->text() : QString());
+    if (mailAtExit) {
+        writeSetting(Settings::MailUploadAtExit, QStringLiteral("退出时上传数据"));
+        settingsBox(QStringLiteral("已保存用户邮箱配置！"));
+    } else {
+        writeSetting(Settings::MailUploadAtExit, QStringLiteral("退出时不上传数据"));
+        settingsBox(QStringLiteral("已取消退出时自动上传文件到邮箱"));
+    }
+}
+
+void SettingsWindow::restoreDatabase() {
+    const QString file = ui->编辑框恢复数据路径->text();
+    if (file.isEmpty()) {
+        settingsBox(QStringLiteral("请先设置备份路径，不设置无法恢复！"));
+        return;
+    }
+    if (isSameFile(file, memberDatabaseFile())) {
+        settingsBox(samePathText);
+        return;
+    }
+    if (!settingsQuestion(QStringLiteral("您确定恢复数据吗？\r\n注意： 所恢复的数据必须为本程序备份的数据！"),
+                          MsgIcon::Warning))
+        return;
+    // Only a whole database of this installation replaces the shop's data;
+    // anything else leaves the program running on the current one.
+    if (!isMemberDatabaseFile(file)) {
+        settingsBox(importFailedText);
+        return;
+    }
+    FrontDesk* desk = frontDesk();
+    std::weak_ptr<SqlConnection> connected, handled;
+    if (desk) {
+        connected = desk->connection();
+        handled = desk->外部数据库1.connection();
+        desk->记录集1.close();
+        desk->外部数据库1.close();
+        desk->数据库连接1.disconnect();
+    }
+    // Something else still holding the file open would go on writing to
+    // the replaced one.
+    if (!connected.expired() || !handled.expired()) {
+        showMessage(QStringLiteral("关闭数据库失败！请尝试手动复制数据库到相应目录"), settingsTitle,
+                    MsgIcon::Warning);
+        return;
+    }
+    if (!replaceDatabaseWith(file)) {
+        settingsBox(importFailedText);
+        return;
+    }
+    settingsBox(QStringLiteral("数据导入成功！请重新启动本软件！"));
+    appProcess().exitProgram(0);
+}
+
+// The copy goes whole to disk beside the database first; the current file is
+// kept as fjsj.mdb.bak; only then the copy takes the database's name, in one
+// rename. Any failure before leaves the current database in place.
+bool SettingsWindow::replaceDatabaseWith(const QString& file) {
+    const QString database = memberDatabaseFile();
+    const QString incoming = database + QStringLiteral(".restore");
+    if (copyDatabaseFile(file, incoming) != CopyOutcome::Copied ||
+        copyDatabaseFile(database, database + QStringLiteral(".bak")) != CopyOutcome::Copied) {
+        QFile::remove(incoming);
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(incoming).toStdString(),
+                            QFile::encodeName(database).toStdString(), error);
+    if (error) {
+        QFile::remove(incoming);
+        return false;
+    }
+    // A journal of the old file would be rolled into the new one at the next open.
+    QFile::remove(database + QStringLiteral("-journal"));
+    return true;
+}

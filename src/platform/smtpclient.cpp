@@ -1,0 +1,194 @@
+#include "platform/smtpclient.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyCloser {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct ListCloser {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+struct MimeCloser {
+    void operator()(curl_mime* m) const { curl_mime_free(m); }
+};
+using Easy = std::unique_ptr<CURL, EasyCloser>;
+using List = std::unique_ptr<curl_slist, ListCloser>;
+
+// A line break or NUL would end the SMTP command or the header it goes into.
+bool holdsLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) ||
+           text.contains(QChar(u'\0'));
+}
+
+QByteArray serverUrl(const SmtpServer& server) {
+    QUrl url;
+    // 465 is the submission port with implicit TLS; the others start plain
+    // and must switch to TLS before the login.
+    url.setScheme(server.port == 465 ? QStringLiteral("smtps") : QStringLiteral("smtp"));
+    url.setHost(server.host);
+    url.setPort(server.port);
+    return url.toEncoded();
+}
+
+// The session settings both steps share: TLS required and checked, the
+// account, the connect time-out.
+Easy openSession(const SmtpServer& server, const QByteArray& url, const QByteArray& user,
+                 const QByteArray& password, const QByteArray& caFile) {
+    initCurlOnce();
+    Easy curl(curl_easy_init());
+    if (!curl)
+        return curl;
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!server.caFile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
+    // Time-outs must not rely on SIGALRM: the program may run other threads.
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, 10000L);
+    return curl;
+}
+
+// RFC 2047: UTF-8 words of at most 45 bytes each (a word stays within 75
+// characters), split between characters.
+QByteArray encodedWords(const QString& text) {
+    QList<QByteArray> words;
+    QByteArray word;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QByteArray ch = text.mid(i, n).toUtf8();
+        i += n - 1;
+        if (word.size() + ch.size() > 45) {
+            words << word;
+            word.clear();
+        }
+        word += ch;
+    }
+    if (!word.isEmpty() || words.isEmpty())
+        words << word;
+    QByteArray out;
+    for (const QByteArray& w : words) {
+        if (!out.isEmpty())
+            out += "\r\n ";
+        out += "=?UTF-8?B?" + w.toBase64() + "?=";
+    }
+    return out;
+}
+
+// RFC 2183 with a quoted name for plain ASCII, RFC 2231 otherwise.
+QByteArray dispositionHeader(const QString& fileName) {
+    bool plain = true;
+    for (QChar ch : fileName)
+        if (ch.unicode() < 0x20 || ch.unicode() > 0x7e || ch == u'"' || ch == u'\\')
+            plain = false;
+    if (plain)
+        return "Content-Disposition: attachment; filename=\"" + fileName.toLatin1() + '"';
+    return "Content-Disposition: attachment; filename*=UTF-8''" +
+           QUrl::toPercentEncoding(fileName, QByteArray(), QByteArray("'()*"));
+}
+
+int keepGoing(void* client, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* self = static_cast<const std::function<void()>*>(client);
+    if (*self)
+        (*self)();
+    return 0;
+}
+
+} // namespace
+
+bool SmtpClient::connect(const QString& user, const QString& password) {
+    m_user = user;
+    m_password = password;
+    if (user.isEmpty() || holdsLineBreak(user) || m_server.host.isEmpty())
+        return false;
+    const QByteArray url = serverUrl(m_server);
+    const QByteArray u = user.toUtf8(), p = password.toUtf8(), ca = QFile::encodeName(m_server.caFile);
+    Easy curl = openSession(m_server, url, u, p, ca);
+    if (!curl)
+        return false;
+    // The connection phase of SMTP ends with the login; cleanup says QUIT.
+    curl_easy_setopt(curl.get(), CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, 30000L);
+    return curl_easy_perform(curl.get()) == CURLE_OK;
+}
+
+bool SmtpClient::send(const QString& subject, const QString& body, const QString& to, const QString& from) {
+    if (m_user.isEmpty() || holdsLineBreak(m_user) || holdsLineBreak(to) || holdsLineBreak(from) ||
+        to.isEmpty() || from.isEmpty() || m_server.host.isEmpty())
+        return false;
+    const QFileInfo file(m_attachment);
+    {
+        QFile readable(m_attachment);
+        if (!file.isFile() || !readable.open(QIODevice::ReadOnly))
+            return false;
+    }
+    const QByteArray url = serverUrl(m_server);
+    const QByteArray u = m_user.toUtf8(), p = m_password.toUtf8(), ca = QFile::encodeName(m_server.caFile);
+    Easy curl = openSession(m_server, url, u, p, ca);
+    if (!curl)
+        return false;
+    CURL* c = curl.get();
+
+    const QByteArray sender = '<' + from.toUtf8() + '>';
+    const QByteArray recipient = '<' + to.toUtf8() + '>';
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, sender.constData());
+    List recipients(curl_slist_append(nullptr, recipient.constData()));
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+
+    const QByteArray date = "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1();
+    const QByteArray headerLines[] = {date, "From: " + from.toUtf8(), "To: " + to.toUtf8(),
+                                      "Subject: " + encodedWords(subject)};
+    List headers;
+    for (const QByteArray& line : headerLines)
+        headers.reset(curl_slist_append(headers.release(), line.constData()));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+
+    std::unique_ptr<curl_mime, MimeCloser> mime(curl_mime_init(c));
+    curl_mimepart* text = curl_mime_addpart(mime.get());
+    const QByteArray bodyBytes = body.toUtf8();
+    curl_mime_data(text, bodyBytes.constData(), size_t(bodyBytes.size()));
+    curl_mime_type(text, "text/plain; charset=UTF-8");
+    curl_mime_encoder(text, "base64");
+
+    curl_mimepart* attachment = curl_mime_addpart(mime.get());
+    const QByteArray path = QFile::encodeName(file.absoluteFilePath());
+    if (curl_mime_filedata(attachment, path.constData()) != CURLE_OK)
+        return false;
+    curl_mime_type(attachment, "application/octet-stream");
+    curl_mime_encoder(attachment, "base64");
+    // Our own disposition: curl would quote a non-ASCII name as raw bytes.
+    const QByteArray disposition = dispositionHeader(file.fileName());
+    curl_mime_headers(attachment, curl_slist_append(nullptr, disposition.constData()), 1);
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+
+    // The mail carries the whole database: no limit on the whole, only on a
+    // stall of 30 s.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 30L);
+    if (onProgress) {
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &keepGoing);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &onProgress);
+    }
+    return curl_easy_perform(c) == CURLE_OK;
+}
