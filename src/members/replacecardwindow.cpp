@@ -51,7 +51,11 @@ void ReplaceCardWindow::replaceLostCard() {
         showMessage(QStringLiteral("请输入新卡号！"), kTitle, MsgIcon::Warning);
         return;
     }
-    if (!isLostCardNumber(lost)) {
+    const auto failed = [] { showMessage(QStringLiteral("会员补卡失败！"), kTitle, MsgIcon::Warning); };
+    const FindResult lostCard = isLostCardNumber(lost);
+    if (lostCard.failed())
+        return failed();
+    if (!lostCard) {
         showMessage(QStringLiteral("没查到次会员相对应数据，请勿补卡！"), kTitle, MsgIcon::Warning);
         return;
     }
@@ -59,7 +63,11 @@ void ReplaceCardWindow::replaceLostCard() {
         return;
     // A number still blocked as lost is as good as issued: it belongs to the
     // member who lost it.
-    if (isIssuedCardNumber(fresh) || isLostCardNumber(fresh)) {
+    const FindResult issued = isIssuedCardNumber(fresh);
+    const FindResult blocked = issued.failed() || issued ? issued : isLostCardNumber(fresh);
+    if (blocked.failed())
+        return failed();
+    if (blocked) {
         showMessage(QStringLiteral("此卡已经发行，请勿重复发行"), kTitle, MsgIcon::Warning);
         return;
     }

@@ -71,11 +71,17 @@ void ReportLossWindow::reportCardLost() {
         showMessage(QStringLiteral("挂失会员卡号不能为空！"), kTitle, MsgIcon::Warning);
         return;
     }
-    if (isLostCardNumber(number)) {
+    const FindResult lost = isLostCardNumber(number);
+    const FindResult issued = lost.failed() ? lost : isIssuedCardNumber(number);
+    if (issued.failed()) {
+        showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    if (lost) {
         showMessage(QStringLiteral("此会员卡已挂失，请勿重复挂失"), kTitle, MsgIcon::Warning);
         return;
     }
-    if (!isIssuedCardNumber(number)) {
+    if (!issued) {
         showMessage(QStringLiteral("此卡尚未发行，请勿挂失"), kTitle, MsgIcon::Warning);
         return;
     }

@@ -122,19 +122,30 @@ void ReturnCardWindow::returnCard() {
     QTreeWidgetItem* row = selected.first();
     const QString number = row->text(0);
     RecordSet& rs = desk->记录集1;
-    if (isLostCardNumber(number)) {
+    const auto failed = [&number] {
+        showMessage(QStringLiteral("卡号：") + number + QStringLiteral("退卡失败！"), kTitle,
+                    MsgIcon::Information);
+    };
+    const FindResult lost = isLostCardNumber(number);
+    if (lost.failed())
+        return failed();
+    if (lost) {
         showMessage(QStringLiteral("此卡已挂失！请解除挂失状态后进行本操作！"), kTitle, MsgIcon::Warning);
         return;
     }
     // The list may be older than the table: a row whose member is gone is no
     // candidate any more.
-    if (!rs.open(QStringLiteral("select * from huiyuanxinxi")) || !rs.find(number)) {
-        rs.close();
+    const FindResult member =
+        rs.open(QStringLiteral("select * from huiyuanxinxi")) ? rs.find(number) : FindResult::State::Failed;
+    const QString type = member ? rs.readText(QStringLiteral("卡类型")) : QString();
+    const bool readFailed = member.failed() || rs.failed();
+    rs.close();
+    if (readFailed)
+        return failed();
+    if (!member) {
         showMessage(QStringLiteral("请选择退卡会员！"), kTitle, MsgIcon::Information);
         return;
     }
-    const QString type = rs.readText(QStringLiteral("卡类型"));
-    rs.close();
     ui->标签卡类型->setText(type);
     if (cardTypeFromText(type) == CardType::StoredValue || cardTypeFromText(type) == CardType::Count) {
         showMessage(QStringLiteral("消费卡及次数卡已经销售概不退卡！"), kTitle, MsgIcon::Warning);

@@ -184,9 +184,21 @@ void ExchangeWindow::confirmExchange() {
 bool ExchangeWindow::storeExchange(double spent, const QString& logText) {
     MemberRecordWrites writes;
     writes.cardNumber = m_member.cardNumber;
-    writes.member = [this, spent](RecordSet& rs, const QDateTime& now) {
-        rs.writeNumber(QStringLiteral("积分"), m_member.points - spent);
+    writes.member = [this, spent](RecordSet& rs, const QDateTime& now) -> Refusal {
+        // The checks of the confirm hold for the row as stored as well.
+        if (storedAsLost(rs))
+            return [] {
+                warnBox(QStringLiteral("注意！此卡已挂失！不可以兑换！"), QStringLiteral("会员积分兑换"));
+            };
+        if (lessThan(rs.readNumber(QStringLiteral("积分")), spent)) {
+            return [this] {
+                refuseBox(QStringLiteral("该卡积分不足!"), kFailedTitle);
+                clearInputs();
+            };
+        }
+        rs.writeNumber(QStringLiteral("积分"), storedPlus(rs, QStringLiteral("积分"), -spent));
         rs.writeDate(QStringLiteral("最后一次消费时间"), now, RecordSet::DayOnly);
+        return {};
     };
     writes.recordTable = QStringLiteral("duihuanjilu");
     writes.record = [this, spent](RecordSet& rs, const QDateTime& now) {

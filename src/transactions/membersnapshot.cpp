@@ -55,7 +55,7 @@ bool findSelectedMemberRow(RecordSet& rs, const QString& cardNumber) {
     if (!rs.open(kMembers))
         return false;
     rs.first();
-    return rs.find(cardNumber);
+    return rs.find(cardNumber).found();
 }
 
 MemberSnapshot loadMemberSnapshot(const QString& cardNumber) {

@@ -37,6 +37,16 @@ QString addedText(const QString& typed, double added) {
     return parseNumber(typed) == added ? typed : numberText(added);
 }
 
+// The card keeps whole uses and money in cents; the record keeps what the
+// card actually received, so that its refund takes exactly that back.
+double rechargedValue(double before, double value, bool count) {
+    return roundHalfUp(before + value, count ? 0 : 2);
+}
+double rechargedAmount(double before, double value, bool count) {
+    const double after = rechargedValue(before, value, count);
+    return count ? after - before : roundHalfUp(after - before, 2);
+}
+
 } // namespace
 
 RechargeWindow::RechargeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::RechargeWindow) {
@@ -124,11 +134,7 @@ void RechargeWindow::confirmRecharge() {
     const bool count = countCard();
     const QString typed = ui->编辑框充值金额->text();
     const double value = count ? typedNumber(typed) : typedMoney(typed);
-    // The card keeps whole uses and money in cents; the record keeps what the
-    // card actually received, so that its refund takes exactly that back.
-    const double before = count ? m_member.count : m_member.balance;
-    const double after = roundHalfUp(before + value, count ? 0 : 2);
-    const double added = count ? after - before : roundHalfUp(after - before, 2);
+    const double added = rechargedAmount(count ? m_member.count : m_member.balance, value, count);
     // Nothing, zero, a negative number, no number or a value that the
     // rounding makes nothing recharges nothing.
     if (!(value > 0) || !(added > 0)) {
@@ -144,10 +150,8 @@ void RechargeWindow::confirmRecharge() {
                                         QStringLiteral(" 充值次数：") + shown + QStringLiteral("次")
                                   : QStringLiteral("消费卡充值：充值卡号：") + m_member.cardNumber +
                                         QStringLiteral(" 充值金额：") + shown + QStringLiteral("元");
-    if (!storeRecharge(after, added, logText)) {
-        showConnectionError();
+    if (!storeRecharge(value, logText))
         return;
-    }
     inform(QStringLiteral("卡号：") + m_member.cardNumber + QStringLiteral("充值成功！"));
     // The notice reads the snapshot from before.
     runTransactionNotice(rechargeNotice(shown));
@@ -156,15 +160,21 @@ void RechargeWindow::confirmRecharge() {
     loadRechargeRecords();
 }
 
-bool RechargeWindow::storeRecharge(double newValue, double added, const QString& logText) {
+bool RechargeWindow::storeRecharge(double value, const QString& logText) {
     const bool count = countCard();
+    const QString column = count ? QStringLiteral("次数") : QStringLiteral("存储金额");
+    double added = 0;
     MemberRecordWrites writes;
     writes.cardNumber = m_member.cardNumber;
-    writes.member = [count, newValue](RecordSet& rs, const QDateTime&) {
-        rs.writeNumber(count ? QStringLiteral("次数") : QStringLiteral("存储金额"), newValue);
+    // From the stored value: a change written since the dialog loaded is kept.
+    writes.member = [count, value, &column, &added](RecordSet& rs, const QDateTime&) -> Refusal {
+        const double before = rs.readNumber(column);
+        added = rechargedAmount(before, value, count);
+        rs.writeNumber(column, rechargedValue(before, value, count));
+        return {};
     };
     writes.recordTable = QStringLiteral("chongzhijilu");
-    writes.record = [this, count, added](RecordSet& rs, const QDateTime& now) {
+    writes.record = [this, count, &added](RecordSet& rs, const QDateTime& now) {
         rs.writeText(QStringLiteral("充值卡号"), m_member.cardNumber);
         rs.writeText(QStringLiteral("充值卡类型"),
                      cardTypeText(count ? CardType::Count : CardType::StoredValue));
@@ -173,7 +183,7 @@ bool RechargeWindow::storeRecharge(double newValue, double added, const QString&
         rs.writeDate(QStringLiteral("充值时间"), now, RecordSet::DayOnly);
     };
     writes.logText = logText;
-    return storeMemberRecord(writes);
+    return storeMemberRecord(writes, showConnectionError);
 }
 
 // ---- refund -----------------------------------------------------------------------
