@@ -37,6 +37,11 @@ QString searchColumn(int mode) {
     }
 }
 
+// The member list could not be read: it shows no rows rather than blank ones.
+void showMemberListFailure() {
+    showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("会员查询"), MsgIcon::Warning);
+}
+
 void selectFirstRow(QTableView* view) {
     QAbstractItemModel* model = view->model();
     if (model->rowCount() == 0)
@@ -97,9 +102,15 @@ void MainWindow::filterByCardType(int index) {
     const QString type = ui->组合框会员类型选择->itemText(index);
     // The filter lists name and card number only; the phone column stays empty.
     const auto db = m_desk.数据库连接1.connection();
+    bool failed = false;
     std::vector<qint64> keys =
-        db ? memberKeys(*db, QStringLiteral("卡类型 LIKE ? ESCAPE '\\'"), {likeContains(type)})
+        db ? memberKeys(*db, QStringLiteral("卡类型 LIKE ? ESCAPE '\\'"), {likeContains(type)}, &failed)
            : std::vector<qint64>();
+    if (failed) {
+        memberModel(ui)->clear();
+        showMemberListFailure();
+        return;
+    }
     const int count = int(keys.size());
     memberModel(ui)->replaceRows(std::move(keys), false);
     ui->标签显示会员数量->setText(QStringLiteral("当前共有") + type + QStringLiteral("会员：") +
@@ -108,7 +119,9 @@ void MainWindow::filterByCardType(int index) {
 
 void MainWindow::setUpMemberList() {
     QTableView* list = ui->超级列表框载入会员数据;
-    list->setModel(new MemberListModel([this] { return m_desk.connection(); }, list));
+    auto* model = new MemberListModel([this] { return m_desk.connection(); }, list);
+    list->setModel(model);
+    connect(model, &MemberListModel::readFailed, this, showMemberListFailure);
     list->setColumnWidth(MemberListModel::Name, 70);
     list->setColumnWidth(MemberListModel::CardNumber, 118);
     list->setColumnWidth(MemberListModel::Phone, 0);
@@ -164,7 +177,13 @@ QString MainWindow::memberListText(int row, int column) const {
 
 void MainWindow::loadMemberList() {
     const auto db = m_desk.connection();
-    std::vector<qint64> keys = db ? memberKeys(*db) : std::vector<qint64>();
+    bool failed = false;
+    std::vector<qint64> keys = db ? memberKeys(*db, QString(), {}, &failed) : std::vector<qint64>();
+    if (failed) {
+        memberModel(ui)->clear();
+        showMemberListFailure();
+        return;
+    }
     const int count = int(keys.size());
     memberModel(ui)->replaceRows(std::move(keys));
     ui->标签显示会员数量->setText(QStringLiteral("当前共有会员：") + QString::number(count) +
@@ -198,9 +217,15 @@ void MainWindow::quickSearchMembers() {
     const QString text = ui->编辑框查询会员->text();
     const auto db = m_desk.connection();
     // An empty text lists everyone, a member with an unset column included.
+    bool failed = false;
     std::vector<qint64> keys =
-        db ? searchMemberKeys(*db, searchColumn(ui->组合框查询方式->currentIndex()), text)
+        db ? searchMemberKeys(*db, searchColumn(ui->组合框查询方式->currentIndex()), text, &failed)
            : std::vector<qint64>();
+    if (failed) {
+        // Not "nothing found": the list keeps its rows and says why.
+        showMemberListFailure();
+        return;
+    }
     if (!keys.empty()) {
         memberModel(ui)->replaceRows(std::move(keys));
         selectFirstRow(ui->超级列表框载入会员数据);

@@ -950,6 +950,11 @@ bool RecordSet::storeIfPending() {
 bool RecordSet::store() {
     if (!m_open || !m_writable)
         return false;
+    if (m_failed) {
+        // A set that could not read its file writes nothing through it.
+        m_pending.clear();
+        return false;
+    }
     if (!m_isNew && m_pending.isEmpty())
         return true;
     QStringList cols;

@@ -131,6 +131,11 @@ void ConsumeWindow::undoConsumption() {
     RecordList* list = ui->超级列表框1;
     if (showsExchangeRecords(m_records) || !list->hasSelectedRecord())
         return;
+    if (!m_member.found) {
+        showMessage(QStringLiteral("退货失败！数据连接错误！"), QStringLiteral("数据连错误"),
+                    MsgIcon::Information);
+        return;
+    }
     const MemberSnapshot member = m_member;
     RecordUndo undo;
     undo.table = QStringLiteral("xiaofeijilu");
@@ -250,6 +255,10 @@ void ConsumeWindow::clearInputs() {
 }
 
 void ConsumeWindow::confirmConsumption() {
+    if (!m_member.found) {
+        showDatabaseFailure(); // the member could not be read
+        return;
+    }
     if (m_member.isLost()) {
         warnBox(QStringLiteral("注意此卡已挂失！不可以消费"), kTitle);
         return;

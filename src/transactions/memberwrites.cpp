@@ -56,7 +56,10 @@ bool storeMemberRecord(const MemberRecordWrites& w, const std::function<void()>&
         ok = tx.active() && findSelectedMemberRow(rs, w.cardNumber);
         if (ok) {
             refusal = w.member(rs, now);
-            // Values read from a row that could not be read are no values.
+            // Values read from a row that could not be read are no values,
+            // and refuse nothing either.
+            if (rs.failed())
+                refusal = {};
             ok = !refusal && !rs.failed() && rs.store();
         }
         ok = ok && rs.open(QStringLiteral("select * from ") + w.recordTable);

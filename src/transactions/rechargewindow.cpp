@@ -7,6 +7,7 @@
 #include "platform/ui/noticepreview.h"
 #include "platform/ui/recordlist.h"
 #include "transactions/dialogsupport.h"
+#include "transactions/memberrecords.h"
 #include "transactions/memberwrites.h"
 #include "transactions/recordundo.h"
 #include "transactions/transactionmath.h"
@@ -21,7 +22,8 @@ namespace {
 const QString kTitle = QStringLiteral("会员充值");
 const QString kMembers = QStringLiteral("select * from huiyuanxinxi");
 
-enum RechargeColumn { CardColumn = 0, NameColumn = 1, AmountColumn = 2, DayColumn = 3, IdColumn = 4 };
+// The record ID is the fifth column of the recharge list.
+constexpr int kRechargeIdColumn = 4;
 
 void inform(const QString& text) {
     showMessage(text, kTitle, MsgIcon::Information);
@@ -92,7 +94,14 @@ void RechargeWindow::loadMemberSnapshot() {
     m_loaded = true;
     RecordSet& rs = desk->记录集1;
     m_member = findSelectedMemberRow(rs, cardNumber) ? readMemberSnapshot(rs) : MemberSnapshot();
+    const bool readFailed = !rs.isOpen() || rs.failed();
     rs.close();
+    if (readFailed) {
+        // Nothing read is shown as the member's values.
+        m_member = MemberSnapshot();
+        m_member.cardNumber = cardNumber;
+        showConnectionError();
+    }
     const MemberSnapshot& m = m_member;
     ui->透明标签会员充值卡号->setText(QStringLiteral("卡号：") + m.cardNumber);
     ui->透明标签会员充值卡类型->setText(m.typeText.isEmpty() ? QStringLiteral("卡类型：") : m.typeText);
@@ -111,24 +120,26 @@ void RechargeWindow::loadRechargeRecords() {
         return;
     RecordList* list = ui->超级列表框充值记录;
     list->setTextColour(countCard() ? QColor(0, 0, 255) : QColor(255, 0, 0));
-    list->clear();
     const QString amountColumn = countCard() ? QStringLiteral("充值次数") : QStringLiteral("充值金额");
-    RecordSet& rs = desk->记录集1;
-    if (rs.open(QStringLiteral("select * from chongzhijilu where 充值卡号 = ? order by rowid"),
-                RecordSet::Sql, {m_member.cardNumber})) {
-        for (; !rs.atEnd(); rs.next())
-            list->addRecord({rs.readText(QStringLiteral("充值卡号")),
-                             rs.readText(QStringLiteral("充值卡姓名")),
-                             numberText(rs.readNumber(amountColumn)),
-                             dateText(rs.readDate(QStringLiteral("充值时间")).date()),
-                             QString::number(rs.readInteger(QStringLiteral("ID")))});
-    }
-    rs.close();
+    listRecords(
+        list, desk->记录集1, QStringLiteral("select * from chongzhijilu where 充值卡号 = ? order by rowid"),
+        {m_member.cardNumber},
+        [&amountColumn](const RecordSet& r) -> QStringList {
+            return {r.readText(QStringLiteral("充值卡号")), r.readText(QStringLiteral("充值卡姓名")),
+                    numberText(r.readNumber(amountColumn)),
+                    dateText(r.readDate(QStringLiteral("充值时间")).date()),
+                    QString::number(r.readInteger(QStringLiteral("ID")))};
+        },
+        showConnectionError);
 }
 
 // ---- recharge -------------------------------------------------------------------
 
 void RechargeWindow::confirmRecharge() {
+    if (!m_member.found) {
+        showConnectionError();
+        return;
+    }
     if (m_member.type != CardType::Count && m_member.type != CardType::StoredValue)
         return;
     const bool count = countCard();
@@ -190,6 +201,10 @@ bool RechargeWindow::storeRecharge(double value, const QString& logText) {
 
 void RechargeWindow::refundRecharge() {
     RecordList* list = ui->超级列表框充值记录;
+    if (list->hasSelectedRecord() && !m_member.found) {
+        showConnectionError();
+        return;
+    }
     if (!list->hasSelectedRecord() ||
         (m_member.type != CardType::Count && m_member.type != CardType::StoredValue))
         return;
@@ -200,7 +215,7 @@ void RechargeWindow::refundRecharge() {
     RecordUndo undo;
     undo.table = QStringLiteral("chongzhijilu");
     undo.cardColumn = QStringLiteral("充值卡号");
-    undo.idText = list->selectedText(IdColumn);
+    undo.idText = list->selectedText(kRechargeIdColumn);
     undo.cardNumber = member.cardNumber;
     undo.plan = [member](const StoredRecord& r) { return undoRecharge(member, r); };
     const std::optional<UndoPlan> done = undoRecord(undo);
