@@ -3,6 +3,8 @@
 // none of it, and the window said so. Writes start from the member row as
 // stored, so a change made after a window loaded its member is kept.
 #include "../transactions/transactionfixture.h"
+#include "app/services/installation.h"
+#include "app/services/memberdatabase.h"
 #include "members/replacecardwindow.h"
 #include "members/reportlosswindow.h"
 #include "members/returncardwindow.h"
@@ -18,6 +20,7 @@
 #include "ui_reportlosswindow.h"
 #include "ui_returncardwindow.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <functional>
@@ -204,6 +207,142 @@ class TestAllOrNothing : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cleanup() { failNthStatement(0); }
+
+    // The window loaded its member, then the row changed (another window,
+    // another till): the confirm adds to or takes from the row as stored.
+    void aChangeMadeMeanwhileIsKept_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("consume stored-value card") << "consume stored-value card"
+                                                   << "存储金额 = 存储金额 + 50"
+                                                   << "存储金额" << 120.0;
+        QTest::newRow("consume count card") << "consume count card"
+                                            << "次数 = 次数 + 5"
+                                            << "次数" << 13.0;
+        QTest::newRow("consume points card") << "consume points card"
+                                             << "积分 = 积分 + 10"
+                                             << "积分" << 213.0;
+        QTest::newRow("undo") << "undo"
+                              << "存储金额 = 存储金额 + 50"
+                              << "存储金额" << 180.0;
+        QTest::newRow("exchange") << "exchange"
+                                  << "积分 = 积分 + 100"
+                                  << "积分" << 250.0;
+        QTest::newRow("gift return") << "gift return"
+                                     << "积分 = 积分 + 100"
+                                     << "积分" << 330.0;
+        QTest::newRow("recharge") << "recharge"
+                                  << "存储金额 = 存储金额 - 40"
+                                  << "存储金额" << 110.0;
+        QTest::newRow("refund") << "refund"
+                                << "存储金额 = 存储金额 + 50"
+                                << "存储金额" << 130.0;
+    }
+    void aChangeMadeMeanwhileIsKept() {
+        QFETCH(QString, action);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, column);
+        TransactionFixture f;
+        QVERIFY(f.ok);
+        writeSetting(Settings::PointsRate, QStringLiteral("10"));
+        PreparedAction a = prepare(f, action);
+        QVERIFY(f.db()->execute(QStringLiteral("update huiyuanxinxi set ") + meanwhile));
+        f.boxes->clear();
+        a.run();
+        QCOMPARE(f.boxes->count(), 2); // the question and the success
+        QTEST(f.memberValue(QStringLiteral("100"), column).toDouble(), "stored");
+    }
+
+    // A change meanwhile that fails a check of the confirm refuses it, as if
+    // the window had loaded the row that way.
+    void aChangeMadeMeanwhileCanRefuse_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("balance spent") << "consume stored-value card"
+                                       << "存储金额 = 20"
+                                       << "该消费卡余额不足，请核对充值!";
+        QTest::newRow("uses spent") << "consume count card"
+                                    << "次数 = 1"
+                                    << "次数不足，请核对充值！";
+        QTest::newRow("points spent") << "exchange"
+                                      << "积分 = 10"
+                                      << "该卡积分不足!";
+        QTest::newRow("reported lost") << "consume points card"
+                                       << "备注 = '此卡已挂失！'"
+                                       << "注意此卡已挂失！不可以消费";
+        QTest::newRow("lost before exchange") << "exchange"
+                                              << "备注 = '此卡已挂失！'"
+                                              << "注意！此卡已挂失！不可以兑换！";
+    }
+    void aChangeMadeMeanwhileCanRefuse() {
+        QFETCH(QString, action);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, refusal);
+        TransactionFixture f;
+        QVERIFY(f.ok);
+        writeSetting(Settings::PointsRate, QStringLiteral("10"));
+        PreparedAction a = prepare(f, action);
+        QVERIFY(f.db()->execute(QStringLiteral("update huiyuanxinxi set ") + meanwhile));
+        const QString before = contents(*f.db());
+        f.boxes->clear();
+        a.run();
+        QCOMPARE(f.boxes->lastText(), refusal);
+        QCOMPARE(contents(*f.db()), before);
+    }
+
+    // One damaged page among the members: the list says the database failed
+    // and shows no rows, never rows without names.
+    void aDamagedMemberPageIsNoBlankList() {
+        TestProgramDir dir;
+        QVERIFY(dir.isValid());
+        MessageRecorder boxes;
+        FakeClock clock;
+        qint64 pages = 0;
+        {
+            auto db = SqlConnection::open(memberDatabaseFile(), installation().databasePassword);
+            QVERIFY(db);
+            DbTransaction tx(db);
+            TestMember m;
+            m.address = QString(2000, QLatin1Char('a')); // the member table fills most pages
+            for (int i = 0; i < 300; ++i) {
+                m.card = QString::number(100000 + i);
+                QVERIFY(storeMember(*db, m) != 0);
+            }
+            QVERIFY(tx.commit());
+            pages = db->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+        }
+        QVERIFY(pages > 10);
+        {
+            QFile file(memberDatabaseFile());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(pages / 2 * 16384 + 4000));
+            QVERIFY(file.write(QByteArray(64, '\x5a')) == 64);
+        }
+        {
+            auto db = SqlConnection::open(memberDatabaseFile(), installation().databasePassword);
+            QVERIFY(db);
+            QVERIFY2(db->scalar(QStringLiteral("select sum(length(联系地址)) from huiyuanxinxi")).failed(),
+                     "the damage missed the member table");
+        }
+
+        MainWindow main;
+        main.bringUpFrontDesk();
+        main.show();
+        auto* list = main.findChild<QTableView*>(QStringLiteral("超级列表框载入会员数据"));
+        // The operator scrolls through the list.
+        for (int row = 0; row < list->model()->rowCount(); row += 20) {
+            list->scrollTo(list->model()->index(row, 0));
+            QTest::qWait(1);
+        }
+        QTRY_VERIFY2(boxes.texts().contains(QStringLiteral("数据库连接失败！")),
+                     qPrintable(boxes.texts().join(" / ")));
+        QCOMPARE(boxes.lastTitle(), QStringLiteral("会员查询"));
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            QVERIFY2(!main.memberListText(row, 0).isEmpty(), qPrintable(QString::number(row)));
+    }
 
     void everyFailingStatementLeavesAllOrNothing_data() {
         QTest::addColumn<QString>("action");
