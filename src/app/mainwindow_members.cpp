@@ -54,17 +54,29 @@ void selectFirstRow(QTableView* view) {
 
 // The card type of the selected member, looked up through the shared record
 // set, which stays open while the dialog that follows runs.
-QString selectedMemberCardType(MainWindow& w) {
+// Nothing when the member could not be read (then the set is closed and
+// the failure shown).
+std::optional<QString> selectedMemberCardType(MainWindow& w) {
     const QString cardNumber = w.memberListText(w.selectedMemberRow(), MemberListModel::CardNumber);
-    if (!w.desk().记录集1.open(QStringLiteral("select * from huiyuanxinxi")))
-        return QString();
-    w.desk().记录集1.first();
-    w.desk().记录集1.find(cardNumber);
-    return w.desk().记录集1.readText(QStringLiteral("卡类型"));
+    RecordSet& rs = w.desk().记录集1;
+    const bool opened = rs.open(QStringLiteral("select * from huiyuanxinxi"));
+    if (opened)
+        rs.first();
+    const FindResult found = opened ? rs.find(cardNumber) : FindResult::State::Failed;
+    const QString type = rs.readText(QStringLiteral("卡类型"));
+    if (found.failed() || rs.failed()) {
+        rs.close();
+        showMemberListFailure();
+        return std::nullopt;
+    }
+    return type;
 }
 
 void exchangeForSelectedMember(MainWindow& w) {
-    if (cardTypeFromText(selectedMemberCardType(w)) == CardType::Count) {
+    const std::optional<QString> type = selectedMemberCardType(w);
+    if (!type)
+        return;
+    if (cardTypeFromText(*type) == CardType::Count) {
         w.desk().记录集1.close();
         showMessage(QStringLiteral("次数卡不参与礼品兑换！"), QStringLiteral("会员兑换"));
         return;
@@ -74,7 +86,10 @@ void exchangeForSelectedMember(MainWindow& w) {
 }
 
 void rechargeForSelectedMember(MainWindow& w) {
-    if (cardTypeFromText(selectedMemberCardType(w)) == CardType::Points) {
+    const std::optional<QString> type = selectedMemberCardType(w);
+    if (!type)
+        return;
+    if (cardTypeFromText(*type) == CardType::Points) {
         w.desk().记录集1.close();
         showMessage(QStringLiteral("积分卡不需要充值！"), QStringLiteral("会员充值"));
         return;

@@ -3,6 +3,7 @@
 #include "backoffice/backofficegrid.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
+#include "platform/seams.h"
 #include "platform/ui/gridprint.h"
 
 #include <QLabel>
@@ -158,7 +159,13 @@ int GridPage::fillRows(const QString& where, const QVariantList& params) {
     if (!db)
         return 0;
     // The keys only; each record is read when its row is shown or read.
-    std::vector<qint64> keys = db->rowKeys(m_page.table, where, params).value_or(std::vector<qint64>());
+    std::optional<std::vector<qint64>> listed = db->rowKeys(m_page.table, where, params);
+    if (!listed) {
+        // An unreadable table is no empty one.
+        showMessage(QStringLiteral("数据库连接失败！"), m_page.title, MsgIcon::Warning);
+        return 0;
+    }
+    std::vector<qint64> keys = std::move(*listed);
     const int count = int(keys.size());
     m_grid->insertKeyedRows(1, std::move(keys),
                             std::make_shared<PageRows>(m_page, fieldList(), m_database, 1));
