@@ -29,11 +29,18 @@ void ReplaceCardWindow::loadLostCardNumbers() {
     if (!desk)
         return;
     RecordSet& rs = desk->记录集1;
-    if (rs.open(QStringLiteral("select * from guashihuiyuan order by 挂失卡号"))) {
-        for (rs.first(); !rs.atEnd(); rs.next())
-            ui->组合框载入挂失数据->addItem(rs.readText(QStringLiteral("挂失卡号")));
-    }
+    const bool opened = rs.open(QStringLiteral("select * from guashihuiyuan order by 挂失卡号"));
+    QStringList numbers;
+    for (; opened && !rs.atEnd() && !rs.failed(); rs.next())
+        numbers << rs.readText(QStringLiteral("挂失卡号"));
+    const bool readFailed = !opened || rs.failed();
     rs.close();
+    if (readFailed) {
+        // No list rather than a list of blanks.
+        showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    ui->组合框载入挂失数据->addItems(numbers);
     ui->组合框载入挂失数据->setCurrentIndex(-1);
 }
 
