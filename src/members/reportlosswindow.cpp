@@ -33,7 +33,7 @@ ReportLossWindow::ReportLossWindow(QWidget* parent) : FixedDialog(parent), ui(ne
                                           MsgIcon::Warning);
 
     FrontDesk* desk = frontDesk();
-    if (!desk || !desk->记录集1.open(QStringLiteral("select * from guashihuiyuan")))
+    if (!desk || !desk->记录集1.open(QStringLiteral("select * from guashihuiyuan")) || desk->记录集1.failed())
         showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
     if (desk)
         desk->记录集1.close();

@@ -72,7 +72,7 @@ RechargeWindow::RechargeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui
     ui->超级列表框充值记录->setRecordMenu(m_recordMenu, {}, QStringLiteral("请选中消费记录！"), kTitle);
 
     FrontDesk* desk = frontDesk();
-    if (!desk || !desk->记录集1.open(kMembers)) {
+    if (!desk || !desk->记录集1.open(kMembers) || desk->记录集1.failed()) {
         showConnectionError();
         if (desk)
             desk->记录集1.close();

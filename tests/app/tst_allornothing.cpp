@@ -5,6 +5,7 @@
 #include "../transactions/transactionfixture.h"
 #include "app/services/installation.h"
 #include "app/services/memberdatabase.h"
+#include "members/editmemberwindow.h"
 #include "members/replacecardwindow.h"
 #include "members/reportlosswindow.h"
 #include "members/returncardwindow.h"
@@ -14,6 +15,7 @@
 #include "transactions/rechargewindow.h"
 
 #include "ui_consumewindow.h"
+#include "ui_editmemberwindow.h"
 #include "ui_exchangewindow.h"
 #include "ui_rechargewindow.h"
 #include "ui_replacecardwindow.h"
@@ -342,6 +344,85 @@ private Q_SLOTS:
         QCOMPARE(boxes.lastTitle(), QStringLiteral("会员查询"));
         for (int row = 0; row < list->model()->rowCount(); ++row)
             QVERIFY2(!main.memberListText(row, 0).isEmpty(), qPrintable(QString::number(row)));
+    }
+
+    // A window opening while its reads fail one by one: each failure shows
+    // the window's message, and no list holds a row without its card number.
+    void everyFailingReadAtOpeningIsShown_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("failures");
+        // The load puts the main window's search box back, which searches the members.
+        const QStringList counter{QStringLiteral("数据库连接失败"), QStringLiteral("数据库连接失败！")};
+        QTest::newRow("consumption") << "consumption" << counter;
+        QTest::newRow("exchange") << "exchange" << counter;
+        QTest::newRow("recharge") << "recharge" << QStringList{QStringLiteral("数据库连接错误！")};
+        QTest::newRow("loss report") << "loss report" << QStringList{QStringLiteral("数据库连接失败！")};
+        QTest::newRow("replacement") << "replacement" << QStringList{QStringLiteral("数据库连接失败！")};
+        QTest::newRow("return") << "return" << QStringList{QStringLiteral("数据库连接失败！")};
+        QTest::newRow("edit") << "edit" << QStringList{QStringLiteral("数据库连接错误！")};
+    }
+    void everyFailingReadAtOpeningIsShown() {
+        QFETCH(QString, window);
+        QFETCH(QStringList, failures);
+        int statements = 0;
+        for (int n = 0; n == 0 || n <= statements; ++n) {
+            TransactionFixture f;
+            QVERIFY(f.ok);
+            TestMember m = member(QStringLiteral("消费卡"), QStringLiteral("100"));
+            f.addMember(m);
+            f.addConsumption(m.card, 12);
+            f.addExchange(m.card, 30);
+            f.addRecharge(m.card, m.type, 20);
+            storeLostCard(*f.db(), {.card = QStringLiteral("900"), .day = QStringLiteral("2010-01-01")});
+            QVERIFY(f.selectExactMember(m.card));
+            f.boxes->clear();
+            failNthStatement(n);
+            std::unique_ptr<QWidget> w;
+            QList<QTreeWidget*> lists;
+            if (window == QStringLiteral("consumption")) {
+                auto* c = new ConsumeWindow(f.main.get());
+                lists << c->ui->超级列表框1;
+                w.reset(c);
+            } else if (window == QStringLiteral("exchange")) {
+                auto* c = new ExchangeWindow(f.main.get());
+                lists << c->ui->超级列表框1;
+                w.reset(c);
+            } else if (window == QStringLiteral("recharge")) {
+                auto* c = new RechargeWindow(f.main.get());
+                lists << c->ui->超级列表框充值记录;
+                w.reset(c);
+            } else if (window == QStringLiteral("loss report")) {
+                auto* c = new ReportLossWindow(f.main.get());
+                lists << c->ui->超级列表框会员挂失;
+                w.reset(c);
+            } else if (window == QStringLiteral("replacement")) {
+                w = std::make_unique<ReplaceCardWindow>(f.main.get());
+            } else if (window == QStringLiteral("return")) {
+                auto* c = new ReturnCardWindow(f.main.get());
+                lists << c->ui->超级列表框会员退卡;
+                w.reset(c);
+            } else {
+                w = std::make_unique<EditMemberWindow>(f.main.get());
+            }
+            if (n == 0)
+                statements = statementsRun();
+            failNthStatement(0);
+            const QString at = QStringLiteral("statement %1 of %2: ").arg(n).arg(statements);
+            if (n == 0) {
+                QVERIFY2(f.boxes->count() == 0, qPrintable(f.boxes->texts().join(" / ")));
+                continue;
+            }
+            bool told = false;
+            for (const QString& failure : failures)
+                told = told || f.boxes->texts().contains(failure);
+            QVERIFY2(told,
+                     qPrintable(at + QStringLiteral("failure not shown: ") + f.boxes->texts().join(" / ")));
+            for (QTreeWidget* list : lists)
+                for (int row = 0; row < list->topLevelItemCount(); ++row)
+                    QVERIFY2(!list->topLevelItem(row)->text(0).isEmpty(),
+                             qPrintable(at + QStringLiteral("blank row")));
+        }
+        QVERIFY(statements > 0);
     }
 
     void everyFailingStatementLeavesAllOrNothing_data() {
