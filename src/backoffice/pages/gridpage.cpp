@@ -218,12 +218,17 @@ int GridPage::fillWithTotals(const QString& where, const QVariantList& params) {
     return count;
 }
 
-bool GridPage::anyRecord(const QString& where, const QVariantList& params) const {
+FindResult GridPage::anyRecord(const QString& where, const QVariantList& params) const {
     const auto db = database();
-    return db && db->scalar(QStringLiteral("SELECT 1 FROM ") + m_page.table + QStringLiteral(" WHERE ") +
-                                where + QStringLiteral(" LIMIT 1"),
-                            params)
-                     .isValid();
+    const DbValue any = db ? db->scalar(QStringLiteral("SELECT 1 FROM ") + m_page.table +
+                                            QStringLiteral(" WHERE ") + where + QStringLiteral(" LIMIT 1"),
+                                        params)
+                           : DbValue(DbValue::State::Failed);
+    if (any.failed()) {
+        showMessage(QStringLiteral("数据库连接失败！"), m_page.title, MsgIcon::Warning);
+        return FindResult::State::Failed;
+    }
+    return any.found() ? FindResult::State::Found : FindResult::State::NotFound;
 }
 
 void GridPage::printPreview() {

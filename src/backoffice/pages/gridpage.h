@@ -2,6 +2,7 @@
 // What every back-office tab with a grid shares: one description of the
 // table it lists, its columns, its totals row and its labels, and the page
 // that fills, totals, prints and exports the grid from it.
+#include "platform/database.h"
 #include "platform/ui/gridcontrol.h"
 
 #include <QObject>
@@ -75,8 +76,9 @@ public:
     void showTotals(int count);
     // fillRows, appendTotals and showTotals as one refresh of the view.
     int fillWithTotals(const QString& where, const QVariantList& params);
-    // Whether any record matches where.
-    bool anyRecord(const QString& where, const QVariantList& params) const;
+    // Whether any record matches where; a failed read shows the database
+    // message and gives failed(), never "none".
+    FindResult anyRecord(const QString& where, const QVariantList& params) const;
     void printPreview();
     void exportToSpreadsheet();
 
