@@ -68,6 +68,7 @@ PreparedAction consume(TransactionFixture& f, const QString& type, const QString
 }
 
 PreparedAction prepare(TransactionFixture& f, const QString& action) {
+    writeSetting(Settings::PointsRate, QStringLiteral("10"));
     f.db()->execute(QStringLiteral("insert into lipinjilu (礼品名称, 礼品积分) values ('杯子', 100)"));
     if (action == QStringLiteral("consume points card"))
         return consume(f, QStringLiteral("积分卡"), QStringLiteral("26"));
@@ -189,7 +190,6 @@ Outcome runOnce(const QString& action, int failAt) {
     TransactionFixture f;
     if (!f.ok)
         return o;
-    writeSetting(Settings::PointsRate, QStringLiteral("10"));
     PreparedAction a = prepare(f, action);
     o.before = contents(*f.db());
     f.boxes->clear();
@@ -248,7 +248,6 @@ private Q_SLOTS:
         QFETCH(QString, column);
         TransactionFixture f;
         QVERIFY(f.ok);
-        writeSetting(Settings::PointsRate, QStringLiteral("10"));
         PreparedAction a = prepare(f, action);
         QVERIFY(f.db()->execute(QStringLiteral("update huiyuanxinxi set ") + meanwhile));
         f.boxes->clear();
@@ -285,7 +284,6 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         TransactionFixture f;
         QVERIFY(f.ok);
-        writeSetting(Settings::PointsRate, QStringLiteral("10"));
         PreparedAction a = prepare(f, action);
         QVERIFY(f.db()->execute(QStringLiteral("update huiyuanxinxi set ") + meanwhile));
         const QString before = contents(*f.db());
