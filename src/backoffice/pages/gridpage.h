@@ -80,6 +80,7 @@ public:
     // message and gives failed(), never "none".
     FindResult anyRecord(const QString& where, const QVariantList& params) const;
     void printPreview();
+    void dropUnreadableRows();
     void exportToSpreadsheet();
 
 protected:
@@ -91,6 +92,7 @@ private:
 
     const GridPageDescription& m_page;
     GridControl* m_grid;
+    bool m_dropping = false;
     QLabel* m_countLabel;
     std::vector<QLabel*> m_totalLabels;
     DatabaseSource m_database;
