@@ -1,7 +1,8 @@
 #pragma once
 // The member a transaction dialog works on: the values of its huiyuanxinxi
 // row, loaded when the dialog opens and after every completed transaction.
-// Checks and arithmetic use these values, never the row's current ones.
+// The panel, the confirms' checks and their texts use these values; the
+// writes start from the row as stored and check it again (memberwrites.h).
 #include "members/memberstore.h"
 
 #include <QDateTime>
