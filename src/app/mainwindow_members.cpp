@@ -37,6 +37,11 @@ QString searchColumn(int mode) {
     }
 }
 
+// The member list could not be read: it shows no rows rather than blank ones.
+void showMemberListFailure() {
+    showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("会员查询"), MsgIcon::Warning);
+}
+
 void selectFirstRow(QTableView* view) {
     QAbstractItemModel* model = view->model();
     if (model->rowCount() == 0)
@@ -49,17 +54,29 @@ void selectFirstRow(QTableView* view) {
 
 // The card type of the selected member, looked up through the shared record
 // set, which stays open while the dialog that follows runs.
-QString selectedMemberCardType(MainWindow& w) {
+// Nothing when the member could not be read (then the set is closed and
+// the failure shown).
+std::optional<QString> selectedMemberCardType(MainWindow& w) {
     const QString cardNumber = w.memberListText(w.selectedMemberRow(), MemberListModel::CardNumber);
-    if (!w.desk().记录集1.open(QStringLiteral("select * from huiyuanxinxi")))
-        return QString();
-    w.desk().记录集1.first();
-    w.desk().记录集1.find(cardNumber);
-    return w.desk().记录集1.readText(QStringLiteral("卡类型"));
+    RecordSet& rs = w.desk().记录集1;
+    const bool opened = rs.open(QStringLiteral("select * from huiyuanxinxi"));
+    if (opened)
+        rs.first();
+    const FindResult found = opened ? rs.find(cardNumber) : FindResult::State::Failed;
+    const QString type = rs.readText(QStringLiteral("卡类型"));
+    if (found.failed() || rs.failed()) {
+        rs.close();
+        showMemberListFailure();
+        return std::nullopt;
+    }
+    return type;
 }
 
 void exchangeForSelectedMember(MainWindow& w) {
-    if (cardTypeFromText(selectedMemberCardType(w)) == CardType::Count) {
+    const std::optional<QString> type = selectedMemberCardType(w);
+    if (!type)
+        return;
+    if (cardTypeFromText(*type) == CardType::Count) {
         w.desk().记录集1.close();
         showMessage(QStringLiteral("次数卡不参与礼品兑换！"), QStringLiteral("会员兑换"));
         return;
@@ -69,7 +86,10 @@ void exchangeForSelectedMember(MainWindow& w) {
 }
 
 void rechargeForSelectedMember(MainWindow& w) {
-    if (cardTypeFromText(selectedMemberCardType(w)) == CardType::Points) {
+    const std::optional<QString> type = selectedMemberCardType(w);
+    if (!type)
+        return;
+    if (cardTypeFromText(*type) == CardType::Points) {
         w.desk().记录集1.close();
         showMessage(QStringLiteral("积分卡不需要充值！"), QStringLiteral("会员充值"));
         return;
@@ -97,9 +117,15 @@ void MainWindow::filterByCardType(int index) {
     const QString type = ui->组合框会员类型选择->itemText(index);
     // The filter lists name and card number only; the phone column stays empty.
     const auto db = m_desk.数据库连接1.connection();
+    bool failed = false;
     std::vector<qint64> keys =
-        db ? memberKeys(*db, QStringLiteral("卡类型 LIKE ? ESCAPE '\\'"), {likeContains(type)})
+        db ? memberKeys(*db, QStringLiteral("卡类型 LIKE ? ESCAPE '\\'"), {likeContains(type)}, &failed)
            : std::vector<qint64>();
+    if (failed) {
+        memberModel(ui)->clear();
+        showMemberListFailure();
+        return;
+    }
     const int count = int(keys.size());
     memberModel(ui)->replaceRows(std::move(keys), false);
     ui->标签显示会员数量->setText(QStringLiteral("当前共有") + type + QStringLiteral("会员：") +
@@ -108,7 +134,9 @@ void MainWindow::filterByCardType(int index) {
 
 void MainWindow::setUpMemberList() {
     QTableView* list = ui->超级列表框载入会员数据;
-    list->setModel(new MemberListModel([this] { return m_desk.connection(); }, list));
+    auto* model = new MemberListModel([this] { return m_desk.connection(); }, list);
+    list->setModel(model);
+    connect(model, &MemberListModel::readFailed, this, showMemberListFailure);
     list->setColumnWidth(MemberListModel::Name, 70);
     list->setColumnWidth(MemberListModel::CardNumber, 118);
     list->setColumnWidth(MemberListModel::Phone, 0);
@@ -164,7 +192,13 @@ QString MainWindow::memberListText(int row, int column) const {
 
 void MainWindow::loadMemberList() {
     const auto db = m_desk.connection();
-    std::vector<qint64> keys = db ? memberKeys(*db) : std::vector<qint64>();
+    bool failed = false;
+    std::vector<qint64> keys = db ? memberKeys(*db, QString(), {}, &failed) : std::vector<qint64>();
+    if (failed) {
+        memberModel(ui)->clear();
+        showMemberListFailure();
+        return;
+    }
     const int count = int(keys.size());
     memberModel(ui)->replaceRows(std::move(keys));
     ui->标签显示会员数量->setText(QStringLiteral("当前共有会员：") + QString::number(count) +
@@ -198,9 +232,15 @@ void MainWindow::quickSearchMembers() {
     const QString text = ui->编辑框查询会员->text();
     const auto db = m_desk.connection();
     // An empty text lists everyone, a member with an unset column included.
+    bool failed = false;
     std::vector<qint64> keys =
-        db ? searchMemberKeys(*db, searchColumn(ui->组合框查询方式->currentIndex()), text)
+        db ? searchMemberKeys(*db, searchColumn(ui->组合框查询方式->currentIndex()), text, &failed)
            : std::vector<qint64>();
+    if (failed) {
+        // Not "nothing found": the list keeps its rows and says why.
+        showMemberListFailure();
+        return;
+    }
     if (!keys.empty()) {
         memberModel(ui)->replaceRows(std::move(keys));
         selectFirstRow(ui->超级列表框载入会员数据);

@@ -43,14 +43,19 @@ QString MemberRows::text(int row, int column) const {
     return QString::fromUtf8(m_text.constData() + begin, qsizetype(m_ends[cell] - begin));
 }
 
-std::vector<qint64> memberKeys(SqlConnection& db, const QString& where, const QVariantList& params) {
-    return db.rowKeys(QStringLiteral("huiyuanxinxi"), where, params).value_or(std::vector<qint64>());
+std::vector<qint64> memberKeys(SqlConnection& db, const QString& where, const QVariantList& params,
+                               bool* failed) {
+    std::optional<std::vector<qint64>> keys = db.rowKeys(QStringLiteral("huiyuanxinxi"), where, params);
+    if (failed)
+        *failed = !keys;
+    return keys ? std::move(*keys) : std::vector<qint64>();
 }
 
-std::vector<qint64> searchMemberKeys(SqlConnection& db, const QString& column, const QString& text) {
+std::vector<qint64> searchMemberKeys(SqlConnection& db, const QString& column, const QString& text,
+                                     bool* failed) {
     if (text.isEmpty())
-        return memberKeys(db);
-    return memberKeys(db, column + QStringLiteral(" LIKE ? ESCAPE '\\'"), {likeContains(text)});
+        return memberKeys(db, QString(), {}, failed);
+    return memberKeys(db, column + QStringLiteral(" LIKE ? ESCAPE '\\'"), {likeContains(text)}, failed);
 }
 
 namespace {
@@ -92,21 +97,43 @@ void MemberListModel::readBlock(int first) const {
     if (stmt)
         reading.emplace(db);
     const SqlConnection::Row row{stmt};
+    bool unreadable = db && !stmt;
     for (int r = first; r < end; ++r) {
         if (!stmt) {
             m_block.appendEmptyRow();
             continue;
         }
         sqlite3_bind_int64(stmt, 1, m_keys[size_t(r)]);
-        if (sqlite3_step(stmt) == SQLITE_ROW)
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
             m_block.appendQueryRow(row);
         else
-            m_block.appendEmptyRow(); // removed since the listing
+            m_block.appendEmptyRow(); // removed since the listing, or unreadable
+        unreadable = unreadable || (rc != SQLITE_ROW && rc != SQLITE_DONE);
         sqlite3_reset(stmt);
     }
     sqlite3_finalize(stmt);
     if (reading)
         reading->commit();
+    if (unreadable)
+        dropUnreadableRows();
+}
+
+// Blank rows of a damaged file are no members: the list is emptied, and
+// says why, once the paint that is reading it is over.
+void MemberListModel::dropUnreadableRows() const {
+    if (m_dropping)
+        return;
+    m_dropping = true;
+    auto* self = const_cast<MemberListModel*>(this);
+    QMetaObject::invokeMethod(
+        self,
+        [self] {
+            self->clear();
+            self->m_dropping = false;
+            Q_EMIT self->readFailed();
+        },
+        Qt::QueuedConnection);
 }
 
 QString MemberListModel::text(int row, int column) const {

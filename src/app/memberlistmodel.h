@@ -34,13 +34,15 @@ private:
 };
 
 // The keys of the members matching a condition on huiyuanxinxi (empty:
-// all), in stored order.
+// all), in stored order. A listing that could not be read gives no keys and
+// sets *failed.
 std::vector<qint64> memberKeys(SqlConnection& db, const QString& where = QString(),
-                               const QVariantList& params = {});
+                               const QVariantList& params = {}, bool* failed = nullptr);
 // The keys of the members whose column (one of the program's own column
 // names) contains text literally, in stored order; an empty text matches
 // every member.
-std::vector<qint64> searchMemberKeys(SqlConnection& db, const QString& column, const QString& text);
+std::vector<qint64> searchMemberKeys(SqlConnection& db, const QString& column, const QString& text,
+                                     bool* failed = nullptr);
 
 class MemberListModel final : public QAbstractTableModel {
     Q_OBJECT
@@ -68,8 +70,14 @@ public:
     QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
                           Qt::MatchFlags flags) const override;
 
+Q_SIGNALS:
+    // A row could not be read: the rows are gone (emitted once the current
+    // paint is over, as the model is read while painting).
+    void readFailed();
+
 private:
     void readBlock(int first) const;
+    void dropUnreadableRows() const;
     // The row of the first listed member at or after row from (then, with
     // wrap, from the top) whose column starts with text; -1 when none.
     int firstRowStartingWith(int column, const QString& text, int from, bool wrap, bool caseSensitive) const;
@@ -80,4 +88,5 @@ private:
     // The texts of the block of rows read last; dropped with every listing.
     mutable MemberRows m_block;
     mutable int m_blockFirst = -1;
+    mutable bool m_dropping = false;
 };

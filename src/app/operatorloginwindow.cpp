@@ -25,17 +25,25 @@ OperatorLoginWindow::~OperatorLoginWindow() {
 
 bool OperatorLoginWindow::loadOperatorList() {
     ::FrontDesk* desk = frontDesk();
-    if (!desk || !openMemberDatabase(desk->外部数据库1)) {
+    const auto failed = [this] {
         showMessage(QStringLiteral("数据库与连接失败"), QStringLiteral("数据库连接失败"), MsgIcon::Warning);
         m_outcome = DatabaseFailed;
         return false;
-    }
+    };
+    if (!desk || !openMemberDatabase(desk->外部数据库1))
+        return failed();
     DatabaseHandle& db = desk->外部数据库1;
     ui->组合框操作员选择->clear();
     const int set = db.query(QStringLiteral("select * from yonghu order by rowid"));
-    for (db.first(set); !db.atEnd(set); db.next(set))
-        ui->组合框操作员选择->addItem(db.readText(set, QStringLiteral("用户名")));
+    QStringList names;
+    for (; set && !db.atEnd(set); db.next(set))
+        names << db.readText(set, QStringLiteral("用户名"));
+    // An operator list that cannot be read is the failed open, not an empty list.
+    const bool readFailed = !set || db.failed(set);
     db.closeSet(set);
+    if (readFailed)
+        return failed();
+    ui->组合框操作员选择->addItems(names);
     ui->组合框操作员选择->setCurrentIndex(-1);
     return true;
 }

@@ -144,12 +144,26 @@ bool AddMemberWindow::checkFields() {
     const auto db = desk ? desk->数据库连接1.connection() : nullptr;
     if (!db)
         return refuse(QStringLiteral("会员添加失败！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
-    if (cardTypeFromText(type) == CardType::StoredValue &&
-        idNumberRegistered(*db, ui->编辑框证件号码->text()))
-        return refuse(QStringLiteral("此证件号码已注册！请更换证件号码！"), kTitle, MsgIcon::Critical);
-    if (isIssuedCardNumber(*db, cardNumber))
+    // A lookup that cannot be answered is the failed add, never a "no".
+    const auto failed = [this] {
+        return refuse(QStringLiteral("会员添加失败！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
+    };
+    if (cardTypeFromText(type) == CardType::StoredValue) {
+        const FindResult idTaken = idNumberRegistered(*db, ui->编辑框证件号码->text());
+        if (idTaken.failed())
+            return failed();
+        if (idTaken)
+            return refuse(QStringLiteral("此证件号码已注册！请更换证件号码！"), kTitle, MsgIcon::Critical);
+    }
+    const FindResult issued = isIssuedCardNumber(*db, cardNumber);
+    if (issued.failed())
+        return failed();
+    if (issued)
         return refuse(QStringLiteral("已经有此会员卡！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
-    if (isLostCardNumber(*db, cardNumber))
+    const FindResult lost = isLostCardNumber(*db, cardNumber);
+    if (lost.failed())
+        return failed();
+    if (lost)
         return refuse(QStringLiteral("此卡已挂失"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
     return true;
 }

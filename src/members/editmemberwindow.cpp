@@ -66,9 +66,16 @@ void EditMemberWindow::loadCardNumbers() {
         return;
     }
     RecordSet& rs = desk->记录集1;
-    for (rs.first(); !rs.atEnd(); rs.next())
-        box->addItem(rs.readText(QStringLiteral("卡号")));
+    QStringList numbers;
+    for (rs.first(); !rs.atEnd() && !rs.failed(); rs.next())
+        numbers << rs.readText(QStringLiteral("卡号"));
+    const bool readFailed = rs.failed();
     rs.close();
+    if (readFailed) {
+        showMessage(QStringLiteral("数据库连接错误！"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    box->addItems(numbers);
     box->setCurrentIndex(-1);
     box->setEditText(QString());
 }
@@ -102,8 +109,10 @@ void EditMemberWindow::clearMemberFields() {
 }
 
 void EditMemberWindow::typeMember() {
-    lookUpMember();
+    // Noted before the lookup: its message box takes the focus, and the box
+    // then picks the listed number it holds while the lookup still runs.
     m_typedLookup = ui->组合框修改会员->currentText();
+    lookUpMember();
 }
 
 void EditMemberWindow::pickMember() {
@@ -126,13 +135,12 @@ void EditMemberWindow::lookUpMember() {
     // does the first card whose number contains it stand in.
     bool opened =
         rs.open(QStringLiteral("select * from huiyuanxinxi where 卡号 = ?"), RecordSet::Sql, {text});
-    if (opened && rs.atEnd())
+    if (opened && rs.atEnd() && !rs.failed())
         opened = rs.open(QStringLiteral("select * from huiyuanxinxi where 卡号 like ? escape '\\'"),
                          RecordSet::Sql, {likeContains(text)});
-    if (!opened) {
+    if (!opened || rs.failed()) {
         rs.close();
-        showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
-        markLostCard();
+        showLookupFailure();
         return;
     }
     if (rs.atEnd()) {
@@ -153,7 +161,19 @@ void EditMemberWindow::lookUpMember() {
     ui->编辑框修改备注->setText(rs.readText(QStringLiteral("备注")));
     ui->编辑框证件号码->setText(rs.readText(QStringLiteral("证件号码")));
     ui->日期框到期时间->setDate(rs.readDate(QStringLiteral("到期时间")).date());
+    const bool readFailed = rs.failed();
     rs.close();
+    if (readFailed) {
+        // Fields of a row that could not be read are not the member's.
+        showLookupFailure();
+        return;
+    }
+    markLostCard();
+}
+
+void EditMemberWindow::showLookupFailure() {
+    clearMemberFields();
+    showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
     markLostCard();
 }
 

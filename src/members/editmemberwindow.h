@@ -30,6 +30,7 @@ private:
     BirthdayLists birthdayLists() const;
     void clearMemberFields();
     void markLostCard();
+    void showLookupFailure();
     void emptyWindow();
     bool writeMember();
 

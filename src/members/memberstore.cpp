@@ -11,8 +11,11 @@ const QString kPointsCardText = QStringLiteral("积分卡");
 const QString kStoredValueCardText = QStringLiteral("消费卡");
 const QString kCountCardText = QStringLiteral("次数卡");
 
-bool exists(SqlConnection& db, const QString& sql, const QString& value) {
-    return db.scalar(sql, {value}).isValid();
+FindResult exists(SqlConnection& db, const QString& sql, const QString& value) {
+    const DbValue v = db.scalar(sql, {value});
+    if (v.failed())
+        return FindResult::State::Failed;
+    return v.found() ? FindResult::State::Found : FindResult::State::NotFound;
 }
 
 SqlConnection* memberDb() {
@@ -54,26 +57,26 @@ bool isLostRemark(const QString& remark) {
     return remark == kLostCardRemark;
 }
 
-bool isLostCardNumber(SqlConnection& db, const QString& number) {
+FindResult isLostCardNumber(SqlConnection& db, const QString& number) {
     return exists(db, QStringLiteral("SELECT 1 FROM guashihuiyuan WHERE 挂失卡号 = ? LIMIT 1"), number);
 }
 
-bool isIssuedCardNumber(SqlConnection& db, const QString& number) {
+FindResult isIssuedCardNumber(SqlConnection& db, const QString& number) {
     return exists(db, QStringLiteral("SELECT 1 FROM huiyuanxinxi WHERE 卡号 = ? LIMIT 1"), number);
 }
 
-bool idNumberRegistered(SqlConnection& db, const QString& idNumber) {
+FindResult idNumberRegistered(SqlConnection& db, const QString& idNumber) {
     return exists(db, QStringLiteral("SELECT 1 FROM huiyuanxinxi WHERE 证件号码 = ? LIMIT 1"), idNumber);
 }
 
-bool isLostCardNumber(const QString& number) {
+FindResult isLostCardNumber(const QString& number) {
     SqlConnection* db = memberDb();
-    return db && isLostCardNumber(*db, number);
+    return db ? isLostCardNumber(*db, number) : FindResult::State::Failed;
 }
 
-bool isIssuedCardNumber(const QString& number) {
+FindResult isIssuedCardNumber(const QString& number) {
     SqlConnection* db = memberDb();
-    return db && isIssuedCardNumber(*db, number);
+    return db ? isIssuedCardNumber(*db, number) : FindResult::State::Failed;
 }
 
 bool storeNewMember(const NewMember& m) {
@@ -185,7 +188,9 @@ bool liftCardLoss(const QString& number) {
     // A replaced card has no member under this number any more; then only
     // the loss row goes.
     ok = ok && rs.open(QStringLiteral("select * from huiyuanxinxi"));
-    if (ok && rs.find(number)) {
+    const FindResult member = ok ? rs.find(number) : FindResult::State::Failed;
+    ok = ok && !member.failed();
+    if (ok && member) {
         rs.writeText(QStringLiteral("备注"), QString());
         ok = rs.store();
     }

@@ -6,9 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
+#include "platform/database.h"
 
-class SqlConnection;
+#include <optional>
 
 enum class CardType { None, Points, StoredValue, Count };
 
@@ -24,15 +24,17 @@ inline const QString kLostCardRemark = QStringLiteral("此卡已挂失！");
 bool isLostRemark(const QString& remark);
 
 // The lost-card rule: a number is lost while guashihuiyuan holds it. Text
-// compares as the database compares it (without letter case).
-bool isLostCardNumber(SqlConnection& db, const QString& number);
+// compares as the database compares it (without letter case). Each lookup
+// tells a failed read from "no": true only when found, failed() when the
+// question could not be answered (the caller's action fails then).
+FindResult isLostCardNumber(SqlConnection& db, const QString& number);
 // A member row holds this card number.
-bool isIssuedCardNumber(SqlConnection& db, const QString& number);
+FindResult isIssuedCardNumber(SqlConnection& db, const QString& number);
 // A member row holds this ID number.
-bool idNumberRegistered(SqlConnection& db, const QString& idNumber);
-// The same two on the front desk's connection; false without one.
-bool isLostCardNumber(const QString& number);
-bool isIssuedCardNumber(const QString& number);
+FindResult idNumberRegistered(SqlConnection& db, const QString& idNumber);
+// The same two on the front desk's connection; failed without one.
+FindResult isLostCardNumber(const QString& number);
+FindResult isIssuedCardNumber(const QString& number);
 
 // A new member as the add dialog collects it.
 struct NewMember {

@@ -29,11 +29,18 @@ void ReplaceCardWindow::loadLostCardNumbers() {
     if (!desk)
         return;
     RecordSet& rs = desk->记录集1;
-    if (rs.open(QStringLiteral("select * from guashihuiyuan order by 挂失卡号"))) {
-        for (rs.first(); !rs.atEnd(); rs.next())
-            ui->组合框载入挂失数据->addItem(rs.readText(QStringLiteral("挂失卡号")));
-    }
+    const bool opened = rs.open(QStringLiteral("select * from guashihuiyuan order by 挂失卡号"));
+    QStringList numbers;
+    for (; opened && !rs.atEnd() && !rs.failed(); rs.next())
+        numbers << rs.readText(QStringLiteral("挂失卡号"));
+    const bool readFailed = !opened || rs.failed();
     rs.close();
+    if (readFailed) {
+        // No list rather than a list of blanks.
+        showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    ui->组合框载入挂失数据->addItems(numbers);
     ui->组合框载入挂失数据->setCurrentIndex(-1);
 }
 
@@ -51,7 +58,11 @@ void ReplaceCardWindow::replaceLostCard() {
         showMessage(QStringLiteral("请输入新卡号！"), kTitle, MsgIcon::Warning);
         return;
     }
-    if (!isLostCardNumber(lost)) {
+    const auto failed = [] { showMessage(QStringLiteral("会员补卡失败！"), kTitle, MsgIcon::Warning); };
+    const FindResult lostCard = isLostCardNumber(lost);
+    if (lostCard.failed())
+        return failed();
+    if (!lostCard) {
         showMessage(QStringLiteral("没查到次会员相对应数据，请勿补卡！"), kTitle, MsgIcon::Warning);
         return;
     }
@@ -59,7 +70,11 @@ void ReplaceCardWindow::replaceLostCard() {
         return;
     // A number still blocked as lost is as good as issued: it belongs to the
     // member who lost it.
-    if (isIssuedCardNumber(fresh) || isLostCardNumber(fresh)) {
+    const FindResult issued = isIssuedCardNumber(fresh);
+    const FindResult blocked = issued.failed() || issued ? issued : isLostCardNumber(fresh);
+    if (blocked.failed())
+        return failed();
+    if (blocked) {
         showMessage(QStringLiteral("此卡已经发行，请勿重复发行"), kTitle, MsgIcon::Warning);
         return;
     }

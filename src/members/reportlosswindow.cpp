@@ -33,7 +33,7 @@ ReportLossWindow::ReportLossWindow(QWidget* parent) : FixedDialog(parent), ui(ne
                                           MsgIcon::Warning);
 
     FrontDesk* desk = frontDesk();
-    if (!desk || !desk->记录集1.open(QStringLiteral("select * from guashihuiyuan")))
+    if (!desk || !desk->记录集1.open(QStringLiteral("select * from guashihuiyuan")) || desk->记录集1.failed())
         showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
     if (desk)
         desk->记录集1.close();
@@ -51,16 +51,27 @@ void ReportLossWindow::loadLostCards() {
     if (!desk)
         return;
     RecordSet& rs = desk->记录集1;
-    if (!rs.open(QStringLiteral("select * from guashihuiyuan order by rowid")))
-        return;
-    for (rs.first(); !rs.atEnd(); rs.next()) {
+    bool ok = rs.open(QStringLiteral("select * from guashihuiyuan order by rowid"));
+    for (; ok && !rs.atEnd(); rs.next()) {
+        const QString number = rs.readText(QStringLiteral("挂失卡号"));
+        const QString day = dateText(rs.readDate(QStringLiteral("挂失时间")).date());
+        if (rs.failed())
+            break;
         auto* item = new QTreeWidgetItem(ui->超级列表框会员挂失);
-        item->setText(0, rs.readText(QStringLiteral("挂失卡号")));
-        item->setText(1, dateText(rs.readDate(QStringLiteral("挂失时间")).date()));
+        item->setText(0, number);
+        item->setText(1, day);
     }
-    ui->状态条会员挂失->showMessage(QStringLiteral("当前挂失会员共有：") + QString::number(rs.recordCount()) +
-                                    QStringLiteral("名"));
+    const int count = ok ? rs.recordCount() : 0;
+    ok = ok && !rs.failed();
     rs.close();
+    if (!ok) {
+        // A list that could not be read shows no rows, never blank ones.
+        ui->超级列表框会员挂失->clear();
+        showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    ui->状态条会员挂失->showMessage(QStringLiteral("当前挂失会员共有：") + QString::number(count) +
+                                    QStringLiteral("名"));
 }
 
 void ReportLossWindow::reportCardLost() {
@@ -71,11 +82,17 @@ void ReportLossWindow::reportCardLost() {
         showMessage(QStringLiteral("挂失会员卡号不能为空！"), kTitle, MsgIcon::Warning);
         return;
     }
-    if (isLostCardNumber(number)) {
+    const FindResult lost = isLostCardNumber(number);
+    const FindResult issued = lost.failed() ? lost : isIssuedCardNumber(number);
+    if (issued.failed()) {
+        showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    if (lost) {
         showMessage(QStringLiteral("此会员卡已挂失，请勿重复挂失"), kTitle, MsgIcon::Warning);
         return;
     }
-    if (!isIssuedCardNumber(number)) {
+    if (!issued) {
         showMessage(QStringLiteral("此卡尚未发行，请勿挂失"), kTitle, MsgIcon::Warning);
         return;
     }

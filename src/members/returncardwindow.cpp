@@ -49,13 +49,23 @@ void ReturnCardWindow::done(int result) {
         desk->reloadMemberList();
 }
 
-void ReturnCardWindow::listMembers(RecordSet& rs) {
+bool ReturnCardWindow::listMembers(RecordSet& rs) {
     ui->超级列表框会员退卡->clear();
     for (rs.first(); !rs.atEnd(); rs.next()) {
+        const QString number = rs.readText(QStringLiteral("卡号"));
+        const QString name = rs.readText(QStringLiteral("姓名"));
+        if (rs.failed())
+            break;
         auto* item = new QTreeWidgetItem(ui->超级列表框会员退卡);
-        item->setText(0, rs.readText(QStringLiteral("卡号")));
-        item->setText(1, rs.readText(QStringLiteral("姓名")));
+        item->setText(0, number);
+        item->setText(1, name);
     }
+    if (!rs.failed())
+        return true;
+    // Rows that could not be read are no members.
+    ui->超级列表框会员退卡->clear();
+    showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
+    return false;
 }
 
 void ReturnCardWindow::loadPointsCardMembers() {
@@ -65,10 +75,16 @@ void ReturnCardWindow::loadPointsCardMembers() {
         return;
     RecordSet& rs = desk->记录集1;
     if (!rs.open(QStringLiteral("select * from huiyuanxinxi where 卡类型 = ?"), RecordSet::Sql,
-                 {cardTypeText(CardType::Points)}))
+                 {cardTypeText(CardType::Points)})) {
+        showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
         return;
-    listMembers(rs);
-    const QString count = QString::number(rs.recordCount());
+    }
+    const int members = rs.recordCount();
+    if (!listMembers(rs)) {
+        rs.close();
+        return;
+    }
+    const QString count = QString::number(members);
     ui->状态条会员退卡->showMessage(QStringLiteral("当前共有积分卡会员：") + count + QStringLiteral("名"));
     ui->标签会员数量->setText(count);
     rs.close();
@@ -97,10 +113,16 @@ void ReturnCardWindow::searchReturnCandidates() {
                                        : rs.open(QStringLiteral("select * from huiyuanxinxi where ") +
                                                      column + QStringLiteral(" like ? escape '\\'"),
                                                  RecordSet::Sql, {likeContains(text)});
-    if (opened && !rs.atEnd()) {
-        listMembers(rs);
+    if (!opened || rs.failed()) {
         rs.close();
-        ui->超级列表框会员退卡->setCurrentItem(ui->超级列表框会员退卡->topLevelItem(0));
+        showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
+        return;
+    }
+    if (!rs.atEnd()) {
+        const bool listed = listMembers(rs);
+        rs.close();
+        if (listed)
+            ui->超级列表框会员退卡->setCurrentItem(ui->超级列表框会员退卡->topLevelItem(0));
         return;
     }
     rs.close();
@@ -122,19 +144,30 @@ void ReturnCardWindow::returnCard() {
     QTreeWidgetItem* row = selected.first();
     const QString number = row->text(0);
     RecordSet& rs = desk->记录集1;
-    if (isLostCardNumber(number)) {
+    const auto failed = [&number] {
+        showMessage(QStringLiteral("卡号：") + number + QStringLiteral("退卡失败！"), kTitle,
+                    MsgIcon::Information);
+    };
+    const FindResult lost = isLostCardNumber(number);
+    if (lost.failed())
+        return failed();
+    if (lost) {
         showMessage(QStringLiteral("此卡已挂失！请解除挂失状态后进行本操作！"), kTitle, MsgIcon::Warning);
         return;
     }
     // The list may be older than the table: a row whose member is gone is no
     // candidate any more.
-    if (!rs.open(QStringLiteral("select * from huiyuanxinxi")) || !rs.find(number)) {
-        rs.close();
+    const FindResult member =
+        rs.open(QStringLiteral("select * from huiyuanxinxi")) ? rs.find(number) : FindResult::State::Failed;
+    const QString type = member ? rs.readText(QStringLiteral("卡类型")) : QString();
+    const bool readFailed = member.failed() || rs.failed();
+    rs.close();
+    if (readFailed)
+        return failed();
+    if (!member) {
         showMessage(QStringLiteral("请选择退卡会员！"), kTitle, MsgIcon::Information);
         return;
     }
-    const QString type = rs.readText(QStringLiteral("卡类型"));
-    rs.close();
     ui->标签卡类型->setText(type);
     if (cardTypeFromText(type) == CardType::StoredValue || cardTypeFromText(type) == CardType::Count) {
         showMessage(QStringLiteral("消费卡及次数卡已经销售概不退卡！"), kTitle, MsgIcon::Warning);

@@ -30,7 +30,8 @@ public:
 
 private:
     bool deleteMember(const QString& number);
-    void listMembers(RecordSet& rs);
+    // False (the list emptied, the failure shown) when the set could not be read.
+    bool listMembers(RecordSet& rs);
 
     QMenu* m_menu = nullptr;
 };

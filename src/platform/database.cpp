@@ -134,7 +134,32 @@ QString quoteIdent(const QString& name) {
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+struct StatementFaults {
+    int failAt = 0; // 1-based statement number that fails; 0: none
+    int run = 0;
+};
+
+StatementFaults& statementFaults() {
+    static StatementFaults f;
+    return f;
+}
+
+// Counts the statement; true when it is the one the seam fails.
+bool faultHere() {
+    StatementFaults& f = statementFaults();
+    ++f.run;
+    return f.failAt > 0 && f.run == f.failAt;
+}
+
 } // namespace
+
+void failNthStatement(int n) {
+    statementFaults() = StatementFaults{n, 0};
+}
+
+int statementsRun() {
+    return statementFaults().run;
+}
 
 void applyCipherSettings(sqlite3* db) {
     // Large pages: a scan of the member table decrypts a quarter as many.
@@ -322,6 +347,10 @@ QString SqlConnection::lastError() const {
 
 sqlite3_stmt* SqlConnection::prepare(const QString& sql, const QVariantList& params) {
     sqlite3_stmt* stmt = nullptr;
+    if (faultHere()) {
+        qWarning("SQL statement failed by the fault seam");
+        return nullptr;
+    }
     const QByteArray u = sql.toUtf8();
     if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &stmt, nullptr) != SQLITE_OK) {
         qWarning("SQL prepare failed: %s", sqlite3_errmsg(m_db));
@@ -356,13 +385,16 @@ bool SqlConnection::forEach(const QString& sql, const QVariantList& params,
     return rc == SQLITE_DONE;
 }
 
-QVariant SqlConnection::scalar(const QString& sql, const QVariantList& params) {
+DbValue SqlConnection::scalar(const QString& sql, const QVariantList& params) {
     sqlite3_stmt* stmt = prepare(sql, params);
     if (!stmt)
-        return QVariant();
-    QVariant v;
-    if (sqlite3_step(stmt) == SQLITE_ROW)
-        v = columnValue(stmt, 0);
+        return DbValue(DbValue::State::Failed);
+    DbValue v(DbValue::State::Failed);
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        v = DbValue(DbValue::State::Row, columnValue(stmt, 0));
+    else if (rc == SQLITE_DONE)
+        v = DbValue(DbValue::State::NoRow);
     sqlite3_finalize(stmt);
     return v;
 }
@@ -482,7 +514,9 @@ bool DatabaseHandle::first(int number) {
     if (it == m_sets.end())
         return false;
     sqlite3_reset(it->stmt);
-    it->atEnd = sqlite3_step(it->stmt) != SQLITE_ROW;
+    const int rc = sqlite3_step(it->stmt);
+    it->atEnd = rc != SQLITE_ROW;
+    it->failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
     return !it->atEnd;
 }
 
@@ -495,7 +529,9 @@ bool DatabaseHandle::next(int number) {
     auto it = m_sets.find(number);
     if (it == m_sets.end() || it->atEnd)
         return false;
-    it->atEnd = sqlite3_step(it->stmt) != SQLITE_ROW;
+    const int rc = sqlite3_step(it->stmt);
+    it->atEnd = rc != SQLITE_ROW;
+    it->failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
     return !it->atEnd;
 }
 
@@ -521,6 +557,11 @@ QString DatabaseHandle::readText(int number, const QString& field) const {
 
 double DatabaseHandle::readNumber(int number, const QString& field) const {
     return read(number, field).toDouble();
+}
+
+bool DatabaseHandle::failed(int number) const {
+    const RowSet* rs = set(number);
+    return !rs || rs->failed;
 }
 
 void DatabaseHandle::closeSet(int number) {
@@ -592,6 +633,7 @@ bool RecordSet::open(const QString& source, int kind, const QVariantList& params
     m_rows.clear();
     m_readOnlyNames.clear();
     m_pos = -1;
+    m_failed = false;
 
     if (kind == Table) {
         m_table = source.trimmed();
@@ -665,7 +707,18 @@ int RecordSet::recordCount() {
         return int(m_rows.size());
     if (!m_keyset)
         return int(m_rowIds.size());
-    return m_conn->scalar(QStringLiteral("SELECT count(*) FROM ") + m_table + where({}), m_params).toInt();
+    const DbValue count =
+        m_conn->scalar(QStringLiteral("SELECT count(*) FROM ") + m_table + where({}), m_params);
+    noteRead(!count.failed());
+    return count.toInt();
+}
+
+bool RecordSet::noteRead(bool ok) const {
+    if (!ok) {
+        m_failed = true;
+        m_error = m_conn ? m_conn->lastError() : QStringLiteral("not open");
+    }
+    return ok;
 }
 
 bool RecordSet::atEnd() const {
@@ -693,10 +746,11 @@ void RecordSet::first() {
         moveTo(m_pos < 0 ? -1 : m_rowIds[0]);
         return;
     }
-    const QVariant id = m_conn->scalar(QStringLiteral("SELECT rowid FROM ") + m_table + where({}) +
-                                           QStringLiteral(" ORDER BY rowid LIMIT 1"),
-                                       m_params);
-    moveTo(id.isValid() ? id.toLongLong() : -1);
+    const DbValue id = m_conn->scalar(QStringLiteral("SELECT rowid FROM ") + m_table + where({}) +
+                                          QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                                      m_params);
+    noteRead(!id.failed());
+    moveTo(id.found() ? id.toLongLong() : -1);
 }
 
 void RecordSet::next() {
@@ -716,16 +770,22 @@ void RecordSet::next() {
     }
     QVariantList params = m_params;
     params << m_rowId;
-    const QVariant id =
+    const DbValue id =
         m_conn->scalar(QStringLiteral("SELECT rowid FROM ") + m_table + where(QStringLiteral("rowid > ?")) +
                            QStringLiteral(" ORDER BY rowid LIMIT 1"),
                        params);
-    moveTo(id.isValid() ? id.toLongLong() : -1);
+    noteRead(!id.failed());
+    moveTo(id.found() ? id.toLongLong() : -1);
 }
 
-bool RecordSet::find(const QString& column, const QString& value) {
-    if (!m_open || atEnd())
-        return false;
+FindResult RecordSet::find(const QString& column, const QString& value) {
+    using State = FindResult::State;
+    if (!m_open)
+        return State::Failed;
+    if (m_failed)
+        return State::Failed; // the move before it did not read
+    if (atEnd())
+        return State::NotFound;
     storeIfPending();
     if (!m_writable) {
         const int col = indexOfName(m_readOnlyNames, column);
@@ -733,39 +793,46 @@ bool RecordSet::find(const QString& column, const QString& value) {
             if (m_rows[i][col].toString() == value) {
                 m_pos = i;
                 moveTo(i);
-                return true;
+                return State::Found;
             }
         }
         m_pos = -1;
         moveTo(-1);
-        return false;
+        return State::NotFound;
     }
     const QString cond = quoteIdent(column) + QStringLiteral(" = ?");
     if (m_keyset) {
         QVariantList params = m_params;
         params << m_rowId << value;
-        const QVariant id = m_conn->scalar(QStringLiteral("SELECT rowid FROM ") + m_table +
-                                               where(QStringLiteral("rowid >= ? AND ") + cond) +
-                                               QStringLiteral(" ORDER BY rowid LIMIT 1"),
-                                           params);
-        moveTo(id.isValid() ? id.toLongLong() : -1);
-        return id.isValid();
+        const DbValue id = m_conn->scalar(QStringLiteral("SELECT rowid FROM ") + m_table +
+                                              where(QStringLiteral("rowid >= ? AND ") + cond) +
+                                              QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                                          params);
+        moveTo(id.found() ? id.toLongLong() : -1);
+        if (!noteRead(!id.failed()))
+            return State::Failed;
+        return id.found() ? State::Found : State::NotFound;
     }
     QVariantList params = m_params;
     params << value;
     QSet<qint64> hits;
-    m_conn->forEach(QStringLiteral("SELECT rowid FROM ") + m_table + where(cond), params,
-                    [&hits](const SqlConnection::Row& r) { hits.insert(r.integer(0)); });
+    const bool read = m_conn->forEach(QStringLiteral("SELECT rowid FROM ") + m_table + where(cond), params,
+                                      [&hits](const SqlConnection::Row& r) { hits.insert(r.integer(0)); });
+    if (!noteRead(read)) {
+        m_pos = -1;
+        moveTo(-1);
+        return State::Failed;
+    }
     for (size_t i = size_t(m_pos); i < m_rowIds.size(); ++i) {
         if (hits.contains(m_rowIds[i])) {
             m_pos = int(i);
             moveTo(m_rowIds[i]);
-            return true;
+            return State::Found;
         }
     }
     m_pos = -1;
     moveTo(-1);
-    return false;
+    return State::NotFound;
 }
 
 void RecordSet::loadCurrent() const {
@@ -782,13 +849,19 @@ void RecordSet::loadCurrent() const {
         return;
     }
     m_names.clear();
-    m_conn->forEach(QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE rowid = ?"),
-                    {m_rowId}, [this](const SqlConnection::Row& r) {
-                        for (int i = 0; i < r.columnCount(); ++i) {
-                            m_names << r.columnName(i);
-                            m_values << r.value(i);
-                        }
-                    });
+    const bool read =
+        m_conn->forEach(QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE rowid = ?"),
+                        {m_rowId}, [this](const SqlConnection::Row& r) {
+                            for (int i = 0; i < r.columnCount(); ++i) {
+                                m_names << r.columnName(i);
+                                m_values << r.value(i);
+                            }
+                        });
+    if (!noteRead(read)) {
+        // Half a row is no row.
+        m_names.clear();
+        m_values.clear();
+    }
 }
 
 QVariant RecordSet::read(const QString& column) const {
@@ -877,6 +950,11 @@ bool RecordSet::storeIfPending() {
 bool RecordSet::store() {
     if (!m_open || !m_writable)
         return false;
+    if (m_failed) {
+        // A set that could not read its file writes nothing through it.
+        m_pending.clear();
+        return false;
+    }
     if (!m_isNew && m_pending.isEmpty())
         return true;
     QStringList cols;

@@ -30,6 +30,41 @@ QDateTime readStoredDate(const QVariant& value);
 QString likeContains(const QString& text);
 QString likeStartsWith(const QString& text);
 
+// The first column of a query's first row, told apart from "no row" and
+// from a query that failed. Reads as the value itself (invalid for no row
+// and for NULL), so a caller that only wants the value stays as it was.
+class DbValue : public QVariant {
+public:
+    enum class State { Row, NoRow, Failed };
+    DbValue() = default;
+    DbValue(State state, QVariant value = {}) : QVariant(std::move(value)), m_state(state) {}
+    bool found() const { return m_state == State::Row; }
+    bool failed() const { return m_state == State::Failed; }
+
+private:
+    State m_state = State::NoRow;
+};
+
+// What a search for a row gave: found, no such row, or a failed read.
+// Tests as true only when found.
+class FindResult {
+public:
+    enum class State { Found, NotFound, Failed };
+    FindResult(State state) : m_state(state) {}
+    explicit operator bool() const { return m_state == State::Found; }
+    bool found() const { return m_state == State::Found; }
+    bool failed() const { return m_state == State::Failed; }
+
+private:
+    State m_state;
+};
+
+// Fault seam for the tests: the n-th statement from now on (1-based, on any
+// connection) fails as a broken file would make it fail; 0 turns it off.
+// statementsRun() counts the statements since the last call.
+void failNthStatement(int n);
+int statementsRun();
+
 // One open, keyed database file. Shared by every access object on that file.
 class SqlConnection {
 public:
@@ -57,8 +92,9 @@ public:
         QString columnName(int index) const;
     };
     bool forEach(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& row);
-    // First column of the first row, or an invalid value.
-    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // First column of the first row; found() false when there is none,
+    // failed() when the query could not run.
+    DbValue scalar(const QString& sql, const QVariantList& params = {});
     // The rowids of table's rows that meet where (empty: every row),
     // ascending; nothing when the query fails.
     std::optional<std::vector<qint64>> rowKeys(const QString& table, const QString& where = QString(),
@@ -125,6 +161,8 @@ public:
     QVariant read(int set, int position) const; // 1-based
     QString readText(int set, const QString& field) const;
     double readNumber(int set, const QString& field) const;
+    // The set's last step stopped with an error instead of at its end.
+    bool failed(int set) const;
     void closeSet(int set);
     bool execute(const QString& sql, const QVariantList& params = {});
     void close();
@@ -135,6 +173,7 @@ private:
     struct RowSet {
         sqlite3_stmt* stmt = nullptr;
         bool atEnd = true;
+        bool failed = false;
         QStringList names;
     };
     const RowSet* set(int number) const;
@@ -178,9 +217,12 @@ public:
     void first();
     void next();
     // Moves from the current row on to the first row whose column equals value;
-    // at end when there is none.
-    bool find(const QString& column, const QString& value);
-    bool find(const QString& cardNumber) { return find(QStringLiteral("卡号"), cardNumber); }
+    // at end when there is none or the read failed.
+    FindResult find(const QString& column, const QString& value);
+    FindResult find(const QString& cardNumber) { return find(QStringLiteral("卡号"), cardNumber); }
+    // A step since the open could not read the file (a move, a find, the
+    // current row's values, the count): what the set shows is not the data.
+    bool failed() const { return m_failed; }
 
     QVariant read(const QString& column) const;
     QString readText(const QString& column) const;
@@ -209,6 +251,8 @@ private:
     bool storeIfPending();
     void moveTo(qint64 rowId);
     void loadCurrent() const;
+    // Marks the set failed when a read step did not succeed; gives ok.
+    bool noteRead(bool ok) const;
     std::shared_ptr<SqlConnection> conn() const;
     QString where(const QString& extra) const;
 
@@ -234,5 +278,6 @@ private:
     mutable bool m_loaded = false;
     mutable QStringList m_names;
     mutable QVariantList m_values;
-    QString m_error;
+    mutable bool m_failed = false;
+    mutable QString m_error;
 };

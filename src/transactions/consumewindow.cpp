@@ -131,6 +131,11 @@ void ConsumeWindow::undoConsumption() {
     RecordList* list = ui->超级列表框1;
     if (showsExchangeRecords(m_records) || !list->hasSelectedRecord())
         return;
+    if (!m_member.found) {
+        showMessage(QStringLiteral("退货失败！数据连接错误！"), QStringLiteral("数据连错误"),
+                    MsgIcon::Information);
+        return;
+    }
     const MemberSnapshot member = m_member;
     RecordUndo undo;
     undo.table = QStringLiteral("xiaofeijilu");
@@ -250,6 +255,10 @@ void ConsumeWindow::clearInputs() {
 }
 
 void ConsumeWindow::confirmConsumption() {
+    if (!m_member.found) {
+        showDatabaseFailure(); // the member could not be read
+        return;
+    }
     if (m_member.isLost()) {
         warnBox(QStringLiteral("注意此卡已挂失！不可以消费"), kTitle);
         return;
@@ -288,7 +297,7 @@ void ConsumeWindow::confirmPoints() {
                 kTitle, MsgIcon::Question))
         return;
     Writes w;
-    w.points = m_member.points + added;
+    w.addPoints = added;
     w.amount = amount;
     w.writeBonusText = !bonusText().isEmpty();
     w.creditedPoints = earned;
@@ -325,7 +334,7 @@ void ConsumeWindow::confirmCount() {
                 QStringLiteral("次数卡消费提示"), MsgIcon::Question))
         return;
     Writes w;
-    w.count = m_member.count - uses;
+    w.takeUses = uses;
     w.uses = uses;
     w.logText = QStringLiteral("次数卡消费： 卡号：") + m_member.cardNumber + QStringLiteral(" 消费次数：") +
                 amountText() + QStringLiteral("次");
@@ -364,11 +373,11 @@ void ConsumeWindow::confirmStoredValue() {
     if (!askBox(question, kTitle, MsgIcon::None))
         return;
     Writes w;
-    w.balance = roundHalfUp(m_member.balance - amount, 2);
+    w.takeMoney = amount;
     w.amount = amount;
     w.writeBonusText = !bonusText().isEmpty();
     if (earnsPoints) {
-        w.points = m_member.points + added;
+        w.addPoints = added;
         w.creditedPoints = earned;
         w.creditedBonus = bonus;
     }
@@ -386,17 +395,41 @@ void ConsumeWindow::confirmStoredValue() {
         QStringLiteral("消费卡卡消费"));
 }
 
+// The panel shows the snapshot; the row may have changed since (a recharge
+// from another window): the same refusals then hold for the stored values.
+Refusal ConsumeWindow::checkStoredMember(const RecordSet& rs, const Writes& w) {
+    if (storedAsLost(rs))
+        return [] { warnBox(QStringLiteral("注意此卡已挂失！不可以消费"), kTitle); };
+    if (w.takeUses && lessThan(rs.readNumber(QStringLiteral("次数")), *w.takeUses)) {
+        return [this] {
+            refuseBox(QStringLiteral("次数不足，请核对充值！"), QStringLiteral("次数卡消费失败！"));
+            clearInputs();
+        };
+    }
+    if (w.takeMoney && lessThan(rs.readNumber(QStringLiteral("存储金额")), *w.takeMoney)) {
+        return [this] {
+            refuseBox(QStringLiteral("该消费卡余额不足，请核对充值!"), QStringLiteral("消费卡消费失败！"));
+            clearInputs();
+        };
+    }
+    return {};
+}
+
 bool ConsumeWindow::storeConsumption(const Writes& w) {
     MemberRecordWrites writes;
     writes.cardNumber = m_member.cardNumber;
-    writes.member = [&w](RecordSet& rs, const QDateTime& now) {
-        if (w.points)
-            rs.writeNumber(QStringLiteral("积分"), *w.points);
-        if (w.count)
-            rs.writeNumber(QStringLiteral("次数"), *w.count);
-        if (w.balance)
-            rs.writeNumber(QStringLiteral("存储金额"), *w.balance);
+    writes.member = [this, &w](RecordSet& rs, const QDateTime& now) -> Refusal {
+        if (Refusal refusal = checkStoredMember(rs, w))
+            return refusal;
+        if (w.addPoints)
+            rs.writeNumber(QStringLiteral("积分"), storedPlus(rs, QStringLiteral("积分"), *w.addPoints));
+        if (w.takeUses)
+            rs.writeNumber(QStringLiteral("次数"), storedPlus(rs, QStringLiteral("次数"), -*w.takeUses));
+        if (w.takeMoney)
+            rs.writeNumber(QStringLiteral("存储金额"),
+                           storedPlus(rs, QStringLiteral("存储金额"), -*w.takeMoney));
         rs.writeDate(QStringLiteral("最后一次消费时间"), now, RecordSet::DayOnly);
+        return {};
     };
     writes.recordTable = QStringLiteral("xiaofeijilu");
     writes.record = [this, &w](RecordSet& rs, const QDateTime& now) {

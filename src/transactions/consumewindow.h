@@ -3,6 +3,7 @@
 // card types, with the member panel, the SMS notice and its preview.
 #include "transactions/memberrecords.h"
 #include "transactions/membersnapshot.h"
+#include "transactions/memberwrites.h"
 
 #include "platform/ui/fixeddialog.h"
 
@@ -49,11 +50,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // What one consumption writes; members left empty are not written.
+    // What one consumption changes on the stored values and writes; members
+    // left empty are not written.
     struct Writes {
-        std::optional<double> points;
-        std::optional<double> count;
-        std::optional<double> balance;
+        std::optional<double> addPoints;
+        std::optional<double> takeUses;
+        std::optional<double> takeMoney;
         std::optional<double> amount; // 消费金额
         std::optional<double> uses;   // 消费次数
         bool writeBonusText = false;
@@ -74,6 +76,8 @@ private:
     void confirmStoredValue();
     bool expired() const;
     bool storeConsumption(const Writes& writes);
+    // The checks of the confirm that the member's row as stored must pass too.
+    Refusal checkStoredMember(const RecordSet& member, const Writes& writes);
     void finishConsumption(const QString& successText, const QString& successTitle);
     void clearInputs();
 

@@ -41,9 +41,16 @@ void fillFromCatalogue(QComboBox* box, const QString& sql,
     }
     DatabaseHandle& db = desk->外部数据库1;
     const int set = db.query(sql);
+    QStringList items;
     for (; set && !db.atEnd(set); db.next(set))
-        box->addItem(itemText(db, set));
+        items << itemText(db, set);
+    const bool readFailed = !set || db.failed(set);
     db.closeSet(set);
+    if (readFailed) {
+        showDatabaseFailure();
+        return;
+    }
+    box->addItems(items);
     box->setCurrentIndex(-1);
 }
 

@@ -99,11 +99,18 @@ void ExchangeWindow::chooseGift(int index) {
     const QString gift = ui->组合框礼品信息->itemText(index);
     double points = 0;
     DatabaseHandle& db = desk->外部数据库1;
-    if (openMemberDatabase(db)) {
-        const int set = db.query(QStringLiteral("select 礼品积分 from lipinjilu where 礼品名称 = ?"), {gift});
-        if (set && !db.atEnd(set))
-            points = db.readNumber(set, QStringLiteral("礼品积分"));
-        db.closeSet(set);
+    const int set =
+        openMemberDatabase(db)
+            ? db.query(QStringLiteral("select 礼品积分 from lipinjilu where 礼品名称 = ?"), {gift})
+            : 0;
+    if (set && !db.atEnd(set))
+        points = db.readNumber(set, QStringLiteral("礼品积分"));
+    const bool readFailed = !set || db.failed(set);
+    db.closeSet(set);
+    if (readFailed) {
+        // No price read is no price of 0.
+        showDatabaseFailure();
+        return;
     }
     m_giftPoints = numberText(points);
     ui->编辑框礼品信息->setText(ui->编辑框礼品信息->text() + gift + m_giftPoints + QStringLiteral("分"));
@@ -152,6 +159,10 @@ bool ExchangeWindow::passesChecks() {
 }
 
 void ExchangeWindow::confirmExchange() {
+    if (!m_member.found) {
+        showDatabaseFailure(); // the member could not be read
+        return;
+    }
     if (m_member.isLost()) {
         warnBox(QStringLiteral("注意！此卡已挂失！不可以兑换！"), QStringLiteral("会员积分兑换"));
         return;
@@ -184,9 +195,21 @@ void ExchangeWindow::confirmExchange() {
 bool ExchangeWindow::storeExchange(double spent, const QString& logText) {
     MemberRecordWrites writes;
     writes.cardNumber = m_member.cardNumber;
-    writes.member = [this, spent](RecordSet& rs, const QDateTime& now) {
-        rs.writeNumber(QStringLiteral("积分"), m_member.points - spent);
+    writes.member = [this, spent](RecordSet& rs, const QDateTime& now) -> Refusal {
+        // The checks of the confirm hold for the row as stored as well.
+        if (storedAsLost(rs))
+            return [] {
+                warnBox(QStringLiteral("注意！此卡已挂失！不可以兑换！"), QStringLiteral("会员积分兑换"));
+            };
+        if (lessThan(rs.readNumber(QStringLiteral("积分")), spent)) {
+            return [this] {
+                refuseBox(QStringLiteral("该卡积分不足!"), kFailedTitle);
+                clearInputs();
+            };
+        }
+        rs.writeNumber(QStringLiteral("积分"), storedPlus(rs, QStringLiteral("积分"), -spent));
         rs.writeDate(QStringLiteral("最后一次消费时间"), now, RecordSet::DayOnly);
+        return {};
     };
     writes.recordTable = QStringLiteral("duihuanjilu");
     writes.record = [this, spent](RecordSet& rs, const QDateTime& now) {

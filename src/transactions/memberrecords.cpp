@@ -4,6 +4,7 @@
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/ui/recordlist.h"
+#include "transactions/dialogsupport.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -28,16 +29,17 @@ void listConsumptions(const MemberRecordView& v, const MemberSnapshot& m, Record
     v.list->setTitles(count ? QStringList{"消费时间", "消费次数", "消费信息"}
                             : QStringList{"消费时间", "消费金额", "购买商品"});
     v.list->setTextColour(kConsumptionColour);
-    v.list->clear();
-    if (rs.open(QStringLiteral("select * from xiaofeijilu where 消费卡号 = ? order by rowid"), RecordSet::Sql,
-                {m.cardNumber})) {
-        for (; !rs.atEnd(); rs.next())
-            v.list->addRecord({dateText(rs.readDate(QStringLiteral("消费时间")).date()),
-                               numberText(rs.readNumber(valueColumn)),
-                               rs.readText(QStringLiteral("消费商品")),
-                               QString::number(rs.readInteger(QStringLiteral("ID"))),
-                               rs.readText(QStringLiteral("赠送积分"))});
-    }
+    if (!listRecords(
+            v.list, rs, QStringLiteral("select * from xiaofeijilu where 消费卡号 = ? order by rowid"),
+            {m.cardNumber},
+            [&valueColumn](const RecordSet& r) -> QStringList {
+                return {dateText(r.readDate(QStringLiteral("消费时间")).date()),
+                        numberText(r.readNumber(valueColumn)), r.readText(QStringLiteral("消费商品")),
+                        QString::number(r.readInteger(QStringLiteral("ID"))),
+                        r.readText(QStringLiteral("赠送积分"))};
+            },
+            showDatabaseFailure))
+        return;
     const double total = v.list->columnSum(ValueColumn);
     v.status->setPart(0, QStringLiteral("当前共有消费记录：") + QString::number(v.list->topLevelItemCount()) +
                              QStringLiteral("条"));
@@ -52,15 +54,17 @@ void listConsumptions(const MemberRecordView& v, const MemberSnapshot& m, Record
 void listExchanges(const MemberRecordView& v, const MemberSnapshot& m, RecordSet& rs) {
     v.list->setTitles({"兑换时间", "兑换积分", "兑换礼品"});
     v.list->setTextColour(kExchangeColour);
-    v.list->clear();
-    if (rs.open(QStringLiteral("select * from duihuanjilu where 兑换卡号 = ? order by rowid"), RecordSet::Sql,
-                {m.cardNumber})) {
-        for (; !rs.atEnd(); rs.next())
-            v.list->addRecord({dateText(rs.readDate(QStringLiteral("兑换时间")).date()),
-                               numberText(rs.readNumber(QStringLiteral("兑换积分"))),
-                               rs.readText(QStringLiteral("兑换礼品")),
-                               QString::number(rs.readInteger(QStringLiteral("ID"))), QString()});
-    }
+    if (!listRecords(
+            v.list, rs, QStringLiteral("select * from duihuanjilu where 兑换卡号 = ? order by rowid"),
+            {m.cardNumber},
+            [](const RecordSet& r) -> QStringList {
+                return {dateText(r.readDate(QStringLiteral("兑换时间")).date()),
+                        numberText(r.readNumber(QStringLiteral("兑换积分"))),
+                        r.readText(QStringLiteral("兑换礼品")),
+                        QString::number(r.readInteger(QStringLiteral("ID"))), QString()};
+            },
+            showDatabaseFailure))
+        return;
     v.status->setPart(0, QStringLiteral("当前共有兑换记录：") + QString::number(v.list->topLevelItemCount()) +
                              QStringLiteral("条"));
     v.status->setPart(1, QStringLiteral("共计兑换积分：") +
@@ -71,6 +75,26 @@ void listExchanges(const MemberRecordView& v, const MemberSnapshot& m, RecordSet
 }
 
 } // namespace
+
+bool listRecords(RecordList* list, RecordSet& rs, const QString& sql, const QVariantList& params,
+                 const std::function<QStringList(const RecordSet&)>& row,
+                 const std::function<void()>& showFailure) {
+    list->clear();
+    bool ok = rs.open(sql, RecordSet::Sql, params);
+    for (; ok && !rs.atEnd(); rs.next()) {
+        const QStringList texts = row(rs);
+        if (rs.failed())
+            break;
+        list->addRecord(texts);
+    }
+    ok = ok && !rs.failed();
+    rs.close();
+    if (!ok) {
+        list->clear();
+        showFailure();
+    }
+    return ok;
+}
 
 void setUpMemberRecordList(RecordList* list) {
     list->setColumns({{QStringLiteral("消费时间"), 100, RecordList::widestDay()},

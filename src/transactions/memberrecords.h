@@ -5,6 +5,9 @@
 #include "transactions/membersnapshot.h"
 
 #include <QString>
+#include <QVariantList>
+
+#include <functional>
 
 class QGroupBox;
 class QPushButton;
@@ -48,5 +51,12 @@ void setUpMemberRecordList(RecordList* list);
 // The toggle: the consumption records unless the caption reads
 // "查看兑换信息", then the exchange records; the caption then names the other view.
 void showMemberRecords(const MemberRecordView& view, const MemberSnapshot& member);
+// Opens the record set on sql and adds one list row per record. A read that
+// fails leaves the list empty (never a blank row shown as a record), shows
+// showFailure and gives false.
+bool listRecords(RecordList* list, RecordSet& recordSet, const QString& sql, const QVariantList& params,
+                 const std::function<QStringList(const RecordSet&)>& row,
+                 const std::function<void()>& showFailure);
+
 // The list shows exchange records.
 bool showsExchangeRecords(const MemberRecordView& view);

@@ -3,6 +3,7 @@
 #include "app/services/frontdesk.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
+#include "transactions/dialogsupport.h"
 
 #include "platform/ui/memberpanel.h"
 
@@ -55,7 +56,7 @@ bool findSelectedMemberRow(RecordSet& rs, const QString& cardNumber) {
     if (!rs.open(kMembers))
         return false;
     rs.first();
-    return rs.find(cardNumber);
+    return rs.find(cardNumber).found();
 }
 
 MemberSnapshot loadMemberSnapshot(const QString& cardNumber) {
@@ -70,6 +71,10 @@ MemberSnapshot loadMemberSnapshot(const QString& cardNumber) {
     MemberSnapshot m;
     if (findSelectedMemberRow(rs, cardNumber))
         m = readMemberSnapshot(rs);
+    if (!rs.isOpen() || rs.failed()) {
+        m = MemberSnapshot();
+        m.readFailed = true;
+    }
     rs.close();
     return m;
 }
@@ -109,4 +114,9 @@ void loadMemberIntoPanel(MemberSnapshot& member, bool& loaded, MemberPanel* pane
     member = loadMemberSnapshot(cardNumber);
     loaded = true;
     showMemberPanel(panel, member);
+    if (member.readFailed) {
+        // The next load stays with this member.
+        member.cardNumber = cardNumber;
+        showDatabaseFailure();
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The member a transaction dialog works on: the values of its huiyuanxinxi
 // row, loaded when the dialog opens and after every completed transaction.
-// Checks and arithmetic use these values, never the row's current ones.
+// The panel, the confirms' checks and their texts use these values; the
+// writes start from the row as stored and check it again (memberwrites.h).
 #include "members/memberstore.h"
 
 #include <QDateTime>
@@ -11,7 +12,8 @@ class MemberPanel;
 class RecordSet;
 
 struct MemberSnapshot {
-    bool found = false; // the row was there when loaded
+    bool found = false;      // the row was there when loaded
+    bool readFailed = false; // the row could not be read: nothing else holds
     CardType type = CardType::None;
     QString typeText; // "卡类型：" + 卡类型, as shown
     QString cardNumber;
@@ -57,6 +59,7 @@ MemberSnapshot loadMemberSnapshot(const QString& cardNumber);
 
 // The load of a dialog's member into its snapshot and panel: the first load
 // takes the main list's selection, later loads stay with the dialog's member.
+// A read that fails shows the connection failure and leaves the panel empty.
 void loadMemberIntoPanel(MemberSnapshot& member, bool& loaded, MemberPanel* panel);
 
 // The member panel that the consumption and exchange dialogs share.

@@ -2,6 +2,7 @@
 
 #include "app/services/frontdesk.h"
 #include "platform/database.h"
+#include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/membersnapshot.h"
@@ -15,8 +16,9 @@ bool checkCardPassword(const QString& cardNumber, const QString& typed) {
     if (!desk)
         return false;
     RecordSet& rs = desk->记录集1;
-    const bool found = findSelectedMemberRow(rs, cardNumber);
+    bool found = findSelectedMemberRow(rs, cardNumber);
     const bool passwordRight = found && rs.readText(QStringLiteral("用户密码")) == typed;
+    found = found && !rs.failed();
     rs.close();
     if (!found) {
         showDatabaseFailure();
@@ -29,20 +31,36 @@ bool checkCardPassword(const QString& cardNumber, const QString& typed) {
     return true;
 }
 
-bool storeMemberRecord(const MemberRecordWrites& w) {
+bool storedAsLost(const RecordSet& member) {
+    return isLostRemark(member.readText(QStringLiteral("备注")));
+}
+
+double storedPlus(const RecordSet& member, const QString& column, double change) {
+    const double value = member.readNumber(column) + change;
+    return column == QStringLiteral("存储金额") ? roundHalfUp(value, 2) : value;
+}
+
+bool storeMemberRecord(const MemberRecordWrites& w, const std::function<void()>& showFailure) {
     FrontDesk* desk = frontDesk();
-    if (!desk)
+    if (!desk) {
+        showFailure();
         return false;
+    }
     RecordSet& rs = desk->记录集1;
     rs.close();
     const QDateTime now = appClock().now();
     bool ok = false;
+    Refusal refusal;
     {
         DbTransaction tx(desk->数据库连接1.connection());
         ok = tx.active() && findSelectedMemberRow(rs, w.cardNumber);
         if (ok) {
-            w.member(rs, now);
-            ok = rs.store();
+            refusal = w.member(rs, now);
+            // Values read from a row that could not be read are no values,
+            // and refuse nothing either.
+            if (rs.failed())
+                refusal = {};
+            ok = !refusal && !rs.failed() && rs.store();
         }
         ok = ok && rs.open(QStringLiteral("select * from ") + w.recordTable);
         if (ok) {
@@ -56,12 +74,13 @@ bool storeMemberRecord(const MemberRecordWrites& w) {
         // Leaving the scope rolls back whatever was not committed.
     }
     rs.close();
+    if (refusal)
+        refusal();
+    else if (!ok)
+        showFailure();
     return ok;
 }
 
 bool storeMemberRecordOrWarn(const MemberRecordWrites& writes) {
-    const bool ok = storeMemberRecord(writes);
-    if (!ok)
-        showDatabaseFailure();
-    return ok;
+    return storeMemberRecord(writes, showDatabaseFailure);
 }

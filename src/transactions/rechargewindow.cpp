@@ -7,6 +7,7 @@
 #include "platform/ui/noticepreview.h"
 #include "platform/ui/recordlist.h"
 #include "transactions/dialogsupport.h"
+#include "transactions/memberrecords.h"
 #include "transactions/memberwrites.h"
 #include "transactions/recordundo.h"
 #include "transactions/transactionmath.h"
@@ -21,7 +22,8 @@ namespace {
 const QString kTitle = QStringLiteral("会员充值");
 const QString kMembers = QStringLiteral("select * from huiyuanxinxi");
 
-enum RechargeColumn { CardColumn = 0, NameColumn = 1, AmountColumn = 2, DayColumn = 3, IdColumn = 4 };
+// The record ID is the fifth column of the recharge list.
+constexpr int kRechargeIdColumn = 4;
 
 void inform(const QString& text) {
     showMessage(text, kTitle, MsgIcon::Information);
@@ -35,6 +37,16 @@ void showConnectionError() {
 // then states what the card actually received.
 QString addedText(const QString& typed, double added) {
     return parseNumber(typed) == added ? typed : numberText(added);
+}
+
+// The card keeps whole uses and money in cents; the record keeps what the
+// card actually received, so that its refund takes exactly that back.
+double rechargedValue(double before, double value, bool count) {
+    return roundHalfUp(before + value, count ? 0 : 2);
+}
+double rechargedAmount(double before, double value, bool count) {
+    const double after = rechargedValue(before, value, count);
+    return count ? after - before : roundHalfUp(after - before, 2);
 }
 
 } // namespace
@@ -60,7 +72,7 @@ RechargeWindow::RechargeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui
     ui->超级列表框充值记录->setRecordMenu(m_recordMenu, {}, QStringLiteral("请选中消费记录！"), kTitle);
 
     FrontDesk* desk = frontDesk();
-    if (!desk || !desk->记录集1.open(kMembers)) {
+    if (!desk || !desk->记录集1.open(kMembers) || desk->记录集1.failed()) {
         showConnectionError();
         if (desk)
             desk->记录集1.close();
@@ -82,7 +94,14 @@ void RechargeWindow::loadMemberSnapshot() {
     m_loaded = true;
     RecordSet& rs = desk->记录集1;
     m_member = findSelectedMemberRow(rs, cardNumber) ? readMemberSnapshot(rs) : MemberSnapshot();
+    const bool readFailed = !rs.isOpen() || rs.failed();
     rs.close();
+    if (readFailed) {
+        // Nothing read is shown as the member's values.
+        m_member = MemberSnapshot();
+        m_member.cardNumber = cardNumber;
+        showConnectionError();
+    }
     const MemberSnapshot& m = m_member;
     ui->透明标签会员充值卡号->setText(QStringLiteral("卡号：") + m.cardNumber);
     ui->透明标签会员充值卡类型->setText(m.typeText.isEmpty() ? QStringLiteral("卡类型：") : m.typeText);
@@ -101,34 +120,32 @@ void RechargeWindow::loadRechargeRecords() {
         return;
     RecordList* list = ui->超级列表框充值记录;
     list->setTextColour(countCard() ? QColor(0, 0, 255) : QColor(255, 0, 0));
-    list->clear();
     const QString amountColumn = countCard() ? QStringLiteral("充值次数") : QStringLiteral("充值金额");
-    RecordSet& rs = desk->记录集1;
-    if (rs.open(QStringLiteral("select * from chongzhijilu where 充值卡号 = ? order by rowid"),
-                RecordSet::Sql, {m_member.cardNumber})) {
-        for (; !rs.atEnd(); rs.next())
-            list->addRecord({rs.readText(QStringLiteral("充值卡号")),
-                             rs.readText(QStringLiteral("充值卡姓名")),
-                             numberText(rs.readNumber(amountColumn)),
-                             dateText(rs.readDate(QStringLiteral("充值时间")).date()),
-                             QString::number(rs.readInteger(QStringLiteral("ID")))});
-    }
-    rs.close();
+    listRecords(
+        list, desk->记录集1, QStringLiteral("select * from chongzhijilu where 充值卡号 = ? order by rowid"),
+        {m_member.cardNumber},
+        [&amountColumn](const RecordSet& r) -> QStringList {
+            return {r.readText(QStringLiteral("充值卡号")), r.readText(QStringLiteral("充值卡姓名")),
+                    numberText(r.readNumber(amountColumn)),
+                    dateText(r.readDate(QStringLiteral("充值时间")).date()),
+                    QString::number(r.readInteger(QStringLiteral("ID")))};
+        },
+        showConnectionError);
 }
 
 // ---- recharge -------------------------------------------------------------------
 
 void RechargeWindow::confirmRecharge() {
+    if (!m_member.found) {
+        showConnectionError();
+        return;
+    }
     if (m_member.type != CardType::Count && m_member.type != CardType::StoredValue)
         return;
     const bool count = countCard();
     const QString typed = ui->编辑框充值金额->text();
     const double value = count ? typedNumber(typed) : typedMoney(typed);
-    // The card keeps whole uses and money in cents; the record keeps what the
-    // card actually received, so that its refund takes exactly that back.
-    const double before = count ? m_member.count : m_member.balance;
-    const double after = roundHalfUp(before + value, count ? 0 : 2);
-    const double added = count ? after - before : roundHalfUp(after - before, 2);
+    const double added = rechargedAmount(count ? m_member.count : m_member.balance, value, count);
     // Nothing, zero, a negative number, no number or a value that the
     // rounding makes nothing recharges nothing.
     if (!(value > 0) || !(added > 0)) {
@@ -144,10 +161,8 @@ void RechargeWindow::confirmRecharge() {
                                         QStringLiteral(" 充值次数：") + shown + QStringLiteral("次")
                                   : QStringLiteral("消费卡充值：充值卡号：") + m_member.cardNumber +
                                         QStringLiteral(" 充值金额：") + shown + QStringLiteral("元");
-    if (!storeRecharge(after, added, logText)) {
-        showConnectionError();
+    if (!storeRecharge(value, logText))
         return;
-    }
     inform(QStringLiteral("卡号：") + m_member.cardNumber + QStringLiteral("充值成功！"));
     // The notice reads the snapshot from before.
     runTransactionNotice(rechargeNotice(shown));
@@ -156,15 +171,21 @@ void RechargeWindow::confirmRecharge() {
     loadRechargeRecords();
 }
 
-bool RechargeWindow::storeRecharge(double newValue, double added, const QString& logText) {
+bool RechargeWindow::storeRecharge(double value, const QString& logText) {
     const bool count = countCard();
+    const QString column = count ? QStringLiteral("次数") : QStringLiteral("存储金额");
+    double added = 0;
     MemberRecordWrites writes;
     writes.cardNumber = m_member.cardNumber;
-    writes.member = [count, newValue](RecordSet& rs, const QDateTime&) {
-        rs.writeNumber(count ? QStringLiteral("次数") : QStringLiteral("存储金额"), newValue);
+    // From the stored value: a change written since the dialog loaded is kept.
+    writes.member = [count, value, &column, &added](RecordSet& rs, const QDateTime&) -> Refusal {
+        const double before = rs.readNumber(column);
+        added = rechargedAmount(before, value, count);
+        rs.writeNumber(column, rechargedValue(before, value, count));
+        return {};
     };
     writes.recordTable = QStringLiteral("chongzhijilu");
-    writes.record = [this, count, added](RecordSet& rs, const QDateTime& now) {
+    writes.record = [this, count, &added](RecordSet& rs, const QDateTime& now) {
         rs.writeText(QStringLiteral("充值卡号"), m_member.cardNumber);
         rs.writeText(QStringLiteral("充值卡类型"),
                      cardTypeText(count ? CardType::Count : CardType::StoredValue));
@@ -173,13 +194,17 @@ bool RechargeWindow::storeRecharge(double newValue, double added, const QString&
         rs.writeDate(QStringLiteral("充值时间"), now, RecordSet::DayOnly);
     };
     writes.logText = logText;
-    return storeMemberRecord(writes);
+    return storeMemberRecord(writes, showConnectionError);
 }
 
 // ---- refund -----------------------------------------------------------------------
 
 void RechargeWindow::refundRecharge() {
     RecordList* list = ui->超级列表框充值记录;
+    if (list->hasSelectedRecord() && !m_member.found) {
+        showConnectionError();
+        return;
+    }
     if (!list->hasSelectedRecord() ||
         (m_member.type != CardType::Count && m_member.type != CardType::StoredValue))
         return;
@@ -190,7 +215,7 @@ void RechargeWindow::refundRecharge() {
     RecordUndo undo;
     undo.table = QStringLiteral("chongzhijilu");
     undo.cardColumn = QStringLiteral("充值卡号");
-    undo.idText = list->selectedText(IdColumn);
+    undo.idText = list->selectedText(kRechargeIdColumn);
     undo.cardNumber = member.cardNumber;
     undo.plan = [member](const StoredRecord& r) { return undoRecharge(member, r); };
     const std::optional<UndoPlan> done = undoRecord(undo);

@@ -39,7 +39,8 @@ public:
 
 private:
     bool countCard() const { return m_member.type == CardType::Count; }
-    bool storeRecharge(double newValue, double added, const QString& logText);
+    // Adds value to the stored count or balance; false after a failure shown.
+    bool storeRecharge(double value, const QString& logText);
     std::optional<QString> composeRechargeNotice(const QString& inputText) const;
     TransactionNotice rechargeNotice(const QString& inputText) const;
 

@@ -3,6 +3,7 @@
 #include "app/services/frontdesk.h"
 #include "platform/database.h"
 #include "transactions/membersnapshot.h"
+#include "transactions/memberwrites.h"
 
 namespace {
 
@@ -41,11 +42,12 @@ std::optional<UndoPlan> undoRecord(const RecordUndo& u) {
         return std::nullopt; // already undone, or never the member's
     const UndoPlan plan = u.plan(*record);
 
+    // From the stored values: a change written since the dialog loaded is kept.
     bool ok = findSelectedMemberRow(rs, u.cardNumber);
     if (ok) {
-        for (const auto& [column, value] : plan.memberColumns)
-            rs.writeNumber(column, value);
-        ok = rs.store();
+        for (const auto& [column, change] : plan.memberChanges)
+            rs.writeNumber(column, storedPlus(rs, column, change));
+        ok = !rs.failed() && rs.store();
     }
     rs.close();
     ok = ok &&

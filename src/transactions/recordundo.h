@@ -24,7 +24,8 @@ private:
 
 // What an undo writes and says, computed from the record as stored.
 struct UndoPlan {
-    QList<QPair<QString, double>> memberColumns; // written on the member row
+    // Added to the member row's stored values (storedPlus of memberwrites.h).
+    QList<QPair<QString, double>> memberChanges;
     QString logText;
     QString message; // shown after the commit
     QString title;

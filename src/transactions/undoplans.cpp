@@ -15,7 +15,7 @@ UndoPlan undoPointsConsumption(const MemberSnapshot& m, const StoredRecord& r) {
     const double bonus = r.number(QStringLiteral("入账赠送积分"));
     const QString total = numberText(earned + bonus);
     UndoPlan p;
-    p.memberColumns = {{QStringLiteral("积分"), m.points - earned - bonus}};
+    p.memberChanges = {{QStringLiteral("积分"), -(earned + bonus)}};
     const QString log = QStringLiteral("删除积分卡消费记录：删除卡号：") + m.cardNumber +
                         QStringLiteral("消费记录 积分减少：") + total + QStringLiteral("分");
     p.logText = log;
@@ -40,7 +40,7 @@ UndoPlan undoStoredValueConsumption(const MemberSnapshot& m, const StoredRecord&
     const QString start = QStringLiteral("删除消费卡消费记录：删除卡号：") + m.cardNumber +
                           QStringLiteral("消费记录 金额增加：") + v + QStringLiteral("元");
     UndoPlan p;
-    p.memberColumns = {{QStringLiteral("存储金额"), roundHalfUp(m.balance + amount, 2)}};
+    p.memberChanges = {{QStringLiteral("存储金额"), amount}};
     p.title = kConsumeTitle;
     if (earned == 0 && bonus == 0) {
         // No points were credited (not ticked): the points stay as they are.
@@ -48,7 +48,7 @@ UndoPlan undoStoredValueConsumption(const MemberSnapshot& m, const StoredRecord&
         p.message = QStringLiteral("消费卡金额增加：") + v + QStringLiteral("元\r\n消费卡退货成功");
         return p;
     }
-    p.memberColumns.append({QStringLiteral("积分"), m.points - earned - bonus});
+    p.memberChanges.append({QStringLiteral("积分"), -(earned + bonus)});
     if (!r.text(QStringLiteral("赠送积分")).isEmpty()) {
         p.logText = start + QStringLiteral(" 积分减少：") + numberText(earned) +
                     QStringLiteral("分 扣除赠送积分：") + numberText(bonus) + QStringLiteral("分");
@@ -69,7 +69,7 @@ UndoPlan undoCountConsumption(const MemberSnapshot& m, const StoredRecord& r) {
     const double uses = r.number(QStringLiteral("消费次数"));
     const QString v = numberText(uses);
     UndoPlan p;
-    p.memberColumns = {{QStringLiteral("次数"), m.count + uses}};
+    p.memberChanges = {{QStringLiteral("次数"), uses}};
     p.logText = QStringLiteral("删除次数卡消费记录：删除卡号：") + m.cardNumber +
                 QStringLiteral("消费记录 次数增加：") + v + QStringLiteral("次");
     p.message = QStringLiteral("次数卡增加次数：") + v + QStringLiteral("次\r\n次数卡退货成功！");
@@ -81,7 +81,7 @@ UndoPlan undoExchange(const MemberSnapshot& member, const StoredRecord& r) {
     const double points = r.number(QStringLiteral("兑换积分"));
     const QString shown = numberText(points);
     UndoPlan p;
-    p.memberColumns = {{QStringLiteral("积分"), member.points + points}};
+    p.memberChanges = {{QStringLiteral("积分"), points}};
     p.logText = QStringLiteral("删除兑换记录：卡号：") + member.cardNumber + QStringLiteral(" 增加积分：") +
                 shown + QStringLiteral("分");
     p.message = QStringLiteral("退货成功！\r\n该卡成功增加积分：") + shown + QStringLiteral("分");
@@ -95,7 +95,7 @@ UndoPlan undoRecharge(const MemberSnapshot& member, const StoredRecord& r) {
     if (member.type == CardType::Count) {
         const double uses = r.number(QStringLiteral("充值次数"));
         const QString v = numberText(uses);
-        p.memberColumns = {{QStringLiteral("次数"), member.count - uses}};
+        p.memberChanges = {{QStringLiteral("次数"), -uses}};
         p.logText = QStringLiteral("删除充值记录：扣除次数卡：") + member.cardNumber +
                     QStringLiteral("次数：") + v + QStringLiteral("次");
         p.message = QStringLiteral("成功删除此项充值记录！\r\n扣除会员次卡次数：") + v + QStringLiteral("次");
@@ -103,7 +103,7 @@ UndoPlan undoRecharge(const MemberSnapshot& member, const StoredRecord& r) {
         const double amount = r.number(QStringLiteral("充值金额"));
         const QString v = numberText(amount);
         // The balance may fall below 0; the refund is taken back all the same.
-        p.memberColumns = {{QStringLiteral("存储金额"), roundHalfUp(member.balance - amount, 2)}};
+        p.memberChanges = {{QStringLiteral("存储金额"), -amount}};
         p.logText = QStringLiteral("删除充值记录：扣除消费卡卡：") + member.cardNumber +
                     QStringLiteral("金额：") + v + QStringLiteral("元");
         p.message = QStringLiteral("成功删除此项充值记录！\r\n扣除消费卡金额：") + v + QStringLiteral("元");

@@ -107,6 +107,23 @@ private Q_SLOTS:
         QCOMPARE(w->ui->透明标签当前会员数量->text(), QStringLiteral("当前共有会员：4名"));
     }
 
+    // A record that cannot be read when its row is shown is no empty record:
+    // the listing goes and the page says why.
+    void anUnreadableRowEmptiesTheGrid() {
+        BackOfficeFixture f;
+        QVERIFY(f.addMember(zhang()) && f.addMember(li()));
+        BackOfficeWindow* w = f.openBackOffice();
+        const GridControl& g = *w->ui->高级表格会员数据;
+        QCOMPARE(g.rowCount(), 4);
+        f.boxes.clear();
+        failNthStatement(1);
+        const QString shown = g.cellText(1, 2);
+        failNthStatement(0);
+        QCOMPARE(shown, QString());
+        QTRY_COMPARE(f.boxes.texts(), QStringList{QStringLiteral("数据库连接失败！")});
+        QCOMPARE(g.rowCount(), 1);
+    }
+
     void emptyTableGivesTotalsOfZero() {
         BackOfficeFixture f;
         BackOfficeWindow* w = f.openBackOffice();

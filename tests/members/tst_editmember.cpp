@@ -305,20 +305,32 @@ private Q_SLOTS:
                  QStringLiteral("15日"));
     }
 
+    // One warning for the swipe of a lost card, however the focus leaves the
+    // pick box: the box then picks the listed number it holds, which is still
+    // the same typed number.
+    void aSwipeLooksUpOnce_data() {
+        QTest::addColumn<bool>("boxTakesFocus");
+        QTest::newRow("the operator moves on") << false;
+        QTest::newRow("the warning takes the focus") << true;
+    }
     void aSwipeLooksUpOnce() {
+        QFETCH(bool, boxTakesFocus);
         QVERIFY(
             m_desk->run(QStringLiteral("update huiyuanxinxi set 备注 = '此卡已挂失！' where 卡号 = '100'")));
         EditMemberWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.ui->组合框修改会员->setFocus();
+        if (boxTakesFocus)
+            m_desk->boxes.onShow = [&w](const MessageRequest&) { w.ui->编辑框修改姓名->setFocus(); };
         QTest::keyClicks(w.ui->组合框修改会员, QStringLiteral("100"));
         QTest::keyClick(w.ui->组合框修改会员, Qt::Key_Return);
+        m_desk->boxes.onShow = nullptr;
         // Leaving the box makes it pick the listed number it holds.
         w.ui->编辑框修改姓名->setFocus();
         QCOMPARE(w.ui->组合框修改会员->currentIndex(), 1);
-        // One warning for the swipe: neither Enter nor the focus loss repeats
-        // it, and Enter does not close the window.
+        // Neither Enter nor the focus loss repeats the warning, and Enter
+        // does not close the window.
         QCOMPARE(m_desk->boxes.texts(),
                  QStringList{QStringLiteral("此卡已挂失！无法更改此卡会员信息！\r\n请解除挂失状态后更改！")});
         QVERIFY(w.isVisible());

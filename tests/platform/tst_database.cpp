@@ -254,6 +254,59 @@ private Q_SLOTS:
         QVERIFY(!m_rs.deleteCurrent());
         QCOMPARE(m_rs.recordCount(), 1);
     }
+
+    // A value, no row and a failed read are three answers, not two.
+    void scalarTellsAFailureFromNoRow() {
+        addMember(QStringLiteral("100"), QStringLiteral("甲"));
+        SqlConnection& c = *m_conn.connection();
+        const QString byCard = QStringLiteral("select 姓名 from huiyuanxinxi where 卡号 = ?");
+        const DbValue found = c.scalar(byCard, {QStringLiteral("100")});
+        QVERIFY(found.found() && !found.failed());
+        QCOMPARE(found.toString(), QStringLiteral("甲"));
+        const DbValue none = c.scalar(byCard, {QStringLiteral("200")});
+        QVERIFY(!none.found() && !none.failed() && !none.isValid());
+        // A NULL is a row all the same.
+        const DbValue null = c.scalar(QStringLiteral("select 备注 from huiyuanxinxi"));
+        QVERIFY(null.found() && null.isNull());
+        const DbValue bad = c.scalar(QStringLiteral("select nothing from no_such_table"));
+        QVERIFY(bad.failed() && !bad.found() && !bad.isValid());
+        failNthStatement(1);
+        const DbValue broken = c.scalar(byCard, {QStringLiteral("100")});
+        failNthStatement(0);
+        QVERIFY(broken.failed());
+    }
+
+    // The n-th read step of a find failing: the set says so and writes nothing.
+    void findTellsAFailureFromNoRow_data() {
+        QTest::addColumn<int>("failAt");
+        QTest::newRow("the move to the first row") << 1;
+        QTest::newRow("the search") << 2;
+        QTest::newRow("the row's values") << 3;
+    }
+    void findTellsAFailureFromNoRow() {
+        QFETCH(int, failAt);
+        addMember(QStringLiteral("100"), QStringLiteral("甲"));
+        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
+        QVERIFY(!m_rs.failed());
+        QVERIFY(!m_rs.find(QStringLiteral("200")));
+        QVERIFY(!m_rs.find(QStringLiteral("200")).failed());
+        failNthStatement(failAt);
+        m_rs.first();
+        const FindResult found = m_rs.find(QStringLiteral("100"));
+        const QString name = m_rs.readText(QStringLiteral("姓名"));
+        failNthStatement(0);
+        QVERIFY(m_rs.failed());
+        QVERIFY(found.failed() || name.isEmpty());
+        m_rs.writeText(QStringLiteral("姓名"), QStringLiteral("乙"));
+        QVERIFY(!m_rs.store());
+        m_rs.close();
+        QCOMPARE(m_conn.connection()->scalar(QStringLiteral("select 姓名 from huiyuanxinxi")).toString(),
+                 QStringLiteral("甲"));
+        // The next open starts clean.
+        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
+        QVERIFY(!m_rs.failed());
+        QVERIFY(m_rs.find(QStringLiteral("100")).found());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabase)

@@ -19,10 +19,17 @@ MemberSnapshot member(CardType type) {
     return m;
 }
 
+// The member's columns once the plan's changes are added to the stored
+// values (those of member() above).
 QString columnsText(const UndoPlan& p) {
+    const MemberSnapshot stored = member(CardType::None);
     QStringList parts;
-    for (const auto& [column, value] : p.memberColumns)
-        parts << column + QLatin1Char('=') + QString::number(value, 'g', 10);
+    for (const auto& [column, change] : p.memberChanges) {
+        const double base = column == QStringLiteral("积分")   ? stored.points
+                            : column == QStringLiteral("次数") ? stored.count
+                                                               : stored.balance;
+        parts << column + QLatin1Char('=') + QString::number(base + change, 'g', 10);
+    }
     return parts.join(QLatin1Char(' '));
 }
 

@@ -3,6 +3,7 @@
 #include "backoffice/backofficegrid.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
+#include "platform/seams.h"
 #include "platform/ui/gridprint.h"
 
 #include <QLabel>
@@ -59,13 +60,15 @@ namespace {
 // The page's records read by key, a block of shown rows at a time.
 class PageRows final : public GridRowSource {
 public:
+    // unreadable runs when a record could not be read (its cells stay empty).
     PageRows(const GridPageDescription& page, const QString& fields, GridPage::DatabaseSource database,
-             int firstRow)
+             int firstRow, std::function<void()> unreadable)
         : m_page(page), m_selectKey(QStringLiteral("SELECT rowid, ") + fields + QStringLiteral(" FROM ") +
                                     page.table + QStringLiteral(" WHERE rowid = ?")),
           m_selectRange(QStringLiteral("SELECT rowid, ") + fields + QStringLiteral(" FROM ") + page.table +
                         QStringLiteral(" WHERE rowid BETWEEN ? AND ? ORDER BY rowid")),
-          m_database(std::move(database)), m_firstRow(firstRow), m_zeroText(zeroDayText()) {}
+          m_database(std::move(database)), m_firstRow(firstRow), m_zeroText(zeroDayText()),
+          m_unreadable(std::move(unreadable)) {}
 
     void readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) override {
         if (rows.empty())
@@ -86,8 +89,11 @@ public:
                                           [](const auto& a, const auto& b) { return a.second < b.second; }) &&
                            high - low < 2 * qint64(rows.size());
         sqlite3_stmt* stmt = db->prepare(range ? m_selectRange : m_selectKey, {});
-        if (!stmt)
+        if (!stmt) {
+            m_unreadable();
             return;
+        }
+        bool failed = false;
         // One read transaction for the block instead of one per lookup.
         DbTransaction reading(db);
         const SqlConnection::Row row{stmt};
@@ -95,23 +101,29 @@ public:
             sqlite3_bind_int64(stmt, 1, low);
             sqlite3_bind_int64(stmt, 2, high);
             size_t i = 0;
-            while (i < rows.size() && sqlite3_step(stmt) == SQLITE_ROW) {
+            int rc = SQLITE_DONE;
+            while (i < rows.size() && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
                 const qint64 key = sqlite3_column_int64(stmt, 0);
                 while (i < rows.size() && rows[i].second < key)
                     ++i; // gone since the listing
                 if (i < rows.size() && rows[i].second == key)
                     readRecord(row, 1, cells + i++ * size_t(columns), columns);
             }
+            failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
         } else {
             for (size_t i = 0; i < rows.size(); ++i) {
                 sqlite3_bind_int64(stmt, 1, rows[i].second);
-                if (sqlite3_step(stmt) == SQLITE_ROW)
+                const int rc = sqlite3_step(stmt);
+                if (rc == SQLITE_ROW)
                     readRecord(row, 1, cells + i * size_t(columns), columns);
+                failed = failed || (rc != SQLITE_ROW && rc != SQLITE_DONE);
                 sqlite3_reset(stmt);
             }
         }
         sqlite3_finalize(stmt);
         reading.commit();
+        if (failed)
+            m_unreadable();
     }
 
 private:
@@ -149,6 +161,7 @@ private:
     int m_firstRow;
     QString m_zeroText;
     DayTextCache m_days;
+    std::function<void()> m_unreadable;
 };
 
 } // namespace
@@ -161,11 +174,34 @@ int GridPage::fillRows(const QString& where, const QVariantList& params) {
     if (!db)
         return 0;
     // The keys only; each record is read when its row is shown or read.
-    std::vector<qint64> keys = db->rowKeys(m_page.table, where, params).value_or(std::vector<qint64>());
+    std::optional<std::vector<qint64>> listed = db->rowKeys(m_page.table, where, params);
+    if (!listed) {
+        // An unreadable table is no empty one.
+        showMessage(QStringLiteral("数据库连接失败！"), m_page.title, MsgIcon::Warning);
+        return 0;
+    }
+    std::vector<qint64> keys = std::move(*listed);
     const int count = int(keys.size());
-    m_grid->insertKeyedRows(1, std::move(keys),
-                            std::make_shared<PageRows>(m_page, fieldList(), m_database, 1));
+    m_grid->insertKeyedRows(
+        1, std::move(keys),
+        std::make_shared<PageRows>(m_page, fieldList(), m_database, 1, [this] { dropUnreadableRows(); }));
     return count;
+}
+
+// Empty cells of a damaged file are no records: the listing goes, and the
+// page says why once the paint that is reading the rows is over.
+void GridPage::dropUnreadableRows() {
+    if (m_dropping)
+        return;
+    m_dropping = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_grid->setRowCount(1);
+            m_dropping = false;
+            showMessage(QStringLiteral("数据库连接失败！"), m_page.title, MsgIcon::Warning);
+        },
+        Qt::QueuedConnection);
 }
 
 void GridPage::appendTotals(const QString& where, const QVariantList& params) {
@@ -214,12 +250,17 @@ int GridPage::fillWithTotals(const QString& where, const QVariantList& params) {
     return count;
 }
 
-bool GridPage::anyRecord(const QString& where, const QVariantList& params) const {
+FindResult GridPage::anyRecord(const QString& where, const QVariantList& params) const {
     const auto db = database();
-    return db && db->scalar(QStringLiteral("SELECT 1 FROM ") + m_page.table + QStringLiteral(" WHERE ") +
-                                where + QStringLiteral(" LIMIT 1"),
-                            params)
-                     .isValid();
+    const DbValue any = db ? db->scalar(QStringLiteral("SELECT 1 FROM ") + m_page.table +
+                                            QStringLiteral(" WHERE ") + where + QStringLiteral(" LIMIT 1"),
+                                        params)
+                           : DbValue(DbValue::State::Failed);
+    if (any.failed()) {
+        showMessage(QStringLiteral("数据库连接失败！"), m_page.title, MsgIcon::Warning);
+        return FindResult::State::Failed;
+    }
+    return any.found() ? FindResult::State::Found : FindResult::State::NotFound;
 }
 
 void GridPage::printPreview() {

@@ -2,6 +2,7 @@
 // What every back-office tab with a grid shares: one description of the
 // table it lists, its columns, its totals row and its labels, and the page
 // that fills, totals, prints and exports the grid from it.
+#include "platform/database.h"
 #include "platform/ui/gridcontrol.h"
 
 #include <QObject>
@@ -79,9 +80,11 @@ public:
     void showTotals(int count);
     // fillRows, appendTotals and showTotals as one refresh of the view.
     int fillWithTotals(const QString& where, const QVariantList& params);
-    // Whether any record matches where.
-    bool anyRecord(const QString& where, const QVariantList& params) const;
+    // Whether any record matches where; a failed read shows the database
+    // message and gives failed(), never "none".
+    FindResult anyRecord(const QString& where, const QVariantList& params) const;
     void printPreview();
+    void dropUnreadableRows();
     void exportToSpreadsheet();
 
 protected:
@@ -93,6 +96,7 @@ private:
 
     const GridPageDescription& m_page;
     GridControl* m_grid;
+    bool m_dropping = false;
     QLabel* m_countLabel;
     std::vector<QLabel*> m_totalLabels;
     DatabaseSource m_database;

@@ -82,7 +82,10 @@ void MemberGridPage::searchMemberGrid() {
                                       QStringLiteral("联系方式")};
     // The whole text, compared without letter case as the columns are.
     const QString where = QLatin1Char('"') + columns[std::min(mode, 2)] + QStringLiteral("\" = ?");
-    if (!anyRecord(where, {typed})) {
+    const FindResult any = anyRecord(where, {typed});
+    if (any.failed())
+        return;
+    if (!any) {
         showMessage(QStringLiteral("没能查到相关的数据！请核对后重新查询！"), QStringLiteral("会员查询"));
         return;
     }

@@ -123,7 +123,10 @@ void StatisticsPage::queryStatisticsPage() {
     const QString where = quoted(m_description.dateField) + QStringLiteral(" >= ? AND ") +
                           quoted(m_description.dateField) + QStringLiteral(" < ?");
     const QVariantList params{start, end.addDays(1)};
-    if (!anyRecord(where, params)) {
+    const FindResult any = anyRecord(where, params);
+    if (any.failed())
+        return;
+    if (!any) {
         showMessage(QStringLiteral("没有查询到相关数据！请核对后重新查询"), m_description.emptyResultTitle);
         return;
     }
