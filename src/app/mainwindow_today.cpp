@@ -107,16 +107,24 @@ void MainWindow::loadTodaysConsumers() {
     const int set =
         db.query(QStringLiteral("select * from huiyuanxinxi where 最后一次消费时间 = ? order by rowid"),
                  {dayValue(appClock().today())});
-    if (!set)
-        return;
     QList<QList<QStandardItem*>> rows;
-    for (db.first(set); !db.atEnd(set); db.next(set)) {
-        // Name, card number and card type: columns 5, 4 and 3 of the table.
-        rows.prepend({new QStandardItem(db.read(set, 5).toString()),
-                      new QStandardItem(db.read(set, 4).toString()),
-                      new QStandardItem(db.read(set, 3).toString())});
+    if (set) {
+        for (db.first(set); !db.atEnd(set); db.next(set)) {
+            // Name, card number and card type: columns 5, 4 and 3 of the table.
+            rows.prepend({new QStandardItem(db.read(set, 5).toString()),
+                          new QStandardItem(db.read(set, 4).toString()),
+                          new QStandardItem(db.read(set, 3).toString())});
+        }
     }
+    const bool failed = !set || db.failed(set);
     db.closeSet(set);
+    if (failed) {
+        // A list cut short by a read error is not today's list.
+        for (const QList<QStandardItem*>& row : rows)
+            qDeleteAll(row);
+        showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("数据库连接失败"), MsgIcon::Warning);
+        return;
+    }
     QStandardItemModel* model = todaysModel(ui);
     model->removeRows(0, model->rowCount());
     for (const QList<QStandardItem*>& row : rows)

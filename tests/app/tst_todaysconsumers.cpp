@@ -173,6 +173,22 @@ private Q_SLOTS:
         QCOMPARE(countLabel()->text(), QStringLiteral("本日消费会员共计：1名"));
     }
 
+    // A read of the day's list that fails has its message, and the list
+    // shown stays the whole list of before.
+    void aFailedReadShowsTheMessageNotAShortList() {
+        for (const char* card : {"1001", "1002", "1003"})
+            addMember(QString::fromLatin1(card), QStringLiteral("张三"), QStringLiteral("2010-01-05"));
+        QVERIFY(m_main->bringUpFrontDesk());
+        const QList<QStringList> whole = todaysRows();
+        QCOMPARE(whole.size(), 3);
+        m_main->loadTodaysConsumers(); // the reopened handle's first check
+        failNthStatement(1);
+        m_main->loadTodaysConsumers();
+        failNthStatement(0);
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("数据库连接失败！")});
+        QCOMPARE(todaysRows(), whole);
+    }
+
     void memberPageShownListsEveryoneAgain() {
         addMember(QStringLiteral("1001"), QStringLiteral("张三"), QString());
         addMember(QStringLiteral("1002"), QStringLiteral("李四"), QString());
