@@ -68,8 +68,29 @@ public:
           m_database(std::move(database)), m_firstRow(firstRow), m_zeroText(zeroDayText()) {}
 
     void readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) override {
+        read(rows, columns, nullptr, cells);
+    }
+
+    bool readLongTexts(const std::vector<std::pair<int, qint64>>& rows, int columns,
+                       const std::vector<PlainTextBound>& bounds, GridCell* cells) override {
+        // Only keys close together: the others cost a lookup each anyway.
+        if (!isRange(rows))
+            return false;
+        return read(rows, columns, &bounds, cells);
+    }
+
+private:
+    static bool isRange(const std::vector<std::pair<int, qint64>>& rows) {
+        return !rows.empty() && std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        }) && rows.back().second - rows.front().second < 2 * qint64(rows.size());
+    }
+
+    // Reads the rows' records; with bounds, a text that surely fits is left empty.
+    bool read(const std::vector<std::pair<int, qint64>>& rows, int columns,
+              const std::vector<PlainTextBound>* bounds, GridCell* cells) {
         if (rows.empty())
-            return;
+            return true;
         for (size_t i = 0; i < rows.size(); ++i) {
             if (columns > 0) {
                 cells[i * size_t(columns)].number = rows[i].first - m_firstRow + 1;
@@ -78,45 +99,69 @@ public:
         }
         const auto db = m_database ? m_database() : nullptr;
         if (!db)
-            return;
-        const qint64 low = rows.front().second;
-        const qint64 high = rows.back().second;
+            return true;
         // Keys close together (a full listing) are read in one pass over their range.
-        const bool range = std::is_sorted(rows.begin(), rows.end(),
-                                          [](const auto& a, const auto& b) { return a.second < b.second; }) &&
-                           high - low < 2 * qint64(rows.size());
+        const bool range = isRange(rows);
         sqlite3_stmt* stmt = db->prepare(range ? m_selectRange : m_selectKey, {});
         if (!stmt)
-            return;
+            return true;
         // One read transaction for the block instead of one per lookup.
         DbTransaction reading(db);
         const SqlConnection::Row row{stmt};
         if (range) {
-            sqlite3_bind_int64(stmt, 1, low);
-            sqlite3_bind_int64(stmt, 2, high);
+            sqlite3_bind_int64(stmt, 1, rows.front().second);
+            sqlite3_bind_int64(stmt, 2, rows.back().second);
             size_t i = 0;
             while (i < rows.size() && sqlite3_step(stmt) == SQLITE_ROW) {
                 const qint64 key = sqlite3_column_int64(stmt, 0);
                 while (i < rows.size() && rows[i].second < key)
                     ++i; // gone since the listing
                 if (i < rows.size() && rows[i].second == key)
-                    readRecord(row, 1, cells + i++ * size_t(columns), columns);
+                    readRecord(row, 1, cells + i++ * size_t(columns), columns, bounds);
             }
         } else {
             for (size_t i = 0; i < rows.size(); ++i) {
                 sqlite3_bind_int64(stmt, 1, rows[i].second);
                 if (sqlite3_step(stmt) == SQLITE_ROW)
-                    readRecord(row, 1, cells + i * size_t(columns), columns);
+                    readRecord(row, 1, cells + i * size_t(columns), columns, bounds);
                 sqlite3_reset(stmt);
             }
         }
         sqlite3_finalize(stmt);
         reading.commit();
+        return true;
     }
 
-private:
-    // The record's fields from query column `first` on.
-    void readRecord(const SqlConnection::Row& row, int first, GridCell* out, int columns) {
+    // Whether the day column's text of the stored value surely fits without
+    // making it: a valid stored "YYYY-MM-DD..." shows as at most
+    // "0000年00月00日" or the zero date's text, NULL as the latter.
+    bool dayFits(const SqlConnection::Row& row, int field, const GridPageColumn& column,
+                 const PlainTextBound& bound) const {
+        const QString& zero = column.zeroDateText.isEmpty() ? m_zeroText : column.zeroDateText;
+        if (!fitsPlainBound(zero, bound))
+            return false;
+        if (sqlite3_column_type(row.stmt, field) == SQLITE_NULL)
+            return true;
+        static const QString longestDay = QStringLiteral("0000年00月00日");
+        if (!fitsPlainBound(longestDay, bound) || sqlite3_column_bytes(row.stmt, field) < 10)
+            return false;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(row.stmt, field));
+        const auto digits = [p](int at, int count) {
+            int value = 0;
+            for (int i = at; i < at + count; ++i) {
+                if (p[i] < '0' || p[i] > '9')
+                    return -1;
+                value = value * 10 + (p[i] - '0');
+            }
+            return value;
+        };
+        return p[4] == '-' && p[7] == '-' && QDate::isValid(digits(0, 4), digits(5, 2), digits(8, 2));
+    }
+
+    // The record's fields from query column `first` on; with bounds, a text
+    // that surely fits is left empty.
+    void readRecord(const SqlConnection::Row& row, int first, GridCell* out, int columns,
+                    const std::vector<PlainTextBound>* bounds) {
         const auto& fields = m_page.columns;
         for (int i = 0; i < int(fields.size()) && i + 1 < columns; ++i) {
             const GridPageColumn& column = fields[size_t(i)];
@@ -124,6 +169,10 @@ private:
             GridCell& cell = out[i + 1];
             switch (column.source) {
             case GridPageColumn::Text:
+                if (bounds && column.kind == ColumnKind::Text &&
+                    fitsPlainBound(reinterpret_cast<const char*>(sqlite3_column_text(row.stmt, field)),
+                                   sqlite3_column_bytes(row.stmt, field), (*bounds)[size_t(i + 1)]))
+                    break;
                 cell.text = row.text(field);
                 break;
             case GridPageColumn::Number:
@@ -131,6 +180,8 @@ private:
                 cell.isNumber = true;
                 break;
             case GridPageColumn::Day: {
+                if (bounds && dayFits(row, field, column, (*bounds)[size_t(i + 1)]))
+                    break;
                 const QString& text = m_days.text(row.text(field));
                 cell.text = !column.zeroDateText.isEmpty() && text == m_zeroText ? column.zeroDateText : text;
                 break;

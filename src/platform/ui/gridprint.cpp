@@ -208,27 +208,100 @@ private:
     }
 
     void measureRows() {
-        const int rows = m_grid.rowCount();
+        m_heights.assign(size_t(m_grid.rowCount()), -1);
+        measureKeyedRows();
+        for (int r = 0; r < m_grid.rowCount(); ++r)
+            if (m_heights[size_t(r)] < 0)
+                m_heights[size_t(r)] = measureRow(r);
+    }
+
+    double minimumRowHeight() const { return metrics(m_fonts.body).height() + 2 * padY(); }
+
+    double measureRow(int r) {
+        double h = minimumRowHeight();
+        for (int c = 0; c < m_grid.columnCount(); ++c) {
+            int right = c;
+            if (const CellRange* m = m_grid.mergeAt(r, c)) {
+                // Only a merge within one row sizes its row; taller ones are clipped to their rows.
+                if (m->top != r || m->left != c || m->bottom != m->top)
+                    continue;
+                right = m->right;
+            }
+            const QString text = m_grid.cellText(r, c);
+            if (text.isEmpty())
+                continue;
+            h = std::max(h, cellHeight(text, m_grid.cell(r, c).style, c, right));
+        }
+        return h;
+    }
+
+    // The widest advances of the plain characters (plainCharacterRanges) in
+    // the font, by class; room still to be set.
+    PlainTextBound plainBound(const QFont& font) {
+        FontMeasures& measures = m_measures[&font];
+        if (!measures.metrics)
+            measures.metrics.emplace(metrics(font));
+        PlainTextBound bound;
+        const PlainTextBound classes{0, 1, 2}; // each class's width its number
+        double* widest[] = {&bound.digit, &bound.ascii, &bound.wide};
+        for (const CharacterRange& range : plainCharacterRanges) {
+            for (char32_t c = range.first; c <= range.last; ++c) {
+                double& w = *widest[int(plainCharacterWidth(c, classes))];
+                w = std::max(w, measures.metrics->horizontalAdvance(QChar(char16_t(c))));
+            }
+        }
+        return bound;
+    }
+
+    // Whether a number's shown text (sign, digits, point) surely fits the bound.
+    static bool numberFits(double value, ColumnKind kind, const PlainTextBound& bound) {
+        static constexpr double powers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        if (bound.room < 0 || bound.digit <= 0)
+            return false;
+        const int characters = int(std::floor(bound.room * (1 - 1e-9) / bound.digit));
+        const double size = std::abs(value);
+        if (kind == ColumnKind::Money) {
+            // Sign, whole digits, point and two decimals; rounding may add a digit.
+            const int digits = std::min(characters - 4, 15);
+            return digits >= 1 && size < powers[digits] - 1;
+        }
+        // A whole number below 10^15 shows as its digits.
+        const int digits = std::min(characters - 1, 15);
+        return digits >= 1 && value == std::floor(value) && size < powers[digits];
+    }
+
+    // The rows read from the grid's row source, outside merges: only their
+    // texts that may not fit one line are made and measured, since a plain
+    // text whose characters' widest advances fit its column surely fits.
+    void measureKeyedRows() {
         const int cols = m_grid.columnCount();
-        m_heights.assign(size_t(rows), 0);
-        const double minimum = metrics(m_fonts.body).height() + 2 * padY();
-        for (int r = 0; r < rows; ++r) {
+        std::vector<bool> merged(size_t(m_grid.rowCount()), false);
+        for (const CellRange& m : m_grid.merges())
+            for (int r = m.top; r <= m.bottom; ++r)
+                merged[size_t(r)] = true;
+        const PlainTextBound plain = plainBound(m_fonts.body);
+        std::vector<PlainTextBound> bounds(static_cast<size_t>(cols), plain);
+        std::vector<ColumnKind> kinds(static_cast<size_t>(cols));
+        for (int c = 0; c < cols; ++c) {
+            kinds[size_t(c)] = m_grid.columnKind(c);
+            // The room of surelyFitsOneLine.
+            bounds[size_t(c)].room = std::max(width(c, c) - 2 * padX(), 1.0) * 0.98;
+        }
+        const double minimum = minimumRowHeight();
+        m_grid.readLongTexts(bounds, [&](int r, const GridCell* cells) {
+            if (merged[size_t(r)])
+                return;
             double h = minimum;
             for (int c = 0; c < cols; ++c) {
-                int right = c;
-                if (const CellRange* m = m_grid.mergeAt(r, c)) {
-                    // Only a merge within one row sizes its row; taller ones are clipped to their rows.
-                    if (m->top != r || m->left != c || m->bottom != m->top)
-                        continue;
-                    right = m->right;
-                }
-                const QString text = m_grid.cellText(r, c);
-                if (text.isEmpty())
+                const GridCell& cell = cells[c];
+                if (cell.isNumber ? numberFits(cell.number, kinds[size_t(c)], bounds[size_t(c)])
+                                  : cell.text.isEmpty())
                     continue;
-                h = std::max(h, cellHeight(text, m_grid.cell(r, c).style, c, right));
+                h = std::max(h, cellHeight(m_grid.shownText(cell, c), cell.style, c, c));
             }
             m_heights[size_t(r)] = h;
-        }
+        });
     }
 
     bool repeatsHeader() const {
