@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -62,14 +63,25 @@ struct Page {
     std::vector<double> tops; // from the top of the grid part of the page
 };
 
+// Row heights and pages of a grid on one page size and resolution.
+struct PrintLayout {
+    QRectF page;
+    int resolution = 0;
+    std::vector<double> heights;
+    std::vector<Page> pages;
+};
+
 class GridPainter {
 public:
     using PageFilter = std::function<bool(int page)>;
 
     // Pages the filter refuses are left blank but for their number: the
-    // pagination stays that of the whole grid.
-    GridPainter(QPrinter* printer, const GridControl& grid, PageFilter paints = {})
-        : m_printer(printer), m_grid(grid), m_paints(std::move(paints)) {}
+    // pagination stays that of the whole grid. A layout given is used when
+    // it is of the printer's page and resolution, else made anew into it.
+    GridPainter(QPrinter* printer, const GridControl& grid, PageFilter paints = {},
+                std::shared_ptr<PrintLayout> layout = {})
+        : m_printer(printer), m_grid(grid), m_paints(std::move(paints)),
+          m_layout(layout ? std::move(layout) : std::make_shared<PrintLayout>()) {}
 
     void paint() {
         QPainter painter;
@@ -81,9 +93,14 @@ public:
         m_fonts =
             PrintFonts(m_grid.printFontName().isEmpty() ? m_grid.font().family() : m_grid.printFontName(),
                        bodyPoints(pixelScale));
-        measureRows();
-        paginate();
-        for (size_t i = 0; i < m_pages.size(); ++i) {
+        if (m_layout->page != m_page || m_layout->resolution != m_printer->resolution() ||
+            m_layout->heights.empty()) {
+            measureRows();
+            paginate();
+            m_layout->page = m_page;
+            m_layout->resolution = m_printer->resolution();
+        }
+        for (size_t i = 0; i < m_layout->pages.size(); ++i) {
             if (i > 0)
                 m_printer->newPage();
             if (!m_paints || m_paints(int(i)))
@@ -208,11 +225,11 @@ private:
     }
 
     void measureRows() {
-        m_heights.assign(size_t(m_grid.rowCount()), -1);
+        m_layout->heights.assign(size_t(m_grid.rowCount()), -1);
         measureKeyedRows();
         for (int r = 0; r < m_grid.rowCount(); ++r)
-            if (m_heights[size_t(r)] < 0)
-                m_heights[size_t(r)] = measureRow(r);
+            if (m_layout->heights[size_t(r)] < 0)
+                m_layout->heights[size_t(r)] = measureRow(r);
     }
 
     double minimumRowHeight() const { return metrics(m_fonts.body).height() + 2 * padY(); }
@@ -300,7 +317,7 @@ private:
                     continue;
                 h = std::max(h, cellHeight(m_grid.shownText(cell, c), cell.style, c, c));
             }
-            m_heights[size_t(r)] = h;
+            m_layout->heights[size_t(r)] = h;
         });
     }
 
@@ -320,32 +337,32 @@ private:
         const int rows = m_grid.rowCount();
         const bool repeat = rows > 1 && repeatsHeader();
         const double bottom = m_page.height() - footerHeight();
-        m_pages.assign(1, Page());
+        m_layout->pages.assign(1, Page());
         double y = 0;
         double limit = bottom - titleHeight();
         bool pageHasRows = false;
         for (int r = 0; r < rows; ++r) {
-            const double h = m_heights[size_t(r)];
+            const double h = m_layout->heights[size_t(r)];
             if (pageHasRows && y + h > limit) {
-                m_pages.emplace_back();
+                m_layout->pages.emplace_back();
                 y = 0;
                 limit = bottom;
                 pageHasRows = false;
                 if (repeat) {
-                    m_pages.back().rows.push_back(0);
-                    m_pages.back().tops.push_back(0);
-                    y = m_heights[0];
+                    m_layout->pages.back().rows.push_back(0);
+                    m_layout->pages.back().tops.push_back(0);
+                    y = m_layout->heights[0];
                 }
             }
-            m_pages.back().rows.push_back(r);
-            m_pages.back().tops.push_back(y);
+            m_layout->pages.back().rows.push_back(r);
+            m_layout->pages.back().tops.push_back(y);
             y += h;
             pageHasRows = true;
         }
     }
 
     void paintPage(int index) {
-        const Page& page = m_pages[size_t(index)];
+        const Page& page = m_layout->pages[size_t(index)];
         double gridTop = 0;
         if (index == 0 && !m_grid.printTitle().isEmpty()) {
             m_painter->setFont(m_fonts.title);
@@ -361,7 +378,7 @@ private:
             for (int c = 0; c < cols; ++c) {
                 if (m_grid.mergeAt(r, c) || width(c, c) <= 0)
                     continue;
-                paintCell(QRectF(m_x[size_t(c)], top, width(c, c), m_heights[size_t(r)]), r, c);
+                paintCell(QRectF(m_x[size_t(c)], top, width(c, c), m_layout->heights[size_t(r)]), r, c);
             }
         }
         paintMerges(page, gridTop);
@@ -387,7 +404,7 @@ private:
                        m.contains(page.rows[last + 1], m.left))
                     ++last;
                 const double top = gridTop + page.tops[i];
-                const double bottom = gridTop + page.tops[last] + m_heights[size_t(page.rows[last])];
+                const double bottom = gridTop + page.tops[last] + m_layout->heights[size_t(page.rows[last])];
                 paintCell(QRectF(m_x[size_t(m.left)], top, width(m.left, m.right), bottom - top), m.top,
                           m.left);
                 i = last + 1;
@@ -433,7 +450,7 @@ private:
     void paintFooter(int index) {
         m_painter->setFont(m_fonts.footer);
         m_painter->setPen(Qt::black);
-        const QString text = QStringLiteral("第 %1 页，共 %2 页").arg(index + 1).arg(m_pages.size());
+        const QString text = QStringLiteral("第 %1 页，共 %2 页").arg(index + 1).arg(m_layout->pages.size());
         m_painter->drawText(QRectF(0, m_page.height() - footerHeight(), m_page.width(), footerHeight()),
                             Qt::AlignCenter | Qt::TextSingleLine, text);
     }
@@ -445,8 +462,7 @@ private:
     QPainter* m_painter = nullptr;
     QRectF m_page;
     std::vector<double> m_x;
-    std::vector<double> m_heights;
-    std::vector<Page> m_pages;
+    std::shared_ptr<PrintLayout> m_layout;
     struct FontMeasures {
         std::optional<QFontMetricsF> metrics;
         QHash<char16_t, double> advances;
@@ -491,19 +507,24 @@ void showGridPrintPreview(GridControl* grid, QWidget* parent) {
     constexpr int pagesBefore = 2;
     constexpr int pagesAfter = 3;
     int shown = 0; // of the pages last painted, counted from 0
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [grid, &shown](QPrinter* target) {
-                         const QPaintEngine* engine = target->paintEngine();
-                         if (!engine || engine->type() != QPaintEngine::Picture) {
-                             paintGrid(target, *grid);
-                             return;
-                         }
-                         installFontSubstitutes();
-                         const int around = shown;
-                         GridPainter(target, *grid, [around](int page) {
-                             return page >= around - pagesBefore && page <= around + pagesAfter;
-                         }).paint();
-                     });
+    // The grid cannot change under the modal preview: its rows are measured
+    // once per page size.
+    auto layout = std::make_shared<PrintLayout>();
+    QObject::connect(
+        &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [grid, &shown, layout](QPrinter* target) {
+            const QPaintEngine* engine = target->paintEngine();
+            if (!engine || engine->type() != QPaintEngine::Picture) {
+                paintGrid(target, *grid);
+                return;
+            }
+            installFontSubstitutes();
+            const int around = shown;
+            GridPainter(
+                target, *grid,
+                [around](int page) { return page >= around - pagesBefore && page <= around + pagesAfter; },
+                layout)
+                .paint();
+        });
     if (preview) {
         QObject::connect(preview, &QPrintPreviewWidget::previewChanged, &dialog, [preview, &shown] {
             const int current = preview->currentPage() - 1;
