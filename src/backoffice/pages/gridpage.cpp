@@ -100,6 +100,8 @@ private:
         const auto db = m_database ? m_database() : nullptr;
         if (!db)
             return true;
+        if (bounds)
+            boundDays(*bounds);
         // Keys close together (a full listing) are read in one pass over their range.
         const bool range = isRange(rows);
         sqlite3_stmt* stmt = db->prepare(range ? m_selectRange : m_selectKey, {});
@@ -132,18 +134,24 @@ private:
         return true;
     }
 
-    // Whether the day column's text of the stored value surely fits without
-    // making it: a valid stored "YYYY-MM-DD..." shows as at most
-    // "0000年00月00日" or the zero date's text, NULL as the latter.
-    bool dayFits(const SqlConnection::Row& row, int field, const GridPageColumn& column,
-                 const PlainTextBound& bound) const {
-        const QString& zero = column.zeroDateText.isEmpty() ? m_zeroText : column.zeroDateText;
-        if (!fitsPlainBound(zero, bound))
-            return false;
+    // Which day columns' texts surely fit their bounds: a valid stored
+    // "YYYY-MM-DD..." shows as at most "0000年00月00日" or the zero date's
+    // text, NULL as the latter.
+    void boundDays(const std::vector<PlainTextBound>& bounds) {
+        static const QString longestDay = QStringLiteral("0000年00月00日");
+        m_daysFit.assign(m_page.columns.size(), false);
+        for (size_t i = 0; i < m_page.columns.size() && i + 1 < bounds.size(); ++i) {
+            const GridPageColumn& column = m_page.columns[i];
+            const QString& zero = column.zeroDateText.isEmpty() ? m_zeroText : column.zeroDateText;
+            m_daysFit[i] = fitsPlainBound(zero, bounds[i + 1]) && fitsPlainBound(longestDay, bounds[i + 1]);
+        }
+    }
+
+    // Whether the stored value shows as one of the texts boundDays judged on.
+    static bool isPlainDay(const SqlConnection::Row& row, int field) {
         if (sqlite3_column_type(row.stmt, field) == SQLITE_NULL)
             return true;
-        static const QString longestDay = QStringLiteral("0000年00月00日");
-        if (!fitsPlainBound(longestDay, bound) || sqlite3_column_bytes(row.stmt, field) < 10)
+        if (sqlite3_column_bytes(row.stmt, field) < 10)
             return false;
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(row.stmt, field));
         const auto digits = [p](int at, int count) {
@@ -180,7 +188,7 @@ private:
                 cell.isNumber = true;
                 break;
             case GridPageColumn::Day: {
-                if (bounds && dayFits(row, field, column, (*bounds)[size_t(i + 1)]))
+                if (bounds && m_daysFit[size_t(i)] && isPlainDay(row, field))
                     break;
                 const QString& text = m_days.text(row.text(field));
                 cell.text = !column.zeroDateText.isEmpty() && text == m_zeroText ? column.zeroDateText : text;
@@ -197,6 +205,7 @@ private:
     int m_firstRow;
     QString m_zeroText;
     DayTextCache m_days;
+    std::vector<bool> m_daysFit; // by field, for the bounds of the last sizing read
 };
 
 } // namespace

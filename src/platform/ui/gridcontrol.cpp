@@ -73,7 +73,7 @@ private:
 } // namespace
 
 double plainCharacterWidth(char32_t c, const PlainTextBound& bound) {
-    if ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.')
+    if (c >= u'0' && c <= u'9')
         return bound.digit;
     if (c >= 0x20 && c <= 0x7e)
         return bound.ascii;

@@ -55,7 +55,7 @@ inline constexpr CharacterRange plainCharacterRanges[] = {
 // Widths that bound a text of plain characters from its characters alone:
 // each counts the widest of its class.
 struct PlainTextBound {
-    double digit = 0; // "0"-"9", "+", "-", "."
+    double digit = 0; // "0"-"9"
     double ascii = 0; // the other printable ASCII characters
     double wide = 0;  // the other plain characters
     double room = -1; // the width to fit; negative: no text surely fits

@@ -75,8 +75,8 @@ class GridPainter {
 public:
     using PageFilter = std::function<bool(int page)>;
 
-    // Pages the filter refuses are left blank but for their number: the
-    // pagination stays that of the whole grid. A layout given is used when
+    // Pages the filter refuses are left blank (a grid of a million rows has
+    // tens of thousands): the pagination stays that of the whole grid. A layout given is used when
     // it is of the printer's page and resolution, else made anew into it.
     GridPainter(QPrinter* printer, const GridControl& grid, PageFilter paints = {},
                 std::shared_ptr<PrintLayout> layout = {})
@@ -105,8 +105,6 @@ public:
                 m_printer->newPage();
             if (!m_paints || m_paints(int(i)))
                 paintPage(int(i));
-            else
-                paintFooter(int(i));
         }
         painter.end();
     }
@@ -202,9 +200,38 @@ private:
         return measures.metrics->height();
     }
 
+    // Whether every string of n digits lays out as every other: the font
+    // gives each digit the same advance and each pair of them their sum.
+    bool digitsAlike(const QFont& font) {
+        FontMeasures& measures = m_measures[&font];
+        if (!measures.digitsAlike) {
+            const QFontMetricsF m = metrics(font);
+            const double one = m.horizontalAdvance(QChar(u'0'));
+            bool alike = true;
+            for (char16_t a = u'0'; alike && a <= u'9'; ++a) {
+                alike = m.horizontalAdvance(QChar(a)) == one;
+                for (char16_t b = u'0'; alike && b <= u'9'; ++b)
+                    alike = m.horizontalAdvance(QString(QChar(a)) + QChar(b)) == 2 * one;
+            }
+            measures.digitsAlike = alike;
+        }
+        return *measures.digitsAlike;
+    }
+
+    static bool isDigits(const QString& text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    }
+
     double textHeight(const QString& text, const QFont& font, double innerWidth) {
         if (text.isEmpty() || surelyFitsOneLine(text, font, innerWidth))
             return lineHeight(font);
+        // Running numbers of a long grid are many texts of few lengths.
+        if (isDigits(text) && digitsAlike(font))
+            return measuredHeight(QString(text.size(), u'0'), font, innerWidth);
+        return measuredHeight(text, font, innerWidth);
+    }
+
+    double measuredHeight(const QString& text, const QFont& font, double innerWidth) {
         // A text near or over the width ("此卡尚未消费" in a narrow column) is
         // laid out once per font and width.
         QHash<QString, double>& known = m_measures[&font].heights[qint64(std::llround(innerWidth * 64))];
@@ -270,21 +297,22 @@ private:
         return bound;
     }
 
-    // Whether a number's shown text (sign, digits, point) surely fits the bound.
+    // Whether a number's shown text (digits, a sign and a point) surely fits the bound.
     static bool numberFits(double value, ColumnKind kind, const PlainTextBound& bound) {
         static constexpr double powers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         if (bound.room < 0 || bound.digit <= 0)
             return false;
-        const int characters = int(std::floor(bound.room * (1 - 1e-9) / bound.digit));
+        // Room for the digits beside a sign and a point.
+        const int characters = int(std::floor((bound.room * (1 - 1e-9) - 2 * bound.ascii) / bound.digit));
         const double size = std::abs(value);
         if (kind == ColumnKind::Money) {
-            // Sign, whole digits, point and two decimals; rounding may add a digit.
-            const int digits = std::min(characters - 4, 15);
+            // Whole digits and two decimals; rounding may add a digit.
+            const int digits = std::min(characters - 2, 15);
             return digits >= 1 && size < powers[digits] - 1;
         }
         // A whole number below 10^15 shows as its digits.
-        const int digits = std::min(characters - 1, 15);
+        const int digits = std::min(characters, 15);
         return digits >= 1 && value == std::floor(value) && size < powers[digits];
     }
 
@@ -467,6 +495,7 @@ private:
         std::optional<QFontMetricsF> metrics;
         QHash<char16_t, double> advances;
         std::map<qint64, QHash<QString, double>> heights; // of laid out texts, by width
+        std::optional<bool> digitsAlike;
     };
     std::map<const QFont*, FontMeasures> m_measures; // of the print fonts
     std::vector<QRectF> m_lines;                     // of the page being painted
