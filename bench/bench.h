@@ -19,6 +19,9 @@ struct BenchRun {
     static void print(const QString& name, const QString& value);
 };
 
+// The resident memory now.
+long residentMegabytes();
+
 using BenchGroup = void (*)(BenchRun&);
 
 // For use at namespace scope through MC_BENCH_GROUP.

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int kExportRows = 65000;
@@ -71,6 +73,8 @@ void officeFigures(BenchRun& run) {
     {
         BackOfficeWindow office;
         run.figure(QStringLiteral("loadMemberGrid"), [&office] { office.loadMemberGrid(); });
+        BenchRun::print(QStringLiteral("rss before the print preview"),
+                        QString::number(residentMegabytes()) + QStringLiteral(" MB"));
         // Until the preview shows its first page, then closed.
         run.figure(QStringLiteral("printGridPreview first page"), [&office] {
             QTimer::singleShot(0, [] {
@@ -79,6 +83,10 @@ void officeFigures(BenchRun& run) {
             });
             office.memberGridPage()->printPreview();
         });
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        BenchRun::print(QStringLiteral("peak-rss after the print preview"),
+                        QString::number(usage.ru_maxrss / 1024) + QStringLiteral(" MB"));
 
         auto db = main.desk().数据库连接1.connection();
         StatisticsPage* consumption = office.statisticsPage(BackOfficeWindow::ConsumptionPage);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
 
 #include <sys/resource.h>
@@ -60,6 +61,14 @@ bool fillInChild(const TestProgramDir& dir, int members) {
 }
 
 } // namespace
+
+long residentMegabytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) / (1024 * 1024) : 0;
+}
 
 bool registerBenchGroup(int rank, const char* name, BenchGroup group) {
     groups().push_back({rank, QString::fromUtf8(name), group});

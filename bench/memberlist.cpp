@@ -16,14 +16,6 @@
 
 namespace {
 
-long residentMegabytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) / (1024 * 1024) : 0;
-}
-
 struct Search {
     int mode;       // item of 组合框查询方式
     QString column; // the column that mode searches

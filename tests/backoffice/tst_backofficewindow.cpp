@@ -344,6 +344,66 @@ private Q_SLOTS:
         QVERIFY2(pdf.fonts.contains("CJKsc", Qt::CaseInsensitive),
                  qPrintable(pdf.fonts)); // Simplified Chinese forms
     }
+
+    // The member grid reads its rows by key and sizes them for printing from
+    // the texts that may not fit one line; the print is the same as of a
+    // grid holding the same cells: every word on the same page at the same height.
+    void printOfKeyedMemberRowsAsOfHeldCells() {
+        BackOfficeFixture f;
+        const QStringList addresses{"厦门路1号", "福建省厦门市思明区湖滨南路123号湖滨南路123号", "",
+                                    "Flat 12B\nBlock 3", QStringLiteral("笑\U0001F600")};
+        for (int i = 0; i < 150; ++i) {
+            TestMember m = i % 2 ? zhang() : li();
+            m.card = QStringLiteral("A%1").arg(1000 + i);
+            m.address = addresses[i % addresses.size()];
+            m.remark = i % 7 == 0 ? QStringLiteral("此卡已挂失！此卡已挂失！") : QString();
+            m.expiry = i % 3 == 0   ? QStringLiteral("2026-12-31")
+                       : i % 3 == 1 ? QStringLiteral("2026-13-40")
+                                    : QString();
+            m.lastUse = i % 4 == 0 ? QStringLiteral("2010-01-05 10:20:30") : QString();
+            m.balance = i % 5 == 0 ? 123456789.125 : i * 0.5;
+            m.points = i % 6 == 0 ? 1e13 + 0.5 : i;
+            m.idNumber = i % 2 ? std::optional<QString>(QStringLiteral("350200198001011234")) : std::nullopt;
+            QVERIFY(f.addMember(m));
+        }
+        BackOfficeWindow* w = f.openBackOffice();
+        const GridControl& keyed = *w->ui->高级表格会员数据;
+        QCOMPARE(keyed.rowCount(), 152);
+        GridControl held;
+        held.setFont(keyed.font());
+        held.setColumnCount(keyed.columnCount());
+        held.setRowCount(keyed.rowCount());
+        for (int c = 0; c < keyed.columnCount(); ++c) {
+            held.setColumnWidth(c, keyed.columnWidth(c));
+            held.setColumnKind(c, keyed.columnKind(c));
+        }
+        for (int r = 0; r < keyed.rowCount(); ++r) {
+            for (int c = 0; c < keyed.columnCount(); ++c) {
+                const GridCell& cell = keyed.cell(r, c);
+                if (cell.isNumber)
+                    held.setCellNumber(r, c, cell.number);
+                else
+                    held.setCellText(r, c, cell.text);
+            }
+        }
+        held.setHeaderStyle({0, 0, 0, keyed.columnCount() - 1});
+        for (GridControl* g : {const_cast<GridControl*>(&keyed), &held}) {
+            g->setPrintTitle(QStringLiteral("统计会员详细信息"));
+            g->setPrintFontName(QStringLiteral("宋体"));
+        }
+        QTemporaryDir a, b;
+        const PdfText fromKeys = BackOfficeFixture::printed(keyed, a.path());
+        const PdfText fromCells = BackOfficeFixture::printed(held, b.path());
+        QVERIFY(fromCells.pages.size() > 3);
+        QCOMPARE(fromKeys.pages.size(), fromCells.pages.size());
+        QCOMPARE(fromKeys.words.size(), fromCells.words.size());
+        for (qsizetype i = 0; i < fromCells.words.size(); ++i) {
+            const PdfWord& x = fromCells.words[i];
+            const PdfWord& y = fromKeys.words[i];
+            QVERIFY2(x.text == y.text && x.page == y.page && qFuzzyCompare(x.yMin, y.yMin),
+                     qPrintable(x.text + " / " + y.text));
+        }
+    }
 };
 
 QTEST_MAIN(TestBackOfficeWindow)

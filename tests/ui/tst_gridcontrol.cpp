@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <numeric>
+
 namespace {
 
 // A member-page-like grid: a styled header row, rows of text and numbers, a totals row.
@@ -73,6 +75,50 @@ public:
     int read = 0;
 };
 
+// Rows of given cells by key (the key is the index of the row's cells);
+// sizing reads leave the texts empty that surely fit.
+class KeyedCells final : public GridRowSource {
+public:
+    explicit KeyedCells(std::vector<std::vector<GridCell>> rows) : m_rows(std::move(rows)) {}
+    void readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) override {
+        read(rows, columns, nullptr, cells);
+    }
+    bool readLongTexts(const std::vector<std::pair<int, qint64>>& rows, int columns,
+                       const std::vector<PlainTextBound>& bounds, GridCell* cells) override {
+        read(rows, columns, &bounds, cells);
+        ++sizingReads;
+        return true;
+    }
+    int sizingReads = 0;
+
+private:
+    void read(const std::vector<std::pair<int, qint64>>& rows, int columns,
+              const std::vector<PlainTextBound>* bounds, GridCell* cells) const {
+        for (const auto& [row, key] : rows) {
+            for (int c = 0; c < columns; ++c) {
+                cells[c] = m_rows[size_t(key)][size_t(c)];
+                if (bounds && !cells[c].isNumber && fitsPlainBound(cells[c].text, (*bounds)[size_t(c)]))
+                    cells[c].text.clear();
+            }
+            cells += columns;
+        }
+    }
+    std::vector<std::vector<GridCell>> m_rows;
+};
+
+GridCell textCell(const QString& text) {
+    GridCell cell;
+    cell.text = text;
+    return cell;
+}
+
+GridCell numberCell(double value) {
+    GridCell cell;
+    cell.number = value;
+    cell.isNumber = true;
+    return cell;
+}
+
 } // namespace
 
 class TestGridControl : public QObject {
@@ -97,6 +143,7 @@ private Q_SLOTS:
     void printsMergedTitleBlock();
     void previewOpensWithTitleAndFont();
     void previewOfManyPagesPrintsEveryPage();
+    void keyedRowsPrintAsHeldRows();
 };
 
 void TestGridControl::headerRowIsAnOrdinaryRow() {
@@ -561,6 +608,102 @@ void TestGridControl::previewOfManyPagesPrintsEveryPage() {
     QCOMPARE(printed.pages.size(), pages);
     for (const QString& word : QStringList{"A1001", "A1300", "A1600", "合计："})
         QVERIFY2(printed.all().contains(word), qPrintable(word));
+}
+
+// Keyed rows are sized from the texts that may not fit one line only; the
+// print must be the same as of the same cells held by the grid: every word
+// on the same page at the same height.
+void TestGridControl::keyedRowsPrintAsHeldRows() {
+    QStringList texts{
+        "",
+        "积分卡",
+        "86-100001",
+        "13912345678",
+        "350200198001011234",
+        "福建省厦门市思明区湖滨南路123号",
+        "WWWWWWWWWWWW",
+        "第一行\n第二行",
+        QStringLiteral("笑\U0001F600笑"),
+        "ＡＢＣ，（全角）",
+        "厦门市思明区鹭江道一号鹭江道一号鹭江道一号",
+        "é accent",
+    };
+    // Every length up to past a column's width, ideographs and digits.
+    for (int n = 1; n <= 14; ++n)
+        texts << QString("鹭江道思明区湖滨南路嘉禾").left(n) + QString(n / 12, u'路')
+              << QString("86-1234567890123456789012").left(2 * n);
+    const double numbers[] = {0, 5000, -12.5, 123456789, 1e14, 1234567.25, 0.000123};
+    const int widths[] = {50, 60, 100, 80, 80, 80, 200, 45};
+    const int columns = int(std::size(widths));
+    std::vector<std::vector<GridCell>> rows;
+    for (int i = 0; i < 400; ++i) {
+        std::vector<GridCell> row;
+        row.push_back(numberCell(i + 1));
+        for (int c = 1; c < columns; ++c) {
+            if (c == 4 || c == 5)
+                row.push_back(numberCell(numbers[size_t(i * c) % std::size(numbers)]));
+            else
+                row.push_back(textCell(texts[(i * 7 + c * 3) % texts.size()]));
+        }
+        rows.push_back(std::move(row));
+    }
+    const auto shape = [&](GridControl& g) {
+        g.setColumnCount(columns);
+        for (int c = 0; c < columns; ++c)
+            g.setColumnWidth(c, widths[c]);
+        g.setColumnKind(4, ColumnKind::Numeric);
+        g.setColumnKind(5, ColumnKind::Money);
+        g.setRowCount(2);
+        g.setHeaderStyle({0, 0, 0, columns - 1});
+        for (int c = 0; c < columns; ++c)
+            g.setCellText(0, c, QStringLiteral("列%1").arg(c));
+        g.setCellText(1, 0, "合计：");
+        g.setPrintTitle("统计会员详细信息");
+        g.setPrintFontName("宋体");
+    };
+    GridControl held;
+    shape(held);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int r = int(i) + 1;
+        held.insertRow(r);
+        for (int c = 0; c < columns; ++c) {
+            const GridCell& cell = rows[i][size_t(c)];
+            if (cell.isNumber)
+                held.setCellNumber(r, c, cell.number);
+            else
+                held.setCellText(r, c, cell.text);
+        }
+    }
+    GridControl keyed;
+    shape(keyed);
+    std::vector<qint64> keys(rows.size());
+    std::iota(keys.begin(), keys.end(), 0);
+    auto source = std::make_shared<KeyedCells>(rows);
+    keyed.insertKeyedRows(1, keys, source);
+    // A merge over keyed rows sizes them as before.
+    keyed.merge({40, 6, 41, 7});
+    held.merge({40, 6, 41, 7});
+
+    QTemporaryDir dir;
+    const PdfText a = readPdf(printToPdf(held, dir.path(), QPageLayout::Portrait));
+    QVERIFY(source->sizingReads == 0);
+    const PdfText b = readPdf(printToPdf(keyed, dir.path(), QPageLayout::Portrait));
+    QVERIFY(source->sizingReads > 0);
+    QVERIFY(a.pages.size() > 5);
+    QCOMPARE(b.pages.size(), a.pages.size());
+    QCOMPARE(b.words.size(), a.words.size());
+    for (qsizetype i = 0; i < a.words.size(); ++i) {
+        const PdfWord& x = a.words[i];
+        const PdfWord& y = b.words[i];
+        QVERIFY2(x.text == y.text && x.page == y.page && qFuzzyCompare(x.yMin, y.yMin),
+                 qPrintable(QStringLiteral("%1 on %2 at %3 / %4 on %5 at %6")
+                                .arg(x.text)
+                                .arg(x.page)
+                                .arg(x.yMin)
+                                .arg(y.text)
+                                .arg(y.page)
+                                .arg(y.yMin)));
+    }
 }
 
 QTEST_MAIN(TestGridControl)

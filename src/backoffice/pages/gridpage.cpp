@@ -71,8 +71,29 @@ public:
           m_unreadable(std::move(unreadable)) {}
 
     void readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) override {
+        read(rows, columns, nullptr, cells);
+    }
+
+    bool readLongTexts(const std::vector<std::pair<int, qint64>>& rows, int columns,
+                       const std::vector<PlainTextBound>& bounds, GridCell* cells) override {
+        // Only keys close together: the others cost a lookup each anyway.
+        if (!isRange(rows))
+            return false;
+        return read(rows, columns, &bounds, cells);
+    }
+
+private:
+    static bool isRange(const std::vector<std::pair<int, qint64>>& rows) {
+        return !rows.empty() && std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        }) && rows.back().second - rows.front().second < 2 * qint64(rows.size());
+    }
+
+    // Reads the rows' records; with bounds, a text that surely fits is left empty.
+    bool read(const std::vector<std::pair<int, qint64>>& rows, int columns,
+              const std::vector<PlainTextBound>* bounds, GridCell* cells) {
         if (rows.empty())
-            return;
+            return true;
         for (size_t i = 0; i < rows.size(); ++i) {
             if (columns > 0) {
                 cells[i * size_t(columns)].number = rows[i].first - m_firstRow + 1;
@@ -81,25 +102,23 @@ public:
         }
         const auto db = m_database ? m_database() : nullptr;
         if (!db)
-            return;
-        const qint64 low = rows.front().second;
-        const qint64 high = rows.back().second;
+            return true;
+        if (bounds)
+            boundDays(*bounds);
         // Keys close together (a full listing) are read in one pass over their range.
-        const bool range = std::is_sorted(rows.begin(), rows.end(),
-                                          [](const auto& a, const auto& b) { return a.second < b.second; }) &&
-                           high - low < 2 * qint64(rows.size());
+        const bool range = isRange(rows);
         sqlite3_stmt* stmt = db->prepare(range ? m_selectRange : m_selectKey, {});
         if (!stmt) {
             m_unreadable();
-            return;
+            return true;
         }
         bool failed = false;
         // One read transaction for the block instead of one per lookup.
         DbTransaction reading(db);
         const SqlConnection::Row row{stmt};
         if (range) {
-            sqlite3_bind_int64(stmt, 1, low);
-            sqlite3_bind_int64(stmt, 2, high);
+            sqlite3_bind_int64(stmt, 1, rows.front().second);
+            sqlite3_bind_int64(stmt, 2, rows.back().second);
             size_t i = 0;
             int rc = SQLITE_DONE;
             while (i < rows.size() && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -107,7 +126,7 @@ public:
                 while (i < rows.size() && rows[i].second < key)
                     ++i; // gone since the listing
                 if (i < rows.size() && rows[i].second == key)
-                    readRecord(row, 1, cells + i++ * size_t(columns), columns);
+                    readRecord(row, 1, cells + i++ * size_t(columns), columns, bounds);
             }
             failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
         } else {
@@ -115,7 +134,7 @@ public:
                 sqlite3_bind_int64(stmt, 1, rows[i].second);
                 const int rc = sqlite3_step(stmt);
                 if (rc == SQLITE_ROW)
-                    readRecord(row, 1, cells + i * size_t(columns), columns);
+                    readRecord(row, 1, cells + i * size_t(columns), columns, bounds);
                 failed = failed || (rc != SQLITE_ROW && rc != SQLITE_DONE);
                 sqlite3_reset(stmt);
             }
@@ -124,11 +143,45 @@ public:
         reading.commit();
         if (failed)
             m_unreadable();
+        return true;
     }
 
-private:
-    // The record's fields from query column `first` on.
-    void readRecord(const SqlConnection::Row& row, int first, GridCell* out, int columns) {
+    // Which day columns' texts surely fit their bounds: a valid stored
+    // "YYYY-MM-DD..." shows as at most "0000年00月00日" or the zero date's
+    // text, NULL as the latter.
+    void boundDays(const std::vector<PlainTextBound>& bounds) {
+        static const QString longestDay = QStringLiteral("0000年00月00日");
+        m_daysFit.assign(m_page.columns.size(), false);
+        for (size_t i = 0; i < m_page.columns.size() && i + 1 < bounds.size(); ++i) {
+            const GridPageColumn& column = m_page.columns[i];
+            const QString& zero = column.zeroDateText.isEmpty() ? m_zeroText : column.zeroDateText;
+            m_daysFit[i] = fitsPlainBound(zero, bounds[i + 1]) && fitsPlainBound(longestDay, bounds[i + 1]);
+        }
+    }
+
+    // Whether the stored value shows as one of the texts boundDays judged on.
+    static bool isPlainDay(const SqlConnection::Row& row, int field) {
+        if (sqlite3_column_type(row.stmt, field) == SQLITE_NULL)
+            return true;
+        if (sqlite3_column_bytes(row.stmt, field) < 10)
+            return false;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(row.stmt, field));
+        const auto digits = [p](int at, int count) {
+            int value = 0;
+            for (int i = at; i < at + count; ++i) {
+                if (p[i] < '0' || p[i] > '9')
+                    return -1;
+                value = value * 10 + (p[i] - '0');
+            }
+            return value;
+        };
+        return p[4] == '-' && p[7] == '-' && QDate::isValid(digits(0, 4), digits(5, 2), digits(8, 2));
+    }
+
+    // The record's fields from query column `first` on; with bounds, a text
+    // that surely fits is left empty.
+    void readRecord(const SqlConnection::Row& row, int first, GridCell* out, int columns,
+                    const std::vector<PlainTextBound>* bounds) {
         const auto& fields = m_page.columns;
         for (int i = 0; i < int(fields.size()) && i + 1 < columns; ++i) {
             const GridPageColumn& column = fields[size_t(i)];
@@ -136,6 +189,10 @@ private:
             GridCell& cell = out[i + 1];
             switch (column.source) {
             case GridPageColumn::Text:
+                if (bounds && column.kind == ColumnKind::Text &&
+                    fitsPlainBound(reinterpret_cast<const char*>(sqlite3_column_text(row.stmt, field)),
+                                   sqlite3_column_bytes(row.stmt, field), (*bounds)[size_t(i + 1)]))
+                    break;
                 cell.text = row.text(field);
                 break;
             case GridPageColumn::Number:
@@ -143,6 +200,8 @@ private:
                 cell.isNumber = true;
                 break;
             case GridPageColumn::Day: {
+                if (bounds && m_daysFit[size_t(i)] && isPlainDay(row, field))
+                    break;
                 const QString& text = m_days.text(row.text(field));
                 if (text != m_zeroText)
                     cell.text = text;
@@ -162,6 +221,7 @@ private:
     QString m_zeroText;
     DayTextCache m_days;
     std::function<void()> m_unreadable;
+    std::vector<bool> m_daysFit; // by field, for the bounds of the last sizing read
 };
 
 } // namespace

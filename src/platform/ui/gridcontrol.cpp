@@ -45,7 +45,73 @@ QString shownText(const GridCell& cell, ColumnKind kind) {
     return numberText(cell.number);
 }
 
+bool isPlainCharacter(char32_t c) {
+    for (const CharacterRange& range : plainCharacterRanges)
+        if (c >= range.first && c <= range.last)
+            return true;
+    return false;
+}
+
+// The class widths of a text's characters added up against the room.
+class PlainWidthSum {
+public:
+    // Kept clear of the rounding in the printing's own sum of advances.
+    explicit PlainWidthSum(const PlainTextBound& bound) : m_bound(bound), m_room(bound.room * (1 - 1e-9)) {}
+    // False once the character is not plain or the room is passed.
+    bool add(char32_t c) {
+        const double w = plainCharacterWidth(c, m_bound);
+        m_width += w;
+        return w >= 0 && m_width <= m_room;
+    }
+
+private:
+    const PlainTextBound& m_bound;
+    double m_room;
+    double m_width = 0;
+};
+
 } // namespace
+
+double plainCharacterWidth(char32_t c, const PlainTextBound& bound) {
+    if (c >= u'0' && c <= u'9')
+        return bound.digit;
+    if (c >= 0x20 && c <= 0x7e)
+        return bound.ascii;
+    return c >= 0x80 && isPlainCharacter(c) ? bound.wide : -1;
+}
+
+bool fitsPlainBound(const char* utf8, qsizetype bytes, const PlainTextBound& bound) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    PlainWidthSum sum(bound);
+    qsizetype i = 0;
+    while (i < bytes) {
+        const unsigned char lead = p[i];
+        char32_t c = lead;
+        if (lead < 0x80) {
+            ++i;
+        } else {
+            // The plain characters beyond ASCII are all of three bytes.
+            if ((lead & 0xf0) != 0xe0 || i + 2 >= bytes || (p[i + 1] & 0xc0) != 0x80 ||
+                (p[i + 2] & 0xc0) != 0x80)
+                return false;
+            c = char32_t(lead & 0x0f) << 12 | char32_t(p[i + 1] & 0x3f) << 6 | char32_t(p[i + 2] & 0x3f);
+            if (c < 0x800) // not the shortest form: not UTF-8
+                return false;
+            i += 3;
+        }
+        if (!sum.add(c))
+            return false;
+    }
+    return true;
+}
+
+bool fitsPlainBound(QStringView text, const PlainTextBound& bound) {
+    PlainWidthSum sum(bound);
+    for (const QChar c : text)
+        if (!sum.add(c.unicode()))
+            return false;
+    return true;
+}
 
 // Each row one array of cells, so that appending and inserting rows moves
 // row pointers rather than cells; the view reads them through data(). A
@@ -283,6 +349,46 @@ public:
             changed(0, 0, m_rows - 1, m_cols - 1);
     }
 
+    bool readLongTexts(const std::vector<PlainTextBound>& bounds,
+                       const std::function<void(int row, const GridCell* cells)>& found) const {
+        if (!m_source)
+            return false;
+        // Chunks of rows keep the cells read at once small.
+        constexpr size_t kChunkRows = 4096;
+        std::vector<std::pair<int, qint64>> chunk;
+        chunk.reserve(kChunkRows);
+        const auto readChunk = [&] {
+            auto cells = std::make_unique<GridCell[]>(chunk.size() * size_t(m_cols));
+            if (!m_source->readLongTexts(chunk, m_cols, bounds, cells.get()))
+                return false;
+            for (size_t i = 0; i < chunk.size(); ++i) {
+                GridCell* row = cells.get() + i * size_t(m_cols);
+                for (int c = 0; c < m_cols; ++c)
+                    normalise(row[c], m_kinds[size_t(c)]);
+                found(chunk[i].first, row);
+            }
+            chunk.clear();
+            return true;
+        };
+        bool any = false;
+        for (int r = 0; r < m_rows; ++r) {
+            if (m_cells[size_t(r)])
+                continue;
+            chunk.emplace_back(r, m_keys[size_t(r)]);
+            if (chunk.size() == kChunkRows) {
+                if (!readChunk())
+                    return any;
+                any = true;
+            }
+        }
+        if (!chunk.empty()) {
+            if (!readChunk())
+                return any;
+            any = true;
+        }
+        return any;
+    }
+
 private:
     using Row = std::unique_ptr<GridCell[]>;
     Row newRow() const { return std::make_unique<GridCell[]>(size_t(m_cols)); }
@@ -474,6 +580,15 @@ QString GridControl::cellText(int row, int col) const {
 double GridControl::cellNumber(int row, int col) const {
     const GridCell& c = m_model->cell(row, col);
     return c.isNumber ? c.number : parseNumber(c.text);
+}
+
+QString GridControl::shownText(const GridCell& cell, int col) const {
+    return ::shownText(cell, m_model->kind(col));
+}
+
+bool GridControl::readLongTexts(const std::vector<PlainTextBound>& bounds,
+                                const std::function<void(int row, const GridCell* cells)>& found) const {
+    return m_model->readLongTexts(bounds, found);
 }
 
 void GridControl::setColumnKind(int col, ColumnKind kind) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,30 @@ struct GridCell {
     CellStyle style = CellStyle::Plain;
 };
 
+// Characters of a size the printing bounds once per font: printable ASCII,
+// CJK punctuation, the unified ideographs and the full-width forms.
+struct CharacterRange {
+    char32_t first;
+    char32_t last;
+};
+inline constexpr CharacterRange plainCharacterRanges[] = {
+    {0x20, 0x7e}, {0x3000, 0x303f}, {0x4e00, 0x9fff}, {0xff01, 0xff5e}};
+
+// Widths that bound a text of plain characters from its characters alone:
+// each counts the widest of its class.
+struct PlainTextBound {
+    double digit = 0; // "0"-"9"
+    double ascii = 0; // the other printable ASCII characters
+    double wide = 0;  // the other plain characters
+    double room = -1; // the width to fit; negative: no text surely fits
+};
+// The width of the character's class, negative for a character not plain.
+double plainCharacterWidth(char32_t c, const PlainTextBound& bound);
+// Whether the text is of plain characters only whose class widths add up
+// to no more than the room (an empty text always).
+bool fitsPlainBound(const char* utf8, qsizetype bytes, const PlainTextBound& bound);
+bool fitsPlainBound(QStringView text, const PlainTextBound& bound);
+
 // Cells of rows the grid does not hold itself: read by row key when the
 // rows are shown or read, a block at a time, so that a listing of a million
 // records costs its keys rather than its cells.
@@ -51,6 +76,16 @@ public:
     // Fills `columns` cells for each (grid row, key), row after row; a
     // record that is gone leaves its cells empty.
     virtual void readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) = 0;
+    // For sizing printed rows without making every text: as readRows,
+    // except that a text cell whose shown text surely fits its column's
+    // bounds[col] (fitsPlainBound) may stay empty, since it takes one line
+    // whatever it says. False when the source cannot; the caller reads the
+    // rows then.
+    virtual bool readLongTexts(const std::vector<std::pair<int, qint64>>& rows, int columns,
+                               const std::vector<PlainTextBound>& bounds, GridCell* cells) {
+        (void)rows, (void)columns, (void)bounds, (void)cells;
+        return false;
+    }
 };
 
 class GridControl : public QTableView {
@@ -106,6 +141,14 @@ public:
     QString printFontName() const { return m_printFontName; } // empty: the grid's own font
     // Shows the print preview of the grid with its print settings; returns when it closes.
     void printPreview(QWidget* parent = nullptr);
+
+    // The cell's text as the grid shows it in column col.
+    QString shownText(const GridCell& cell, int col) const;
+    // For printing: the keyed rows, each as readLongTexts gives its cells
+    // (as the grid would hold them), in chunks, top to bottom. Rows the source
+    // does not give are left to the caller; false when it gave none.
+    bool readLongTexts(const std::vector<PlainTextBound>& bounds,
+                       const std::function<void(int row, const GridCell* cells)>& found) const;
 
     // Loaders filling many rows: between beginUpdate and endUpdate (which nest)
     // the view is told nothing and refreshes once at the end.

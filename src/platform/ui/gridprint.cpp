@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -62,14 +63,25 @@ struct Page {
     std::vector<double> tops; // from the top of the grid part of the page
 };
 
+// Row heights and pages of a grid on one page size and resolution.
+struct PrintLayout {
+    QRectF page;
+    int resolution = 0;
+    std::vector<double> heights;
+    std::vector<Page> pages;
+};
+
 class GridPainter {
 public:
     using PageFilter = std::function<bool(int page)>;
 
-    // Pages the filter refuses are left blank but for their number: the
-    // pagination stays that of the whole grid.
-    GridPainter(QPrinter* printer, const GridControl& grid, PageFilter paints = {})
-        : m_printer(printer), m_grid(grid), m_paints(std::move(paints)) {}
+    // Pages the filter refuses are left blank (a grid of a million rows has
+    // tens of thousands): the pagination stays that of the whole grid. A layout given is used when
+    // it is of the printer's page and resolution, else made anew into it.
+    GridPainter(QPrinter* printer, const GridControl& grid, PageFilter paints = {},
+                std::shared_ptr<PrintLayout> layout = {})
+        : m_printer(printer), m_grid(grid), m_paints(std::move(paints)),
+          m_layout(layout ? std::move(layout) : std::make_shared<PrintLayout>()) {}
 
     void paint() {
         QPainter painter;
@@ -81,15 +93,18 @@ public:
         m_fonts =
             PrintFonts(m_grid.printFontName().isEmpty() ? m_grid.font().family() : m_grid.printFontName(),
                        bodyPoints(pixelScale));
-        measureRows();
-        paginate();
-        for (size_t i = 0; i < m_pages.size(); ++i) {
+        if (m_layout->page != m_page || m_layout->resolution != m_printer->resolution() ||
+            m_layout->heights.empty()) {
+            measureRows();
+            paginate();
+            m_layout->page = m_page;
+            m_layout->resolution = m_printer->resolution();
+        }
+        for (size_t i = 0; i < m_layout->pages.size(); ++i) {
             if (i > 0)
                 m_printer->newPage();
             if (!m_paints || m_paints(int(i)))
                 paintPage(int(i));
-            else
-                paintFooter(int(i));
         }
         painter.end();
     }
@@ -185,9 +200,38 @@ private:
         return measures.metrics->height();
     }
 
+    // Whether every string of n digits lays out as every other: the font
+    // gives each digit the same advance and each pair of them their sum.
+    bool digitsAlike(const QFont& font) {
+        FontMeasures& measures = m_measures[&font];
+        if (!measures.digitsAlike) {
+            const QFontMetricsF m = metrics(font);
+            const double one = m.horizontalAdvance(QChar(u'0'));
+            bool alike = true;
+            for (char16_t a = u'0'; alike && a <= u'9'; ++a) {
+                alike = m.horizontalAdvance(QChar(a)) == one;
+                for (char16_t b = u'0'; alike && b <= u'9'; ++b)
+                    alike = m.horizontalAdvance(QString(QChar(a)) + QChar(b)) == 2 * one;
+            }
+            measures.digitsAlike = alike;
+        }
+        return *measures.digitsAlike;
+    }
+
+    static bool isDigits(const QString& text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    }
+
     double textHeight(const QString& text, const QFont& font, double innerWidth) {
         if (text.isEmpty() || surelyFitsOneLine(text, font, innerWidth))
             return lineHeight(font);
+        // Running numbers of a long grid are many texts of few lengths.
+        if (isDigits(text) && digitsAlike(font))
+            return measuredHeight(QString(text.size(), u'0'), font, innerWidth);
+        return measuredHeight(text, font, innerWidth);
+    }
+
+    double measuredHeight(const QString& text, const QFont& font, double innerWidth) {
         // A text near or over the width ("此卡尚未消费" in a narrow column) is
         // laid out once per font and width.
         QHash<QString, double>& known = m_measures[&font].heights[qint64(std::llround(innerWidth * 64))];
@@ -208,27 +252,101 @@ private:
     }
 
     void measureRows() {
-        const int rows = m_grid.rowCount();
+        m_layout->heights.assign(size_t(m_grid.rowCount()), -1);
+        measureKeyedRows();
+        for (int r = 0; r < m_grid.rowCount(); ++r)
+            if (m_layout->heights[size_t(r)] < 0)
+                m_layout->heights[size_t(r)] = measureRow(r);
+    }
+
+    double minimumRowHeight() const { return metrics(m_fonts.body).height() + 2 * padY(); }
+
+    double measureRow(int r) {
+        double h = minimumRowHeight();
+        for (int c = 0; c < m_grid.columnCount(); ++c) {
+            int right = c;
+            if (const CellRange* m = m_grid.mergeAt(r, c)) {
+                // Only a merge within one row sizes its row; taller ones are clipped to their rows.
+                if (m->top != r || m->left != c || m->bottom != m->top)
+                    continue;
+                right = m->right;
+            }
+            const QString text = m_grid.cellText(r, c);
+            if (text.isEmpty())
+                continue;
+            h = std::max(h, cellHeight(text, m_grid.cell(r, c).style, c, right));
+        }
+        return h;
+    }
+
+    // The widest advances of the plain characters (plainCharacterRanges) in
+    // the font, by class; room still to be set.
+    PlainTextBound plainBound(const QFont& font) {
+        FontMeasures& measures = m_measures[&font];
+        if (!measures.metrics)
+            measures.metrics.emplace(metrics(font));
+        PlainTextBound bound;
+        const PlainTextBound classes{0, 1, 2}; // each class's width its number
+        double* widest[] = {&bound.digit, &bound.ascii, &bound.wide};
+        for (const CharacterRange& range : plainCharacterRanges) {
+            for (char32_t c = range.first; c <= range.last; ++c) {
+                double& w = *widest[int(plainCharacterWidth(c, classes))];
+                w = std::max(w, measures.metrics->horizontalAdvance(QChar(char16_t(c))));
+            }
+        }
+        return bound;
+    }
+
+    // Whether a number's shown text (digits, a sign and a point) surely fits the bound.
+    static bool numberFits(double value, ColumnKind kind, const PlainTextBound& bound) {
+        static constexpr double powers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        if (bound.room < 0 || bound.digit <= 0)
+            return false;
+        // Room for the digits beside a sign and a point.
+        const int characters = int(std::floor((bound.room * (1 - 1e-9) - 2 * bound.ascii) / bound.digit));
+        const double size = std::abs(value);
+        if (kind == ColumnKind::Money) {
+            // Whole digits and two decimals; rounding may add a digit.
+            const int digits = std::min(characters - 2, 15);
+            return digits >= 1 && size < powers[digits] - 1;
+        }
+        // A whole number below 10^15 shows as its digits.
+        const int digits = std::min(characters, 15);
+        return digits >= 1 && value == std::floor(value) && size < powers[digits];
+    }
+
+    // The rows read from the grid's row source, outside merges: only their
+    // texts that may not fit one line are made and measured, since a plain
+    // text whose characters' widest advances fit its column surely fits.
+    void measureKeyedRows() {
         const int cols = m_grid.columnCount();
-        m_heights.assign(size_t(rows), 0);
-        const double minimum = metrics(m_fonts.body).height() + 2 * padY();
-        for (int r = 0; r < rows; ++r) {
+        std::vector<bool> merged(size_t(m_grid.rowCount()), false);
+        for (const CellRange& m : m_grid.merges())
+            for (int r = m.top; r <= m.bottom; ++r)
+                merged[size_t(r)] = true;
+        const PlainTextBound plain = plainBound(m_fonts.body);
+        std::vector<PlainTextBound> bounds(static_cast<size_t>(cols), plain);
+        std::vector<ColumnKind> kinds(static_cast<size_t>(cols));
+        for (int c = 0; c < cols; ++c) {
+            kinds[size_t(c)] = m_grid.columnKind(c);
+            // The room of surelyFitsOneLine.
+            bounds[size_t(c)].room = std::max(width(c, c) - 2 * padX(), 1.0) * 0.98;
+        }
+        const double minimum = minimumRowHeight();
+        m_grid.readLongTexts(bounds, [&](int r, const GridCell* cells) {
+            if (merged[size_t(r)])
+                return;
             double h = minimum;
             for (int c = 0; c < cols; ++c) {
-                int right = c;
-                if (const CellRange* m = m_grid.mergeAt(r, c)) {
-                    // Only a merge within one row sizes its row; taller ones are clipped to their rows.
-                    if (m->top != r || m->left != c || m->bottom != m->top)
-                        continue;
-                    right = m->right;
-                }
-                const QString text = m_grid.cellText(r, c);
-                if (text.isEmpty())
+                const GridCell& cell = cells[c];
+                if (cell.isNumber ? numberFits(cell.number, kinds[size_t(c)], bounds[size_t(c)])
+                                  : cell.text.isEmpty())
                     continue;
-                h = std::max(h, cellHeight(text, m_grid.cell(r, c).style, c, right));
+                h = std::max(h, cellHeight(m_grid.shownText(cell, c), cell.style, c, c));
             }
-            m_heights[size_t(r)] = h;
-        }
+            m_layout->heights[size_t(r)] = h;
+        });
     }
 
     bool repeatsHeader() const {
@@ -247,32 +365,32 @@ private:
         const int rows = m_grid.rowCount();
         const bool repeat = rows > 1 && repeatsHeader();
         const double bottom = m_page.height() - footerHeight();
-        m_pages.assign(1, Page());
+        m_layout->pages.assign(1, Page());
         double y = 0;
         double limit = bottom - titleHeight();
         bool pageHasRows = false;
         for (int r = 0; r < rows; ++r) {
-            const double h = m_heights[size_t(r)];
+            const double h = m_layout->heights[size_t(r)];
             if (pageHasRows && y + h > limit) {
-                m_pages.emplace_back();
+                m_layout->pages.emplace_back();
                 y = 0;
                 limit = bottom;
                 pageHasRows = false;
                 if (repeat) {
-                    m_pages.back().rows.push_back(0);
-                    m_pages.back().tops.push_back(0);
-                    y = m_heights[0];
+                    m_layout->pages.back().rows.push_back(0);
+                    m_layout->pages.back().tops.push_back(0);
+                    y = m_layout->heights[0];
                 }
             }
-            m_pages.back().rows.push_back(r);
-            m_pages.back().tops.push_back(y);
+            m_layout->pages.back().rows.push_back(r);
+            m_layout->pages.back().tops.push_back(y);
             y += h;
             pageHasRows = true;
         }
     }
 
     void paintPage(int index) {
-        const Page& page = m_pages[size_t(index)];
+        const Page& page = m_layout->pages[size_t(index)];
         double gridTop = 0;
         if (index == 0 && !m_grid.printTitle().isEmpty()) {
             m_painter->setFont(m_fonts.title);
@@ -288,7 +406,7 @@ private:
             for (int c = 0; c < cols; ++c) {
                 if (m_grid.mergeAt(r, c) || width(c, c) <= 0)
                     continue;
-                paintCell(QRectF(m_x[size_t(c)], top, width(c, c), m_heights[size_t(r)]), r, c);
+                paintCell(QRectF(m_x[size_t(c)], top, width(c, c), m_layout->heights[size_t(r)]), r, c);
             }
         }
         paintMerges(page, gridTop);
@@ -314,7 +432,7 @@ private:
                        m.contains(page.rows[last + 1], m.left))
                     ++last;
                 const double top = gridTop + page.tops[i];
-                const double bottom = gridTop + page.tops[last] + m_heights[size_t(page.rows[last])];
+                const double bottom = gridTop + page.tops[last] + m_layout->heights[size_t(page.rows[last])];
                 paintCell(QRectF(m_x[size_t(m.left)], top, width(m.left, m.right), bottom - top), m.top,
                           m.left);
                 i = last + 1;
@@ -360,7 +478,7 @@ private:
     void paintFooter(int index) {
         m_painter->setFont(m_fonts.footer);
         m_painter->setPen(Qt::black);
-        const QString text = QStringLiteral("第 %1 页，共 %2 页").arg(index + 1).arg(m_pages.size());
+        const QString text = QStringLiteral("第 %1 页，共 %2 页").arg(index + 1).arg(m_layout->pages.size());
         m_painter->drawText(QRectF(0, m_page.height() - footerHeight(), m_page.width(), footerHeight()),
                             Qt::AlignCenter | Qt::TextSingleLine, text);
     }
@@ -372,12 +490,12 @@ private:
     QPainter* m_painter = nullptr;
     QRectF m_page;
     std::vector<double> m_x;
-    std::vector<double> m_heights;
-    std::vector<Page> m_pages;
+    std::shared_ptr<PrintLayout> m_layout;
     struct FontMeasures {
         std::optional<QFontMetricsF> metrics;
         QHash<char16_t, double> advances;
         std::map<qint64, QHash<QString, double>> heights; // of laid out texts, by width
+        std::optional<bool> digitsAlike;
     };
     std::map<const QFont*, FontMeasures> m_measures; // of the print fonts
     std::vector<QRectF> m_lines;                     // of the page being painted
@@ -418,19 +536,24 @@ void showGridPrintPreview(GridControl* grid, QWidget* parent) {
     constexpr int pagesBefore = 2;
     constexpr int pagesAfter = 3;
     int shown = 0; // of the pages last painted, counted from 0
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [grid, &shown](QPrinter* target) {
-                         const QPaintEngine* engine = target->paintEngine();
-                         if (!engine || engine->type() != QPaintEngine::Picture) {
-                             paintGrid(target, *grid);
-                             return;
-                         }
-                         installFontSubstitutes();
-                         const int around = shown;
-                         GridPainter(target, *grid, [around](int page) {
-                             return page >= around - pagesBefore && page <= around + pagesAfter;
-                         }).paint();
-                     });
+    // The grid cannot change under the modal preview: its rows are measured
+    // once per page size.
+    auto layout = std::make_shared<PrintLayout>();
+    QObject::connect(
+        &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [grid, &shown, layout](QPrinter* target) {
+            const QPaintEngine* engine = target->paintEngine();
+            if (!engine || engine->type() != QPaintEngine::Picture) {
+                paintGrid(target, *grid);
+                return;
+            }
+            installFontSubstitutes();
+            const int around = shown;
+            GridPainter(
+                target, *grid,
+                [around](int page) { return page >= around - pagesBefore && page <= around + pagesAfter; },
+                layout)
+                .paint();
+        });
     if (preview) {
         QObject::connect(preview, &QPrintPreviewWidget::previewChanged, &dialog, [preview, &shown] {
             const int current = preview->currentPage() - 1;
