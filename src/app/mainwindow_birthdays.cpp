@@ -36,11 +36,17 @@ void MainWindow::runBirthdayReminder() {
     });
 
     RecordSet& rs = m_desk.记录集1;
-    if (!rs.open(QStringLiteral("select * from huiyuanxinxi where 生日 = ? or 生日 = ?"), RecordSet::Sql,
-                 {ui->编辑框提醒公历日期->text(), ui->编辑框生日农历日期->text()}))
-        return;
-    const bool found = rs.recordCount() > 0;
+    const bool opened =
+        rs.open(QStringLiteral("select * from huiyuanxinxi where 生日 = ? or 生日 = ?"), RecordSet::Sql,
+                {ui->编辑框提醒公历日期->text(), ui->编辑框生日农历日期->text()});
+    const bool found = opened && rs.recordCount() > 0;
+    const bool failed = !opened || rs.failed();
     rs.close();
+    if (failed) {
+        // Not knowing is not "no birthday".
+        showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("数据库连接失败"), MsgIcon::Warning);
+        return;
+    }
     if (found)
         openBirthdayReminderWindow(this);
 }

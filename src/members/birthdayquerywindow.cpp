@@ -23,7 +23,13 @@ constexpr int kBalloonMs = 4000;
 
 QPointer<BirthdayQueryWindow> g_open;
 
-void addMemberRows(QTreeWidget* list, RecordSet& rs, const QColor& colour) {
+void showReadFailure() {
+    showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
+}
+
+// The rows of rs into list; false, with the list emptied and the database
+// message shown, when a read fails part way.
+bool addMemberRows(QTreeWidget* list, RecordSet& rs, const QColor& colour) {
     static const QString columns[] = {QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("生日"),
                                       QStringLiteral("联系方式")};
     for (rs.first(); !rs.atEnd(); rs.next()) {
@@ -33,6 +39,11 @@ void addMemberRows(QTreeWidget* list, RecordSet& rs, const QColor& colour) {
             item->setForeground(c, colour);
         }
     }
+    if (!rs.failed())
+        return true;
+    list->clear();
+    showReadFailure();
+    return false;
 }
 } // namespace
 
@@ -104,8 +115,10 @@ void BirthdayQueryWindow::loadBirthdayList() {
     if (!desk)
         return;
     RecordSet& rs = desk->记录集1;
-    if (!rs.open(QStringLiteral("select * from huiyuanxinxi order by rowid")))
+    if (!rs.open(QStringLiteral("select * from huiyuanxinxi order by rowid"))) {
+        showReadFailure();
         return;
+    }
     addMemberRows(ui->超级列表框会员生日, rs, kFullListText);
     rs.close();
 }
@@ -150,19 +163,25 @@ bool BirthdayQueryWindow::showFoundMembers(const QString& where, const QVariantL
     if (!desk)
         return false;
     RecordSet& rs = desk->记录集1;
-    const bool found = rs.open(QStringLiteral("select * from huiyuanxinxi where ") + where +
-                                   QStringLiteral(" order by rowid"),
-                               RecordSet::Sql, birthdays) &&
-                       rs.recordCount() > 0;
+    const bool opened = rs.open(QStringLiteral("select * from huiyuanxinxi where ") + where +
+                                    QStringLiteral(" order by rowid"),
+                                RecordSet::Sql, birthdays);
+    const bool found = opened && rs.recordCount() > 0;
+    if (!opened || rs.failed()) {
+        rs.close();
+        showReadFailure();
+        return false;
+    }
+    bool shown = false;
     if (found) {
         closeBrief();
         ui->超级列表框会员生日->clear();
-        addMemberRows(ui->超级列表框会员生日, rs, kFoundText);
+        shown = addMemberRows(ui->超级列表框会员生日, rs, kFoundText);
     }
     rs.close();
     if (!found)
         showMessage(kNobodyFound, kTitle, MsgIcon::Information);
-    return found;
+    return shown;
 }
 
 void BirthdayQueryWindow::queryBirthdays() {

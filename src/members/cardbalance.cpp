@@ -3,6 +3,7 @@
 #include "app/services/frontdesk.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
+#include "platform/seams.h"
 
 #include <QLabel>
 
@@ -11,9 +12,16 @@ RecordSet* openMemberCard(const QString& cardNumber) {
     if (!desk)
         return nullptr;
     RecordSet& rs = desk->记录集1;
-    if (!rs.open(QStringLiteral("select * from huiyuanxinxi where 卡号 = ?"), RecordSet::Sql, {cardNumber}))
+    const bool opened =
+        rs.open(QStringLiteral("select * from huiyuanxinxi where 卡号 = ?"), RecordSet::Sql, {cardNumber});
+    if (opened)
+        rs.first();
+    if (!opened || rs.failed()) {
+        // An unreadable row is never shown as an empty card.
+        rs.close();
+        showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("数据库连接失败"), MsgIcon::Warning);
         return nullptr;
-    rs.first();
+    }
     return &rs;
 }
 

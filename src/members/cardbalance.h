@@ -6,7 +6,8 @@ class QLabel;
 class RecordSet;
 
 // The front desk's shared record set on the member of that card number, at
-// its row; null when it does not open. The caller closes it.
+// its row; null, after the database message, when it cannot be read. The
+// caller closes it.
 RecordSet* openMemberCard(const QString& cardNumber);
 
 // From the member row on rs: the card type into typeLabel ("卡类型：" +

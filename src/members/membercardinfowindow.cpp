@@ -12,7 +12,7 @@ MemberCardInfoWindow::MemberCardInfoWindow(QWidget* sourceList)
     placeBesideMainWindow(this, sourceList);
     FrontDesk* desk = frontDesk();
     if (const auto card = desk ? desk->selectedCardNumber() : std::nullopt)
-        showMemberCard(*card);
+        m_hasCard = showMemberCard(*card);
 }
 
 MemberCardInfoWindow::~MemberCardInfoWindow() {
@@ -20,10 +20,10 @@ MemberCardInfoWindow::~MemberCardInfoWindow() {
         desk->记录集1.close();
 }
 
-void MemberCardInfoWindow::showMemberCard(const QString& cardNumber) {
+bool MemberCardInfoWindow::showMemberCard(const QString& cardNumber) {
     RecordSet* member = openMemberCard(cardNumber);
     if (!member)
-        return;
+        return false;
     RecordSet& rs = *member;
     showCardBalance(rs, ui->透明标签卡类型, ui->透明标签当前积分, ui->透明标签可用金额,
                     QStringLiteral("可用次数："));
@@ -47,4 +47,5 @@ void MemberCardInfoWindow::showMemberCard(const QString& cardNumber) {
     ui->透明标签证件号码->setText(QStringLiteral("证件号码：") + rs.readText(QStringLiteral("证件号码")));
     ui->透明标签备注->setText(QStringLiteral("备注：") + rs.readText(QStringLiteral("备注")));
     rs.close();
+    return true;
 }

@@ -15,7 +15,13 @@ public:
     explicit MemberCardInfoWindow(QWidget* sourceList = nullptr);
     ~MemberCardInfoWindow() override;
 
-    void showMemberCard(const QString& cardNumber);
+    // False, after the database message, when the card cannot be read.
+    bool showMemberCard(const QString& cardNumber);
+    // Whether the window holds the member's card (else it is not shown).
+    bool hasCard() const { return m_hasCard; }
 
     Ui::MemberCardInfoWindow* ui;
+
+private:
+    bool m_hasCard = false;
 };

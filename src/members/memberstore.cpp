@@ -203,21 +203,26 @@ bool liftCardLoss(const QString& number) {
     return ok;
 }
 
-std::optional<MemberRef> memberForPasswordRecovery(SqlConnection& db, const QString& idNumber) {
+std::optional<MemberRef> memberForPasswordRecovery(SqlConnection& db, const QString& idNumber, bool* failed) {
     std::optional<MemberRef> first;
     std::optional<MemberRef> storedValue;
     // The column ignores letter case; the typed number must match exactly.
-    db.forEach(QStringLiteral("select rowid, 卡号, 卡类型, 证件号码 from huiyuanxinxi where 证件号码 = ? "
-                              "order by rowid"),
-               {idNumber}, [&](const SqlConnection::Row& r) {
-                   if (r.text(3) != idNumber)
-                       return;
-                   const MemberRef member{r.integer(0), r.text(1)};
-                   if (!first)
-                       first = member;
-                   if (!storedValue && r.text(2) == kStoredValueCardText)
-                       storedValue = member;
-               });
+    const bool read =
+        db.forEach(QStringLiteral("select rowid, 卡号, 卡类型, 证件号码 from huiyuanxinxi where 证件号码 = ? "
+                                  "order by rowid"),
+                   {idNumber}, [&](const SqlConnection::Row& r) {
+                       if (r.text(3) != idNumber)
+                           return;
+                       const MemberRef member{r.integer(0), r.text(1)};
+                       if (!first)
+                           first = member;
+                       if (!storedValue && r.text(2) == kStoredValueCardText)
+                           storedValue = member;
+                   });
+    if (failed)
+        *failed = !read;
+    if (!read)
+        return std::nullopt;
     return storedValue ? storedValue : first;
 }
 

@@ -88,6 +88,8 @@ struct MemberRef {
     qint64 rowId = 0;
     QString cardNumber;
 };
-std::optional<MemberRef> memberForPasswordRecovery(SqlConnection& db, const QString& idNumber);
+// failed, when given, tells a failed read from "no such member".
+std::optional<MemberRef> memberForPasswordRecovery(SqlConnection& db, const QString& idNumber,
+                                                   bool* failed = nullptr);
 // The new card password and its log row, together or not at all.
 bool storeCardPassword(const MemberRef& member, const QString& password);

@@ -59,7 +59,9 @@ void openOperationLogWindow(QWidget* parent) {
     showModeless<OperationLogWindow>(parent);
 }
 void openMemberCardInfoWindow(QWidget* parent) {
-    runModal<MemberCardInfoWindow>(parent);
+    MemberCardInfoWindow window(parent);
+    if (window.hasCard())
+        window.exec();
 }
 void openPasswordRecoveryWindow(QWidget* parent) {
     showModeless<PasswordRecoveryWindow>(parent);

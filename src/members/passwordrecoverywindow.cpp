@@ -25,9 +25,10 @@ struct CardHolder {
 };
 
 // The member of exactly this card number (the column ignores letter case).
-std::optional<CardHolder> cardHolder(SqlConnection& db, const QString& cardNumber) {
+// failed is set when the member cannot be read.
+std::optional<CardHolder> cardHolder(SqlConnection& db, const QString& cardNumber, bool& failed) {
     std::optional<CardHolder> holder;
-    db.forEach(
+    failed = !db.forEach(
         QStringLiteral("select 卡号, 用户密码, 联系方式 from huiyuanxinxi where 卡号 = ? order by rowid"),
         {cardNumber}, [&](const SqlConnection::Row& r) {
             if (!holder && r.text(0) == cardNumber)
@@ -85,8 +86,13 @@ void PasswordRecoveryWindow::resetCardPasswordById() {
         ui->编辑框找回密码管理员密码->clear();
         return;
     }
+    bool unreadable = false;
     const std::optional<MemberRef> member =
-        memberForPasswordRecovery(*db, ui->编辑框找回密码证件号码->text());
+        memberForPasswordRecovery(*db, ui->编辑框找回密码证件号码->text(), &unreadable);
+    if (unreadable) {
+        refuseChange(QStringLiteral("密码更改失败！"));
+        return;
+    }
     if (!member) {
         refuseChange(QStringLiteral("证件号码错误！请重新输入！"));
         ui->编辑框找回密码证件号码->clear();
@@ -117,7 +123,12 @@ void PasswordRecoveryWindow::sendPasswordBySms() {
     }
     FrontDesk* desk = frontDesk();
     const auto db = desk ? desk->connection() : nullptr;
-    const std::optional<CardHolder> holder = db ? cardHolder(*db, cardNumber) : std::nullopt;
+    bool unreadable = !db;
+    const std::optional<CardHolder> holder = db ? cardHolder(*db, cardNumber, unreadable) : std::nullopt;
+    if (unreadable) {
+        showMessage(QStringLiteral("数据库连接失败！"), kSmsTitle, MsgIcon::Warning);
+        return;
+    }
     if (!holder || !holder->phone.startsWith(QLatin1Char('1'))) {
         showMessage(QStringLiteral("没有此会员手机号码记录！请核实后重新查询"), kSmsTitle);
         return;

@@ -80,19 +80,27 @@ void SmsPlatformWindow::connectRecipients() {
 
 namespace {
 
-// Reads the open record set into list rows; keep: which rows are shown.
-int fillContactList(RecordSet& records, QTreeWidget* list, bool (*keep)(const QString& phone)) {
+// Reads the record set (opened gives whether it opened) into list rows;
+// keep: which rows are shown. -1, with the list empty and the database
+// message shown, when the members cannot be read.
+int fillContactList(bool opened, RecordSet& records, QTreeWidget* list, bool (*keep)(const QString& phone)) {
     list->clear();
     QList<QTreeWidgetItem*> rows;
     int read = 0;
-    for (; !records.atEnd(); records.next(), ++read) {
+    for (; opened && !records.atEnd(); records.next(), ++read) {
         const QString phone = records.readText(kPhoneColumn);
         if (keep && !keep(phone))
             continue;
         rows.append(new QTreeWidgetItem(QStringList{records.readText(kNameColumn), phone}));
     }
-    list->addTopLevelItems(rows);
+    const bool failed = !opened || records.failed();
     records.close();
+    if (failed) {
+        qDeleteAll(rows);
+        showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("短信群发"), MsgIcon::Warning);
+        return -1;
+    }
+    list->addTopLevelItems(rows);
     return read;
 }
 
@@ -102,9 +110,10 @@ const QString kAllMembers = QStringLiteral("select 姓名, 联系方式 from hui
 
 void SmsPlatformWindow::loadContactList() {
     RecordSet& records = frontDesk()->记录集1;
-    records.open(kAllMembers);
-    const int read = fillContactList(records, ui->超级列表框会员联系方式, nullptr);
-    ui->状态条2->setPartText(0, kMemberCount + QString::number(read) + QStringLiteral("名"));
+    const bool opened = records.open(kAllMembers);
+    const int read = fillContactList(opened, records, ui->超级列表框会员联系方式, nullptr);
+    if (read >= 0)
+        ui->状态条2->setPartText(0, kMemberCount + QString::number(read) + QStringLiteral("名"));
 }
 
 void SmsPlatformWindow::updateSelectedCount() {
@@ -147,18 +156,20 @@ void SmsPlatformWindow::birthdayMembersClicked(bool ticked) {
     // An empty caption would list every member without a birthday.
     const QString lunar = frontDesk()->birthdayTexts().todayLunar;
     RecordSet& records = frontDesk()->记录集1;
-    if (lunar.isEmpty())
-        records.open(QStringLiteral("select 姓名, 联系方式 from huiyuanxinxi where 生日 = ? order by rowid"),
-                     RecordSet::Sql, {solar});
-    else
-        records.open(QStringLiteral(
-                         "select 姓名, 联系方式 from huiyuanxinxi where 生日 = ? or 生日 = ? order by rowid"),
-                     RecordSet::Sql, {solar, lunar});
-    if (records.atEnd()) {
+    const bool opened =
+        lunar.isEmpty()
+            ? records.open(
+                  QStringLiteral("select 姓名, 联系方式 from huiyuanxinxi where 生日 = ? order by rowid"),
+                  RecordSet::Sql, {solar})
+            : records.open(
+                  QStringLiteral("select 姓名, 联系方式 from huiyuanxinxi where 生日 = ? or 生日 = ? "
+                                 "order by rowid"),
+                  RecordSet::Sql, {solar, lunar});
+    if (opened && !records.failed() && records.atEnd()) {
         records.close();
         return tell(QStringLiteral("没有会员要过生日"));
     }
-    fillContactList(records, ui->超级列表框会员联系方式, nullptr);
+    fillContactList(opened, records, ui->超级列表框会员联系方式, nullptr);
 }
 
 void SmsPlatformWindow::landlineMembersClicked(bool ticked) {
@@ -167,10 +178,11 @@ void SmsPlatformWindow::landlineMembersClicked(bool ticked) {
     ui->选择框全部会员->setChecked(false);
     ui->选择框生日会员->setChecked(false);
     RecordSet& records = frontDesk()->记录集1;
-    records.open(kAllMembers);
-    const int read = fillContactList(records, ui->超级列表框会员联系方式,
+    const bool opened = records.open(kAllMembers);
+    const int read = fillContactList(opened, records, ui->超级列表框会员联系方式,
                                      [](const QString& phone) { return !isMobileNumber(phone); });
-    ui->状态条2->setPartText(0, kMemberCount + QString::number(read) + QStringLiteral("名"));
+    if (read >= 0)
+        ui->状态条2->setPartText(0, kMemberCount + QString::number(read) + QStringLiteral("名"));
 }
 
 void SmsPlatformWindow::contactActivated(QTreeWidgetItem* item) {

@@ -34,14 +34,20 @@ void SmsPlatformWindow::loadSmsTemplates() {
     QTreeWidget* list = ui->超级列表框短信模板;
     list->clear();
     RecordSet& records = frontDesk()->记录集1;
-    records.open(QStringLiteral("select ID, 短信模板 from duanxinmoban order by rowid"));
+    const bool opened = records.open(QStringLiteral("select ID, 短信模板 from duanxinmoban order by rowid"));
     QList<QTreeWidgetItem*> rows;
-    for (; !records.atEnd(); records.next())
+    for (; opened && !records.atEnd(); records.next())
         rows.append(new QTreeWidgetItem(QStringList{QString::number(rows.size() + 1),
                                                     records.readText(kTemplateColumn),
                                                     records.readText(QStringLiteral("id"))}));
-    list->addTopLevelItems(rows);
+    const bool failed = !opened || records.failed();
     records.close();
+    if (failed) {
+        qDeleteAll(rows);
+        showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("短信群发"), MsgIcon::Warning);
+        return;
+    }
+    list->addTopLevelItems(rows);
 }
 
 namespace {

@@ -309,6 +309,24 @@ private Q_SLOTS:
         QCOMPARE(at, expected);
     }
 
+    // A card that cannot be read is a message, never an empty card.
+    void unreadableCardOpensNoWindow() {
+        addMember(QStringLiteral("1001"), QStringLiteral("张三"), QString());
+        QVERIFY(m_main->bringUpFrontDesk());
+        FakePointer pointer;
+        pointer.under = memberList()->viewport();
+        CardWindowWatch<> watch;
+        memberList()->selectRow(rowOf(QStringLiteral("1001")));
+        failNthStatement(1);
+        Q_EMIT memberList()->activated(memberList()->currentIndex());
+        failNthStatement(0);
+        QCOMPARE(watch.shown, 0);
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("数据库连接失败！")});
+        QCOMPARE(m_boxes->lastTitle(), QStringLiteral("数据库连接失败"));
+        activateMember(QStringLiteral("1001"));
+        QCOMPARE(watch.shown, 1);
+    }
+
     void activationOnlyWithThePointerOnTheList() {
         addMember(QStringLiteral("1001"), QStringLiteral("张三"), QString());
         QVERIFY(m_main->bringUpFrontDesk());

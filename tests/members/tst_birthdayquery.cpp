@@ -157,6 +157,29 @@ private Q_SLOTS:
         QCOMPARE(m_desk->boxes.lastText(), QStringLiteral("请选择查询农历日期"));
     }
 
+    // A failed read is the database message, never an empty or "nobody" list.
+    void failedReadsShowTheDatabaseMessage() {
+        BirthdayQueryWindow w;
+        w.show();
+        QCOMPARE(listed(w).size(), 5);
+        failNthStatement(1);
+        QTest::mouseClick(w.ui->按钮刷新生日列表, Qt::LeftButton);
+        failNthStatement(0);
+        QCOMPARE(m_desk->boxes.texts(), QStringList{QStringLiteral("数据库连接失败！")});
+        QCOMPARE(m_desk->boxes.lastTitle(), QStringLiteral("会员生日查询"));
+        QVERIFY(listed(w).isEmpty());
+
+        QTest::mouseClick(w.ui->按钮刷新生日列表, Qt::LeftButton);
+        QCOMPARE(listed(w).size(), 5);
+        pick(w.ui->组合框生日查询月农历, 0, w.ui->组合框生日查询日农历, 19);
+        failNthStatement(1);
+        QTest::mouseClick(w.ui->按钮查询会员, Qt::LeftButton);
+        failNthStatement(0);
+        QCOMPARE(m_desk->boxes.lastText(), QStringLiteral("数据库连接失败！"));
+        QCOMPARE(m_desk->boxes.count(), 2);
+        QCOMPARE(listed(w).size(), 5);
+    }
+
     void calendarChoiceSwapsTheCombos() {
         BirthdayQueryWindow w;
         w.show();

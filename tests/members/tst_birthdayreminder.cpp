@@ -136,6 +136,18 @@ private Q_SLOTS:
         QCOMPARE(BirthdayDesk::reminders().size(), 1);
     }
 
+    // A birthday search that cannot be read is the database message.
+    void failedSearchIsAMessageNotSilence() {
+        QVERIFY(m_desk->addBirthday(QStringLiteral("100"), QStringLiteral("1月5日")));
+        failNthStatement(1);
+        m_desk->runReminder(QDate(2010, 1, 5), QStringLiteral("0"));
+        failNthStatement(0);
+        QCOMPARE(m_desk->boxes.texts(), QStringList{QStringLiteral("数据库连接失败！")});
+        QVERIFY(BirthdayDesk::reminders().isEmpty());
+        m_desk->runReminder(QDate(2010, 1, 5), QStringLiteral("0"));
+        QCOMPARE(BirthdayDesk::reminders().size(), 1);
+    }
+
     void shippedPicturePlaysFromTheProgramDirectory() {
         shipPicture();
         QVERIFY(m_desk->addBirthday(QStringLiteral("100"), QStringLiteral("1月5日")));

@@ -223,6 +223,49 @@ private Q_SLOTS:
         QCOMPARE(boxTexts(w), (QStringList{"9317", "ID1", "8888", "8888"}));
     }
 
+    // Whichever statement of the change fails, the password is either
+    // changed and said so, or kept and the window says it failed; an
+    // unreadable ID number is not a wrong one.
+    void everyFailedStatementKeepsTheOldPassword() {
+        f->addMember(member(QStringLiteral("XF0001"), QStringLiteral("消费卡"), QStringLiteral("ID1")));
+        PasswordRecoveryWindow* w = openRecovery(f->main.get());
+        fill(w, QStringLiteral("9317"), QStringLiteral("ID1"), QStringLiteral("8888"),
+             QStringLiteral("8888"));
+        statementsRun();
+        QTest::mouseClick(w->ui->按钮确认修改密码, Qt::LeftButton);
+        const int statements = statementsRun();
+        QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("密码更改成功")});
+        for (int n = 2; n <= statements; ++n) { // the first reads the administrator's password
+            QVERIFY(f->db()->execute(
+                QStringLiteral("update huiyuanxinxi set 用户密码 = 'old' where 卡号 = 'XF0001'")));
+            f->boxes->clear();
+            fill(w, QStringLiteral("9317"), QStringLiteral("ID1"), QStringLiteral("8888"),
+                 QStringLiteral("8888"));
+            failNthStatement(n);
+            QTest::mouseClick(w->ui->按钮确认修改密码, Qt::LeftButton);
+            failNthStatement(0);
+            // After the commit a failure no longer touches the change.
+            const bool changed = password(QStringLiteral("XF0001")) == QStringLiteral("8888");
+            QCOMPARE(f->boxes->texts(), QStringList{changed ? QStringLiteral("密码更改成功")
+                                                            : QStringLiteral("密码更改失败！")});
+            if (!changed)
+                QCOMPARE(password(QStringLiteral("XF0001")), QStringLiteral("old"));
+        }
+    }
+
+    void smsUnreadableMemberIsAMessage() {
+        f->addMember(member(QStringLiteral("XF0001"), QStringLiteral("消费卡"), std::nullopt));
+        f->switchOnGatewayA();
+        PasswordRecoveryWindow* w = openRecovery(f->main.get());
+        w->ui->编辑框短信找回密码短信卡号->setText(QStringLiteral("XF0001"));
+        statementsRun();
+        failNthStatement(1);
+        QTest::mouseClick(w->ui->按钮找回密码短信发送, Qt::LeftButton);
+        failNthStatement(0);
+        QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("数据库连接失败！")});
+        QCOMPARE(requests(), 0);
+    }
+
     void smsRefusalsSendNothing_data() {
         QTest::addColumn<QString>("card");
         QTest::addColumn<bool>("gatewayOn");

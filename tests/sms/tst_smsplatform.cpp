@@ -247,6 +247,44 @@ private Q_SLOTS:
         QCOMPARE(list->topLevelItemCount(), 4);
     }
 
+    // Each list the window reads shows the database message when the read
+    // fails, never an empty list as if there were no members.
+    void failedReadsAreMessages() {
+        f->addPhones({"13800000001", "87654321"});
+        SmsPlatformWindow* w = f->open();
+        QTreeWidget* list = w->ui->超级列表框会员联系方式;
+        QCOMPARE(list->topLevelItemCount(), 2);
+        const std::function<void()> reads[] = {
+            [w] { w->ui->选择框电话会员->click(); }, // the fixed-line members
+            [w] { w->ui->选择框电话会员->click(); }, // untick: every member again
+            [w] { w->ui->选择框生日会员->click(); }, // today's birthdays
+        };
+        for (const auto& read : reads) {
+            f->boxes->clear();
+            failNthStatement(1);
+            read();
+            failNthStatement(0);
+            QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("数据库连接失败！")});
+            QCOMPARE(f->boxes->boxes().last().icon, MsgIcon::Warning);
+        }
+        QCOMPARE(list->topLevelItemCount(), 0);
+
+        // The template list read again after a template is saved: its last statement.
+        w->ui->编辑框发送短信内容->setPlainText(QStringLiteral("周末八折"));
+        statementsRun();
+        w->ui->选择框保存发送内容->click();
+        w->ui->选择框保存发送内容->click();
+        const int statements = statementsRun();
+        QCOMPARE(w->ui->超级列表框短信模板->topLevelItemCount(), 1);
+        f->boxes->clear();
+        failNthStatement(statements);
+        w->ui->选择框保存发送内容->click();
+        failNthStatement(0);
+        QCOMPARE(f->boxes->texts(), (QStringList{QStringLiteral("短信已成功添加到短信模板"),
+                                                 QStringLiteral("数据库连接失败！")}));
+        QCOMPARE(w->ui->超级列表框短信模板->topLevelItemCount(), 0);
+    }
+
     void savedListImportsBack() {
         f->addPhones({"13800000001", "87654321", "13800000003"});
         SmsPlatformWindow* w = f->open();
