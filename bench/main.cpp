@@ -1,6 +1,7 @@
 // Benchmark of the front desk over a large member table. Not a test: it
 // prints one line per figure, "<figure>: <median> ms", and last the peak
-// resident memory. Usage: mc_bench [members] [repeats]
+// resident memory. Usage: mc_bench [members] [repeats]; BENCH_GROUP="back
+// office" (a group's name) runs that group alone.
 #include "bench.h"
 #include "members.h"
 
@@ -126,7 +127,10 @@ int main(int argc, char** argv) {
     run.main = &main;
     std::stable_sort(groups().begin(), groups().end(),
                      [](const Registered& a, const Registered& b) { return a.rank < b.rank; });
+    const QString only = qEnvironmentVariable("BENCH_GROUP");
     for (const Registered& g : groups()) {
+        if (!only.isEmpty() && g.name != only)
+            continue;
         g.group(run);
         QApplication::processEvents();
     }

@@ -4,8 +4,8 @@
 #include "ui_backofficewindow.h"
 #include "uidriver.h"
 
+#include "platform/ui/gridpreviewdialog.h"
 #include <QKeyEvent>
-#include <QPrintPreviewDialog>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -323,7 +323,7 @@ private Q_SLOTS:
         QVERIFY(f.addMember(zhang()) && f.addMember(li()));
         BackOfficeWindow* w = f.openBackOffice();
         bool previewed = false;
-        whenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        whenShown<GridPrintPreviewDialog>([&](GridPrintPreviewDialog* preview) {
             previewed = true;
             preview->close();
         });

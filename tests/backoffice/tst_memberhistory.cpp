@@ -6,7 +6,7 @@
 #include "uidriver.h"
 #include "xlsreadback.h"
 
-#include <QPrintPreviewDialog>
+#include "platform/ui/gridpreviewdialog.h"
 #include <QTest>
 
 namespace {
@@ -205,7 +205,7 @@ private Q_SLOTS:
         const auto w = historyOf(f.openBackOffice(), 1);
 
         bool previewed = false;
-        whenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        whenShown<GridPrintPreviewDialog>([&](GridPrintPreviewDialog* preview) {
             previewed = true;
             preview->close();
         });

@@ -6,9 +6,9 @@
 #include "uidriver.h"
 #include "xlsreadback.h"
 
+#include "platform/ui/gridpreviewdialog.h"
 #include <QDateEdit>
 #include <QLabel>
-#include <QPrintPreviewDialog>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -247,7 +247,7 @@ private Q_SLOTS:
         w->ui->高级选择夹1->setCurrentIndex(page);
         StatisticsPage& p = *w->statisticsPage(Page(page));
         bool previewed = false;
-        whenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        whenShown<GridPrintPreviewDialog>([&](GridPrintPreviewDialog* preview) {
             previewed = true;
             preview->close();
         });

@@ -12,8 +12,8 @@
 #include "uidriver.h"
 #include "xlsreadback.h"
 
+#include "platform/ui/gridpreviewdialog.h"
 #include <QLabel>
-#include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 
 namespace {
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(sheet.text("M1"), QStringLiteral("业务员手机"));
 
         bool previewed = false;
-        whenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        whenShown<GridPrintPreviewDialog>([&](GridPrintPreviewDialog* preview) {
             previewed = true;
             preview->close();
         });

@@ -3,10 +3,9 @@
 #include "platform/ui/gridcontrol.h"
 #include "platform/ui/gridprint.h"
 
+#include "platform/ui/gridpreviewdialog.h"
 #include <QApplication>
 #include <QHeaderView>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRawFont>
@@ -561,14 +560,11 @@ void TestGridControl::previewOpensWithTitleAndFont() {
     QString windowTitle;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<GridPrintPreviewDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         windowTitle = dialog->windowTitle();
-        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
-            preview->updatePreview();
-            pages = preview->pageCount();
-        }
+        pages = dialog->pageCount();
         orientation = dialog->printer()->pageLayout().orientation();
         dialog->reject();
     });
@@ -589,17 +585,15 @@ void TestGridControl::previewOfManyPagesPrintsEveryPage() {
     const QString path = dir.filePath("preview.pdf");
     int pages = -1;
     QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<GridPrintPreviewDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
-            pages = preview->pageCount();
-            preview->setCurrentPage(pages); // the last page comes into view
-            QApplication::processEvents();
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(path);
-            preview->print();
-        }
+        pages = dialog->pageCount();
+        dialog->setCurrentPage(pages); // the last page comes into view
+        QApplication::processEvents();
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(path);
+        dialog->print();
         dialog->reject();
     });
     printGridPreview(&g, "");

@@ -2,16 +2,13 @@
 
 #include "platform/ui/fontsubstitutes.h"
 #include "platform/ui/gridcontrol.h"
+#include "platform/ui/gridpreviewdialog.h"
 
 #include <QFontMetricsF>
 #include <QHash>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTextLayout>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +40,9 @@ struct PrintFonts {
         // Shaped Latin runs in the Noto CJK faces take glyphs outside the character
         // map, and the PDF's text then loses the digits of "A1001".
         body.setStyleStrategy(QFont::PreferNoShaping);
+        // Nor kerning: each character then takes its own advance whatever
+        // stands beside it, and texts of alike characters lay out alike.
+        body.setKerning(false);
         bold = body;
         bold.setBold(true);
         titleCell = bold;
@@ -57,56 +57,46 @@ struct PrintFonts {
     }
 };
 
+// The CJK unified ideographs: one line-break class, and in a CJK font one width.
+constexpr char16_t firstIdeograph = 0x4e00;
+constexpr char16_t lastIdeograph = 0x9fff;
+
 // One page: the grid rows it shows, top to bottom, and where each begins.
 struct Page {
     std::vector<int> rows;
     std::vector<double> tops; // from the top of the grid part of the page
 };
 
-// Row heights and pages of a grid on one page size and resolution.
+// Row heights and pages of a grid on one page.
 struct PrintLayout {
-    QRectF page;
-    int resolution = 0;
     std::vector<double> heights;
     std::vector<Page> pages;
 };
 
+} // namespace
+
+// Lays a grid out on a printer's pages and paints them.
 class GridPainter {
 public:
-    using PageFilter = std::function<bool(int page)>;
-
-    // Pages the filter refuses are left blank (a grid of a million rows has
-    // tens of thousands): the pagination stays that of the whole grid. A layout given is used when
-    // it is of the printer's page and resolution, else made anew into it.
-    GridPainter(QPrinter* printer, const GridControl& grid, PageFilter paints = {},
-                std::shared_ptr<PrintLayout> layout = {})
-        : m_printer(printer), m_grid(grid), m_paints(std::move(paints)),
-          m_layout(layout ? std::move(layout) : std::make_shared<PrintLayout>()) {}
-
-    void paint() {
-        QPainter painter;
-        if (!painter.begin(m_printer))
-            return;
-        m_painter = &painter;
-        m_page = QRectF(0, 0, m_printer->width(), m_printer->height());
+    // Measures the rows and lays them out on the printer's page, in its
+    // resolution; nothing is painted yet.
+    GridPainter(const QPrinter& printer, const GridControl& grid) : m_printer(&printer), m_grid(grid) {
+        m_page = QRectF(0, 0, printer.width(), printer.height());
         const double pixelScale = layoutColumns();
         m_fonts =
             PrintFonts(m_grid.printFontName().isEmpty() ? m_grid.font().family() : m_grid.printFontName(),
                        bodyPoints(pixelScale));
-        if (m_layout->page != m_page || m_layout->resolution != m_printer->resolution() ||
-            m_layout->heights.empty()) {
-            measureRows();
-            paginate();
-            m_layout->page = m_page;
-            m_layout->resolution = m_printer->resolution();
-        }
-        for (size_t i = 0; i < m_layout->pages.size(); ++i) {
-            if (i > 0)
-                m_printer->newPage();
-            if (!m_paints || m_paints(int(i)))
-                paintPage(int(i));
-        }
-        painter.end();
+        measureRows();
+        paginate();
+    }
+
+    int pageCount() const { return int(m_layout.pages.size()); }
+
+    // One page, on a painter whose device has the printer's resolution.
+    void paintPage(QPainter* painter, int index) {
+        m_painter = painter;
+        paintPageContents(index);
+        m_painter = nullptr;
     }
 
 private:
@@ -200,35 +190,46 @@ private:
         return measures.metrics->height();
     }
 
-    // Whether every string of n digits lays out as every other: the font
-    // gives each digit the same advance and each pair of them their sum.
-    bool digitsAlike(const QFont& font) {
+    // Each digit and each ideograph of the font (no fallback) as the first
+    // of its kind with the same advance: characters of one line-break class
+    // and one advance lay out alike, so a text with each replaced by its
+    // stand-in breaks into the same lines.
+    const std::vector<char16_t>& standIns(const QFont& font) {
         FontMeasures& measures = m_measures[&font];
-        if (!measures.digitsAlike) {
+        if (measures.standIns.empty()) {
             const QFontMetricsF m = metrics(font);
-            const double one = m.horizontalAdvance(QChar(u'0'));
-            bool alike = true;
-            for (char16_t a = u'0'; alike && a <= u'9'; ++a) {
-                alike = m.horizontalAdvance(QChar(a)) == one;
-                for (char16_t b = u'0'; alike && b <= u'9'; ++b)
-                    alike = m.horizontalAdvance(QString(QChar(a)) + QChar(b)) == 2 * one;
-            }
-            measures.digitsAlike = alike;
+            measures.standIns.assign(size_t(lastIdeograph) + 1, 0);
+            const auto group = [&](char16_t first, char16_t last) {
+                QHash<double, char16_t> byAdvance;
+                for (char32_t c = first; c <= last; ++c) {
+                    if (!m.inFontUcs4(uint(c)))
+                        continue;
+                    const double advance = m.horizontalAdvance(QChar(char16_t(c)));
+                    const auto it = byAdvance.constFind(advance);
+                    measures.standIns[c] =
+                        it != byAdvance.constEnd() ? *it : byAdvance[advance] = char16_t(c);
+                }
+            };
+            group(u'0', u'9');
+            group(firstIdeograph, lastIdeograph);
         }
-        return *measures.digitsAlike;
+        return measures.standIns;
     }
 
-    static bool isDigits(const QString& text) {
-        return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    // The text with its digits and ideographs replaced by their stand-ins.
+    static QString alikeForm(const QString& text, const std::vector<char16_t>& standIns) {
+        QString form = text;
+        for (QChar& c : form)
+            if (c.unicode() < standIns.size() && standIns[c.unicode()])
+                c = QChar(standIns[c.unicode()]);
+        return form;
     }
 
     double textHeight(const QString& text, const QFont& font, double innerWidth) {
         if (text.isEmpty() || surelyFitsOneLine(text, font, innerWidth))
             return lineHeight(font);
-        // Running numbers of a long grid are many texts of few lengths.
-        if (isDigits(text) && digitsAlike(font))
-            return measuredHeight(QString(text.size(), u'0'), font, innerWidth);
-        return measuredHeight(text, font, innerWidth);
+        // Addresses and running numbers of a long grid are many texts of few forms.
+        return measuredHeight(alikeForm(text, standIns(font)), font, innerWidth);
     }
 
     double measuredHeight(const QString& text, const QFont& font, double innerWidth) {
@@ -252,11 +253,11 @@ private:
     }
 
     void measureRows() {
-        m_layout->heights.assign(size_t(m_grid.rowCount()), -1);
+        m_layout.heights.assign(size_t(m_grid.rowCount()), -1);
         measureKeyedRows();
         for (int r = 0; r < m_grid.rowCount(); ++r)
-            if (m_layout->heights[size_t(r)] < 0)
-                m_layout->heights[size_t(r)] = measureRow(r);
+            if (m_layout.heights[size_t(r)] < 0)
+                m_layout.heights[size_t(r)] = measureRow(r);
     }
 
     double minimumRowHeight() const { return metrics(m_fonts.body).height() + 2 * padY(); }
@@ -345,7 +346,7 @@ private:
                     continue;
                 h = std::max(h, cellHeight(m_grid.shownText(cell, c), cell.style, c, c));
             }
-            m_layout->heights[size_t(r)] = h;
+            m_layout.heights[size_t(r)] = h;
         });
     }
 
@@ -365,32 +366,32 @@ private:
         const int rows = m_grid.rowCount();
         const bool repeat = rows > 1 && repeatsHeader();
         const double bottom = m_page.height() - footerHeight();
-        m_layout->pages.assign(1, Page());
+        m_layout.pages.assign(1, Page());
         double y = 0;
         double limit = bottom - titleHeight();
         bool pageHasRows = false;
         for (int r = 0; r < rows; ++r) {
-            const double h = m_layout->heights[size_t(r)];
+            const double h = m_layout.heights[size_t(r)];
             if (pageHasRows && y + h > limit) {
-                m_layout->pages.emplace_back();
+                m_layout.pages.emplace_back();
                 y = 0;
                 limit = bottom;
                 pageHasRows = false;
                 if (repeat) {
-                    m_layout->pages.back().rows.push_back(0);
-                    m_layout->pages.back().tops.push_back(0);
-                    y = m_layout->heights[0];
+                    m_layout.pages.back().rows.push_back(0);
+                    m_layout.pages.back().tops.push_back(0);
+                    y = m_layout.heights[0];
                 }
             }
-            m_layout->pages.back().rows.push_back(r);
-            m_layout->pages.back().tops.push_back(y);
+            m_layout.pages.back().rows.push_back(r);
+            m_layout.pages.back().tops.push_back(y);
             y += h;
             pageHasRows = true;
         }
     }
 
-    void paintPage(int index) {
-        const Page& page = m_layout->pages[size_t(index)];
+    void paintPageContents(int index) {
+        const Page& page = m_layout.pages[size_t(index)];
         double gridTop = 0;
         if (index == 0 && !m_grid.printTitle().isEmpty()) {
             m_painter->setFont(m_fonts.title);
@@ -406,7 +407,7 @@ private:
             for (int c = 0; c < cols; ++c) {
                 if (m_grid.mergeAt(r, c) || width(c, c) <= 0)
                     continue;
-                paintCell(QRectF(m_x[size_t(c)], top, width(c, c), m_layout->heights[size_t(r)]), r, c);
+                paintCell(QRectF(m_x[size_t(c)], top, width(c, c), m_layout.heights[size_t(r)]), r, c);
             }
         }
         paintMerges(page, gridTop);
@@ -432,7 +433,7 @@ private:
                        m.contains(page.rows[last + 1], m.left))
                     ++last;
                 const double top = gridTop + page.tops[i];
-                const double bottom = gridTop + page.tops[last] + m_layout->heights[size_t(page.rows[last])];
+                const double bottom = gridTop + page.tops[last] + m_layout.heights[size_t(page.rows[last])];
                 paintCell(QRectF(m_x[size_t(m.left)], top, width(m.left, m.right), bottom - top), m.top,
                           m.left);
                 i = last + 1;
@@ -478,28 +479,29 @@ private:
     void paintFooter(int index) {
         m_painter->setFont(m_fonts.footer);
         m_painter->setPen(Qt::black);
-        const QString text = QStringLiteral("第 %1 页，共 %2 页").arg(index + 1).arg(m_layout->pages.size());
+        const QString text = QStringLiteral("第 %1 页，共 %2 页").arg(index + 1).arg(m_layout.pages.size());
         m_painter->drawText(QRectF(0, m_page.height() - footerHeight(), m_page.width(), footerHeight()),
                             Qt::AlignCenter | Qt::TextSingleLine, text);
     }
 
-    QPrinter* m_printer;
+    const QPrinter* m_printer;
     const GridControl& m_grid;
-    PageFilter m_paints;
     PrintFonts m_fonts{QString(), smallestBodyPoints};
     QPainter* m_painter = nullptr;
     QRectF m_page;
     std::vector<double> m_x;
-    std::shared_ptr<PrintLayout> m_layout;
+    PrintLayout m_layout;
     struct FontMeasures {
         std::optional<QFontMetricsF> metrics;
         QHash<char16_t, double> advances;
         std::map<qint64, QHash<QString, double>> heights; // of laid out texts, by width
-        std::optional<bool> digitsAlike;
+        std::vector<char16_t> standIns;                   // by character, 0 for none
     };
     std::map<const QFont*, FontMeasures> m_measures; // of the print fonts
     std::vector<QRectF> m_lines;                     // of the page being painted
 };
+
+namespace {
 
 // A grid wider than a portrait page goes across the page.
 QPageLayout::Orientation orientationFor(const GridControl& grid, const QPrinter& printer) {
@@ -516,54 +518,56 @@ QPageLayout::Orientation orientationFor(const GridControl& grid, const QPrinter&
 
 } // namespace
 
-void paintGrid(QPrinter* printer, const GridControl& grid) {
+GridPages::GridPages(const GridControl& grid, const QPrinter& printer)
+    : m_layout(printer.pageLayout()), m_resolution(printer.resolution()) {
     installFontSubstitutes();
-    GridPainter(printer, grid).paint();
+    m_painter = std::make_unique<GridPainter>(printer, grid);
+}
+
+bool GridPages::fit(const QPrinter& printer) const {
+    return printer.resolution() == m_resolution && printer.pageLayout().isEquivalentTo(m_layout);
+}
+
+GridPages::~GridPages() = default;
+
+int GridPages::count() const {
+    return m_painter->pageCount();
+}
+
+void GridPages::paint(QPainter* painter, int page) const {
+    if (page >= 0 && page < count())
+        m_painter->paintPage(painter, page);
+}
+
+void paintGrid(QPrinter* printer, const GridControl& grid) {
+    printPages(printer, GridPages(grid, *printer), grid);
+}
+
+void printPages(QPrinter* printer, const GridPages& laidOut, const GridControl& grid) {
+    std::optional<GridPages> anew;
+    if (!laidOut.fit(*printer))
+        anew.emplace(grid, *printer);
+    const GridPages& pages = anew ? *anew : laidOut;
+    QPainter painter;
+    if (!painter.begin(printer))
+        return;
+    for (int i = 0; i < pages.count(); ++i) {
+        if (i > 0)
+            printer->newPage();
+        pages.paint(&painter, i);
+    }
+    painter.end();
+}
+
+void setUpGridPrinter(QPrinter* printer, const GridControl& grid) {
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    printer->setPageOrientation(orientationFor(grid, *printer));
+    printer->setDocName(grid.printTitle());
 }
 
 void showGridPrintPreview(GridControl* grid, QWidget* parent) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    printer.setPageOrientation(orientationFor(*grid, printer));
-    printer.setDocName(grid->printTitle());
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("打印预览"));
-    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
-    // The preview paints the pages around the one it shows (a grid of
-    // 100 000 rows has thousands), again when another comes into view;
-    // printing paints them all.
-    constexpr int pagesBefore = 2;
-    constexpr int pagesAfter = 3;
-    int shown = 0; // of the pages last painted, counted from 0
-    // The grid cannot change under the modal preview: its rows are measured
-    // once per page size.
-    auto layout = std::make_shared<PrintLayout>();
-    QObject::connect(
-        &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [grid, &shown, layout](QPrinter* target) {
-            const QPaintEngine* engine = target->paintEngine();
-            if (!engine || engine->type() != QPaintEngine::Picture) {
-                paintGrid(target, *grid);
-                return;
-            }
-            installFontSubstitutes();
-            const int around = shown;
-            GridPainter(
-                target, *grid,
-                [around](int page) { return page >= around - pagesBefore && page <= around + pagesAfter; },
-                layout)
-                .paint();
-        });
-    if (preview) {
-        QObject::connect(preview, &QPrintPreviewWidget::previewChanged, &dialog, [preview, &shown] {
-            const int current = preview->currentPage() - 1;
-            if (current >= shown - pagesBefore + 1 && current <= shown + pagesAfter - 1)
-                return;
-            shown = current;
-            // Not from inside the preview's own update.
-            QTimer::singleShot(0, preview, &QPrintPreviewWidget::updatePreview);
-        });
-    }
+    GridPrintPreviewDialog dialog(grid, parent);
     dialog.exec();
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+// The print preview of a grid: one page at a time, at the zoom chosen, with
+// page and zoom controls; printing from it gives every page. Only the page
+// on screen is painted, so a preview of a million rows opens as fast as its
+// rows are measured.
+#include <QDialog>
+#include <QImage>
+#include <QPrinter>
+
+#include <memory>
+
+class GridControl;
+class GridPages;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+
+class GridPrintPreviewDialog final : public QDialog {
+    Q_OBJECT
+public:
+    // Lays the grid out on the printer set up for it (setUpGridPrinter).
+    GridPrintPreviewDialog(GridControl* grid, QWidget* parent = nullptr);
+    ~GridPrintPreviewDialog() override;
+
+    QPrinter* printer() { return &m_printer; }
+    int pageCount() const;
+    // From 1, as the page box shows it.
+    int currentPage() const { return m_current + 1; }
+    void setCurrentPage(int page);
+    // Every page on the printer as it is set now, without asking.
+    void print();
+    // The printer dialog, then print().
+    void askAndPrint();
+    // The page's orientation; the grid is laid out again.
+    void setOrientation(QPageLayout::Orientation orientation);
+
+    enum class Zoom { WholePage, PageWidth, Factor };
+    void setZoom(Zoom zoom, double factor = 1);
+    // Pixels on screen per point on paper.
+    double scale() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void layOut();
+    void showPage();
+    void zoomBy(double step);
+
+    GridControl* m_grid;
+    QPrinter m_printer{QPrinter::HighResolution};
+    std::unique_ptr<GridPages> m_pages;
+    int m_current = 0;
+    Zoom m_zoom = Zoom::WholePage;
+    double m_factor = 1;
+    QScrollArea* m_area = nullptr;
+    QLabel* m_view = nullptr;
+    QSpinBox* m_pageBox = nullptr;
+    QLabel* m_countLabel = nullptr;
+};
