@@ -11,6 +11,7 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -134,9 +135,10 @@ QString quoteIdent(const QString& name) {
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+// Counted from any thread: long grids are read from several.
 struct StatementFaults {
-    int failAt = 0; // 1-based statement number that fails; 0: none
-    int run = 0;
+    std::atomic<int> failAt{0}; // 1-based statement number that fails; 0: none
+    std::atomic<int> run{0};
 };
 
 StatementFaults& statementFaults() {
@@ -147,14 +149,16 @@ StatementFaults& statementFaults() {
 // Counts the statement; true when it is the one the seam fails.
 bool faultHere() {
     StatementFaults& f = statementFaults();
-    ++f.run;
-    return f.failAt > 0 && f.run == f.failAt;
+    const int run = ++f.run;
+    const int failAt = f.failAt;
+    return failAt > 0 && run == failAt;
 }
 
 } // namespace
 
 void failNthStatement(int n) {
-    statementFaults() = StatementFaults{n, 0};
+    statementFaults().failAt = n;
+    statementFaults().run = 0;
 }
 
 int statementsRun() {
@@ -288,33 +292,16 @@ SqlConnection::~SqlConnection() {
         sqlite3_close_v2(m_db);
 }
 
-std::shared_ptr<SqlConnection> SqlConnection::open(const QString& file, const QString& key, QString* error) {
-    const QFileInfo info(file);
-    if (!info.exists() || !info.isFile()) {
-        if (error)
-            *error = QStringLiteral("file not found");
-        return nullptr;
-    }
-    const QString canonical = info.canonicalFilePath();
-    auto& reg = registry();
-    if (auto it = reg.find(canonical); it != reg.end()) {
-        if (auto existing = it->second.lock()) {
-            if (existing->m_key == key)
-                return existing;
-            if (error)
-                *error = QStringLiteral("wrong key");
-            return nullptr;
-        }
-    }
-
+std::shared_ptr<SqlConnection> SqlConnection::openFile(const QString& canonical, const QString& key,
+                                                       int flags, QString* error) {
     std::shared_ptr<SqlConnection> conn(new SqlConnection);
     conn->m_file = canonical;
     conn->m_key = key;
-    // The connection lives on the user-interface thread alone, so it goes
-    // without SQLite's per-call mutex (a lock and unlock for every step and
+    // Each connection lives on one thread alone, so it goes without
+    // SQLite's per-call mutex (a lock and unlock for every step and
     // every column read, a fifth of a big scan's time).
-    if (sqlite3_open_v2(canonical.toUtf8().constData(), &conn->m_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(canonical.toUtf8().constData(), &conn->m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         if (error)
             *error = conn->lastError();
         return nullptr;
@@ -337,6 +324,39 @@ std::shared_ptr<SqlConnection> SqlConnection::open(const QString& file, const QS
     sqlite3_busy_timeout(conn->m_db, 2000);
     registerCollation(conn->m_db);
     registerFunctions(conn->m_db);
+    return conn;
+}
+
+std::shared_ptr<SqlConnection> SqlConnection::openReader() const {
+    std::shared_ptr<SqlConnection> reader = openFile(m_file, m_key, SQLITE_OPEN_READONLY, nullptr);
+    // A reader runs through its rows once: a small cache does.
+    if (reader)
+        sqlite3_exec(reader->m_db, "PRAGMA cache_size=-2048;", nullptr, nullptr, nullptr);
+    return reader;
+}
+
+std::shared_ptr<SqlConnection> SqlConnection::open(const QString& file, const QString& key, QString* error) {
+    const QFileInfo info(file);
+    if (!info.exists() || !info.isFile()) {
+        if (error)
+            *error = QStringLiteral("file not found");
+        return nullptr;
+    }
+    const QString canonical = info.canonicalFilePath();
+    auto& reg = registry();
+    if (auto it = reg.find(canonical); it != reg.end()) {
+        if (auto existing = it->second.lock()) {
+            if (existing->m_key == key)
+                return existing;
+            if (error)
+                *error = QStringLiteral("wrong key");
+            return nullptr;
+        }
+    }
+
+    std::shared_ptr<SqlConnection> conn = openFile(canonical, key, SQLITE_OPEN_READWRITE, error);
+    if (!conn)
+        return nullptr;
     reg[canonical] = conn;
     return conn;
 }

@@ -77,6 +77,11 @@ public:
     static std::shared_ptr<SqlConnection> open(const QString& file, const QString& key,
                                                QString* error = nullptr);
 
+    // Another connection to the same file with the same key, read-only and
+    // not shared, for one other thread to read from; nothing when it cannot
+    // be opened.
+    std::shared_ptr<SqlConnection> openReader() const;
+
     sqlite3* handle() const { return m_db; }
     QString file() const { return m_file; }
 
@@ -108,6 +113,8 @@ public:
 
 private:
     SqlConnection() = default;
+    static std::shared_ptr<SqlConnection> openFile(const QString& canonical, const QString& key, int flags,
+                                                   QString* error);
     sqlite3* m_db = nullptr;
     QString m_file;
     QString m_key;

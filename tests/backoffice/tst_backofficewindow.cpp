@@ -348,7 +348,14 @@ private Q_SLOTS:
     // The member grid reads its rows by key and sizes them for printing from
     // the texts that may not fit one line; the print is the same as of a
     // grid holding the same cells: every word on the same page at the same height.
+    void printOfKeyedMemberRowsAsOfHeldCells_data() {
+        QTest::addColumn<int>("partsFrom");
+        QTest::newRow("one thread") << 0;
+        // Read and measured in parts at once, each on a connection of its own.
+        QTest::newRow("in parts") << 50;
+    }
     void printOfKeyedMemberRowsAsOfHeldCells() {
+        QFETCH(int, partsFrom);
         BackOfficeFixture f;
         const QStringList addresses{"厦门路1号", "福建省厦门市思明区湖滨南路123号湖滨南路123号", "",
                                     "Flat 12B\nBlock 3", QStringLiteral("笑\U0001F600")};
@@ -392,17 +399,13 @@ private Q_SLOTS:
             g->setPrintFontName(QStringLiteral("宋体"));
         }
         QTemporaryDir a, b;
+        setPrintPartsFrom(partsFrom);
         const PdfText fromKeys = BackOfficeFixture::printed(keyed, a.path());
+        setPrintPartsFrom(0);
         const PdfText fromCells = BackOfficeFixture::printed(held, b.path());
         QVERIFY(fromCells.pages.size() > 3);
-        QCOMPARE(fromKeys.pages.size(), fromCells.pages.size());
-        QCOMPARE(fromKeys.words.size(), fromCells.words.size());
-        for (qsizetype i = 0; i < fromCells.words.size(); ++i) {
-            const PdfWord& x = fromCells.words[i];
-            const PdfWord& y = fromKeys.words[i];
-            QVERIFY2(x.text == y.text && x.page == y.page && qFuzzyCompare(x.yMin, y.yMin),
-                     qPrintable(x.text + " / " + y.text));
-        }
+        const QString difference = differenceOfWords(fromCells, fromKeys);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 };
 

@@ -74,3 +74,23 @@ PdfText readPdf(const QString& path) {
     pdf.fonts = run("pdffonts", {path});
     return pdf;
 }
+
+QString differenceOfWords(const PdfText& expected, const PdfText& actual) {
+    if (actual.pages.size() != expected.pages.size())
+        return QStringLiteral("%1 pages, not %2").arg(actual.pages.size()).arg(expected.pages.size());
+    if (actual.words.size() != expected.words.size())
+        return QStringLiteral("%1 words, not %2").arg(actual.words.size()).arg(expected.words.size());
+    for (qsizetype i = 0; i < expected.words.size(); ++i) {
+        const PdfWord& x = expected.words[i];
+        const PdfWord& y = actual.words[i];
+        if (x.text != y.text || x.page != y.page || !qFuzzyCompare(x.yMin, y.yMin))
+            return QStringLiteral("%1 on %2 at %3, not %4 on %5 at %6")
+                .arg(y.text)
+                .arg(y.page)
+                .arg(y.yMin)
+                .arg(x.text)
+                .arg(x.page)
+                .arg(x.yMin);
+    }
+    return QString();
+}

@@ -31,3 +31,8 @@ QString unifyRadicals(QString text);
 
 // Empty when the tools are missing or cannot read the file.
 PdfText readPdf(const QString& path);
+
+// Where two prints differ: the first word not on the same page at the same
+// height with the same text, or a different count of pages or words; empty
+// when they are the same.
+QString differenceOfWords(const PdfText& expected, const PdfText& actual);

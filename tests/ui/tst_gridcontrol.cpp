@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QPrinter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <numeric>
 
 namespace {
@@ -78,31 +80,49 @@ public:
 // sizing reads leave the texts empty that surely fit.
 class KeyedCells final : public GridRowSource {
 public:
-    explicit KeyedCells(std::vector<std::vector<GridCell>> rows) : m_rows(std::move(rows)) {}
+    enum class Threads { None, Readable, Unreadable }; // what threadSource gives
+    explicit KeyedCells(std::vector<std::vector<GridCell>> rows, Threads threads = Threads::None)
+        : m_rows(std::make_shared<const std::vector<std::vector<GridCell>>>(std::move(rows))),
+          m_threads(threads) {}
     void readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) override {
         read(rows, columns, nullptr, cells);
     }
     bool readLongTexts(const std::vector<std::pair<int, qint64>>& rows, int columns,
                        const std::vector<PlainTextBound>& bounds, GridCell* cells) override {
+        if (m_unreadable)
+            return false;
         read(rows, columns, &bounds, cells);
-        ++sizingReads;
+        ++*m_sizingReads;
         return true;
     }
-    int sizingReads = 0;
+    std::unique_ptr<GridRowSource> threadSource() override {
+        if (m_threads == Threads::None)
+            return nullptr;
+        auto other = std::make_unique<KeyedCells>(*this);
+        other->m_unreadable = m_threads == Threads::Unreadable;
+        other->m_sizingReads = m_threadReads;
+        return other;
+    }
+    int sizingReads() const { return *m_sizingReads; }
+    int threadReads() const { return *m_threadReads; }
 
 private:
     void read(const std::vector<std::pair<int, qint64>>& rows, int columns,
               const std::vector<PlainTextBound>* bounds, GridCell* cells) const {
         for (const auto& [row, key] : rows) {
             for (int c = 0; c < columns; ++c) {
-                cells[c] = m_rows[size_t(key)][size_t(c)];
+                cells[c] = (*m_rows)[size_t(key)][size_t(c)];
                 if (bounds && !cells[c].isNumber && fitsPlainBound(cells[c].text, (*bounds)[size_t(c)]))
                     cells[c].text.clear();
             }
             cells += columns;
         }
     }
-    std::vector<std::vector<GridCell>> m_rows;
+    std::shared_ptr<const std::vector<std::vector<GridCell>>> m_rows;
+    Threads m_threads;
+    bool m_unreadable = false;
+    std::shared_ptr<std::atomic<int>> m_sizingReads = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<int>> m_threadReads = std::make_shared<std::atomic<int>>(0);
 };
 
 GridCell textCell(const QString& text) {
@@ -142,7 +162,9 @@ private Q_SLOTS:
     void printsMergedTitleBlock();
     void previewOpensWithTitleAndFont();
     void previewOfManyPagesPrintsEveryPage();
+    void keyedRowsPrintAsHeldRows_data();
     void keyedRowsPrintAsHeldRows();
+    void measuringShortcutsMatchTheLayout();
 };
 
 void TestGridControl::headerRowIsAnOrdinaryRow() {
@@ -607,7 +629,18 @@ void TestGridControl::previewOfManyPagesPrintsEveryPage() {
 // Keyed rows are sized from the texts that may not fit one line only; the
 // print must be the same as of the same cells held by the grid: every word
 // on the same page at the same height.
+void TestGridControl::keyedRowsPrintAsHeldRows_data() {
+    QTest::addColumn<int>("threadsColumn"); // a KeyedCells::Threads
+    QTest::newRow("one thread") << int(KeyedCells::Threads::None);
+    // A long grid is read in parts at once, each on a source of its own.
+    QTest::newRow("in parts") << int(KeyedCells::Threads::Readable);
+    // A part that cannot be read is left to the grid's own source.
+    QTest::newRow("parts unreadable") << int(KeyedCells::Threads::Unreadable);
+}
+
 void TestGridControl::keyedRowsPrintAsHeldRows() {
+    QFETCH(int, threadsColumn);
+    const auto threads = KeyedCells::Threads(threadsColumn);
     QStringList texts{
         "",
         "积分卡",
@@ -672,7 +705,7 @@ void TestGridControl::keyedRowsPrintAsHeldRows() {
     shape(keyed);
     std::vector<qint64> keys(rows.size());
     std::iota(keys.begin(), keys.end(), 0);
-    auto source = std::make_shared<KeyedCells>(rows);
+    auto source = std::make_shared<KeyedCells>(rows, threads);
     keyed.insertKeyedRows(1, keys, source);
     // A merge over keyed rows sizes them as before.
     keyed.merge({40, 6, 41, 7});
@@ -680,24 +713,80 @@ void TestGridControl::keyedRowsPrintAsHeldRows() {
 
     QTemporaryDir dir;
     const PdfText a = readPdf(printToPdf(held, dir.path(), QPageLayout::Portrait));
-    QVERIFY(source->sizingReads == 0);
+    QVERIFY(source->sizingReads() == 0);
+    setPrintPartsFrom(threads == KeyedCells::Threads::None ? 0 : 100);
     const PdfText b = readPdf(printToPdf(keyed, dir.path(), QPageLayout::Portrait));
-    QVERIFY(source->sizingReads > 0);
+    setPrintPartsFrom(0);
+    QVERIFY(source->sizingReads() > 0);
+    QCOMPARE(source->threadReads() > 0, threads == KeyedCells::Threads::Readable);
     QVERIFY(a.pages.size() > 5);
-    QCOMPARE(b.pages.size(), a.pages.size());
-    QCOMPARE(b.words.size(), a.words.size());
-    for (qsizetype i = 0; i < a.words.size(); ++i) {
-        const PdfWord& x = a.words[i];
-        const PdfWord& y = b.words[i];
-        QVERIFY2(x.text == y.text && x.page == y.page && qFuzzyCompare(x.yMin, y.yMin),
-                 qPrintable(QStringLiteral("%1 on %2 at %3 / %4 on %5 at %6")
-                                .arg(x.text)
-                                .arg(x.page)
-                                .arg(x.yMin)
-                                .arg(y.text)
-                                .arg(y.page)
-                                .arg(y.yMin)));
+    const QString difference = differenceOfWords(a, b);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// Rows are sized from the characters' own advances, one layout per form of
+// alike characters and a count of digits per line; the pages must be those
+// of laying every text out in full. Random ID numbers, phone numbers,
+// addresses (ideographs from the whole block, some outside the font),
+// days and Latin words, in columns narrow and wide.
+void TestGridControl::measuringShortcutsMatchTheLayout() {
+    QRandomGenerator random(20261215);
+    const auto digits = [&](int n) {
+        QString d;
+        for (int i = 0; i < n; ++i)
+            d += QChar(u'0' + random.bounded(10));
+        return d;
+    };
+    const auto ideographs = [&](int n) {
+        QString t;
+        for (int i = 0; i < n; ++i)
+            t += QChar(char16_t(0x4e00 + random.bounded(0x9fff - 0x4e00 + 1)));
+        return t;
+    };
+    const QStringList words{"A1001", "WWW", "ill", "Mix 12 ab", "x-y.z", "（全角）", "，。"};
+    const int widths[] = {40, 55, 70, 90, 120, 160};
+    const int columns = int(std::size(widths));
+    GridControl g;
+    g.setColumnCount(columns);
+    for (int c = 0; c < columns; ++c)
+        g.setColumnWidth(c, widths[c]);
+    g.setPrintTitle("统计会员详细信息");
+    g.setPrintFontName("宋体");
+    g.setRowCount(600);
+    for (int r = 0; r < g.rowCount(); ++r) {
+        for (int c = 0; c < columns; ++c) {
+            QString text;
+            switch ((r + c) % 6) {
+            case 0:
+                text = digits(18);
+                break;
+            case 1:
+                text = digits(1 + random.bounded(30));
+                break;
+            case 2:
+                text = ideographs(2 + random.bounded(10)) + digits(random.bounded(4)) + "号";
+                break;
+            case 3:
+                text = QStringLiteral("%1月%2日").arg(1 + random.bounded(12)).arg(1 + random.bounded(31));
+                break;
+            case 4:
+                text = words[random.bounded(int(words.size()))] + ideographs(random.bounded(6)) +
+                       words[random.bounded(int(words.size()))];
+                break;
+            default:
+                text = ideographs(random.bounded(25));
+            }
+            g.setCellText(r, c, text);
+        }
     }
+    QTemporaryDir dir;
+    const PdfText shortcuts = readPdf(printToPdf(g, dir.path(), QPageLayout::Portrait));
+    setPrintLayoutOfEveryText(true);
+    const PdfText reference = readPdf(printToPdf(g, dir.path(), QPageLayout::Portrait));
+    setPrintLayoutOfEveryText(false);
+    QVERIFY(reference.pages.size() > 10);
+    const QString difference = differenceOfWords(reference, shortcuts);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 QTEST_MAIN(TestGridControl)

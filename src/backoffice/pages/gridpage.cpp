@@ -67,8 +67,24 @@ public:
                                     page.table + QStringLiteral(" WHERE rowid = ?")),
           m_selectRange(QStringLiteral("SELECT rowid, ") + fields + QStringLiteral(" FROM ") + page.table +
                         QStringLiteral(" WHERE rowid BETWEEN ? AND ? ORDER BY rowid")),
-          m_database(std::move(database)), m_firstRow(firstRow), m_zeroText(zeroDayText()),
+          m_fields(fields), m_database(std::move(database)), m_firstRow(firstRow), m_zeroText(zeroDayText()),
           m_unreadable(std::move(unreadable)) {}
+
+    std::unique_ptr<GridRowSource> threadSource() override {
+        const std::shared_ptr<SqlConnection> db = m_database ? m_database() : nullptr;
+        if (!db)
+            return nullptr;
+        // Opened on the reading thread, at its first read.
+        auto reader = std::make_shared<std::optional<std::shared_ptr<SqlConnection>>>();
+        GridPage::DatabaseSource own = [db, reader] {
+            if (!*reader)
+                *reader = db->openReader();
+            return **reader;
+        };
+        auto source = std::make_unique<PageRows>(m_page, m_fields, std::move(own), m_firstRow, nullptr);
+        source->m_forThread = true;
+        return source;
+    }
 
     void readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) override {
         read(rows, columns, nullptr, cells);
@@ -102,16 +118,14 @@ private:
         }
         const auto db = m_database ? m_database() : nullptr;
         if (!db)
-            return true;
+            return !m_forThread;
         if (bounds)
             boundDays(*bounds);
         // Keys close together (a full listing) are read in one pass over their range.
         const bool range = isRange(rows);
         sqlite3_stmt* stmt = db->prepare(range ? m_selectRange : m_selectKey, {});
-        if (!stmt) {
-            m_unreadable();
-            return true;
-        }
+        if (!stmt)
+            return failure();
         bool failed = false;
         // One read transaction for the block instead of one per lookup.
         DbTransaction reading(db);
@@ -141,8 +155,14 @@ private:
         }
         sqlite3_finalize(stmt);
         reading.commit();
-        if (failed)
-            m_unreadable();
+        return failed ? failure() : true;
+    }
+
+    // The grid's own source says so; another thread's leaves the rows to it.
+    bool failure() {
+        if (m_forThread)
+            return false;
+        m_unreadable();
         return true;
     }
 
@@ -216,12 +236,14 @@ private:
     const GridPageDescription& m_page;
     QString m_selectKey;
     QString m_selectRange;
+    QString m_fields;
     GridPage::DatabaseSource m_database;
     int m_firstRow;
     QString m_zeroText;
     DayTextCache m_days;
     std::function<void()> m_unreadable;
     std::vector<bool> m_daysFit; // by field, for the bounds of the last sizing read
+    bool m_forThread = false;    // reads for another thread, on its own connection
 };
 
 } // namespace

@@ -9,7 +9,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -52,23 +55,10 @@ bool isPlainCharacter(char32_t c) {
     return false;
 }
 
-// The class widths of a text's characters added up against the room.
-class PlainWidthSum {
-public:
-    // Kept clear of the rounding in the printing's own sum of advances.
-    explicit PlainWidthSum(const PlainTextBound& bound) : m_bound(bound), m_room(bound.room * (1 - 1e-9)) {}
-    // False once the character is not plain or the room is passed.
-    bool add(char32_t c) {
-        const double w = plainCharacterWidth(c, m_bound);
-        m_width += w;
-        return w >= 0 && m_width <= m_room;
-    }
-
-private:
-    const PlainTextBound& m_bound;
-    double m_room;
-    double m_width = 0;
-};
+// Kept clear of the rounding in the printing's own sum of advances.
+double roomOf(const PlainTextBound& bound) {
+    return bound.room * (1 - 1e-9);
+}
 
 } // namespace
 
@@ -82,7 +72,8 @@ double plainCharacterWidth(char32_t c, const PlainTextBound& bound) {
 
 bool fitsPlainBound(const char* utf8, qsizetype bytes, const PlainTextBound& bound) {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    PlainWidthSum sum(bound);
+    const double room = roomOf(bound);
+    double width = 0;
     qsizetype i = 0;
     while (i < bytes) {
         const unsigned char lead = p[i];
@@ -99,17 +90,21 @@ bool fitsPlainBound(const char* utf8, qsizetype bytes, const PlainTextBound& bou
                 return false;
             i += 3;
         }
-        if (!sum.add(c))
+        const double w = plainCharacterWidth(c, bound);
+        if (w < 0 || (width += w) > room)
             return false;
     }
     return true;
 }
 
 bool fitsPlainBound(QStringView text, const PlainTextBound& bound) {
-    PlainWidthSum sum(bound);
-    for (const QChar c : text)
-        if (!sum.add(c.unicode()))
+    const double room = roomOf(bound);
+    double width = 0;
+    for (const QChar c : text) {
+        const double w = plainCharacterWidth(c.unicode(), bound);
+        if (w < 0 || (width += w) > room)
             return false;
+    }
     return true;
 }
 
@@ -349,43 +344,63 @@ public:
             changed(0, 0, m_rows - 1, m_cols - 1);
     }
 
+    // Rows read at once for printing: the cells read stay few.
+    static constexpr size_t kChunkRows = 4096;
+
     bool readLongTexts(const std::vector<PlainTextBound>& bounds,
-                       const std::function<void(int row, const GridCell* cells)>& found) const {
+                       const std::function<void(int part, GridRowChunk&&)>& found, int threads,
+                       const std::function<void(int part)>& partDone) const {
         if (!m_source)
             return false;
-        // Chunks of rows keep the cells read at once small.
-        constexpr size_t kChunkRows = 4096;
-        std::vector<std::pair<int, qint64>> chunk;
-        chunk.reserve(kChunkRows);
-        const auto readChunk = [&] {
-            auto cells = std::make_unique<GridCell[]>(chunk.size() * size_t(m_cols));
-            if (!m_source->readLongTexts(chunk, m_cols, bounds, cells.get()))
-                return false;
-            for (size_t i = 0; i < chunk.size(); ++i) {
-                GridCell* row = cells.get() + i * size_t(m_cols);
-                for (int c = 0; c < m_cols; ++c)
-                    normalise(row[c], m_kinds[size_t(c)]);
-                found(chunk[i].first, row);
+        std::vector<std::pair<int, qint64>> keyed;
+        for (int r = 0; r < m_rows; ++r)
+            if (!m_cells[size_t(r)])
+                keyed.emplace_back(r, m_keys[size_t(r)]);
+        // A part for each thread, each with a source of its own.
+        std::vector<std::unique_ptr<GridRowSource>> sources;
+        if (threads > 1 && keyed.size() >= size_t(threads)) {
+            for (int i = 1; i < threads; ++i) {
+                std::unique_ptr<GridRowSource> source = m_source->threadSource();
+                if (!source)
+                    break;
+                sources.push_back(std::move(source));
             }
-            chunk.clear();
-            return true;
-        };
-        bool any = false;
-        for (int r = 0; r < m_rows; ++r) {
-            if (m_cells[size_t(r)])
-                continue;
-            chunk.emplace_back(r, m_keys[size_t(r)]);
-            if (chunk.size() == kChunkRows) {
-                if (!readChunk())
-                    return any;
+        }
+        const size_t parts = sources.size() + 1;
+        const size_t partRows = (keyed.size() + parts - 1) / parts;
+        std::atomic<bool> any = false;
+        const auto readPart = [&](size_t part, GridRowSource& source) {
+            const size_t end = std::min(keyed.size(), (part + 1) * partRows);
+            for (size_t first = part * partRows; first < end; first += kChunkRows) {
+                const std::vector<std::pair<int, qint64>> chunk(
+                    keyed.begin() + qsizetype(first),
+                    keyed.begin() + qsizetype(std::min(end, first + kChunkRows)));
+                GridRowChunk read;
+                read.columns = m_cols;
+                read.cells = std::make_unique<GridCell[]>(chunk.size() * size_t(m_cols));
+                if (!source.readLongTexts(chunk, m_cols, bounds, read.cells.get()))
+                    continue; // left to the caller
+                read.rows.reserve(chunk.size());
+                for (size_t i = 0; i < chunk.size(); ++i) {
+                    GridCell* row = read.cells.get() + i * size_t(m_cols);
+                    for (int c = 0; c < m_cols; ++c)
+                        normalise(row[c], m_kinds[size_t(c)]);
+                    read.rows.push_back(chunk[i].first);
+                }
+                found(int(part), std::move(read));
                 any = true;
             }
+            if (partDone)
+                partDone(int(part));
+        };
+        std::vector<std::unique_ptr<QThread>> others;
+        for (size_t i = 0; i < sources.size(); ++i) {
+            others.emplace_back(QThread::create(readPart, i + 1, std::ref(*sources[i])));
+            others.back()->start();
         }
-        if (!chunk.empty()) {
-            if (!readChunk())
-                return any;
-            any = true;
-        }
+        readPart(0, *m_source);
+        for (const auto& thread : others)
+            thread->wait();
         return any;
     }
 
@@ -587,8 +602,9 @@ QString GridControl::shownText(const GridCell& cell, int col) const {
 }
 
 bool GridControl::readLongTexts(const std::vector<PlainTextBound>& bounds,
-                                const std::function<void(int row, const GridCell* cells)>& found) const {
-    return m_model->readLongTexts(bounds, found);
+                                const std::function<void(int part, GridRowChunk&&)>& found, int threads,
+                                const std::function<void(int part)>& partDone) const {
+    return m_model->readLongTexts(bounds, found, threads, partDone);
 }
 
 void GridControl::setColumnKind(int col, ColumnKind kind) {

@@ -86,6 +86,20 @@ public:
         (void)rows, (void)columns, (void)bounds, (void)cells;
         return false;
     }
+    // For reading a long grid on several threads at once: a source of the
+    // same records for one other thread, on a connection of its own; made
+    // on the grid's thread, then used only on the other. Nothing when the
+    // records cannot be read so. Its readLongTexts gives false where a
+    // record could not be read, so that the grid's own source reads it.
+    virtual std::unique_ptr<GridRowSource> threadSource() { return nullptr; }
+};
+
+// Keyed rows read together: the cells of rows[i] start at row(i).
+struct GridRowChunk {
+    std::vector<int> rows;
+    std::unique_ptr<GridCell[]> cells;
+    int columns = 0;
+    const GridCell* row(size_t i) const { return cells.get() + i * size_t(columns); }
 };
 
 class GridControl : public QTableView {
@@ -142,13 +156,18 @@ public:
     // Shows the print preview of the grid with its print settings; returns when it closes.
     void printPreview(QWidget* parent = nullptr);
 
-    // The cell's text as the grid shows it in column col.
+    // The cell's text as the grid shows it in column col (safe from any thread).
     QString shownText(const GridCell& cell, int col) const;
     // For printing: the keyed rows, each as readLongTexts gives its cells
-    // (as the grid would hold them), in chunks, top to bottom. Rows the source
-    // does not give are left to the caller; false when it gave none.
+    // (as the grid would hold them), in chunks. Rows the source does not
+    // give are left to the caller; false when it gave none. With threads
+    // above one, a long grid is read in as many parts at once, found
+    // called on each part's thread with its number (0 to threads - 1), and
+    // partDone there once the part is read; else on this thread with 0,
+    // top to bottom.
     bool readLongTexts(const std::vector<PlainTextBound>& bounds,
-                       const std::function<void(int row, const GridCell* cells)>& found) const;
+                       const std::function<void(int part, GridRowChunk&&)>& found, int threads = 1,
+                       const std::function<void(int part)>& partDone = {}) const;
 
     // Loaders filling many rows: between beginUpdate and endUpdate (which nest)
     // the view is told nothing and refreshes once at the end.

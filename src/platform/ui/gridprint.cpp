@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextLayout>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,228 @@ struct PrintLayout {
     std::vector<Page> pages;
 };
 
+bool g_layoutOfEveryText = false;
+int g_partsFrom = 0;
+
+// What measuring the rows needs.
+struct MeasureSetup {
+    const QPrinter* printer = nullptr;
+    QString family;
+    double bodyPoints = smallestBodyPoints;
+    std::vector<double> x; // the columns' edges
+    double padX = 0;
+    double padY = 0;
+    double width(int left, int right) const { return x[size_t(right) + 1] - x[size_t(left)]; }
+};
+
+QString layoutText(QString text) {
+    text.remove(u'\r');
+    text.replace(u'\n', QChar::LineSeparator);
+    return text;
+}
+
+// Lays the text out in lines of the given width, breaking between words or,
+// for a long number, anywhere; gives the height of the lines.
+double wrap(QTextLayout& layout, double innerWidth) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(innerWidth);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+// Heights of cell texts in the print fonts, with what it has measured.
+class TextMeasurer {
+public:
+    explicit TextMeasurer(const MeasureSetup& setup)
+        : m_setup(setup), m_fonts(setup.family, setup.bodyPoints) {}
+
+    QFontMetricsF metrics(const QFont& font) const { return QFontMetricsF(font, m_setup.printer); }
+
+    bool fitsOneLine(const QString& text, const QFont& font, double innerWidth) const {
+        return !text.contains(u'\n') && metrics(font).horizontalAdvance(text) <= innerWidth;
+    }
+
+    double minimumRowHeight() { return lineHeight(m_fonts.body) + 2 * m_setup.padY; }
+
+    double cellHeight(const QString& text, CellStyle style, int left, int right) {
+        const double inner = std::max(m_setup.width(left, right) - 2 * m_setup.padX, 1.0);
+        return textHeight(text, m_fonts.of(style), inner) + 2 * m_setup.padY;
+    }
+
+    // The widest advances of the plain characters (plainCharacterRanges) in
+    // the body font, by class; room still to be set.
+    PlainTextBound plainBound() {
+        FontMeasures& measures = measuresOf(m_fonts.body);
+        PlainTextBound bound;
+        const PlainTextBound classes{0, 1, 2}; // each class's width its number
+        double* widest[] = {&bound.digit, &bound.ascii, &bound.wide};
+        for (const CharacterRange& range : plainCharacterRanges) {
+            for (char32_t c = range.first; c <= range.last; ++c) {
+                double& w = *widest[int(plainCharacterWidth(c, classes))];
+                w = std::max(w, measures.metrics->horizontalAdvance(QChar(char16_t(c))));
+            }
+        }
+        return bound;
+    }
+
+private:
+    struct FontMeasures {
+        std::optional<QFontMetricsF> metrics;
+        double lineHeight = 0;                            // asked once: the font's metrics take a lock
+        double laidOutLine = 0;                           // of a line of a layout, which rounds up
+        std::vector<double> advances;                     // by character, negative until measured
+        std::map<qint64, QHash<QString, double>> heights; // of laid out texts, by width
+        std::vector<char16_t> standIns;                   // by character, 0 for none
+    };
+
+    FontMeasures& measuresOf(const QFont& font) {
+        FontMeasures& measures = m_measures[&font];
+        if (!measures.metrics) {
+            measures.metrics.emplace(metrics(font));
+            measures.lineHeight = measures.metrics->height();
+            measures.advances.assign(0x10000, -1);
+        }
+        return measures;
+    }
+
+    double lineHeight(const QFont& font) { return measuresOf(font).lineHeight; }
+
+    double laidOutLine(const QFont& font, FontMeasures& measures) const {
+        if (measures.laidOutLine <= 0) {
+            QTextLayout layout(QStringLiteral("0"), font, m_setup.printer);
+            measures.laidOutLine = wrap(layout, 1e9);
+        }
+        return measures.laidOutLine;
+    }
+
+    // The sum of the characters' own advances, each measured once: the
+    // print fonts neither shape nor kern, so it is the text's width on one
+    // line. Nothing for a text with a line break or a character outside the
+    // basic plane.
+    static std::optional<double> plainWidth(const QString& text, FontMeasures& measures) {
+        double width = 0;
+        for (const QChar c : text) {
+            if (c.isSurrogate() || c == u'\n' || c == u'\r')
+                return std::nullopt;
+            double& advance = measures.advances[c.unicode()];
+            if (advance < 0)
+                advance = measures.metrics->horizontalAdvance(c);
+            width += advance;
+        }
+        return width;
+    }
+
+    // The lines of a run of digits too wide for one: they hold no break
+    // between words, so each line takes as many digits as fit. Nothing when
+    // a line ends too close to the width to tell.
+    std::optional<int> digitLines(const QString& text, FontMeasures& measures, double innerWidth) const {
+        int lines = 1;
+        double line = 0;
+        for (const QChar c : text) {
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            const double advance = measures.advances[c.unicode()];
+            if (std::abs(line + advance - innerWidth) < kNearWidth)
+                return std::nullopt;
+            if (line > 0 && line + advance > innerWidth) {
+                ++lines;
+                line = 0;
+            }
+            line += advance;
+        }
+        return lines;
+    }
+
+    // Each digit and each ideograph of the font (no fallback) as the first
+    // of its kind with the same advance: characters of one line-break class
+    // and one advance lay out alike, so a text with each replaced by its
+    // stand-in breaks into the same lines.
+    const std::vector<char16_t>& standIns(const QFont& font) {
+        FontMeasures& measures = measuresOf(font);
+        if (measures.standIns.empty()) {
+            const QFontMetricsF& m = *measures.metrics;
+            measures.standIns.assign(size_t(lastIdeograph) + 1, 0);
+            const auto group = [&](char16_t first, char16_t last) {
+                QHash<double, char16_t> byAdvance;
+                for (char32_t c = first; c <= last; ++c) {
+                    if (!m.inFontUcs4(uint(c)))
+                        continue;
+                    const double advance = m.horizontalAdvance(QChar(char16_t(c)));
+                    const auto it = byAdvance.constFind(advance);
+                    measures.standIns[c] =
+                        it != byAdvance.constEnd() ? *it : byAdvance[advance] = char16_t(c);
+                }
+            };
+            group(u'0', u'9');
+            group(firstIdeograph, lastIdeograph);
+        }
+        return measures.standIns;
+    }
+
+    // The text with its digits and ideographs replaced by their stand-ins,
+    // in a buffer kept from text to text.
+    const QString& alikeForm(const QString& text, const std::vector<char16_t>& standIns) {
+        m_form.resize(text.size());
+        QChar* out = m_form.data();
+        for (const QChar c : text) {
+            const char16_t standIn = c.unicode() < standIns.size() ? standIns[c.unicode()] : 0;
+            *out++ = standIn ? QChar(standIn) : c;
+        }
+        return m_form;
+    }
+
+    double textHeight(const QString& text, const QFont& font, double innerWidth) {
+        if (text.isEmpty())
+            return lineHeight(font);
+        if (g_layoutOfEveryText)
+            return laidOutHeight(text, font, innerWidth);
+        FontMeasures& measures = measuresOf(font);
+        if (const std::optional<double> width = plainWidth(text, measures)) {
+            if (*width < innerWidth - kNearWidth)
+                return lineHeight(font);
+            if (*width > innerWidth + kNearWidth)
+                if (const std::optional<int> lines = digitLines(text, measures, innerWidth))
+                    return *lines * laidOutLine(font, measures);
+        }
+        // Addresses of a long grid are many texts of few forms.
+        return measuredHeight(alikeForm(text, standIns(font)), font, innerWidth);
+    }
+
+    double measuredHeight(const QString& text, const QFont& font, double innerWidth) {
+        // A text near or over the width ("此卡尚未消费" in a narrow column) is
+        // laid out once per font and width.
+        QHash<QString, double>& known = m_measures[&font].heights[qint64(std::llround(innerWidth * 64))];
+        if (const auto it = known.constFind(text); it != known.constEnd())
+            return *it;
+        const double height = laidOutHeight(text, font, innerWidth);
+        known.insert(text, height);
+        return height;
+    }
+
+    double laidOutHeight(const QString& text, const QFont& font, double innerWidth) {
+        if (fitsOneLine(text, font, innerWidth))
+            return lineHeight(font);
+        QTextLayout layout(layoutText(text), font, m_setup.printer);
+        return std::max(wrap(layout, innerWidth), lineHeight(font));
+    }
+
+    // Widths this close to a line's are left to the text layout (printer pixels).
+    static constexpr double kNearWidth = 0.5;
+
+    const MeasureSetup& m_setup;
+    PrintFonts m_fonts;
+    std::map<const QFont*, FontMeasures> m_measures; // of m_fonts
+    QString m_form;
+};
+
 } // namespace
 
 // Lays a grid out on a printer's pages and paints them.
@@ -83,9 +306,14 @@ public:
     GridPainter(const QPrinter& printer, const GridControl& grid) : m_printer(&printer), m_grid(grid) {
         m_page = QRectF(0, 0, printer.width(), printer.height());
         const double pixelScale = layoutColumns();
-        m_fonts =
-            PrintFonts(m_grid.printFontName().isEmpty() ? m_grid.font().family() : m_grid.printFontName(),
-                       bodyPoints(pixelScale));
+        m_setup.printer = m_printer;
+        m_setup.family = m_grid.printFontName().isEmpty() ? m_grid.font().family() : m_grid.printFontName();
+        m_setup.bodyPoints = bodyPoints(pixelScale);
+        m_setup.x = m_x;
+        m_setup.padX = padX();
+        m_setup.padY = padY();
+        m_fonts = PrintFonts(m_setup.family, m_setup.bodyPoints);
+        m_measurer.emplace(m_setup);
         measureRows();
         paginate();
     }
@@ -137,119 +365,8 @@ private:
 
     double width(int left, int right) const { return m_x[size_t(right) + 1] - m_x[size_t(left)]; }
 
-    static QString layoutText(QString text) {
-        text.remove(u'\r');
-        text.replace(u'\n', QChar::LineSeparator);
-        return text;
-    }
-
     bool fitsOneLine(const QString& text, const QFont& font, double innerWidth) const {
         return !text.contains(u'\n') && metrics(font).horizontalAdvance(text) <= innerWidth;
-    }
-
-    // Lays the text out in lines of the given width, breaking between words or,
-    // for a long number, anywhere; gives the height of the lines.
-    double wrap(QTextLayout& layout, double innerWidth) const {
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        double y = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(innerWidth);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout.endLayout();
-        return y;
-    }
-
-    // Whether the text surely fits one line, from the advances of its
-    // characters (the print fonts do not shape), each measured once; a text
-    // near the width is measured as a whole.
-    bool surelyFitsOneLine(const QString& text, const QFont& font, double innerWidth) {
-        FontMeasures& measures = m_measures[&font];
-        if (!measures.metrics)
-            measures.metrics.emplace(metrics(font));
-        double width = 0;
-        for (const QChar c : text) {
-            if (c.isSurrogate() || c == u'\n')
-                return false;
-            auto it = measures.advances.constFind(c.unicode());
-            if (it == measures.advances.constEnd())
-                it = measures.advances.insert(c.unicode(), measures.metrics->horizontalAdvance(c));
-            width += *it;
-        }
-        return width <= innerWidth * 0.98;
-    }
-
-    double lineHeight(const QFont& font) {
-        FontMeasures& measures = m_measures[&font];
-        if (!measures.metrics)
-            measures.metrics.emplace(metrics(font));
-        return measures.metrics->height();
-    }
-
-    // Each digit and each ideograph of the font (no fallback) as the first
-    // of its kind with the same advance: characters of one line-break class
-    // and one advance lay out alike, so a text with each replaced by its
-    // stand-in breaks into the same lines.
-    const std::vector<char16_t>& standIns(const QFont& font) {
-        FontMeasures& measures = m_measures[&font];
-        if (measures.standIns.empty()) {
-            const QFontMetricsF m = metrics(font);
-            measures.standIns.assign(size_t(lastIdeograph) + 1, 0);
-            const auto group = [&](char16_t first, char16_t last) {
-                QHash<double, char16_t> byAdvance;
-                for (char32_t c = first; c <= last; ++c) {
-                    if (!m.inFontUcs4(uint(c)))
-                        continue;
-                    const double advance = m.horizontalAdvance(QChar(char16_t(c)));
-                    const auto it = byAdvance.constFind(advance);
-                    measures.standIns[c] =
-                        it != byAdvance.constEnd() ? *it : byAdvance[advance] = char16_t(c);
-                }
-            };
-            group(u'0', u'9');
-            group(firstIdeograph, lastIdeograph);
-        }
-        return measures.standIns;
-    }
-
-    // The text with its digits and ideographs replaced by their stand-ins.
-    static QString alikeForm(const QString& text, const std::vector<char16_t>& standIns) {
-        QString form = text;
-        for (QChar& c : form)
-            if (c.unicode() < standIns.size() && standIns[c.unicode()])
-                c = QChar(standIns[c.unicode()]);
-        return form;
-    }
-
-    double textHeight(const QString& text, const QFont& font, double innerWidth) {
-        if (text.isEmpty() || surelyFitsOneLine(text, font, innerWidth))
-            return lineHeight(font);
-        // Addresses and running numbers of a long grid are many texts of few forms.
-        return measuredHeight(alikeForm(text, standIns(font)), font, innerWidth);
-    }
-
-    double measuredHeight(const QString& text, const QFont& font, double innerWidth) {
-        // A text near or over the width ("此卡尚未消费" in a narrow column) is
-        // laid out once per font and width.
-        QHash<QString, double>& known = m_measures[&font].heights[qint64(std::llround(innerWidth * 64))];
-        if (const auto it = known.constFind(text); it != known.constEnd())
-            return *it;
-        double height = lineHeight(font);
-        if (!fitsOneLine(text, font, innerWidth)) {
-            QTextLayout layout(layoutText(text), font, m_printer);
-            height = std::max(wrap(layout, innerWidth), height);
-        }
-        known.insert(text, height);
-        return height;
-    }
-
-    double cellHeight(const QString& text, CellStyle style, int left, int right) {
-        const double inner = std::max(width(left, right) - 2 * padX(), 1.0);
-        return textHeight(text, m_fonts.of(style), inner) + 2 * padY();
     }
 
     void measureRows() {
@@ -260,10 +377,8 @@ private:
                 m_layout.heights[size_t(r)] = measureRow(r);
     }
 
-    double minimumRowHeight() const { return metrics(m_fonts.body).height() + 2 * padY(); }
-
     double measureRow(int r) {
-        double h = minimumRowHeight();
+        double h = m_measurer->minimumRowHeight();
         for (int c = 0; c < m_grid.columnCount(); ++c) {
             int right = c;
             if (const CellRange* m = m_grid.mergeAt(r, c)) {
@@ -275,46 +390,31 @@ private:
             const QString text = m_grid.cellText(r, c);
             if (text.isEmpty())
                 continue;
-            h = std::max(h, cellHeight(text, m_grid.cell(r, c).style, c, right));
+            h = std::max(h, m_measurer->cellHeight(text, m_grid.cell(r, c).style, c, right));
         }
         return h;
     }
 
-    // The widest advances of the plain characters (plainCharacterRanges) in
-    // the font, by class; room still to be set.
-    PlainTextBound plainBound(const QFont& font) {
-        FontMeasures& measures = m_measures[&font];
-        if (!measures.metrics)
-            measures.metrics.emplace(metrics(font));
-        PlainTextBound bound;
-        const PlainTextBound classes{0, 1, 2}; // each class's width its number
-        double* widest[] = {&bound.digit, &bound.ascii, &bound.wide};
-        for (const CharacterRange& range : plainCharacterRanges) {
-            for (char32_t c = range.first; c <= range.last; ++c) {
-                double& w = *widest[int(plainCharacterWidth(c, classes))];
-                w = std::max(w, measures.metrics->horizontalAdvance(QChar(char16_t(c))));
-            }
-        }
-        return bound;
-    }
-
-    // Whether a number's shown text (digits, a sign and a point) surely fits the bound.
+    // Whether a number's shown text (its digits, a sign when negative and a
+    // point with two decimals for money) surely fits the bound.
     static bool numberFits(double value, ColumnKind kind, const PlainTextBound& bound) {
-        static constexpr double powers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        if (bound.room < 0 || bound.digit <= 0)
+        if (bound.room < 0 || bound.digit <= 0 || !std::isfinite(value))
             return false;
-        // Room for the digits beside a sign and a point.
-        const int characters = int(std::floor((bound.room * (1 - 1e-9) - 2 * bound.ascii) / bound.digit));
         const double size = std::abs(value);
-        if (kind == ColumnKind::Money) {
-            // Whole digits and two decimals; rounding may add a digit.
-            const int digits = std::min(characters - 2, 15);
-            return digits >= 1 && size < powers[digits] - 1;
-        }
-        // A whole number below 10^15 shows as its digits.
-        const int digits = std::min(characters, 15);
-        return digits >= 1 && value == std::floor(value) && size < powers[digits];
+        const bool money = kind == ColumnKind::Money;
+        // A whole number below 10^15 shows as its digits; money also rounds up
+        // into one digit more at most.
+        if (size >= 1e15 || (!money && value != std::floor(value)))
+            return false;
+        int digits = 1;
+        for (double power = 10; power <= (money ? size + 1 : size); power *= 10)
+            ++digits;
+        double width = digits * bound.digit;
+        if (value < 0)
+            width += bound.ascii;
+        if (money)
+            width += 2 * bound.digit + bound.ascii;
+        return width <= bound.room * (1 - 1e-9);
     }
 
     // The rows read from the grid's row source, outside merges: only their
@@ -326,28 +426,55 @@ private:
         for (const CellRange& m : m_grid.merges())
             for (int r = m.top; r <= m.bottom; ++r)
                 merged[size_t(r)] = true;
-        const PlainTextBound plain = plainBound(m_fonts.body);
+        const PlainTextBound plain = m_measurer->plainBound();
         std::vector<PlainTextBound> bounds(static_cast<size_t>(cols), plain);
         std::vector<ColumnKind> kinds(static_cast<size_t>(cols));
         for (int c = 0; c < cols; ++c) {
             kinds[size_t(c)] = m_grid.columnKind(c);
-            // The room of surelyFitsOneLine.
+            // Short of the width: texts near it are left to the measuring.
             bounds[size_t(c)].room = std::max(width(c, c) - 2 * padX(), 1.0) * 0.98;
         }
-        const double minimum = minimumRowHeight();
-        m_grid.readLongTexts(bounds, [&](int r, const GridCell* cells) {
-            if (merged[size_t(r)])
-                return;
-            double h = minimum;
-            for (int c = 0; c < cols; ++c) {
-                const GridCell& cell = cells[c];
-                if (cell.isNumber ? numberFits(cell.number, kinds[size_t(c)], bounds[size_t(c)])
-                                  : cell.text.isEmpty())
+        const auto measure = [&](TextMeasurer& measurer, const GridRowChunk& chunk) {
+            const double minimum = measurer.minimumRowHeight();
+            for (size_t i = 0; i < chunk.rows.size(); ++i) {
+                const int r = chunk.rows[i];
+                if (merged[size_t(r)])
                     continue;
-                h = std::max(h, cellHeight(m_grid.shownText(cell, c), cell.style, c, c));
+                const GridCell* cells = chunk.row(i);
+                double h = minimum;
+                for (int c = 0; c < cols; ++c) {
+                    const GridCell& cell = cells[c];
+                    if (cell.isNumber ? numberFits(cell.number, kinds[size_t(c)], bounds[size_t(c)])
+                                      : cell.text.isEmpty())
+                        continue;
+                    h = std::max(h, measurer.cellHeight(m_grid.shownText(cell, c), cell.style, c, c));
+                }
+                m_layout.heights[size_t(r)] = h;
             }
-            m_layout.heights[size_t(r)] = h;
-        });
+        };
+        // A long grid is read and measured in parts at once, each part's
+        // measurer made on its own thread (fonts are not shared between threads).
+        const int partsFrom = g_partsFrom > 0 ? g_partsFrom : kRowsForParts;
+        const int parts =
+            m_grid.rowCount() < partsFrom ? 1 : std::clamp(QThread::idealThreadCount(), 2, kMostParts);
+        std::vector<std::optional<TextMeasurer>> measurers(static_cast<size_t>(parts));
+        m_grid.readLongTexts(
+            bounds,
+            [&](int part, GridRowChunk&& chunk) {
+                if (part == 0) {
+                    measure(*m_measurer, chunk);
+                    return;
+                }
+                std::optional<TextMeasurer>& own = measurers[size_t(part)];
+                if (!own)
+                    own.emplace(m_setup);
+                measure(*own, chunk);
+            },
+            parts,
+            [&](int part) {
+                if (part > 0)
+                    measurers[size_t(part)].reset(); // on the thread that made it
+            });
     }
 
     bool repeatsHeader() const {
@@ -484,21 +611,20 @@ private:
                             Qt::AlignCenter | Qt::TextSingleLine, text);
     }
 
+    // Grids shorter than this are measured on this thread alone.
+    static constexpr int kRowsForParts = 200000;
+    static constexpr int kMostParts = 4;
+
     const QPrinter* m_printer;
     const GridControl& m_grid;
+    MeasureSetup m_setup;
+    std::optional<TextMeasurer> m_measurer;
     PrintFonts m_fonts{QString(), smallestBodyPoints};
     QPainter* m_painter = nullptr;
     QRectF m_page;
     std::vector<double> m_x;
     PrintLayout m_layout;
-    struct FontMeasures {
-        std::optional<QFontMetricsF> metrics;
-        QHash<char16_t, double> advances;
-        std::map<qint64, QHash<QString, double>> heights; // of laid out texts, by width
-        std::vector<char16_t> standIns;                   // by character, 0 for none
-    };
-    std::map<const QFont*, FontMeasures> m_measures; // of the print fonts
-    std::vector<QRectF> m_lines;                     // of the page being painted
+    std::vector<QRectF> m_lines; // of the page being painted
 };
 
 namespace {
@@ -557,6 +683,14 @@ void printPages(QPrinter* printer, const GridPages& laidOut, const GridControl& 
         pages.paint(&painter, i);
     }
     painter.end();
+}
+
+void setPrintLayoutOfEveryText(bool on) {
+    g_layoutOfEveryText = on;
+}
+
+void setPrintPartsFrom(int rows) {
+    g_partsFrom = rows;
 }
 
 void setUpGridPrinter(QPrinter* printer, const GridControl& grid) {

@@ -51,6 +51,14 @@ void setUpGridPrinter(QPrinter* printer, const GridControl& grid);
 // the user prints from it. Returns when it is closed.
 void showGridPrintPreview(GridControl* grid, QWidget* parent);
 
+// For tests: every text that may not fit one line is laid out in full, the
+// reference that the measuring's shortcuts (characters' own advances, one
+// layout for texts of alike characters, runs of digits) must match.
+void setPrintLayoutOfEveryText(bool on);
+// For tests: grids of this many rows and more are read and measured in
+// parts on several threads at once (0: the usual length).
+void setPrintPartsFrom(int rows);
+
 // The "打印预览" buttons: sets the grid's print title and font, then shows its preview.
 void printGridPreview(GridControl* grid, const QString& title,
                       const QString& fontName = QStringLiteral("宋体"), QWidget* parent = nullptr);
