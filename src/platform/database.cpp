@@ -284,8 +284,38 @@ QString SqlConnection::Row::columnName(int index) const {
 // ---- connection ----------------------------------------------------------
 
 SqlConnection::~SqlConnection() {
+    // What is attached reads through the connection: it goes first.
+    m_watches.clear();
+    m_attached.clear();
     if (m_db)
         sqlite3_close_v2(m_db);
+}
+
+void SqlConnection::watchTable(const QString& table, RowChanged changed) {
+    m_watches.push_back({table.toUtf8(), std::move(changed)});
+}
+
+const SqlConnection::RowChanged* SqlConnection::watcherOf(const char* database, const char* table) const {
+    if (!table || !database || std::strcmp(database, "main") != 0)
+        return nullptr;
+    for (const Watch& w : m_watches)
+        if (sqlite3_stricmp(w.table.constData(), table) == 0)
+            return &w.changed;
+    return nullptr;
+}
+
+void SqlConnection::rowChanged(void* self, int, const char* database, const char* table, qint64 rowid) {
+    if (const RowChanged* changed = static_cast<SqlConnection*>(self)->watcherOf(database, table))
+        (*changed)(rowid);
+}
+
+// A DELETE without a condition empties a table in one step that tells the
+// update hook nothing; on a watched table its rows go one by one instead.
+int SqlConnection::authorize(void* self, int action, const char* a, const char*, const char* database,
+                             const char*) {
+    if (action == SQLITE_DELETE && static_cast<SqlConnection*>(self)->watcherOf(database, a))
+        return SQLITE_IGNORE;
+    return SQLITE_OK;
 }
 
 std::shared_ptr<SqlConnection> SqlConnection::open(const QString& file, const QString& key, QString* error) {
@@ -337,6 +367,8 @@ std::shared_ptr<SqlConnection> SqlConnection::open(const QString& file, const QS
     sqlite3_busy_timeout(conn->m_db, 2000);
     registerCollation(conn->m_db);
     registerFunctions(conn->m_db);
+    sqlite3_update_hook(conn->m_db, &SqlConnection::rowChanged, conn.get());
+    sqlite3_set_authorizer(conn->m_db, &SqlConnection::authorize, conn.get());
     reg[canonical] = conn;
     return conn;
 }
