@@ -11,6 +11,7 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -48,40 +49,47 @@ void registerCollation(sqlite3* db) {
 // the query and handed back ascending as one blob of native 64-bit
 // integers. Stepping a statement once per row costs more than the scan
 // itself when most of a big table matches.
+// The keys grow in one malloc'd block that becomes the result as it is:
+// at a million members each copy of it is 8 MB more passing through the heap.
 struct KeyGathering {
-    std::vector<sqlite3_int64>* keys;
+    sqlite3_int64* keys;
+    size_t count;
+    size_t capacity;
 };
 
 void rowKeysStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* g = static_cast<KeyGathering*>(sqlite3_aggregate_context(ctx, sizeof(KeyGathering)));
     if (!g)
         return sqlite3_result_error_nomem(ctx);
-    if (!g->keys) {
-        g->keys = new (std::nothrow) std::vector<sqlite3_int64>;
-        if (!g->keys)
+    if (g->count == g->capacity) {
+        const size_t capacity = g->capacity ? g->capacity * 2 : 4096;
+        void* grown = std::realloc(g->keys, capacity * sizeof(sqlite3_int64));
+        if (!grown)
             return sqlite3_result_error_nomem(ctx);
-        g->keys->reserve(4096);
+        g->keys = static_cast<sqlite3_int64*>(grown);
+        g->capacity = capacity;
     }
-    g->keys->push_back(sqlite3_value_int64(argv[0]));
+    g->keys[g->count++] = sqlite3_value_int64(argv[0]);
 }
 
 // Ascending order: a table scan delivers it already, an index scan in the
 // index's order. Keys of one table are unique, so a bitmap over their range
 // sorts them in linear time when the range is not much wider than the count.
-void sortKeys(std::vector<sqlite3_int64>& keys) {
-    if (std::is_sorted(keys.begin(), keys.end()))
+void sortKeys(sqlite3_int64* keys, size_t count) {
+    sqlite3_int64* end = keys + count;
+    if (std::is_sorted(keys, end))
         return;
-    const auto [lo, hi] = std::minmax_element(keys.begin(), keys.end());
+    const auto [lo, hi] = std::minmax_element(keys, end);
     const sqlite3_int64 low = *lo;
     const unsigned long long range =
         static_cast<unsigned long long>(*hi) - static_cast<unsigned long long>(low);
-    if (range / 64 > keys.size() + 4096) {
-        std::sort(keys.begin(), keys.end());
+    if (range / 64 > count + 4096) {
+        std::sort(keys, end);
         return;
     }
     std::vector<quint64> bits(size_t(range / 64 + 1), 0);
-    for (const sqlite3_int64 k : keys) {
-        const auto offset = static_cast<unsigned long long>(k) - static_cast<unsigned long long>(low);
+    for (const sqlite3_int64* k = keys; k != end; ++k) {
+        const auto offset = static_cast<unsigned long long>(*k) - static_cast<unsigned long long>(low);
         bits[size_t(offset / 64)] |= quint64(1) << (offset % 64);
     }
     size_t out = 0;
@@ -91,18 +99,15 @@ void sortKeys(std::vector<sqlite3_int64>& keys) {
             keys[out++] = static_cast<sqlite3_int64>(static_cast<unsigned long long>(low) + offset);
         }
     }
-    keys.resize(out);
 }
 
 void rowKeysFinal(sqlite3_context* ctx) {
     auto* g = static_cast<KeyGathering*>(sqlite3_aggregate_context(ctx, 0));
     if (!g || !g->keys)
         return sqlite3_result_null(ctx);
-    std::vector<sqlite3_int64>* keys = g->keys;
+    sortKeys(g->keys, g->count);
+    sqlite3_result_blob64(ctx, g->keys, g->count * sizeof(sqlite3_int64), std::free);
     g->keys = nullptr;
-    sortKeys(*keys);
-    sqlite3_result_blob64(ctx, keys->data(), keys->size() * sizeof(sqlite3_int64), SQLITE_TRANSIENT);
-    delete keys;
 }
 
 void registerFunctions(sqlite3* db) {

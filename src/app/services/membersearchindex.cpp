@@ -3,8 +3,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <new>
 
+#include <sys/mman.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -13,6 +18,19 @@
 #endif
 
 namespace {
+
+// The bits set in each byte value.
+constexpr auto kBitsSet = [] {
+    std::array<unsigned char, 256> bits{};
+    for (int v = 1; v < 256; ++v)
+        bits[size_t(v)] = static_cast<unsigned char>(bits[size_t(v / 2)] + (v & 1));
+    return bits;
+}();
+
+constexpr size_t kLargeBlock = 1024 * 1024;
+
+// A mark for every this many cells.
+constexpr size_t kMarkEvery = 64;
 
 const QString kColumnNames[MemberSearchIndex::Columns] = {
     QStringLiteral("姓名"), QStringLiteral("卡号"), QStringLiteral("联系方式"), QStringLiteral("助记码")};
@@ -39,60 +57,22 @@ QByteArray foldAscii(const QByteArray& text) {
     return out;
 }
 
-// The first place of needle in the n bytes at s. Sixteen places are tried
-// at a time on the needle's first and last bytes, then the candidates
-// compared whole: several times faster than memmem on short needles over
-// digits and letters, where most places share the first byte.
-const char* findBytes(const char* s, size_t n, const char* needle, size_t m) {
-    if (m == 1)
-        return static_cast<const char*>(std::memchr(s, needle[0], n));
-    if (n < m)
-        return nullptr;
-    const size_t places = n - m + 1;
-    size_t i = 0;
-#ifdef __SSE2__
-    const __m128i first = _mm_set1_epi8(needle[0]);
-    const __m128i last = _mm_set1_epi8(needle[m - 1]);
-    for (; i + 16 <= places; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + m - 1));
-        auto mask =
-            unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-        for (; mask; mask &= mask - 1) {
-            const size_t at = i + size_t(__builtin_ctz(mask));
-            if (std::memcmp(s + at + 1, needle + 1, m - 2) == 0)
-                return s + at;
-        }
-    }
-#endif
-    for (; i < places; ++i)
-        if (s[i] == needle[0] && std::memcmp(s + i + 1, needle + 1, m - 1) == 0)
-            return s + i;
-    return nullptr;
-}
-
-// The row whose cell holds byte at, from row on. The hits of one scan lie
-// close to each other: gallop ahead, then bisect.
-size_t rowAt(const std::vector<quint32>& ends, size_t row, qsizetype at) {
-    const auto byte = quint32(at);
-    size_t lo = row;
-    size_t hi = row;
-    size_t step = 1;
-    while (hi < ends.size() && ends[hi] <= byte) {
-        lo = hi + 1;
-        hi += step;
-        step *= 2;
-    }
-    hi = std::min(hi, ends.size());
-    return size_t(std::upper_bound(ends.begin() + qsizetype(lo), ends.begin() + qsizetype(hi), byte) -
-                  ends.begin());
+// Where the cell after the one holding byte at starts.
+template <class Cells> qsizetype nextCell(const Cells& cells, qsizetype at) {
+    const auto size = qsizetype(cells.size());
+    const auto* nul = static_cast<const char*>(std::memchr(cells.data() + at, 0, size_t(size - at)));
+    return nul ? nul - cells.data() + 1 : size;
 }
 
 // Calls hit(row) for the rows in [first, last) whose cell holds needle (at
-// its start when atStart), in order, until hit gives true.
-template <class Hit>
-void scanRows(const QByteArray& cells, const std::vector<quint32>& ends, const QByteArray& needle,
-              size_t first, size_t last, bool atStart, const Hit& hit) {
+// its start when atStart), in order, until hit gives true. The cells of
+// those rows lie in [firstStart, lastStart). One pass over the bytes, sixteen
+// at a time: places where the needle's first and last bytes both are, then
+// compared whole, and the NULs before them counted for their row. Several
+// times faster than a memmem per hit on short needles over digits.
+template <class Cells, class Hit>
+void scanRows(const Cells& cells, const QByteArray& needle, size_t first, size_t last, qsizetype firstStart,
+              qsizetype lastStart, bool atStart, const Hit& hit) {
     if (first >= last)
         return;
     if (needle.isEmpty()) {
@@ -101,29 +81,80 @@ void scanRows(const QByteArray& cells, const std::vector<quint32>& ends, const Q
                 return;
         return;
     }
-    const char* base = cells.constData();
+    // No cell holds a NUL.
+    if (needle.contains('\0'))
+        return;
+    const char* base = cells.data();
+    const char* want = needle.constData();
     const auto m = size_t(needle.size());
-    auto pos = qsizetype(first == 0 ? 0 : ends[first - 1]);
-    const auto end = qsizetype(ends[last - 1]);
+    const qsizetype places = lastStart - qsizetype(m) + 1; // end of the places a hit may start at
     size_t row = first;
-    while (end - pos >= qsizetype(m)) {
-        const char* found = findBytes(base + pos, size_t(end - pos), needle.constData(), m);
-        if (!found)
-            return;
-        const qsizetype at = found - base;
-        row = rowAt(ends, row, at);
-        const auto cellBegin = qsizetype(row == 0 ? 0 : ends[row - 1]);
-        const bool inside = at + qsizetype(m) <= qsizetype(ends[row]) && (!atStart || at == cellBegin);
-        if (inside && hit(row))
-            return;
-        if (inside || atStart) {
-            // The next chance is in the next cell.
-            pos = qsizetype(ends[row]);
-            ++row;
-        } else {
-            pos = at + 1; // the hit ran over the cell's end
+    size_t lastHit = size_t(-1);
+    const auto found = [&](qsizetype at, size_t inRow) {
+        if (inRow == lastHit || (atStart && at > 0 && base[at - 1] != 0))
+            return false;
+        lastHit = inRow;
+        return hit(inRow);
+    };
+    qsizetype i = firstStart;
+#ifdef __SSE2__
+    // The NULs are summed per byte lane and added up now and then (a lane
+    // holds 255); a chunk with a place counts its own NULs before the place.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i head = _mm_set1_epi8(want[0]);
+    const __m128i tail = _mm_set1_epi8(want[m - 1]);
+    __m128i nulSums = zero;
+    int summed = 0;
+    const auto addUp = [&] {
+        const __m128i sums = _mm_sad_epu8(nulSums, zero);
+        row += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_extract_epi16(sums, 4));
+        nulSums = zero;
+        summed = 0;
+    };
+    for (; i + 16 <= places; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + qsizetype(m) - 1));
+        const __m128i nulBytes = _mm_cmpeq_epi8(a, zero);
+        auto at16 =
+            unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, head), _mm_cmpeq_epi8(b, tail))));
+        if (at16) {
+            addUp();
+            const auto nuls = unsigned(_mm_movemask_epi8(nulBytes));
+            while (at16) {
+                const auto p = unsigned(__builtin_ctz(at16));
+                at16 &= at16 - 1;
+                if (m > 2 && std::memcmp(base + i + p + 1, want + 1, m - 2) != 0)
+                    continue;
+                const unsigned before = nuls & ((1u << p) - 1);
+                const size_t inRow = row + kBitsSet[before & 0xff] + kBitsSet[before >> 8];
+                if (inRow == lastHit || (atStart && i + p > 0 && base[i + p - 1] != 0))
+                    continue;
+                lastHit = inRow;
+                if (hit(inRow))
+                    return;
+                // Nothing more of this cell: on to the places after its NUL.
+                const unsigned after = nuls & ~((2u << p) - 1);
+                at16 &= after ? ~((after & (0u - after)) - 1) : 0u;
+            }
         }
+        nulSums = _mm_sub_epi8(nulSums, nulBytes);
+        if (++summed == 255)
+            addUp();
     }
+    addUp();
+#endif
+    for (; i < places; ++i) {
+        if (base[i] == 0)
+            ++row;
+        else if (base[i] == want[0] && std::memcmp(base + i + 1, want + 1, m - 1) == 0 && found(i, row))
+            return;
+    }
+}
+
+// A cell as LIKE reads it: up to its first NUL.
+QByteArrayView likeText(const char* text, qsizetype bytes) {
+    const void* nul = text ? std::memchr(text, 0, size_t(bytes)) : nullptr;
+    return QByteArrayView(text, nul ? static_cast<const char*>(nul) - text : bytes);
 }
 
 bool cellHolds(const QByteArray& cell, const QByteArray& needle, bool atStart) {
@@ -131,6 +162,22 @@ bool cellHolds(const QByteArray& cell, const QByteArray& needle, bool atStart) {
 }
 
 } // namespace
+
+void* allocateLargeBlock(size_t bytes) {
+    if (bytes < kLargeBlock)
+        return ::operator new(bytes);
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        throw std::bad_alloc();
+    return block;
+}
+
+void releaseLargeBlock(void* block, size_t bytes) {
+    if (bytes < kLargeBlock)
+        ::operator delete(block);
+    else
+        munmap(block, bytes);
+}
 
 std::optional<MemberSearchIndex::Column> MemberSearchIndex::columnNamed(const QString& name) {
     for (int c = 0; c < Columns; ++c)
@@ -165,29 +212,78 @@ bool MemberSearchIndex::refresh() {
     return m_pending.empty() || readChangedRows();
 }
 
+void MemberSearchIndex::Packed::append(QByteArrayView cell, size_t row) {
+    if (row % kMarkEvery == 0)
+        marks.push_back(quint32(text.size()));
+    text.insert(text.end(), cell.begin(), cell.end());
+    text.push_back('\0');
+}
+
+qsizetype MemberSearchIndex::Packed::cellStart(size_t row) const {
+    if (row / kMarkEvery >= marks.size())
+        return qsizetype(text.size());
+    auto at = qsizetype(marks[row / kMarkEvery]);
+    for (size_t r = row % kMarkEvery; r > 0; --r)
+        at = nextCell(text, at);
+    return at;
+}
+
+QByteArrayView MemberSearchIndex::Packed::cell(size_t row) const {
+    const qsizetype start = cellStart(row);
+    return QByteArrayView(text.data() + start, nextCell(text, start) - 1 - start);
+}
+
+// The scan reads every page of the member table once; kept in the
+// connection's page cache they would only push out the pages of the
+// indexes the listings use and stay with the program (64 MB of them at a
+// million members). The scan runs with a small cache, the one freed goes
+// back to the system.
+class ScanCache {
+public:
+    explicit ScanCache(sqlite3* db) : m_db(db) {
+        sqlite3_exec(
+            db, "PRAGMA cache_size",
+            [](void* size, int, char** values, char**) {
+                *static_cast<qint64*>(size) = values[0] ? std::atoll(values[0]) : 0;
+                return 0;
+            },
+            &m_size, nullptr);
+        sqlite3_exec(db, "PRAGMA cache_size = -1024", nullptr, nullptr, nullptr);
+    }
+    ~ScanCache() {
+        const QByteArray restore = "PRAGMA cache_size = " + QByteArray::number(m_size);
+        sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
+    ScanCache(const ScanCache&) = delete;
+    ScanCache& operator=(const ScanCache&) = delete;
+
+private:
+    sqlite3* m_db;
+    qint64 m_size = 0;
+};
+
 bool MemberSearchIndex::rebuild(qint64 dataVersion) {
+    const ScanCache cache(m_db.handle());
     sqlite3_stmt* stmt = m_db.prepare(QStringLiteral("SELECT rowid, 姓名, 卡号, 联系方式, 助记码 FROM "
                                                      "huiyuanxinxi ORDER BY rowid"),
                                       {});
     if (!stmt)
         return false;
-    std::vector<qint64> keys;
+    std::vector<qint64, LargeBlocks<qint64>> keys;
     std::vector<Packed> columns(Columns);
     keys.reserve(m_keys.size());
-    for (int c = 0; c < Columns; ++c) {
+    for (int c = 0; c < Columns; ++c)
         columns[size_t(c)].text.reserve(m_columns[size_t(c)].text.size());
-        columns[size_t(c)].ends.reserve(m_keys.size());
-    }
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const size_t row = keys.size();
         keys.push_back(sqlite3_column_int64(stmt, 0));
         for (int c = 0; c < Columns; ++c) {
-            Packed& p = columns[size_t(c)];
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c + 1));
-            const int bytes = text ? sqlite3_column_bytes(stmt, c + 1) : 0;
-            if (bytes > 0)
-                p.text.append(text, bytes);
-            p.ends.push_back(quint32(p.text.size()));
+            columns[size_t(c)].append(likeText(text, text ? sqlite3_column_bytes(stmt, c + 1) : 0), row);
         }
     }
     sqlite3_finalize(stmt);
@@ -207,24 +303,21 @@ bool MemberSearchIndex::rebuild(qint64 dataVersion) {
     m_unsettled = !settled;
     m_dataVersion = dataVersion;
     m_built = true;
-    releaseGrowthSlack();
     return true;
 }
 
 void MemberSearchIndex::finishPacking(std::vector<Packed>& columns) {
     for (Packed& p : columns) {
-        p.text.squeeze();
-        p.ends.shrink_to_fit();
-        p.folded = foldAscii(p.text);
+        p.text.shrink_to_fit();
+        p.marks.shrink_to_fit();
+        p.folded.clear();
+        if (std::any_of(p.text.begin(), p.text.end(), isUpperAscii)) {
+            p.folded.reserve(p.text.size());
+            std::transform(p.text.begin(), p.text.end(), std::back_inserter(p.folded),
+                           [](char c) { return isUpperAscii(c) ? char(c + ('a' - 'A')) : c; });
+        }
+        p.folded.shrink_to_fit();
     }
-}
-
-// The buffers grew by doubling while they filled; the memory they left
-// behind goes back to the system rather than staying with the front desk.
-void MemberSearchIndex::releaseGrowthSlack() {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }
 
 size_t MemberSearchIndex::rowOf(qint64 rowid) const {
@@ -233,13 +326,9 @@ size_t MemberSearchIndex::rowOf(qint64 rowid) const {
 }
 
 bool MemberSearchIndex::baseRowEquals(size_t row, const Changed& changed) const {
-    for (int c = 0; c < Columns; ++c) {
-        const Packed& p = m_columns[size_t(c)];
-        const qsizetype begin = p.begin(row);
-        if (QByteArrayView(p.text.constData() + begin, qsizetype(p.ends[row]) - begin) !=
-            QByteArrayView(changed.text[c]))
+    for (int c = 0; c < Columns; ++c)
+        if (m_columns[size_t(c)].cell(row) != QByteArrayView(changed.text[c]))
             return false;
-    }
     return true;
 }
 
@@ -263,7 +352,7 @@ bool MemberSearchIndex::readChangedRows() {
         for (int c = 0; !changed.gone && c < Columns; ++c) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
             if (text)
-                changed.text[c] = QByteArray(text, sqlite3_column_bytes(stmt, c));
+                changed.text[c] = likeText(text, sqlite3_column_bytes(stmt, c)).toByteArray();
         }
         sqlite3_reset(stmt);
         const size_t row = rowOf(rowid);
@@ -286,46 +375,46 @@ bool MemberSearchIndex::readChangedRows() {
 
 // The changed rows go into the packed buffers, in rowid order.
 void MemberSearchIndex::compact() {
-    std::vector<qint64> keys;
+    std::vector<qint64, LargeBlocks<qint64>> keys;
     std::vector<Packed> columns(Columns);
     keys.reserve(m_keys.size() + m_changed.size());
-    for (int c = 0; c < Columns; ++c) {
+    qsizetype next[Columns] = {}; // start of the next packed row's cell
+    for (int c = 0; c < Columns; ++c)
         columns[size_t(c)].text.reserve(m_columns[size_t(c)].text.size());
-        columns[size_t(c)].ends.reserve(keys.capacity());
-    }
-    const auto appendCells = [&columns](const auto& cellOf) {
-        for (int c = 0; c < Columns; ++c) {
-            Packed& p = columns[size_t(c)];
-            p.text.append(cellOf(c));
-            p.ends.push_back(quint32(p.text.size()));
-        }
-    };
     auto changed = m_changed.begin();
     size_t row = 0;
     while (row < m_keys.size() || changed != m_changed.end()) {
-        if (changed == m_changed.end() || (row < m_keys.size() && m_keys[row] < changed->first)) {
+        const bool packed =
+            changed == m_changed.end() || (row < m_keys.size() && m_keys[row] <= changed->first);
+        const bool replaced = packed && changed != m_changed.end() && m_keys[row] == changed->first;
+        if (packed && !replaced)
             keys.push_back(m_keys[row]);
-            appendCells([this, row](int c) {
-                const Packed& p = m_columns[size_t(c)];
-                const qsizetype begin = p.begin(row);
-                return QByteArrayView(p.text.constData() + begin, qsizetype(p.ends[row]) - begin);
-            });
-            ++row;
-            continue;
-        }
-        if (row < m_keys.size() && m_keys[row] == changed->first)
-            ++row;
-        if (!changed->second.gone) {
+        else if (!changed->second.gone)
             keys.push_back(changed->first);
-            appendCells([&changed](int c) { return QByteArrayView(changed->second.text[c]); });
+        for (int c = 0; c < Columns; ++c) {
+            const Packed& from = m_columns[size_t(c)];
+            QByteArrayView cell;
+            if (packed) {
+                const qsizetype end = nextCell(from.text, next[c]);
+                cell = QByteArrayView(from.text.data() + next[c], end - 1 - next[c]);
+                next[c] = end;
+            }
+            if (!packed || replaced)
+                cell = changed->second.gone ? QByteArrayView() : QByteArrayView(changed->second.text[c]);
+            if (packed && !replaced)
+                columns[size_t(c)].append(cell, keys.size() - 1);
+            else if (!changed->second.gone)
+                columns[size_t(c)].append(cell, keys.size() - 1);
         }
-        ++changed;
+        if (packed)
+            ++row;
+        if (!packed || replaced)
+            ++changed;
     }
     finishPacking(columns);
     m_keys = std::move(keys);
     m_columns = std::move(columns);
     m_changed.clear();
-    releaseGrowthSlack();
 }
 
 std::vector<qint64> MemberSearchIndex::changedKeys() const {
@@ -343,12 +432,16 @@ std::optional<std::vector<qint64>> MemberSearchIndex::keysContaining(Column colu
     const Packed& p = m_columns[size_t(column)];
     const std::vector<qint64> changed = changedKeys();
     std::vector<qint64> keys;
-    scanRows(p.folded, p.ends, needle, 0, m_keys.size(), false, [&](size_t row) {
-        const qint64 key = m_keys[row];
-        if (changed.empty() || !std::binary_search(changed.begin(), changed.end(), key))
-            keys.push_back(key);
-        return false;
-    });
+    // Room for everyone: only the pages the hits fill are ever touched, and
+    // the list keeps no growth left behind.
+    keys.reserve(m_keys.size() + m_changed.size());
+    scanRows(p.searched(false), needle, 0, m_keys.size(), 0, qsizetype(p.text.size()), false,
+             [&](size_t row) {
+                 const qint64 key = m_keys[row];
+                 if (changed.empty() || !std::binary_search(changed.begin(), changed.end(), key))
+                     keys.push_back(key);
+                 return false;
+             });
     if (m_changed.empty())
         return keys;
     const size_t packed = keys.size();
@@ -384,15 +477,16 @@ std::optional<qint64> MemberSearchIndex::firstKeyStartingWith(Column column, con
     const auto first = size_t(std::lower_bound(m_keys.begin(), m_keys.end(), from) - m_keys.begin());
     const auto last = size_t(std::lower_bound(m_keys.begin(), m_keys.end(), to) - m_keys.begin());
     const Packed& p = m_columns[size_t(column)];
-    scanRows(caseSensitive ? p.text : p.folded, p.ends, needle, first, last, true, [&](size_t row) {
-        const qint64 key = m_keys[row];
-        while (e < extra.size() && extra[e] < key)
-            if (offer(extra[e++]))
-                return true;
-        if (!changed.empty() && std::binary_search(changed.begin(), changed.end(), key))
-            return false;
-        return offer(key);
-    });
+    scanRows(p.searched(caseSensitive), needle, first, last, p.cellStart(first), p.cellStart(last), true,
+             [&](size_t row) {
+                 const qint64 key = m_keys[row];
+                 while (e < extra.size() && extra[e] < key)
+                     if (offer(extra[e++]))
+                         return true;
+                 if (!changed.empty() && std::binary_search(changed.begin(), changed.end(), key))
+                     return false;
+                 return offer(key);
+             });
     while (!found && e < extra.size())
         offer(extra[e++]);
     return found;

@@ -13,6 +13,21 @@
 #include <optional>
 #include <vector>
 
+// Blocks of a megabyte and more straight from the system and back to it,
+// never from the heap: a buffer of the index must not take the heap room
+// that a full listing's passing copies use, or that room stays with the
+// program (30 MB at a million members).
+void* allocateLargeBlock(size_t bytes);
+void releaseLargeBlock(void* block, size_t bytes);
+template <class T> struct LargeBlocks {
+    using value_type = T;
+    LargeBlocks() = default;
+    template <class U> LargeBlocks(const LargeBlocks<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(allocateLargeBlock(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { releaseLargeBlock(p, n * sizeof(T)); }
+    friend bool operator==(const LargeBlocks&, const LargeBlocks&) { return true; }
+};
+
 class MemberSearchIndex {
 public:
     enum Column { Name, CardNumber, Phone, Mnemonic };
@@ -43,13 +58,22 @@ public:
                                                qint64 from, qint64 to, const Accept& accept, bool* ok);
 
 private:
-    // One column's cells back to back, each ending at its offset; folded
-    // holds them with A-Z lowered (the same buffer when nothing differs).
+    // One column's cells back to back, each ending in a NUL byte (a text
+    // ends at its first NUL for LIKE too); folded holds them with A-Z
+    // lowered (the same buffer when nothing differs). A NUL costs a byte
+    // where an offset per cell would cost four: the rows of a hit are
+    // counted from the start of every 64th cell, kept in marks.
+    using Bytes = std::vector<char, LargeBlocks<char>>;
     struct Packed {
-        QByteArray text;
-        QByteArray folded;
-        std::vector<quint32> ends;
-        qsizetype begin(size_t row) const { return row == 0 ? 0 : qsizetype(ends[row - 1]); }
+        Bytes text;
+        Bytes folded; // empty when it would equal text
+        std::vector<quint32> marks;
+        void append(QByteArrayView cell, size_t row);
+        qsizetype cellStart(size_t row) const;
+        QByteArrayView cell(size_t row) const;
+        const Bytes& searched(bool caseSensitive) const {
+            return caseSensitive || folded.empty() ? text : folded;
+        }
     };
     // A row changed since the buffers were packed: its texts now, or gone.
     struct Changed {
@@ -65,7 +89,6 @@ private:
     bool readChangedRows();
     void compact();
     static void finishPacking(std::vector<Packed>& columns);
-    static void releaseGrowthSlack();
     size_t rowOf(qint64 rowid) const; // position of rowid among the packed rows, or npos
     bool baseRowEquals(size_t row, const Changed& changed) const;
     // The rowids of the changed rows, ascending.
@@ -78,7 +101,7 @@ private:
     // More rows written than are worth reading one by one: scan anew.
     bool m_tooManyChanges = false;
     qint64 m_dataVersion = -1;
-    std::vector<qint64> m_keys; // rowids of the packed rows, ascending
+    std::vector<qint64, LargeBlocks<qint64>> m_keys; // rowids of the packed rows, ascending
     std::vector<Packed> m_columns;
     std::map<qint64, Changed> m_changed;
     std::vector<qint64> m_pending; // rowids written since the last search
