@@ -233,11 +233,13 @@ QByteArrayView MemberSearchIndex::Packed::cell(size_t row) const {
     return QByteArrayView(text.data() + start, nextCell(text, start) - 1 - start);
 }
 
+namespace {
+
 // The scan reads every page of the member table once; kept in the
 // connection's page cache they would only push out the pages of the
 // indexes the listings use and stay with the program (64 MB of them at a
-// million members). The scan runs with a small cache, the one freed goes
-// back to the system.
+// million members). The scan runs with a small cache, and the memory of the
+// pages it lets go goes back to the system.
 class ScanCache {
 public:
     explicit ScanCache(sqlite3* db) : m_db(db) {
@@ -264,6 +266,8 @@ private:
     sqlite3* m_db;
     qint64 m_size = 0;
 };
+
+} // namespace
 
 bool MemberSearchIndex::rebuild(qint64 dataVersion) {
     const ScanCache cache(m_db.handle());

@@ -60,7 +60,7 @@ public:
 private:
     // One column's cells back to back, each ending in a NUL byte (a text
     // ends at its first NUL for LIKE too); folded holds them with A-Z
-    // lowered (the same buffer when nothing differs). A NUL costs a byte
+    // lowered, unless nothing differs. A NUL costs a byte
     // where an offset per cell would cost four: the rows of a hit are
     // counted from the start of every 64th cell, kept in marks.
     using Bytes = std::vector<char, LargeBlocks<char>>;
