@@ -1,8 +1,11 @@
 #include "app/memberlistmodel.h"
 
+#include "app/services/membersearchindex.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 void MemberRows::reserve(int rows) {
@@ -53,9 +56,16 @@ std::vector<qint64> memberKeys(SqlConnection& db, const QString& where, const QV
 
 std::vector<qint64> searchMemberKeys(SqlConnection& db, const QString& column, const QString& text,
                                      bool* failed) {
-    if (text.isEmpty())
-        return memberKeys(db, QString(), {}, failed);
-    return memberKeys(db, column + QStringLiteral(" LIKE ? ESCAPE '\\'"), {likeContains(text)}, failed);
+    const std::optional<MemberSearchIndex::Column> indexed = MemberSearchIndex::columnNamed(column);
+    if (!indexed) {
+        if (text.isEmpty())
+            return memberKeys(db, QString(), {}, failed);
+        return memberKeys(db, column + QStringLiteral(" LIKE ? ESCAPE '\\'"), {likeContains(text)}, failed);
+    }
+    std::optional<std::vector<qint64>> keys = MemberSearchIndex::of(db).keysContaining(*indexed, text);
+    if (failed)
+        *failed = !keys;
+    return keys ? std::move(*keys) : std::vector<qint64>();
 }
 
 namespace {
@@ -174,8 +184,6 @@ QModelIndexList MemberListModel::match(const QModelIndex& start, int role, const
 
 int MemberListModel::firstRowStartingWith(int column, const QString& text, int from, bool wrap,
                                           bool caseSensitive) const {
-    static const QString fields[] = {QStringLiteral("姓名"), QStringLiteral("卡号"),
-                                     QStringLiteral("联系方式")};
     if (m_keys.empty() || from < 0 || from >= int(m_keys.size()) || column < 0 ||
         column >= MemberRows::Columns)
         return -1;
@@ -186,39 +194,26 @@ int MemberListModel::firstRowStartingWith(int column, const QString& text, int f
     const std::shared_ptr<SqlConnection> db = m_source ? m_source() : nullptr;
     if (!db)
         return -1;
-    // The columns compare without letter case; LIKE folds only ASCII letters,
-    // so each candidate is compared again as the view would compare it.
-    sqlite3_stmt* stmt = db->prepare(QStringLiteral("SELECT rowid, ") + fields[column] +
-                                         QStringLiteral(" FROM huiyuanxinxi WHERE ") + fields[column] +
-                                         QStringLiteral(" LIKE ? ESCAPE '\\' ORDER BY rowid"),
-                                     {likeStartsWith(text)});
-    if (!stmt)
-        return -1;
-    const qint64 fromKey = m_keys[size_t(from)];
-    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    int wrapped = -1; // the first listed match above the start row
+    static_assert(int(MemberSearchIndex::Name) == Name && int(MemberSearchIndex::CardNumber) == CardNumber &&
+                  int(MemberSearchIndex::Phone) == Phone);
+    const auto indexed = MemberSearchIndex::Column(column);
     int found = -1;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const qint64 key = sqlite3_column_int64(stmt, 0);
-        if (key < fromKey && (!wrap || wrapped >= 0))
-            continue;
+    const auto listed = [this, &found](qint64 key) {
         const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
         if (it == m_keys.end() || *it != key)
-            continue; // not in this listing
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        const QString cell = QString::fromUtf8(p, p ? sqlite3_column_bytes(stmt, 1) : 0);
-        if (!cell.startsWith(text, cs))
-            continue;
-        const int row = int(it - m_keys.begin());
-        if (key < fromKey) {
-            wrapped = row;
-            continue;
-        }
-        found = row;
-        break;
-    }
-    sqlite3_finalize(stmt);
-    return found >= 0 ? found : wrapped;
+            return false; // not in this listing
+        found = int(it - m_keys.begin());
+        return true;
+    };
+    MemberSearchIndex& index = MemberSearchIndex::of(*db);
+    const qint64 fromKey = m_keys[size_t(from)];
+    bool ok = true;
+    index.firstKeyStartingWith(indexed, text, caseSensitive, fromKey, std::numeric_limits<qint64>::max(),
+                               listed, &ok);
+    if (found < 0 && ok && wrap)
+        index.firstKeyStartingWith(indexed, text, caseSensitive, std::numeric_limits<qint64>::min(), fromKey,
+                                   listed, &ok);
+    return found;
 }
 
 QVariant MemberListModel::headerData(int section, Qt::Orientation orientation, int role) const {

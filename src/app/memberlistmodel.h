@@ -40,7 +40,8 @@ std::vector<qint64> memberKeys(SqlConnection& db, const QString& where = QString
                                const QVariantList& params = {}, bool* failed = nullptr);
 // The keys of the members whose column (one of the program's own column
 // names) contains text literally, in stored order; an empty text matches
-// every member.
+// every member. The searched columns are answered from the connection's
+// MemberSearchIndex.
 std::vector<qint64> searchMemberKeys(SqlConnection& db, const QString& column, const QString& text,
                                      bool* failed = nullptr);
 
@@ -65,8 +66,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // The list's type-ahead (a text starting a column's cells, from a row
-    // on, wrapping) answered by one query over the table instead of reading
-    // every row; other searches as any model answers them.
+    // on, wrapping) answered from the member search index instead of
+    // reading every row; other searches as any model answers them.
     QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
                           Qt::MatchFlags flags) const override;
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -49,40 +50,47 @@ void registerCollation(sqlite3* db) {
 // the query and handed back ascending as one blob of native 64-bit
 // integers. Stepping a statement once per row costs more than the scan
 // itself when most of a big table matches.
+// The keys grow in one malloc'd block that becomes the result as it is:
+// at a million members each copy of it is 8 MB more passing through the heap.
 struct KeyGathering {
-    std::vector<sqlite3_int64>* keys;
+    sqlite3_int64* keys;
+    size_t count;
+    size_t capacity;
 };
 
 void rowKeysStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* g = static_cast<KeyGathering*>(sqlite3_aggregate_context(ctx, sizeof(KeyGathering)));
     if (!g)
         return sqlite3_result_error_nomem(ctx);
-    if (!g->keys) {
-        g->keys = new (std::nothrow) std::vector<sqlite3_int64>;
-        if (!g->keys)
+    if (g->count == g->capacity) {
+        const size_t capacity = g->capacity ? g->capacity * 2 : 4096;
+        void* grown = std::realloc(g->keys, capacity * sizeof(sqlite3_int64));
+        if (!grown)
             return sqlite3_result_error_nomem(ctx);
-        g->keys->reserve(4096);
+        g->keys = static_cast<sqlite3_int64*>(grown);
+        g->capacity = capacity;
     }
-    g->keys->push_back(sqlite3_value_int64(argv[0]));
+    g->keys[g->count++] = sqlite3_value_int64(argv[0]);
 }
 
 // Ascending order: a table scan delivers it already, an index scan in the
 // index's order. Keys of one table are unique, so a bitmap over their range
 // sorts them in linear time when the range is not much wider than the count.
-void sortKeys(std::vector<sqlite3_int64>& keys) {
-    if (std::is_sorted(keys.begin(), keys.end()))
+void sortKeys(sqlite3_int64* keys, size_t count) {
+    sqlite3_int64* end = keys + count;
+    if (std::is_sorted(keys, end))
         return;
-    const auto [lo, hi] = std::minmax_element(keys.begin(), keys.end());
+    const auto [lo, hi] = std::minmax_element(keys, end);
     const sqlite3_int64 low = *lo;
     const unsigned long long range =
         static_cast<unsigned long long>(*hi) - static_cast<unsigned long long>(low);
-    if (range / 64 > keys.size() + 4096) {
-        std::sort(keys.begin(), keys.end());
+    if (range / 64 > count + 4096) {
+        std::sort(keys, end);
         return;
     }
     std::vector<quint64> bits(size_t(range / 64 + 1), 0);
-    for (const sqlite3_int64 k : keys) {
-        const auto offset = static_cast<unsigned long long>(k) - static_cast<unsigned long long>(low);
+    for (const sqlite3_int64* k = keys; k != end; ++k) {
+        const auto offset = static_cast<unsigned long long>(*k) - static_cast<unsigned long long>(low);
         bits[size_t(offset / 64)] |= quint64(1) << (offset % 64);
     }
     size_t out = 0;
@@ -92,18 +100,15 @@ void sortKeys(std::vector<sqlite3_int64>& keys) {
             keys[out++] = static_cast<sqlite3_int64>(static_cast<unsigned long long>(low) + offset);
         }
     }
-    keys.resize(out);
 }
 
 void rowKeysFinal(sqlite3_context* ctx) {
     auto* g = static_cast<KeyGathering*>(sqlite3_aggregate_context(ctx, 0));
     if (!g || !g->keys)
         return sqlite3_result_null(ctx);
-    std::vector<sqlite3_int64>* keys = g->keys;
+    sortKeys(g->keys, g->count);
+    sqlite3_result_blob64(ctx, g->keys, g->count * sizeof(sqlite3_int64), std::free);
     g->keys = nullptr;
-    sortKeys(*keys);
-    sqlite3_result_blob64(ctx, keys->data(), keys->size() * sizeof(sqlite3_int64), SQLITE_TRANSIENT);
-    delete keys;
 }
 
 void registerFunctions(sqlite3* db) {
@@ -288,8 +293,38 @@ QString SqlConnection::Row::columnName(int index) const {
 // ---- connection ----------------------------------------------------------
 
 SqlConnection::~SqlConnection() {
+    // What is attached reads through the connection: it goes first.
+    m_watches.clear();
+    m_attached.clear();
     if (m_db)
         sqlite3_close_v2(m_db);
+}
+
+void SqlConnection::watchTable(const QString& table, RowChanged changed) {
+    m_watches.push_back({table.toUtf8(), std::move(changed)});
+}
+
+const SqlConnection::RowChanged* SqlConnection::watcherOf(const char* database, const char* table) const {
+    if (!table || !database || std::strcmp(database, "main") != 0)
+        return nullptr;
+    for (const Watch& w : m_watches)
+        if (sqlite3_stricmp(w.table.constData(), table) == 0)
+            return &w.changed;
+    return nullptr;
+}
+
+void SqlConnection::rowChanged(void* self, int, const char* database, const char* table, qint64 rowid) {
+    if (const RowChanged* changed = static_cast<SqlConnection*>(self)->watcherOf(database, table))
+        (*changed)(rowid);
+}
+
+// A DELETE without a condition empties a table in one step that tells the
+// update hook nothing; on a watched table its rows go one by one instead.
+int SqlConnection::authorize(void* self, int action, const char* a, const char*, const char* database,
+                             const char*) {
+    if (action == SQLITE_DELETE && static_cast<SqlConnection*>(self)->watcherOf(database, a))
+        return SQLITE_IGNORE;
+    return SQLITE_OK;
 }
 
 std::shared_ptr<SqlConnection> SqlConnection::openFile(const QString& canonical, const QString& key,
@@ -357,6 +392,8 @@ std::shared_ptr<SqlConnection> SqlConnection::open(const QString& file, const QS
     std::shared_ptr<SqlConnection> conn = openFile(canonical, key, SQLITE_OPEN_READWRITE, error);
     if (!conn)
         return nullptr;
+    sqlite3_update_hook(conn->m_db, &SqlConnection::rowChanged, conn.get());
+    sqlite3_set_authorizer(conn->m_db, &SqlConnection::authorize, conn.get());
     reg[canonical] = conn;
     return conn;
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeindex>
 #include <vector>
 
 struct sqlite3;
@@ -111,13 +112,48 @@ public:
     // Statement handling shared by the access objects.
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
 
+    // Called with the rowid of every row of table that a statement on this
+    // connection inserts, updates or deletes, as it does so; a DELETE of
+    // the whole table reports each row too. A rolled-back change is not
+    // reported again, so a watcher reads the rows it was told of anew.
+    // Changes by other connections are not seen here.
+    using RowChanged = std::function<void(qint64 rowid)>;
+    void watchTable(const QString& table, RowChanged changed);
+
+    // One object of type T kept for as long as the connection is open (a
+    // cache of the file's data), made with the connection on first use.
+    template <class T> T& attached() {
+        for (const Attachment& a : m_attached)
+            if (a.type == std::type_index(typeid(T)))
+                return *static_cast<T*>(a.object.get());
+        auto object = std::make_shared<T>(*this);
+        T& ref = *object;
+        m_attached.push_back({std::type_index(typeid(T)), std::move(object)});
+        return ref;
+    }
+
 private:
     SqlConnection() = default;
     static std::shared_ptr<SqlConnection> openFile(const QString& canonical, const QString& key, int flags,
                                                    QString* error);
+    static void rowChanged(void* self, int op, const char* database, const char* table, qint64 rowid);
+    static int authorize(void* self, int action, const char* a, const char* b, const char* database,
+                         const char* trigger);
+    const RowChanged* watcherOf(const char* database, const char* table) const;
+
+    struct Watch {
+        QByteArray table;
+        RowChanged changed;
+    };
+    struct Attachment {
+        std::type_index type;
+        std::shared_ptr<void> object;
+    };
     sqlite3* m_db = nullptr;
     QString m_file;
     QString m_key;
+    std::vector<Watch> m_watches;
+    std::vector<Attachment> m_attached;
 };
 
 // The page layout of the member database; set right after the key, on

@@ -5,6 +5,8 @@
 
 #include "uidriver.h"
 
+#include "platform/database.h"
+
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QHeaderView>
@@ -110,6 +112,7 @@ private Q_SLOTS:
         QVERIFY(m_main->bringUpFrontDesk());
     }
     void cleanup() {
+        failNthStatement(0);
         m_main.reset();
         m_boxes.reset();
         m_dir.reset();
@@ -287,6 +290,32 @@ private Q_SLOTS:
             db->scalar(QStringLiteral("select 姓名 from huiyuanxinxi where 卡号 = ?"), {expected.first()})
                 .toString());
         QVERIFY(m_boxes->texts().isEmpty());
+    }
+
+    // A search whose reads fail says so and keeps the list and its
+    // selection; the next search finds the member written meanwhile.
+    void aFailedSearchKeepsTheList_data() {
+        QTest::addColumn<int>("failing"); // statement of the search that fails
+        QTest::newRow("the file's state") << 1;
+        QTest::newRow("the member written since") << 2;
+    }
+    void aFailedSearchKeepsTheList() {
+        QFETCH(int, failing);
+        addMembers();
+        search(1, QStringLiteral("z"));
+        control<QTableView>(m_main, QStringLiteral("超级列表框载入会员数据"))->selectRow(1);
+        QVERIFY(m_main->desk().数据库连接1.connection()->execute(QStringLiteral(
+            "insert into huiyuanxinxi (姓名, 助记码, 卡号) values ('周芷若', 'zzr', '2001')")));
+        failNthStatement(failing);
+        searchBox()->setText(QStringLiteral("zz"));
+        failNthStatement(0);
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("数据库连接失败！")});
+        QCOMPARE(m_boxes->lastTitle(), QStringLiteral("会员查询"));
+        QCOMPARE(cards(*m_main), (QStringList{"1003", "1002", "10%5"}));
+        QCOMPARE(m_main->selectedMemberRow(), 1);
+        searchBox()->setText(QStringLiteral("z"));
+        QCOMPARE(cards(*m_main), (QStringList{"1003", "1002", "10%5", "2001"}));
+        QCOMPARE(m_boxes->count(), 1);
     }
 
     void changingTheModeDoesNotSearch() {

@@ -307,6 +307,52 @@ private Q_SLOTS:
         QVERIFY(!m_rs.failed());
         QVERIFY(m_rs.find(QStringLiteral("100")).found());
     }
+
+    // A watched table reports every row a statement writes, a DELETE of the
+    // whole table included; other tables and read-only statements report nothing.
+    void watchedTableReportsEachWrittenRow() {
+        for (int i = 0; i < 3; ++i)
+            addMember(QStringLiteral("W%1").arg(i), QStringLiteral("张"));
+        std::shared_ptr<SqlConnection> db = m_conn.connection();
+        // Shared with the watch, which lives as long as the connection.
+        auto notices = std::make_shared<std::vector<qint64>>();
+        std::vector<qint64>& reported = *notices;
+        db->watchTable(QStringLiteral("huiyuanxinxi"),
+                       [notices](qint64 rowid) { notices->push_back(rowid); });
+        const std::vector<qint64> rows = *db->rowKeys(QStringLiteral("huiyuanxinxi"));
+        QVERIFY(
+            db->execute(QStringLiteral("UPDATE huiyuanxinxi SET 姓名 = '李' WHERE rowid = ?"), {rows[1]}));
+        QCOMPARE(reported, std::vector<qint64>{rows[1]});
+        reported.clear();
+        QVERIFY(db->execute(QStringLiteral("INSERT INTO caozuojilu (操作员) VALUES ('a')")));
+        QVERIFY(db->execute(QStringLiteral("DELETE FROM caozuojilu")));
+        QVERIFY(db->scalar(QStringLiteral("SELECT count(*) FROM huiyuanxinxi")).found());
+        QVERIFY(reported.empty());
+        QVERIFY(db->execute(QStringLiteral("delete from huiyuanxinxi")));
+        std::sort(reported.begin(), reported.end());
+        QCOMPARE(reported, rows);
+        QCOMPARE(db->changes(), 3);
+    }
+
+    // What is attached to a connection lives as long as it: one per
+    // connection, a new one with a connection opened again.
+    void attachedObjectsGoWithTheirConnection() {
+        struct Counter {
+            explicit Counter(SqlConnection&) {}
+            int uses = 0;
+        };
+        std::shared_ptr<SqlConnection> db = m_conn.connection();
+        db->attached<Counter>().uses++;
+        QCOMPARE(SqlConnection::open(m_dir->databaseFile(), m_dir->config().databasePassword)
+                     ->attached<Counter>()
+                     .uses,
+                 1);
+        db.reset();
+        m_rs.close();
+        m_conn.disconnect();
+        QVERIFY(m_conn.connect(m_dir->databaseFile(), m_dir->config().databasePassword));
+        QCOMPARE(m_conn.connection()->attached<Counter>().uses, 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabase)
