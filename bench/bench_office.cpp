@@ -10,6 +10,7 @@
 #include "platform/database.h"
 #include "platform/seams.h"
 #include "platform/ui/gridcontrol.h"
+#include "platform/ui/gridpreviewdialog.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -76,13 +77,18 @@ void officeFigures(BenchRun& run) {
         BenchRun::print(QStringLiteral("rss before the print preview"),
                         QString::number(residentMegabytes()) + QStringLiteral(" MB"));
         // Until the preview shows its first page, then closed.
-        run.figure(QStringLiteral("printGridPreview first page"), [&office] {
-            QTimer::singleShot(0, [] {
-                if (QWidget* preview = QApplication::activeModalWidget())
+        int pages = 0;
+        run.figure(QStringLiteral("printGridPreview first page"), [&office, &pages] {
+            QTimer::singleShot(0, [&pages] {
+                if (auto* preview =
+                        qobject_cast<GridPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+                    pages = preview->pageCount();
                     preview->close();
+                }
             });
             office.memberGridPage()->printPreview();
         });
+        BenchRun::print(QStringLiteral("printGridPreview pages"), QString::number(pages));
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         BenchRun::print(QStringLiteral("peak-rss after the print preview"),
