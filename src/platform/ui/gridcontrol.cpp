@@ -8,7 +8,6 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
-
 #include <QThread>
 
 #include <algorithm>

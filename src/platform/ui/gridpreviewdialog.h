@@ -36,7 +36,7 @@ public:
 
     enum class Zoom { WholePage, PageWidth, Factor };
     void setZoom(Zoom zoom, double factor = 1);
-    // Pixels on screen per point on paper.
+    // Pixels on screen per printer pixel.
     double scale() const;
 
 protected:

@@ -111,6 +111,11 @@ double wrap(QTextLayout& layout, double innerWidth) {
     return y;
 }
 
+// Whether the text takes one line of the width in the font on the printer.
+bool fitsOneLine(const QString& text, const QFont& font, const QPrinter* printer, double innerWidth) {
+    return !text.contains(u'\n') && QFontMetricsF(font, printer).horizontalAdvance(text) <= innerWidth;
+}
+
 // Heights of cell texts in the print fonts, with what it has measured.
 class TextMeasurer {
 public:
@@ -118,10 +123,6 @@ public:
         : m_setup(setup), m_fonts(setup.family, setup.bodyPoints) {}
 
     QFontMetricsF metrics(const QFont& font) const { return QFontMetricsF(font, m_setup.printer); }
-
-    bool fitsOneLine(const QString& text, const QFont& font, double innerWidth) const {
-        return !text.contains(u'\n') && metrics(font).horizontalAdvance(text) <= innerWidth;
-    }
 
     double minimumRowHeight() { return lineHeight(m_fonts.body) + 2 * m_setup.padY; }
 
@@ -281,7 +282,7 @@ private:
     }
 
     double laidOutHeight(const QString& text, const QFont& font, double innerWidth) {
-        if (fitsOneLine(text, font, innerWidth))
+        if (fitsOneLine(text, font, m_setup.printer, innerWidth))
             return lineHeight(font);
         QTextLayout layout(layoutText(text), font, m_setup.printer);
         return std::max(wrap(layout, innerWidth), lineHeight(font));
@@ -309,7 +310,6 @@ public:
         m_setup.printer = m_printer;
         m_setup.family = m_grid.printFontName().isEmpty() ? m_grid.font().family() : m_grid.printFontName();
         m_setup.bodyPoints = bodyPoints(pixelScale);
-        m_setup.x = m_x;
         m_setup.padX = padX();
         m_setup.padY = padY();
         m_fonts = PrintFonts(m_setup.family, m_setup.bodyPoints);
@@ -347,9 +347,10 @@ private:
             total = std::max(cols, 1);
         }
         const double scale = m_page.width() / total;
-        m_x.assign(size_t(cols) + 1, 0);
+        std::vector<double>& x = m_setup.x;
+        x.assign(size_t(cols) + 1, 0);
         for (int c = 0; c < cols; ++c)
-            m_x[size_t(c) + 1] = m_x[size_t(c)] + widths[size_t(c)] * scale;
+            x[size_t(c) + 1] = x[size_t(c)] + widths[size_t(c)] * scale;
         return scale;
     }
 
@@ -363,11 +364,7 @@ private:
         return std::clamp(points, smallestBodyPoints, largestBodyPoints);
     }
 
-    double width(int left, int right) const { return m_x[size_t(right) + 1] - m_x[size_t(left)]; }
-
-    bool fitsOneLine(const QString& text, const QFont& font, double innerWidth) const {
-        return !text.contains(u'\n') && metrics(font).horizontalAdvance(text) <= innerWidth;
-    }
+    double width(int left, int right) const { return m_setup.width(left, right); }
 
     void measureRows() {
         m_layout.heights.assign(size_t(m_grid.rowCount()), -1);
@@ -534,7 +531,7 @@ private:
             for (int c = 0; c < cols; ++c) {
                 if (m_grid.mergeAt(r, c) || width(c, c) <= 0)
                     continue;
-                paintCell(QRectF(m_x[size_t(c)], top, width(c, c), m_layout.heights[size_t(r)]), r, c);
+                paintCell(QRectF(m_setup.x[size_t(c)], top, width(c, c), m_layout.heights[size_t(r)]), r, c);
             }
         }
         paintMerges(page, gridTop);
@@ -561,7 +558,7 @@ private:
                     ++last;
                 const double top = gridTop + page.tops[i];
                 const double bottom = gridTop + page.tops[last] + m_layout.heights[size_t(page.rows[last])];
-                paintCell(QRectF(m_x[size_t(m.left)], top, width(m.left, m.right), bottom - top), m.top,
+                paintCell(QRectF(m_setup.x[size_t(m.left)], top, width(m.left, m.right), bottom - top), m.top,
                           m.left);
                 i = last + 1;
             }
@@ -582,7 +579,7 @@ private:
                                                                         : Qt::AlignLeft;
         const QRectF inner = rect.adjusted(padX(), padY(), -padX(), -padY());
         m_painter->setFont(font);
-        if (fitsOneLine(text, font, inner.width())) {
+        if (fitsOneLine(text, font, m_printer, inner.width())) {
             m_painter->drawText(inner, int(horizontal | Qt::AlignVCenter | Qt::TextSingleLine), text);
             return;
         }
@@ -622,7 +619,6 @@ private:
     PrintFonts m_fonts{QString(), smallestBodyPoints};
     QPainter* m_painter = nullptr;
     QRectF m_page;
-    std::vector<double> m_x;
     PrintLayout m_layout;
     std::vector<QRectF> m_lines; // of the page being painted
 };
