@@ -11,8 +11,11 @@ struct LunarDate {
     bool leapMonth = false;
 };
 
-// The lunar date of a civil day (ICU's chinese calendar, taken at noon UTC
-// of that day). An invalid date converts as the zero date.
+// The lunar date of a civil day, from the program's own table of lunar months
+// for China's time. The table runs from 1899-12-03 (冬月 of lunar year 1899, so
+// that the zero date converts) to 2100-02-08, the last day of lunar year 2099;
+// any other day gives the LunarDate with every field 0 (month and day out of
+// range, so its texts are empty). An invalid date converts as the zero date.
 LunarDate solarToLunar(const QDate& date);
 
 // 正月, 二月 ... 十月, 冬月, 腊月; empty outside 1..12.
