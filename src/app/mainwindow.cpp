@@ -180,9 +180,17 @@ void MainWindow::startUp() {
         setProgramDirectory(QCoreApplication::applicationDirPath());
 
     // One running copy per program directory, before anything is read or written.
-    if (!m_instanceLock.acquire()) {
+    switch (m_instanceLock.acquire()) {
+    case InstanceLock::Outcome::Taken:
+        break;
+    case InstanceLock::Outcome::HeldByRunningCopy:
         showMessage(QStringLiteral("程序已经运行！"), QStringLiteral("鹭汀会员管理软件"),
                     MsgIcon::Information);
+        appProcess().exitProgram(0);
+        return;
+    case InstanceLock::Outcome::NotWritable:
+        showMessage(QStringLiteral("程序目录无法写入，请检查磁盘空间与权限！"),
+                    QStringLiteral("鹭汀会员管理软件"), MsgIcon::Warning);
         appProcess().exitProgram(0);
         return;
     }

@@ -161,12 +161,12 @@ int MemberHistoryWindow::appendRecords(bool exchange, const QString& unit) {
     grid->insertKeyedRows(
         first, std::move(keys),
         std::make_shared<HistoryRows>(m_countCard ? QStringLiteral("消费次数") : QStringLiteral("消费金额")));
-    double sum = 0;
+    CentTotal sum;
     for (int r = first; r < first + count; ++r)
-        sum += grid->cellNumber(r, 1);
+        sum.add(grid->cellNumber(r, 1));
     const int totals = grid->appendRow();
     grid->setCellText(totals, 0, exchange ? QStringLiteral("兑换合计：") : QStringLiteral("消费合计："));
-    grid->setCellText(totals, 1, numberText(sum) + unit);
+    grid->setCellText(totals, 1, numberText(sum.value()) + unit);
     return count;
 }
 

@@ -28,6 +28,9 @@ struct MoneyChange {
 // A refusal (nothing is written) or the change to write.
 struct MoneyOutcome {
     QString refusal;
+    // A computed amount does not fit a double: nothing may be written, and
+    // the window tells it as a database failure.
+    bool overflow = false;
     MoneyChange change;
     bool refused() const { return !refusal.isEmpty(); }
 };
@@ -38,6 +41,10 @@ namespace LedgerText {
 inline const QString debtRefused = QStringLiteral("此供货公司尚有余款！请选择现金付账！");
 inline const QString returnTooLarge = QStringLiteral("退货金额不能大于进货总金额");
 } // namespace LedgerText
+
+// Whether a typed amount is a number: "" and "." are none, nor is text
+// beyond the range of a double.
+bool isTypedAmount(const QString& text);
 
 // Cash uses up the prepayment first; debt is taken only once no prepayment
 // is left, so a prepayment is never passed over and later lost.

@@ -152,7 +152,7 @@ void LedgerQueryWindow::queryByDate() {
     // Whole days, both included.
     const QString range = quoted(m_description->dateField) + QStringLiteral(" >= ? AND ") +
                           quoted(m_description->dateField) + QStringLiteral(" < ?");
-    const QVariantList days{dayValue(start), dayValue(end.addDays(1))};
+    const QVariantList days = dayRangeBounds(start, end);
     if (m_controls.allSuppliers->isChecked()) {
         m_controls.combo->setTypedText(QString());
         listDateRange(range, days);

@@ -49,13 +49,17 @@ void PurchaseReturnWindow::confirmReturn() {
         return;
     }
     const QString amount = ui->编辑框退货金额->text();
-    if (amount.isEmpty()) {
+    if (!isTypedAmount(amount)) {
         showMessage(QStringLiteral("请输入退货金额"), kTitle);
         return;
     }
     const MoneyOutcome money = returnMoney(m_form->shownMoney(), amount);
     if (money.refused()) {
         showMessage(money.refusal, kTitle);
+        return;
+    }
+    if (money.overflow) {
+        m_form->showDatabaseFailure(kTitle);
         return;
     }
     if (showMessage(QStringLiteral("您确定需要退货吗?"), kTitle, MsgIcon::Information,

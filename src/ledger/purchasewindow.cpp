@@ -45,7 +45,7 @@ void PurchaseWindow::clearPurchaseForm() {
 
 void PurchaseWindow::confirmPurchase() {
     const QString amount = ui->编辑框进货金额->text();
-    if (amount.isEmpty()) {
+    if (!isTypedAmount(amount)) {
         showMessage(QStringLiteral("请输入进货金额！"), kEntryTitle);
         return;
     }
@@ -61,6 +61,10 @@ void PurchaseWindow::confirmPurchase() {
                                              ui->单选框欠款->isChecked() ? Payment::Debt : Payment::Cash);
     if (money.refused()) {
         showMessage(money.refusal, kTitle);
+        return;
+    }
+    if (money.overflow) {
+        m_form->showDatabaseFailure(kTitle);
         return;
     }
     const WriteOutcome written =

@@ -1,9 +1,32 @@
 #include "ledger/suppliercombo.h"
 
 #include <QLineEdit>
+#include <QScopedValueRollback>
+
+namespace {
+
+// The combo's text box. Whatever the combo does while this box handles an
+// event comes of typing: on Enter and on the loss of focus the combo
+// selects the item whose text equals the typed one and raises activated,
+// which is no pick from the list.
+class TypedTextEdit final : public QLineEdit {
+public:
+    TypedTextEdit(QWidget* parent, bool& typing) : QLineEdit(parent), m_typing(typing) {}
+
+protected:
+    bool event(QEvent* e) override {
+        const QScopedValueRollback busy(m_typing, true);
+        return QLineEdit::event(e);
+    }
+
+private:
+    bool& m_typing;
+};
+
+} // namespace
 
 SupplierCombo::SupplierCombo(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
+    setLineEdit(new TypedTextEdit(this, m_typing));
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -11,6 +34,8 @@ SupplierCombo::SupplierCombo(QWidget* parent) : QComboBox(parent) {
         Q_EMIT typedText(text);
     });
     connect(this, &QComboBox::activated, this, [this](int index) {
+        if (m_typing)
+            return;
         m_selected = index;
         Q_EMIT supplierPicked(itemText(index));
     });

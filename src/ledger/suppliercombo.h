@@ -3,7 +3,8 @@
 // with an editable text for pinyin initials. It keeps its own selected item:
 // picking an item selects it, typing leaves none selected (the shown text
 // then no longer names a picked supplier). Typed text is never added to the
-// list and nothing completes it.
+// list and nothing completes it; typed text equal to an item's stays typed
+// text on Enter and on the loss of focus.
 #include <QComboBox>
 
 class SupplierCombo : public QComboBox {
@@ -26,4 +27,5 @@ Q_SIGNALS:
 
 private:
     int m_selected = -1;
+    bool m_typing = false; // the text box is handling an event
 };

@@ -76,6 +76,10 @@ bool SupplierForm::namesSupplier() const {
     return supplierNamed(m_boxes.name->text()).row.has_value();
 }
 
+void SupplierForm::showDatabaseFailure(const QString& title) const {
+    showMessage(QStringLiteral("数据库连接错误！"), title, MsgIcon::Warning);
+}
+
 void SupplierForm::finishWrite(WriteOutcome outcome, const QString& success, const QString& title,
                                const QString& noSupplier, const QString& noSupplierTitle) {
     switch (outcome) {
@@ -83,7 +87,7 @@ void SupplierForm::finishWrite(WriteOutcome outcome, const QString& success, con
         showMessage(noSupplier, noSupplierTitle);
         return;
     case WriteOutcome::Failed:
-        showMessage(QStringLiteral("数据库连接错误！"), title, MsgIcon::Warning);
+        showDatabaseFailure(title);
         return;
     case WriteOutcome::Done:
         break;

@@ -46,6 +46,8 @@ public:
     ShownMoney shownMoney() const;
     // Whether the name box names a stored supplier.
     bool namesSupplier() const;
+    // "数据库连接错误！" under title: nothing was written.
+    void showDatabaseFailure(const QString& title) const;
     // Tells the write's outcome under title; after success the form is
     // emptied and a picked supplier shown again with its new values.
     void finishWrite(WriteOutcome outcome, const QString& success, const QString& title,

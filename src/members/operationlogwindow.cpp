@@ -92,15 +92,14 @@ void OperationLogWindow::showIdleLabels() {
 }
 
 // Days are stored without time of day; a value that carries one still
-// belongs to its day: from the first day's start to before the day after
-// the last. An end before the start matches nothing.
+// belongs to its day, up to the end of the last day. An end before the start
+// matches nothing.
 QString OperationLogWindow::rangeCondition() const {
     return QStringLiteral("操作时间 >= ? and 操作时间 < ?");
 }
 
 QVariantList OperationLogWindow::rangeParams() const {
-    return {dayValue(ui->日期框开始查询操作事件->date()),
-            dayValue(ui->日期框结束查询操作事件->date().addDays(1))};
+    return dayRangeBounds(ui->日期框开始查询操作事件->date(), ui->日期框结束查询操作事件->date());
 }
 
 void OperationLogWindow::queryOperationLog() {

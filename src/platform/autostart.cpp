@@ -1,5 +1,7 @@
 #include "platform/autostart.h"
 
+#include "platform/durablesave.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,8 +65,12 @@ bool writeAutostartEntry(const QString& name, const QString& programPath) {
         return false;
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + escapeValue(name) +
                           QStringLiteral("\nExec=") + desktopExecArgument(programPath) + u'\n';
-    file.write(entry.toUtf8());
-    return file.commit();
+    const QByteArray bytes = entry.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return commitToDisk(file);
 }
 
 bool removeAutostartEntry(const QString& name) {

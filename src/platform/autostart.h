@@ -5,7 +5,7 @@
 
 QString autostartEntryPath(const QString& name);
 // Writes the entry that starts programPath (an absolute path) at log-on;
-// creates the autostart folder when missing.
+// creates the autostart folder when missing. True once the entry is on disk.
 bool writeAutostartEntry(const QString& name, const QString& programPath);
 // Deletes the entry; a missing one is no error.
 bool removeAutostartEntry(const QString& name);

@@ -25,6 +25,30 @@ std::map<QString, std::weak_ptr<SqlConnection>>& registry() {
     return r;
 }
 
+// Canonical database files with the number of freezes that hold them.
+std::map<QString, int>& frozenFiles() {
+    static std::map<QString, int> f;
+    return f;
+}
+
+bool isFrozen(const QString& canonical) {
+    return frozenFiles().count(canonical) != 0;
+}
+
+// Straight to the engine: the statement seam of the tests counts the
+// program's own statements, not this switch.
+bool setQueryOnly(sqlite3* db, bool on) {
+    return sqlite3_exec(db, on ? "PRAGMA query_only=ON;" : "PRAGMA query_only=OFF;", nullptr, nullptr,
+                        nullptr) == SQLITE_OK;
+}
+
+// The connection open on the file, if any (readers of other threads are
+// not kept here: they cannot write).
+std::shared_ptr<SqlConnection> liveConnectionOn(const QString& canonical) {
+    const auto it = registry().find(canonical);
+    return it == registry().end() ? nullptr : it->second.lock();
+}
+
 // Chinese text sorts by pinyin, as the shop expects in its lists.
 int pinyinCompare(void* collator, int len1, const void* s1, int len2, const void* s2) {
     UErrorCode err = U_ZERO_ERROR;
@@ -183,6 +207,11 @@ QVariant dayValue(const QDate& day) {
     if (!day.isValid() || isZeroDate(day))
         return QVariant();
     return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QVariantList dayRangeBounds(const QDate& first, const QDate& last) {
+    const QString format = QStringLiteral("yyyy-MM-dd");
+    return {first.toString(format), last.toString(format) + QLatin1Char('~')};
 }
 
 QVariant dateTimeValue(const QDateTime& when) {
@@ -394,6 +423,9 @@ std::shared_ptr<SqlConnection> SqlConnection::open(const QString& file, const QS
         return nullptr;
     sqlite3_update_hook(conn->m_db, &SqlConnection::rowChanged, conn.get());
     sqlite3_set_authorizer(conn->m_db, &SqlConnection::authorize, conn.get());
+    // Opened while the file is being copied: it writes only after the copy.
+    if (isFrozen(canonical) && !setQueryOnly(conn->m_db, true))
+        return nullptr;
     reg[canonical] = conn;
     return conn;
 }
@@ -522,6 +554,29 @@ void DbTransaction::undo() {
     // connection inside a transaction that a later write would commit.
     if (!undone && !sqlite3_get_autocommit(m_conn->handle()))
         sqlite3_exec(m_conn->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// ---- write freeze --------------------------------------------------------
+
+DatabaseWriteFreeze::DatabaseWriteFreeze(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return;
+    m_file = info.canonicalFilePath();
+    ++frozenFiles()[m_file];
+    if (const std::shared_ptr<SqlConnection> conn = liveConnectionOn(m_file))
+        m_whole = setQueryOnly(conn->handle(), true) && sqlite3_get_autocommit(conn->handle()) != 0;
+}
+
+DatabaseWriteFreeze::~DatabaseWriteFreeze() {
+    if (m_file.isEmpty())
+        return;
+    const auto it = frozenFiles().find(m_file);
+    if (it == frozenFiles().end() || --it->second > 0)
+        return;
+    frozenFiles().erase(it);
+    if (const std::shared_ptr<SqlConnection> conn = liveConnectionOn(m_file))
+        setQueryOnly(conn->handle(), false);
 }
 
 // ---- database handle -----------------------------------------------------

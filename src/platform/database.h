@@ -24,6 +24,11 @@ QDateTime zeroDateTime();
 // Day text 'YYYY-MM-DD' as stored; the zero date gives a null value.
 QVariant dayValue(const QDate& day);
 QVariant dateTimeValue(const QDateTime& when);
+// An inclusive range of whole days, bound to "column >= ? AND column < ?":
+// the first day's text, and the last day's text followed by a character that
+// sorts after any time of day stored with it. Not the next day: after
+// 9999-12-31, the last day a date box holds, there is none to store.
+QVariantList dayRangeBounds(const QDate& first, const QDate& last);
 // Reads a stored day or date-time; NULL or unreadable text gives the zero date.
 QDateTime readStoredDate(const QVariant& value);
 
@@ -181,6 +186,25 @@ private:
     std::shared_ptr<SqlConnection> m_conn;
     QString m_name;
     bool m_active = false;
+};
+
+// Holds every write of this process off a database file while its bytes are
+// copied, window events running between the blocks included: the file's
+// connection, and one opened on it meanwhile, runs no statement that writes
+// (it fails as on a read-only file) until the last freeze of the file ends.
+class DatabaseWriteFreeze {
+public:
+    explicit DatabaseWriteFreeze(const QString& file);
+    ~DatabaseWriteFreeze();
+    DatabaseWriteFreeze(const DatabaseWriteFreeze&) = delete;
+    DatabaseWriteFreeze& operator=(const DatabaseWriteFreeze&) = delete;
+    // The file is one state of the database: no transaction is open on it,
+    // so none has part of its pages in the file, and its writes are held.
+    bool isWhole() const { return m_whole; }
+
+private:
+    QString m_file; // canonical; empty when there is no such file
+    bool m_whole = true;
 };
 
 // Database handle: queries yielding numbered row sets, reads by name or by

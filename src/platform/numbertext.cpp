@@ -155,6 +155,17 @@ double roundHalfUp(double value, int decimals) {
     return d.negative ? -v : v;
 }
 
+void CentTotal::add(double value) {
+    const double sum = m_sum + value;
+    // The part of the smaller addend that did not fit into the sum.
+    m_carried += std::fabs(m_sum) >= std::fabs(value) ? (m_sum - sum) + value : (value - sum) + m_sum;
+    m_sum = sum;
+}
+
+double CentTotal::value() const {
+    return roundHalfUp(m_sum + m_carried, 2);
+}
+
 QDate zeroDate() {
     return QDate(1899, 12, 30);
 }

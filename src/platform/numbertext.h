@@ -28,6 +28,20 @@ float parseSingle(const QString& text);
 // infinities give 0.
 double roundHalfUp(double value, int decimals);
 
+// A column total as the windows show it: the values added with the
+// rounding error of every addition carried along, and the sum rounded
+// half-up to the cent, so that 1.1 + 2.2 - 3.3 totals 0, not a binary
+// remainder.
+class CentTotal {
+public:
+    void add(double value);
+    double value() const;
+
+private:
+    double m_sum = 0;
+    double m_carried = 0; // what the additions to m_sum lost
+};
+
 // The zero date stands for "no date"; an invalid QDate counts as it too.
 QDate zeroDate(); // 1899-12-30
 bool isZeroDate(const QDate& date);

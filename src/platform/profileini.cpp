@@ -1,5 +1,7 @@
 #include "platform/profileini.h"
 
+#include "platform/durablesave.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -201,8 +203,8 @@ bool writeProfileString(const QString& path, const QByteArray& section, const QB
     if (exists && updated == old)
         return true;
 
-    // QSaveFile writes beside the target, syncs and renames, and gives the new
-    // file the permissions of the one it replaces.
+    // QSaveFile writes beside the target and renames, and gives the new file
+    // the permissions of the one it replaces.
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
@@ -214,5 +216,5 @@ bool writeProfileString(const QString& path, const QByteArray& section, const QB
         out.cancelWriting();
         return false;
     }
-    return out.commit();
+    return commitToDisk(out);
 }

@@ -36,7 +36,8 @@ QByteArray readProfileString(const QString& path, const QByteArray& section, con
 // Sets [section] key in the file at path. Creates the file when missing (with
 // newFilePermissions if given, else the process default), never its folder.
 // The new content goes to a temporary file in the same folder that then
-// replaces the old one, which keeps its permission bits. Refuses (false)
+// replaces the old one, which keeps its permission bits; true only once the
+// new file is on disk under its name. Refuses (false)
 // names or a value that would break the line: empty names, CR, LF or NUL
 // anywhere, '=' in the key, a key starting with ';' or '['.
 bool writeProfileString(const QString& path, const QByteArray& section, const QByteArray& key,

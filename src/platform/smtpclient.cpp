@@ -7,6 +7,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -45,8 +47,15 @@ QByteArray serverUrl(const SmtpServer& server) {
     return url.toEncoded();
 }
 
+std::atomic<int> stallLimit{SmtpClient::defaultStallLimitMs};
+
+// The stall limit for the options libcurl takes in whole seconds.
+long stallSeconds() {
+    return std::max(1L, long((SmtpClient::stallLimitMs() + 999) / 1000));
+}
+
 // The session settings both steps share: TLS required and checked, the
-// account, the connect time-out.
+// account, the connect time-out and the wait for each reply.
 Easy openSession(const SmtpServer& server, const QByteArray& url, const QByteArray& user,
                  const QByteArray& password, const QByteArray& caFile) {
     initCurlOnce();
@@ -66,6 +75,9 @@ Easy openSession(const SmtpServer& server, const QByteArray& url, const QByteArr
     // Time-outs must not rely on SIGALRM: the program may run other threads.
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, 10000L);
+    // The low-speed limit does not cover these waits, the one for the reply
+    // to the end of the data included; libcurl's own default is minutes.
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, stallSeconds());
     return curl;
 }
 
@@ -115,6 +127,14 @@ int keepGoing(void* client, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 } // namespace
+
+void SmtpClient::setStallLimitMs(int ms) {
+    stallLimit = ms > 0 ? ms : defaultStallLimitMs;
+}
+
+int SmtpClient::stallLimitMs() {
+    return stallLimit;
+}
 
 bool SmtpClient::connect(const QString& user, const QString& password) {
     m_user = user;
@@ -182,9 +202,9 @@ bool SmtpClient::send(const QString& subject, const QString& body, const QString
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
     // The mail carries the whole database: no limit on the whole, only on a
-    // stall of 30 s.
+    // stall.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 30L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, stallSeconds());
     if (onProgress) {
         curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &keepGoing);

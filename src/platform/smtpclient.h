@@ -33,6 +33,13 @@ public:
     // Called now and then while a send runs, e.g. to keep windows painted.
     std::function<void()> onProgress;
 
+    // Every step of a session, the waits for the server's replies included,
+    // gives up after this long without progress. Tests shorten it; 0
+    // restores the default.
+    static constexpr int defaultStallLimitMs = 30000;
+    static void setStallLimitMs(int ms);
+    static int stallLimitMs();
+
 private:
     SmtpServer m_server;
     QString m_user;

@@ -3,6 +3,7 @@
 #include "app/services/installation.h"
 #include "app/services/smsgateway.h"
 #include "backoffice/spreadsheetexport.h"
+#include "platform/durablesave.h"
 #include "platform/gbk.h"
 #include "platform/lunar.h"
 #include "platform/seams.h"
@@ -10,10 +11,8 @@
 #include "ui_smsplatformwindow.h"
 
 #include <QFile>
-#include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QTreeWidget>
-
-#include <algorithm>
 
 namespace {
 
@@ -25,39 +24,21 @@ QString saveFileName() {
     return QStringLiteral("会员联系信息");
 }
 
-// The file holds members' phones: only its owner may read it.
+// The file holds members' phones: only its owner may read it. Written
+// beside the old one and renamed over it once whole, so a full disk or a
+// killed program leaves the old list as it was.
 bool writePrivateFile(const QString& path, const QByteArray& bytes) {
-    constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly))
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    const bool written = file.setPermissions(ownerOnly) && file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
-}
-
-// Lines of whole entries: a box of one 1.2 MB line takes seconds to lay out,
-// short lines are laid out only as they scroll into view.
-QString numbersAsShown(const QString& numbers, int perLine) {
-    QString shown;
-    shown.reserve(numbers.size() + numbers.size() / (BulkSend::kBytesPerNumber * perLine) + 1);
-    int entries = 0;
-    for (qsizetype i = 0; i < numbers.size(); ++i) {
-        shown.append(numbers[i]);
-        if (numbers[i] == QLatin1Char(',') && ++entries % perLine == 0 && i + 1 < numbers.size())
-            shown.append(QLatin1Char('\n'));
+    if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
     }
-    return shown;
+    return commitToDisk(file);
 }
 
 } // namespace
-
-int SmsPlatformWindow::numbersPerLine() const {
-    const QPlainTextEdit* box = ui->编辑框发送短信会员;
-    const int entry = box->fontMetrics().horizontalAdvance(QStringLiteral("13800000000,"));
-    const int room = box->viewport()->width() - 2 * int(box->document()->documentMargin());
-    return std::max(1, room / std::max(1, entry));
-}
 
 void SmsPlatformWindow::connectRecipients() {
     QTreeWidget* list = ui->超级列表框会员联系方式;
@@ -124,7 +105,7 @@ void SmsPlatformWindow::updateSelectedCount() {
 
 void SmsPlatformWindow::setNumbers(const QByteArray& numbers) {
     m_numbers = numbers;
-    ui->编辑框发送短信会员->setPlainText(numbersAsShown(fromGbk(m_numbers), numbersPerLine()));
+    ui->编辑框发送短信会员->setNumbers(fromGbk(m_numbers));
     updateSelectedCount();
 }
 

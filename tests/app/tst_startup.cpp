@@ -5,6 +5,7 @@
 #include "app/services/settingsstore.h"
 #include "backoffice/backofficewindow.h"
 #include "messagerecorder.h"
+#include "permissionchecks.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/qtseams.h"
 #include "programdir.h"
@@ -13,10 +14,12 @@
 #include "ui_lockwindow.h"
 #include "ui_operatorloginwindow.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSysInfo>
 #include <QSystemTrayIcon>
@@ -273,7 +276,7 @@ private Q_SLOTS:
         QVERIFY(m_exit->exited);
         QVERIFY(!QFile::exists(InstanceLock::lockFile()));
         InstanceLock again;
-        QVERIFY(again.acquire());
+        QCOMPARE(again.acquire(), InstanceLock::Outcome::Taken);
     }
 
     void theLockOfADeadCopyIsTakenOver() {
@@ -288,9 +291,62 @@ private Q_SLOTS:
         f.write(QByteArray::number(deadPid) + "\nmembercard\n" + QSysInfo::machineHostName().toUtf8() + "\n");
         f.close();
         InstanceLock lock;
-        QVERIFY(lock.acquire());
+        QCOMPARE(lock.acquire(), InstanceLock::Outcome::Taken);
         InstanceLock other;
-        QVERIFY(!other.acquire());
+        QCOMPARE(other.acquire(), InstanceLock::Outcome::HeldByRunningCopy);
+    }
+
+    // What a crash between creating the lock file and writing to it leaves.
+    void aLockThatNamesNoProcessIsTakenOver() {
+        QFile f(InstanceLock::lockFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        InstanceLock lock;
+        QCOMPARE(lock.acquire(), InstanceLock::Outcome::Taken);
+        QVERIFY(lock.isHeld());
+    }
+
+    // No copy runs: the folder cannot take the lock, and says so.
+    void aLockThatCannotBeWrittenEndsTheStart_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("read-only program folder") << "read-only";
+        QTest::newRow("lock name taken by a folder") << "folder";
+        QTest::newRow("dead copy's lock in a read-only folder") << "dead in read-only";
+    }
+    void aLockThatCannotBeWrittenEndsTheStart() {
+        QFETCH(QString, fault);
+        const QString lockPath = InstanceLock::lockFile();
+        if (fault == QStringLiteral("folder")) {
+            QVERIFY(QDir().mkdir(lockPath));
+        } else if (fault == QStringLiteral("dead in read-only")) {
+            QFile f(lockPath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            // Far above any pid the kernel hands out.
+            f.write("2000000000\nmembercard\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        }
+        const QStringList folders{m_dir->path(), m_dir->file(QStringLiteral("dasj"))};
+        const QFileDevice::Permissions open = QFile::permissions(folders.first());
+        const auto reopen = qScopeGuard([&] {
+            for (const QString& folder : folders)
+                QFile::setPermissions(folder, open);
+        });
+        if (fault != QStringLiteral("folder"))
+            for (const QString& folder : folders)
+                QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QStringList before = filesOfProgramDirectory();
+        {
+            // Root writes into read-only folders unless told not to.
+            const FilePermissionsApplied asSet;
+            QVERIFY(asSet.isValid());
+            MainWindow main;
+            main.startUp();
+            QVERIFY(!main.isVisible());
+        }
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("程序目录无法写入，请检查磁盘空间与权限！")});
+        QCOMPARE(m_boxes->lastTitle(), QStringLiteral("鹭汀会员管理软件"));
+        QCOMPARE(m_boxes->boxes().last().icon, MsgIcon::Warning);
+        QVERIFY(m_exit->exited);
+        QCOMPARE(filesOfProgramDirectory(), before);
     }
 
     void exitAsksAndSavesThePosition() {

@@ -8,6 +8,7 @@
 #include "backoffice/openers.h"
 #include "backofficefixture.h"
 #include "dialogcatcher.h"
+#include "fakehotkeys.h"
 #include "permissionchecks.h"
 #include "ui_databasebackupwindow.h"
 #include "ui_uploadstatuswindow.h"
@@ -33,8 +34,11 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// Which of the two backups runs a case.
-enum class Route { Window, Quick };
+// Which of the backups runs a case: the window's, F7's or the exit's.
+enum class Route { Window, Quick, Exit };
+const char* routeName(int route) {
+    return route == int(Route::Window) ? "window" : route == int(Route::Quick) ? "quick" : "exit";
+}
 
 // Runs the backup of the route with the stored BackupPath; gives the popups
 // that showed (their text and place) while the clock paused.
@@ -52,9 +56,17 @@ QList<Popup> runBackup(BackOfficeFixture& f, Route route) {
     };
     if (route == Route::Quick) {
         quickBackup(f.main.get());
-    } else {
+    } else if (route == Route::Window) {
         DatabaseBackupWindow window(f.main.get());
         window.ui->按钮备份数据->click();
+    } else {
+        writeSetting(Settings::BackupAtExit, QStringLiteral("退出时备份"));
+        if (f.main->bringUpFrontDesk()) {
+            f.clock.pauses.clear();
+            f.boxes.clear();
+            f.boxes.answer(MsgButton::Yes);
+            f.main->exitProgram();
+        }
     }
     f.clock.onPause = nullptr;
     return popups;
@@ -119,6 +131,65 @@ private Q_SLOTS:
         QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files), QStringList{"hybf.dak"});
     }
 
+    // F1 stays live over the backup window, whose copy lets events run
+    // between its blocks. A member added meanwhile is refused with the add's
+    // own failure and is in neither file; the backup is whole and says so.
+    // Afterwards the same add goes through.
+    void memberAddedDuringTheCopyStaysOutOfIt() {
+        FakeHotkeys keys;
+        BackOfficeFixture f;
+        QVERIFY(f.ok);
+        QVERIFY(f.main->bringUpFrontDesk());
+        // Some 12 MB, so that the copy runs in several blocks.
+        QVERIFY(f.db()->execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+                           "INSERT INTO huiyuanxinxi (卡号, 姓名, 卡类型, 备注) "
+                           "SELECT 'G' || i, '会员', '积分卡', hex(randomblob(1500)) FROM n")));
+        QVERIFY(QFileInfo(f.dir.databaseFile()).size() > 8 * 1024 * 1024);
+        const QString target = f.dir.file(QStringLiteral("hybf.dak"));
+        writeSetting(Settings::BackupPath, target);
+        f.boxes.clear();
+        DialogCatcher catcher;
+        catcher.onShow = [](QDialog* add) {
+            add->findChild<QLineEdit*>(QStringLiteral("编辑框卡号"))->setText(QStringLiteral("N1"));
+            auto* type = add->findChild<QComboBox*>(QStringLiteral("组合框卡类型"));
+            type->setCurrentIndex(type->findText(QStringLiteral("积分卡")));
+            add->findChild<QLineEdit*>(QStringLiteral("编辑框姓名"))->setText(QStringLiteral("张三"));
+            add->findChild<QPushButton*>(QStringLiteral("按钮确定添加"))->click();
+        };
+        const auto cardsN1 = [](SqlConnection& db) {
+            return db.scalar(QStringLiteral("select count(*) from huiyuanxinxi where 卡号 = 'N1'")).toInt();
+        };
+
+        DatabaseBackupWindow window(f.main.get());
+        int percentAtAdd = -1;
+        QTimer::singleShot(0, &window, [&] {
+            percentAtAdd = window.ui->进度条本分文件->value();
+            keys.press(112);
+        });
+        window.ui->按钮备份数据->click();
+        QCOMPARE(catcher.classNames(), QStringList{"AddMemberWindow"});
+        QVERIFY2(percentAtAdd > 0 && percentAtAdd < 100, qPrintable(QString::number(percentAtAdd)));
+        QCOMPARE(f.boxes.texts(), QStringList({"确认添加会员？", "会员添加失败！", "数据库备份成功"}));
+        QCOMPARE(cardsN1(*f.db()), 0);
+        {
+            const auto backup = SqlConnection::open(target, f.dir.config().databasePassword);
+            QVERIFY(backup);
+            QCOMPARE(backup->scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                     QStringLiteral("ok"));
+            QCOMPARE(cardsN1(*backup), 0);
+            QCOMPARE(backup->scalar(QStringLiteral("select count(*) from huiyuanxinxi")).toInt(), 4000);
+        }
+        QVERIFY(isMemberDatabaseFile(target));
+
+        f.boxes.clear();
+        f.boxes.answer(MsgButton::Ok);
+        f.boxes.answer(MsgButton::Cancel);
+        keys.press(112);
+        QCOMPARE(f.boxes.texts(), QStringList({"确认添加会员？", "添加会员成功！是否继续添加？"}));
+        QCOMPARE(cardsN1(*f.db()), 1);
+    }
+
     void quickBackupShowsThePopupBesideTheSidebar() {
         BackOfficeFixture f;
         QVERIFY(f.ok);
@@ -151,8 +222,10 @@ private Q_SLOTS:
     // backup as it was.
     void failedBackups_data() {
         QTest::addColumn<int>("route");
-        QTest::addColumn<QString>("where"); // "empty", "missing folder", "read-only folder", "read-only file"
-        for (const char* where : {"empty", "missing folder", "read-only folder", "read-only file"}) {
+        QTest::addColumn<QString>("where"); // "empty", "missing folder", "read-only folder", "read-only
+                                            // file", "program folder" (the target is pz/ itself)
+        for (const char* where :
+             {"empty", "missing folder", "read-only folder", "read-only file", "program folder"}) {
             QTest::addRow("window, %s", where) << int(Route::Window) << where;
             QTest::addRow("quick, %s", where) << int(Route::Quick) << where;
         }
@@ -171,6 +244,8 @@ private Q_SLOTS:
             target.clear();
         else if (where == QStringLiteral("missing folder"))
             target = f.dir.file(QStringLiteral("nowhere/hybf.dak"));
+        else if (where == QStringLiteral("program folder"))
+            target = f.dir.file(QStringLiteral("pz"));
         writeSetting(Settings::BackupPath, target);
         FilePermissionsApplied applied;
         QVERIFY(applied.isValid());
@@ -189,37 +264,78 @@ private Q_SLOTS:
         QCOMPARE(bytesOf(older), QByteArray("an older backup"));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"hybf.dak"});
         QVERIFY(!QFile::exists(f.dir.file(QStringLiteral("nowhere"))));
+        QVERIFY(QFileInfo(f.dir.file(QStringLiteral("pz"))).isDir());
     }
 
-    void backupOverTheDatabaseIsRefused_data() {
+    // A backup over any file the program keeps itself would leave it unable
+    // to start: each is refused as the database is, and stays as it was.
+    void backupOverAProgramFileIsRefused_data() {
         QTest::addColumn<int>("route");
-        QTest::addColumn<QString>("relative");
+        QTest::addColumn<QString>("relative"); // "exe": the executable
         QTest::addColumn<bool>("link");
-        for (int r : {int(Route::Window), int(Route::Quick)}) {
-            const char* name = r == int(Route::Window) ? "window" : "quick";
-            QTest::addRow("%s, the file", name) << r << "dasj/fjsj.mdb" << false;
+        for (int r : {int(Route::Window), int(Route::Quick), int(Route::Exit)}) {
+            const char* name = routeName(r);
+            QTest::addRow("%s, the database", name) << r << "dasj/fjsj.mdb" << false;
             QTest::addRow("%s, through ..", name) << r << "dasj/../dasj/fjsj.mdb" << false;
             QTest::addRow("%s, a link to it", name) << r << "link.dak" << true;
+            QTest::addRow("%s, installation.ini", name) << r << "installation.ini" << false;
+            QTest::addRow("%s, a file under pz", name) << r << "pz/yx.ini" << false;
+            QTest::addRow("%s, the executable", name) << r << "exe" << false;
         }
+        const int quick = int(Route::Quick);
+        QTest::newRow("quick, the journal") << quick << "dasj/fjsj.mdb-journal" << false;
+        QTest::newRow("quick, the lock") << quick << "dasj/fjsj.lock" << false;
+        QTest::newRow("quick, a file under dasj") << quick << "dasj/ckwz.ini" << false;
+        QTest::newRow("quick, qd.ini") << quick << "qd.ini" << false;
+        QTest::newRow("quick, a pz file not made yet") << quick << "pz/sfb2.ini" << false;
+        QTest::newRow("quick, through a link to pz") << quick << "pzlink/yx.ini" << false;
     }
-    void backupOverTheDatabaseIsRefused() {
+    void backupOverAProgramFileIsRefused() {
         QFETCH(int, route);
         QFETCH(QString, relative);
         QFETCH(bool, link);
         BackOfficeFixture f;
         QVERIFY(f.ok);
-        const QString target = f.dir.file(relative);
+        writeSetting(Settings::MailUser, QStringLiteral("shop"));
+        writeSetting(Settings::MainWindowTop, QStringLiteral("10"));
+        // The executable as it lies in the program directory.
+        const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        QVERIFY(writeBytes(f.dir.file(exe), "the program itself"));
+        QVERIFY(QFile::link(f.dir.file(QStringLiteral("pz")), f.dir.file(QStringLiteral("pzlink"))));
+        const QString target = f.dir.file(relative == QStringLiteral("exe") ? exe : relative);
         if (link)
             QVERIFY(QFile::link(f.dir.databaseFile(), target));
         writeSetting(Settings::BackupPath, target);
-        const QByteArray before = bytesOf(f.dir.databaseFile());
+        const QString ownFiles[] = {f.dir.databaseFile(), f.dir.file(QStringLiteral("installation.ini")),
+                                    f.dir.file(QStringLiteral("pz/yx.ini")),
+                                    f.dir.file(QStringLiteral("dasj/ckwz.ini")), f.dir.file(exe)};
+        QList<QByteArray> before;
+        for (const QString& file : ownFiles)
+            before << bytesOf(file);
         const QDateTime modified = QFileInfo(f.dir.databaseFile()).lastModified();
+        const bool existed = QFileInfo::exists(target);
+        const QStringList dasj = QDir(f.dir.file(QStringLiteral("dasj"))).entryList(QDir::Files);
+
         QVERIFY(runBackup(f, Route(route)).isEmpty());
-        QCOMPARE(f.boxes.texts(), QStringList{samePathText});
+        const QStringList expected = route == int(Route::Exit)
+                                         ? QStringList{QStringLiteral("您确定要退出吗？"), samePathText}
+                                         : QStringList{samePathText};
+        QCOMPARE(f.boxes.texts(), expected);
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("数据备份"));
-        QVERIFY(bytesOf(f.dir.databaseFile()) == before);
+        QCOMPARE(f.exit.exited, route == int(Route::Exit));
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            // The exit stores the window's place, as it always does.
+            if (route != int(Route::Exit) || !ownFiles[i].endsWith(QStringLiteral("ckwz.ini")))
+                QVERIFY2(bytesOf(ownFiles[i]) == before.at(i), qPrintable(ownFiles[i]));
+        }
         QCOMPARE(QFileInfo(f.dir.databaseFile()).lastModified(), modified);
-        QCOMPARE(QDir(f.dir.file(QStringLiteral("dasj"))).entryList(QDir::Files), QStringList{"fjsj.mdb"});
+        QCOMPARE(QFileInfo::exists(target), existed);
+        QCOMPARE(QDir(f.dir.file(QStringLiteral("dasj"))).entryList(QDir::Files), dasj);
+        // The next start reads the installation again and opens the database.
+        f.main->desk().closeDatabaseObjects();
+        setProgramDirectory(f.dir.path());
+        QVERIFY(f.main->desk().openDatabaseObjects());
+        QCOMPARE(readSetting(Settings::MailUser), QStringLiteral("shop"));
     }
 
     void emptyDatabaseFileFails_data() {

@@ -6,11 +6,14 @@
 #include "backoffice/mail/uploadstatuswindow.h"
 #include "backoffice/openers.h"
 #include "backofficefixture.h"
+#include "platform/smtpclient.h"
 #include "smtptestserver.h"
 #include "ui_mailuploadwindow.h"
 #include "ui_uploadstatuswindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -297,6 +300,39 @@ private Q_SLOTS:
             QVERIFY(f.server.logins().isEmpty());
     }
 
+    // The server takes the data and never answers its end: the window and
+    // the quick upload of F10 and the exit give up after the stall limit.
+    void aStalledSendEndsWithTheFailureText_data() {
+        QTest::addColumn<bool>("quick");
+        QTest::newRow("window") << false;
+        QTest::newRow("quick upload") << true;
+    }
+    void aStalledSendEndsWithTheFailureText() {
+        QFETCH(bool, quick);
+        const int limitMs = 2000;
+        SmtpClient::setStallLimitMs(limitMs);
+        const auto restore = qScopeGuard([] { SmtpClient::setStallLimitMs(0); });
+        SmtpTestOptions options;
+        options.stall = SmtpTestOptions::StallAtEndOfData;
+        MailFixture f(options);
+        QVERIFY2(f.ok, qPrintable(f.server.error()));
+        QElapsedTimer clock;
+        clock.start();
+        if (quick) {
+            f.saveAccount(QStringLiteral("shop"), QStringLiteral("mail-pass"));
+            quickMailUpload(f.main.get());
+        } else {
+            f.openWindow();
+            f.fill(QStringLiteral("shop"), QStringLiteral("mail-pass"), recipient, f.backup);
+            f.ui()->按钮上传到邮箱->click();
+            QCOMPARE(f.ui()->透明标签状态->text(), sendFailed);
+        }
+        QVERIFY2(clock.elapsed() < limitMs + 4000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(f.boxes.texts(), QStringList{sendFailed});
+        QCOMPARE(f.boxes.lastTitle(), QStringLiteral("文件发送"));
+        QCOMPARE(f.server.logins(), QStringList({"ok shop", "ok shop"}));
+    }
+
     void webMailOfProviderA() {
         MailFixture f;
         QVERIFY2(f.ok, qPrintable(f.server.error()));
@@ -365,6 +401,23 @@ private Q_SLOTS:
             QVERIFY(settingExists(s));
             QCOMPARE(readSetting(s), QString());
         }
+    }
+
+    // The remembered file box is the backup path of F7; a file the program
+    // keeps itself is refused there, not written over.
+    void aRememberedProgramFileIsNoBackupTarget() {
+        MailFixture f;
+        QVERIFY2(f.ok, qPrintable(f.server.error()));
+        const QString own = f.dir.file(QStringLiteral("installation.ini"));
+        const QByteArray before = bytesOf(own);
+        f.openWindow();
+        f.fill(QStringLiteral("shop"), QStringLiteral("mail-pass"), recipient, own);
+        f.ui()->选择框记住密码用户名->click();
+        QCOMPARE(readSetting(Settings::BackupPath), own);
+        quickBackup(f.main.get());
+        QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("备份路径不可与数据库文件相同，请重新选择！")});
+        QVERIFY(f.clock.pauses.isEmpty());
+        QVERIFY(bytesOf(own) == before);
     }
 
     void pickingTheAttachment() {

@@ -82,6 +82,21 @@ private Q_SLOTS:
         QCOMPARE(f.ui()->编辑框恢复数据路径->text(), stored);
     }
 
+    // A path that cannot be stored is no success: the warning, and the
+    // restore box keeps what it had.
+    void aPathThatCannotBeStored() {
+        SettingsFixture f;
+        QVERIFY(f.ok);
+        QVERIFY(QDir().mkpath(f.dir.file(QStringLiteral("pz/bf.ini"))));
+        f.open();
+        f.dialogs.nextPath = QStringLiteral("/tmp/shop.dak");
+        f.ui()->按钮备份路径打开->click();
+        QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("设置保存失败！请检查程序目录是否可写")});
+        QCOMPARE(f.boxes.boxes().last().icon, MsgIcon::Warning);
+        QCOMPARE(f.boxes.lastTitle(), QStringLiteral("功能设置"));
+        QVERIFY(f.ui()->编辑框恢复数据路径->text().isEmpty());
+    }
+
     void cancellingTheDialog_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("emptied");
@@ -105,12 +120,15 @@ private Q_SLOTS:
         QCOMPARE(readSetting(Settings::BackupPath), emptied ? QString() : QStringLiteral("/x/old.dak"));
     }
 
-    void theDatabaseIsNoBackupPath_data() {
+    void programFilesAreNoBackupPath_data() {
         QTest::addColumn<QString>("relative");
-        QTest::newRow("the file") << "dasj/fjsj.mdb";
+        QTest::newRow("the database") << "dasj/fjsj.mdb";
         QTest::newRow("through ..") << "dasj/../dasj/fjsj.mdb";
+        QTest::newRow("installation.ini") << "installation.ini";
+        QTest::newRow("a settings file") << "pz/yx.ini";
+        QTest::newRow("jf.ini") << "jf.ini";
     }
-    void theDatabaseIsNoBackupPath() {
+    void programFilesAreNoBackupPath() {
         QFETCH(QString, relative);
         SettingsFixture f;
         QVERIFY(f.ok);
@@ -235,6 +253,7 @@ private Q_SLOTS:
         QTest::newRow("missing file") << "missing";
         QTest::newRow("empty file") << "empty";
         QTest::newRow("database without a table") << "partial";
+        QTest::newRow("index out of step with its table") << "index";
     }
     void restoreOfWhatIsNoBackup() {
         QFETCH(QString, kind);
@@ -255,6 +274,23 @@ private Q_SLOTS:
             QCOMPARE(copyDatabaseFile(f.dir.databaseFile(), file), CopyOutcome::Copied);
             auto db = SqlConnection::open(file, f.dir.config().databasePassword);
             QVERIFY(db && db->execute(QStringLiteral("drop table tuihuojilu")));
+        } else if (kind == QStringLiteral("index")) {
+            // The card-number index keeps its entries but names another
+            // column: the quick check passes, lookups by card miss the member.
+            QCOMPARE(copyDatabaseFile(f.dir.databaseFile(), file), CopyOutcome::Copied);
+            const QString key = f.dir.config().databasePassword;
+            {
+                auto db = SqlConnection::open(file, key);
+                QVERIFY(db && db->execute(QStringLiteral("PRAGMA writable_schema = ON")));
+                QVERIFY(db->execute(QStringLiteral("update sqlite_master set sql = "
+                                                   "'CREATE INDEX huiyuanxinxi_卡号 ON huiyuanxinxi (姓名)' "
+                                                   "where name = 'huiyuanxinxi_卡号'")));
+                QCOMPARE(db->changes(), 1);
+            }
+            auto db = SqlConnection::open(file, key);
+            QVERIFY(db);
+            QCOMPARE(db->scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+            QVERIFY(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QStringLiteral("ok"));
         }
         const QByteArray before = bytesOf(f.dir.databaseFile());
         f.openBackOffice();

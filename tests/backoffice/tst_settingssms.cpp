@@ -1,6 +1,9 @@
 // The SMS page: the account, the channel and the notice switches as files.
+#include "platform/gbk.h"
 #include "settingsfixture.h"
 #include "ui_settingswindow.h"
+
+#include <QCryptographicHash>
 
 namespace {
 
@@ -92,6 +95,46 @@ private Q_SLOTS:
         QCOMPARE(readSetting(Settings::SmsUser), QStringLiteral("old user"));
         QCOMPARE(readSetting(Settings::GatewayAPasswordDigest), QStringLiteral("OLDDIGEST"));
         QCOMPARE(readSetting(Settings::SmsTail), QStringLiteral("欢迎光临"));
+    }
+
+    // The usual visit after the provider changed the password: only the new
+    // password is typed, and the digest must go with the user that stays stored.
+    void digestIsOfTheUserThatStaysStored_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("user"); // SmsUser afterwards, and the digest's user
+        QTest::newRow("password only") << "shop01"
+                                       << ""
+                                       << "shop01";
+        QTest::newRow("password only, Chinese user") << "鹭汀店"
+                                                     << ""
+                                                     << "鹭汀店";
+        QTest::newRow("new user typed") << "shop01"
+                                        << "shop02"
+                                        << "shop02";
+        QTest::newRow("no user anywhere") << ""
+                                          << ""
+                                          << "";
+    }
+    void digestIsOfTheUserThatStaysStored() {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, user);
+        SettingsFixture f;
+        if (!stored.isEmpty())
+            writeSetting(Settings::SmsUser, stored);
+        writeSetting(Settings::GatewayAPasswordDigest, "OLDDIGEST");
+        f.open();
+        Ui::SettingsWindow* ui = f.ui();
+        ui->单选框设置高速通道->setChecked(true);
+        ui->编辑框短信用户名->setText(typed);
+        ui->编辑框短信密码->setText("newpw");
+        ui->编辑框短信尾->setText("欢迎光临");
+        f.click(ui->按钮应用短信设置);
+        QCOMPARE(f.boxes.texts(), QStringList{"已成功设置短信发送功能"});
+        const QByteArray md5 = QCryptographicHash::hash(toGbk(user + "newpw"), QCryptographicHash::Md5);
+        QCOMPARE(readSetting(Settings::GatewayAPasswordDigest), QString::fromLatin1(md5.toHex().toUpper()));
+        QCOMPARE(readSetting(Settings::SmsUser), user);
     }
 
     void gatewayBKeepsItsPasswordAndDropsGatewayA() {

@@ -163,6 +163,8 @@ private Q_SLOTS:
         QTest::newRow("end day included") << d4 << d5 << QStringList{"A1001"};
         QTest::newRow("both days") << d5 << d6 << QStringList{"A1001", "A1002"};
         QTest::newRow("start day included") << d6 << d7 << QStringList{"A1002"};
+        QTest::newRow("up to the last day a date box holds")
+            << QDate(2000, 1, 1) << QDate(9999, 12, 31) << QStringList{"A1001", "A1002"};
     }
     void range() {
         QFETCH(QDate, start);

@@ -15,6 +15,7 @@
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -94,6 +95,12 @@ public:
     // The user types letters into the combo's text, one key at a time.
     static void type(SupplierCombo* combo, const QString& letters) {
         QTest::keyClicks(combo->lineEdit(), letters);
+    }
+    // The user enters Chinese text into the combo's text, as an input method commits it.
+    static void enter(SupplierCombo* combo, const QString& text) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(combo->lineEdit(), &commit);
     }
     // The user empties the combo's text.
     static void erase(SupplierCombo* combo) {

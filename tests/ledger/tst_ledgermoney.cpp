@@ -126,6 +126,57 @@ private Q_SLOTS:
         }
     }
 
+    void typedAmounts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isAmount");
+        QTest::newRow("whole") << "12" << true;
+        QTest::newRow("decimals") << "12.346" << true;
+        QTest::newRow("point first") << ".5" << true;
+        QTest::newRow("point last") << "5." << true;
+        QTest::newRow("zero") << "0" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("a point alone") << "." << false;
+        QTest::newRow("the largest that fits") << numberText(1e308) << true;
+        QTest::newRow("401 digits") << "1" + QString(400, u'0') << false;
+    }
+    void typedAmounts() {
+        QFETCH(QString, text);
+        QFETCH(bool, isAmount);
+        QCOMPARE(isTypedAmount(text), isAmount);
+    }
+
+    // A sum beyond a double is no amount: nothing is written, not even a refusal.
+    void sumsBeyondADouble_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("amount");
+        const QString huge = numberText(1.5e308);
+        const QString large = numberText(1e308);
+        QTest::newRow("cash on the total") << "cash"
+                                           << "0/" + huge + "/0/0" << large;
+        QTest::newRow("cash against a prepayment") << "cash"
+                                                   << "3000/" + huge + "/0/0" << large;
+        QTest::newRow("debt on the debt") << "debt"
+                                          << "0/0/0/" + huge << large;
+        QTest::newRow("return to the balance") << "return"
+                                               << "1/" + huge + "/" + huge + "/0" << large;
+        QTest::newRow("return below a debt") << "return"
+                                             << "0/" + huge + "/0/-" + huge << large;
+    }
+    void sumsBeyondADouble() {
+        QFETCH(QString, kind);
+        QFETCH(QString, before);
+        QFETCH(QString, amount);
+        const MoneyOutcome out =
+            kind == QLatin1String("return")
+                ? returnMoney(shown(before), amount)
+                : purchaseMoney(shown(before), amount,
+                                kind == QLatin1String("debt") ? Payment::Debt : Payment::Cash);
+        QVERIFY(out.overflow);
+        QVERIFY(!out.refused());
+        QCOMPARE(out.change, MoneyChange{});
+    }
+
     void dateText() {
         QCOMPARE(dateToChineseText(QDate(2011, 3, 5)), QStringLiteral("2011年3月5日"));
         QCOMPARE(dateToChineseText(QDate(2010, 12, 31)), QStringLiteral("2010年12月31日"));

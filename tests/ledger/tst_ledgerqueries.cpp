@@ -142,6 +142,34 @@ private Q_SLOTS:
         QCOMPARE(g.rowCount(), 3);
     }
 
+    // Up to the last day a date box holds: there is no day after it.
+    void rangeToTheLastDay() {
+        addPurchases();
+        QVERIFY(f->addReturn({.amount = 120, .day = "2010-01-05"}));
+        QVERIFY(f->addReturn({.supplier = "李四粮油", .amount = 30.5, .day = "9999-12-31"}));
+        const QDate first(2000, 1, 1), last(9999, 12, 31);
+        PurchaseQueryWindow buy;
+        QCOMPARE(buy.ui->日期框查询进货结束时间->maximumDate(), last);
+        range(buy, first, last);
+        buy.ui->选择框时间段查询总进货量->setChecked(true);
+        buy.ui->按钮确定查询->click();
+        QCOMPARE(buy.ui->高级表格进货查询->rowCount(), 6);
+        QCOMPARE(labels(buy), (QStringList{"当前共有进货记录：4条", "当前共计进货金额：470元"}));
+        ReturnQueryWindow back;
+        back.ui->日期框查询退货开始时间->setDate(first);
+        back.ui->日期框查询退货结束时间->setDate(last);
+        back.ui->选择框时间段查询单一进货商退货量->setChecked(true);
+        LedgerFixture::pick(back.ui->组合框退货供货商, "李四粮油");
+        back.ui->按钮确定查询->click();
+        QCOMPARE(back.ui->高级表格退货查询->rowCount(), 3);
+        QCOMPARE(back.ui->高级表格退货查询->cellText(1, 3), QStringLiteral("9999年12月31日"));
+        back.ui->选择框时间段查询单一进货商退货量->setChecked(false);
+        back.ui->选择框时间段查询总退货量->setChecked(true);
+        back.ui->按钮确定查询->click();
+        QCOMPARE(back.ui->高级表格退货查询->rowCount(), 4);
+        QVERIFY(f->boxes.texts().isEmpty());
+    }
+
     void oneSupplierInARange() {
         addPurchases();
         PurchaseQueryWindow w;

@@ -213,6 +213,55 @@ private Q_SLOTS:
         }
     }
 
+    // No number: refused as an empty amount is, nothing written.
+    void amountsThatAreNoNumber_data() {
+        QTest::addColumn<bool>("returning");
+        QTest::addColumn<QString>("amount");
+        const QString digits401 = "1" + QString(400, u'0');
+        QTest::newRow("purchase of a point") << false << ".";
+        QTest::newRow("purchase of 401 digits") << false << digits401;
+        QTest::newRow("return of a point") << true << ".";
+        QTest::newRow("return of 401 digits") << true << digits401;
+    }
+    void amountsThatAreNoNumber() {
+        QFETCH(bool, returning);
+        QFETCH(QString, amount);
+        QVERIFY(addSupplier("0/100/0/0"));
+        f->boxes.answer(MsgButton::Ok);
+        if (returning) {
+            PurchaseReturnWindow w;
+            LedgerFixture::pick(w.ui->组合框退货供货商, kSupplier);
+            giveBack(w, amount);
+            QCOMPARE(f->boxes.texts(), QStringList{"请输入退货金额"});
+        } else {
+            PurchaseWindow w;
+            LedgerFixture::pick(w.ui->组合框选择进货供货商, kSupplier);
+            purchase(w, amount, false);
+            QCOMPARE(f->boxes.texts(), QStringList{"请输入进货金额！"});
+        }
+        QCOMPARE(f->count("jinhuojilu") + f->count("tuihuojilu"), 0);
+        QCOMPARE(f->money(kSupplier), QStringLiteral("0/100/0/0"));
+    }
+
+    void sumBeyondADoubleWritesNothing() {
+        QVERIFY(f->addSupplierWith(kSupplier, "zssh", 1, 1.5e308, 1.5e308, 0));
+        const QString stored = f->money(kSupplier);
+        const QString large = numberText(1e308);
+        PurchaseWindow buy;
+        LedgerFixture::pick(buy.ui->组合框选择进货供货商, kSupplier);
+        purchase(buy, large, false);
+        PurchaseReturnWindow back;
+        LedgerFixture::pick(back.ui->组合框退货供货商, kSupplier);
+        giveBack(back, large);
+        QCOMPARE(f->boxes.texts(), (QStringList{"数据库连接错误！", "数据库连接错误！"}));
+        QCOMPARE(f->boxes.lastTitle(), QStringLiteral("商品退货"));
+        QCOMPARE(f->boxes.boxes().first().title, QStringLiteral("商品进货"));
+        QCOMPARE(f->boxes.boxes().first().icon, MsgIcon::Warning);
+        QCOMPARE(f->money(kSupplier), stored);
+        QCOMPARE(f->count("jinhuojilu") + f->count("tuihuojilu"), 0);
+        QCOMPARE(buy.ui->编辑框进货金额->text(), large);
+    }
+
     void typedLettersLookUpAndEmpty() {
         QVERIFY(f->addSupplierWith("李四粮油", "lsly", 500, 0, 0, 0));
         QVERIFY(addSupplier("0/0/0/0"));

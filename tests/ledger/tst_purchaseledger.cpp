@@ -98,6 +98,25 @@ private Q_SLOTS:
                               "总计进货余款金额：400.25元", "总计欠款金额：200元"}));
     }
 
+    // Totals to the cent: no binary remainder in the labels, the row or the sheet.
+    void totalsAreSummedToTheCent() {
+        const QList<std::pair<const char*, double>> debts{{"甲", 1.1}, {"乙", 2.2}, {"丙", -3.3}};
+        for (const auto& [name, debt] : debts)
+            QVERIFY(f->addSupplierWith(name, "x", 0.004, 0.1, 0.2, debt));
+        PurchaseLedgerWindow* w = f->openLedger();
+        const GridControl& g = *w->ui->高级表格供货商信息;
+        QCOMPARE(g.cellText(4, 9), QStringLiteral("0.00"));
+        QCOMPARE(labels(w), (QStringList{"共有供货商：3名", "总计预存款金额：0.01元", "总计进货金额：0.3元",
+                                         "总计进货余款金额：0.6元", "总计欠款金额：0元"}));
+        QTemporaryDir out;
+        f->dialogs.nextPath = out.filePath("totals.xls");
+        w->ui->按钮导出供货商资料->click();
+        const XlsReadBack sheet(f->dialogs.nextPath);
+        QVERIFY2(sheet.ok(), qPrintable(sheet.error()));
+        QCOMPARE(sheet.number("J5"), 0.0);
+        QCOMPARE(sheet.number("I5"), 0.6);
+    }
+
     void searchByMnemonic() {
         addThree();
         PurchaseLedgerWindow* w = f->openLedger();

@@ -2,6 +2,10 @@
 #include "ledger/addsupplierwindow.h"
 #include "ledger/deletesupplierwindow.h"
 #include "ledger/editsupplierwindow.h"
+#include "ledger/purchasequerywindow.h"
+#include "ledger/purchasereturnwindow.h"
+#include "ledger/purchasewindow.h"
+#include "ledger/returnquerywindow.h"
 #include "ui_addsupplierwindow.h"
 #include "ui_deletesupplierwindow.h"
 #include "ui_editsupplierwindow.h"
@@ -9,11 +13,24 @@
 // after the form classes
 #include "ledgerfixture.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
+#include <QSignalSpy>
 
 namespace {
 
 const QString kSuppliers = QStringLiteral("select 供货商名称 from gonghuoshangjilu order by rowid");
+
+// The ways a typed text is finished: Enter in the box or on the combo, and
+// the loss of focus.
+void finishTyping(SupplierCombo* combo) {
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(combo, Qt::Key_Enter);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(combo, &out);
+    QFocusEvent boxOut(QEvent::FocusOut, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(combo->lineEdit(), &boxOut);
+}
 
 void fillAdd(AddSupplierWindow& w, const QString& name, const QString& prepayment = {}) {
     w.ui->编辑框供货商名称->setText(name);
@@ -75,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(w.ui->编辑框业务员手机->text().isEmpty());
         QCOMPARE(w.ui->日期框预存时间->date(), QDate(2010, 1, 3));
         QCOMPARE(ledger->ui->高级表格供货商信息->rowCount(), 3);
-        QCOMPARE(ledger->ui->透明标签总计预存款->text(), QStringLiteral("总计预存款金额：1000.555元"));
+        QCOMPARE(ledger->ui->透明标签总计预存款->text(), QStringLiteral("总计预存款金额：1000.56元"));
 
         // No prepayment: neither it nor its day; a prepayment of 0 takes the day.
         fillAdd(w, "李四粮油");
@@ -233,6 +250,78 @@ private Q_SLOTS:
         w.ui->按钮删除供货商->click();
         QCOMPARE(f->boxes.lastText(), QStringLiteral("供货商删除失败！"));
         QCOMPARE(f->count("gonghuoshangjilu"), 2);
+    }
+
+    // Every window's supplier combo: a typed name equal to an item stays
+    // typed text; only the list picks.
+    void typedNameIsNoPick() {
+        addTwoWithRecords();
+        const std::vector<std::pair<const char*, std::function<QDialog*()>>> windows{
+            {"edit", [] { return new EditSupplierWindow; }},
+            {"delete", [] { return new DeleteSupplierWindow; }},
+            {"purchase", [] { return new PurchaseWindow; }},
+            {"return", [] { return new PurchaseReturnWindow; }},
+            {"purchase query", [] { return new PurchaseQueryWindow; }},
+            {"return query", [] { return new ReturnQueryWindow; }},
+        };
+        for (const auto& [name, make] : windows) {
+            const std::unique_ptr<QDialog> w(make());
+            auto* combo = w->findChild<SupplierCombo*>();
+            QVERIFY2(combo, name);
+            const QSignalSpy picked(combo, &SupplierCombo::supplierPicked);
+            LedgerFixture::enter(combo, "李四粮油");
+            finishTyping(combo);
+            QVERIFY2(picked.isEmpty(), name);
+            QVERIFY2(!combo->hasSelectedItem(), name);
+            QCOMPARE(combo->currentText(), QStringLiteral("李四粮油"));
+
+            // Chosen in the open list, it is a pick.
+            combo->showPopup();
+            combo->view()->setCurrentIndex(combo->model()->index(1, 0));
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            QCOMPARE(picked.count(), 1);
+            QCOMPARE(picked.first().first().toString(), QStringLiteral("李四粮油"));
+            QVERIFY2(combo->hasSelectedItem(), name);
+        }
+    }
+
+    void typedNameDeletesNothingElse() {
+        for (const auto& [name, mnemonic] : {std::pair{"张三", "zs"}, std::pair{"李四批发", "lspf"}}) {
+            TestSupplier s;
+            s.name = name;
+            s.mnemonic = mnemonic;
+            QVERIFY(f->addSupplier(s));
+            QVERIFY(f->addPurchase({.supplier = name, .amount = 5}));
+            QVERIFY(f->addReturn({.supplier = name, .amount = 1}));
+        }
+        DeleteSupplierWindow w;
+        SupplierCombo* combo = w.ui->组合框删除供货商;
+        // Both labels: the one shown and the hidden one that 删除 takes.
+        const auto labels = [&w] {
+            return QStringList{w.ui->透明标签供货商用户名->text(), w.ui->透明标签记录删除供货商名称->text()};
+        };
+        const QStringList zhang{"确定删除供货商：张三", "张三"};
+        const auto deleteAnsweringOk = [&] {
+            f->boxes.clear();
+            f->boxes.answer(MsgButton::Ok);
+            w.ui->按钮删除供货商->click();
+            return f->boxes.texts();
+        };
+        LedgerFixture::type(combo, "zs");
+        QCOMPARE(labels(), zhang);
+        combo->lineEdit()->selectAll();
+        LedgerFixture::enter(combo, "李四批发");
+        QCOMPARE(f->boxes.texts(), QStringList{"没有查询到相关数据，请核对后重新查询"});
+        finishTyping(combo);
+        QCOMPARE(labels(), zhang);
+        QCOMPARE(deleteAnsweringOk(), (QStringList{"您确定删除供货商：张三吗？", "供货商删除成功！"}));
+        QCOMPARE(f->rows(kSuppliers), QStringList{"李四批发"});
+        QCOMPARE(f->rows("select 供货商 from jinhuojilu"), QStringList{"李四批发"});
+        QCOMPARE(f->rows("select 退货供货商 from tuihuojilu"), QStringList{"李四批发"});
+        // Both labels keep the deleted name; deleting it again fails.
+        QCOMPARE(labels(), zhang);
+        QCOMPARE(deleteAnsweringOk(), (QStringList{"您确定删除供货商：张三吗？", "供货商删除失败！"}));
+        QCOMPARE(f->count("gonghuoshangjilu"), 1);
     }
 
     void deleteNamesTheSupplierThatGoes() {

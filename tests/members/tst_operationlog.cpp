@@ -148,6 +148,11 @@ private Q_SLOTS:
             << QDate(2010, 1, 3) << QDate(2010, 1, 4)
             << QStringList{QStringLiteral("2010年1月3日"), QStringLiteral("2010年1月4日")}
             << QStringLiteral("共计查询到操作记录：2条") << QStringList{};
+        QTest::newRow("up to the last day a date box holds")
+            << QDate(2000, 1, 1) << QDate(9999, 12, 31)
+            << QStringList{QStringLiteral("2010年1月3日"), QStringLiteral("2010年1月5日"),
+                           QStringLiteral("2010年1月4日")}
+            << QStringLiteral("共计查询到操作记录：3条") << QStringList{};
         QTest::newRow("a day without rows")
             << QDate(2010, 1, 6) << QDate(2010, 1, 9) << QStringList{}
             << QStringLiteral("共计查询到操作记录：0 条") << QStringList{none};
@@ -203,6 +208,9 @@ private Q_SLOTS:
                               QString::fromUtf8(kLog[2].text)};
         QTest::newRow("two days") << QDate(2010, 1, 4) << QDate(2010, 1, 5) << int(MsgButton::Ok)
                                   << QStringList{all[0]} << QStringList{ask, done};
+        QTest::newRow("up to the last day a date box holds")
+            << QDate(2010, 1, 4) << QDate(9999, 12, 31) << int(MsgButton::Ok) << QStringList{all[0]}
+            << QStringList{ask, done};
         QTest::newRow("cancel") << QDate(2010, 1, 3) << QDate(2010, 1, 5) << int(MsgButton::Cancel) << all
                                 << QStringList{ask};
         QTest::newRow("reversed range removes nothing")

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <optional>
 
 class TestDatabase : public QObject {
     Q_OBJECT
@@ -352,6 +355,77 @@ private Q_SLOTS:
         m_conn.disconnect();
         QVERIFY(m_conn.connect(m_dir->databaseFile(), m_dir->config().databasePassword));
         QCOMPARE(m_conn.connection()->attached<Counter>().uses, 0);
+    }
+
+    // While a file is frozen no write of any access object reaches it, a
+    // transaction scope included, and reads go on; the last freeze to end
+    // lets writes in again.
+    void aFreezeHoldsEveryWriteOff() {
+        addMember(QStringLiteral("100"), QStringLiteral("甲"));
+        const auto c = m_conn.connection();
+        DatabaseHandle h;
+        QVERIFY(h.open(m_dir->databaseFile(), m_dir->config().databasePassword));
+        const auto bytes = [this] {
+            QFile f(m_dir->databaseFile());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
+        {
+            const DatabaseWriteFreeze outer(m_dir->databaseFile());
+            QVERIFY(outer.isWhole());
+            {
+                // Through a link: the same file.
+                const QString link = m_dir->file(QStringLiteral("link.mdb"));
+                QVERIFY(QFile::link(m_dir->databaseFile(), link));
+                const DatabaseWriteFreeze inner(link);
+                QVERIFY(inner.isWhole());
+            }
+            QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
+            QCOMPARE(m_rs.readText(QStringLiteral("姓名")), QStringLiteral("甲"));
+            m_rs.writeText(QStringLiteral("姓名"), QStringLiteral("乙"));
+            QVERIFY(!m_rs.store());
+            m_rs.addNew();
+            m_rs.writeText(QStringLiteral("卡号"), QStringLiteral("101"));
+            QVERIFY(!m_rs.store());
+            m_rs.close();
+            QVERIFY(!h.execute(QStringLiteral("delete from huiyuanxinxi")));
+            {
+                DbTransaction tx(c);
+                QVERIFY(tx.active());
+                QVERIFY(!c->execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('102')")));
+            }
+            QVERIFY(sqlite3_get_autocommit(c->handle()));
+            QCOMPARE(c->scalar(QStringLiteral("select count(*) from huiyuanxinxi")).toInt(), 1);
+            QVERIFY(bytes() == before);
+        }
+        QVERIFY(h.execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('103')")));
+        addMember(QStringLiteral("104"), QStringLiteral("丙"));
+        QCOMPARE(c->scalar(QStringLiteral("select group_concat(卡号) from huiyuanxinxi")).toString(),
+                 QStringLiteral("100,103,104"));
+    }
+
+    // A connection opened while the file is frozen is held off too.
+    void aConnectionOpenedDuringAFreezeWaits() {
+        m_rs.close();
+        m_conn.disconnect();
+        std::optional<DatabaseWriteFreeze> freeze(std::in_place, m_dir->databaseFile());
+        QVERIFY(freeze->isWhole());
+        QVERIFY(m_conn.connect(m_dir->databaseFile(), m_dir->config().databasePassword));
+        QVERIFY(!m_conn.execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('100')")));
+        freeze.reset();
+        QVERIFY(m_conn.execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('100')")));
+    }
+
+    // Inside a transaction part of it may be in the file already: not one
+    // state of the database. Its own writes go on after the freeze.
+    void aFreezeInsideATransactionIsNotWhole() {
+        const auto c = m_conn.connection();
+        DbTransaction tx(c);
+        QVERIFY(c->execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('100')")));
+        QVERIFY(!DatabaseWriteFreeze(m_dir->databaseFile()).isWhole());
+        QVERIFY(c->execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('101')")));
+        QVERIFY(tx.commit());
+        QCOMPARE(c->scalar(QStringLiteral("select count(*) from huiyuanxinxi")).toInt(), 2);
     }
 };
 

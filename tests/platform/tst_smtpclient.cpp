@@ -4,7 +4,10 @@
 #include "platform/smtpclient.h"
 #include "smtptestserver.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -159,6 +162,45 @@ private Q_SLOTS:
             !client.send(QStringLiteral("s"), QStringLiteral("b"), to, QStringLiteral("shop@mail-a.test")));
         QCOMPARE(server.logins().size(), 1 + loginsSeen);
         QVERIFY(server.mails().isEmpty());
+    }
+
+    // A server that leaves a reply unsent holds the session for the stall
+    // limit, not for libcurl's own minutes.
+    void aStalledServerEndsTheSession_data() {
+        QTest::addColumn<int>("stall");
+        QTest::newRow("no greeting") << -1;
+        QTest::newRow("no reply to the recipient") << int(SmtpTestOptions::StallAtRecipient);
+        QTest::newRow("no reply to the end of the data") << int(SmtpTestOptions::StallAtEndOfData);
+    }
+    void aStalledServerEndsTheSession() {
+        QFETCH(int, stall);
+        const int limitMs = 2000;
+        SmtpClient::setStallLimitMs(limitMs);
+        const auto restore = qScopeGuard([] { SmtpClient::setStallLimitMs(0); });
+        QElapsedTimer clock;
+        if (stall < 0) {
+            // Connections are taken but nobody ever speaks.
+            QTcpServer silent;
+            QVERIFY(silent.listen(QHostAddress::LocalHost));
+            SmtpClient client({QStringLiteral("127.0.0.1"), silent.serverPort(), {}});
+            clock.start();
+            QVERIFY(!client.connect(QStringLiteral("shop"), QStringLiteral("mail-pass")));
+        } else {
+            SmtpTestOptions options;
+            options.stall = SmtpTestOptions::Stall(stall);
+            SmtpTestServer server(options);
+            QVERIFY2(server.isRunning(), qPrintable(server.error()));
+            const QString path = m_files.filePath(QStringLiteral("stalled.dak"));
+            QVERIFY(writeFile(path, awkwardBytes()));
+            SmtpClient client(trusting(server));
+            QVERIFY(client.connect(QStringLiteral("shop"), QStringLiteral("mail-pass")));
+            client.addAttachment(path);
+            clock.start();
+            QVERIFY(!client.send(QStringLiteral("s"), QStringLiteral("b"), QStringLiteral("boss@mail-b.test"),
+                                 QStringLiteral("shop@mail-a.test")));
+        }
+        QVERIFY2(clock.elapsed() >= limitMs - 100, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < limitMs + 3000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void unreadableFileIsNotSent() {

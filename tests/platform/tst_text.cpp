@@ -22,6 +22,8 @@ private Q_SLOTS:
     void roundHalfUp_data();
     void roundHalfUp();
     void roundedMoneyPrintsClean();
+    void centTotal_data();
+    void centTotal();
     void dates_data();
     void dates();
     void dateFromText_data();
@@ -169,6 +171,32 @@ void TestText::roundedMoneyPrintsClean() {
     QCOMPARE(::numberText(::roundHalfUp(-0.001, 2)), QStringLiteral("0"));
 }
 
+void TestText::centTotal_data() {
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<int>("times"); // the values added this often
+    QTest::addColumn<double>("total");
+    QTest::newRow("no values") << QList<double>{} << 1 << 0.0;
+    QTest::newRow("binary remainder") << QList<double>{1.1, 2.2, -3.3} << 1 << 0.0;
+    QTest::newRow("tenths") << QList<double>{0.1} << 10 << 1.0;
+    QTest::newRow("many cents") << QList<double>{0.01, 0.07} << 500000 << 40000.0;
+    QTest::newRow("small beside large") << QList<double>{1e15, 0.01, -1e15} << 1 << 0.01;
+    QTest::newRow("to the cent, half up") << QList<double>{1000.555} << 1 << 1000.56;
+    QTest::newRow("negative half") << QList<double>{-1.005} << 1 << -1.01;
+    QTest::newRow("mills that make a cent") << QList<double>{0.004, 0.004} << 1 << 0.01;
+}
+
+void TestText::centTotal() {
+    QFETCH(QList<double>, values);
+    QFETCH(int, times);
+    QFETCH(double, total);
+    CentTotal sum;
+    for (int i = 0; i < times; ++i)
+        for (double v : values)
+            sum.add(v);
+    QCOMPARE(sum.value(), total);
+    QVERIFY(!std::signbit(sum.value()) || total < 0);
+}
+
 void TestText::dates_data() {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("text");
@@ -227,6 +255,17 @@ void TestText::lunar_data() {
     QTest::newRow("twenty-first day") << QDate(2010, 3, 6) << 2010 << 1 << 21 << false << "正月廿一";
     QTest::newRow("winter month") << QDate(2010, 12, 6) << 2010 << 11 << 1 << false << "冬月初一";
     QTest::newRow("leap 11th month 2033") << QDate(2033, 12, 22) << 2033 << 11 << 1 << true << "冬月初一";
+    QTest::newRow("new moon before midnight 2027")
+        << QDate(2027, 2, 6) << 2027 << 1 << 1 << false << "正月初一";
+    QTest::newRow("new year's eve 2027") << QDate(2027, 2, 5) << 2026 << 12 << 29 << false << "腊月廿九";
+    QTest::newRow("spring festival 2030") << QDate(2030, 2, 3) << 2030 << 1 << 1 << false << "正月初一";
+    QTest::newRow("new year's eve 2030") << QDate(2030, 2, 2) << 2029 << 12 << 30 << false << "腊月三十";
+    QTest::newRow("new moon seconds before midnight 2057")
+        << QDate(2057, 9, 28) << 2057 << 9 << 1 << false << "九月初一";
+    QTest::newRow("first day of the table") << QDate(1899, 12, 3) << 1899 << 11 << 1 << false << "冬月初一";
+    QTest::newRow("before the table") << QDate(1899, 12, 2) << 0 << 0 << 0 << false << "";
+    QTest::newRow("last day of the table") << QDate(2100, 2, 8) << 2099 << 12 << 30 << false << "腊月三十";
+    QTest::newRow("after the table") << QDate(2100, 2, 9) << 0 << 0 << 0 << false << "";
     QTest::newRow("zero date") << zeroDate() << 1899 << 11 << 28 << false << "冬月廿八";
     QTest::newRow("invalid as zero date") << QDate() << 1899 << 11 << 28 << false << "冬月廿八";
 }

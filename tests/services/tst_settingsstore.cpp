@@ -1,5 +1,6 @@
 #include "app/services/installation.h"
 #include "app/services/settingsstore.h"
+#include "permissionchecks.h"
 #include "platform/gbk.h"
 #include "platform/profileini.h"
 
@@ -232,7 +233,7 @@ private Q_SLOTS:
     void writeIntoMissingFolderFailsQuietly() {
         QVERIFY(QDir(path(QStringLiteral("pz"))).removeRecursively());
         QVERIFY(!writeSetting(Settings::BackupPath, QStringLiteral("/tmp/a.dak")));
-        setFlag(Settings::UseGatewayA, true);
+        QVERIFY(!setFlag(Settings::UseGatewayA, true));
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("pz"))));
         QVERIFY(!settingExists(Settings::BackupPath));
         QCOMPARE(readSetting(Settings::BackupPath), QString());
@@ -243,18 +244,57 @@ private Q_SLOTS:
                                  Settings::NotifyCountCardRecharge};
         for (const Setting& flag : flags) {
             QVERIFY(!settingExists(flag));
-            setFlag(flag, true);
+            QVERIFY(setFlag(flag, true));
             QVERIFY(settingExists(flag));
             QCOMPARE(readSetting(flag), QStringLiteral(" "));
-            setFlag(flag, true);
+            QVERIFY(setFlag(flag, true));
             QCOMPARE(readSetting(flag), QStringLiteral(" "));
-            setFlag(flag, false);
+            QVERIFY(setFlag(flag, false));
             QVERIFY(!settingExists(flag));
             QVERIFY(!QFileInfo::exists(path(flag.file.toString())));
             QCOMPARE(readSetting(flag), QString());
-            setFlag(flag, false); // already off: nothing happens
+            QVERIFY(setFlag(flag, false)); // already off: nothing happens, no failure
             QVERIFY(!settingExists(flag));
         }
+    }
+
+    // What the settings window's messages rest on: a write or delete that
+    // did not happen says so, and leaves what was there.
+    void writesThatCannotHappenFail_data() {
+        QTest::addColumn<bool>("readOnlyFolder"); // else a folder of the file's name
+        QTest::newRow("folder in the way") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+    void writesThatCannotHappenFail() {
+        QFETCH(bool, readOnlyFolder);
+        const QString pz = path(QStringLiteral("pz"));
+        if (readOnlyFolder) {
+            QVERIFY(writeSetting(Settings::BackupPath, QStringLiteral("/tmp/old.dak")));
+            QVERIFY(setFlag(Settings::UseGatewayA, true));
+        } else {
+            for (const Setting& s :
+                 {Settings::BackupPath, Settings::UseGatewayA, Settings::NotifyPointsCardExchange})
+                QVERIFY(QDir(pz).mkpath(s.file.toString().mid(3)));
+        }
+        const QStringList before = QDir(pz).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        FilePermissionsApplied applied;
+        QVERIFY(applied.isValid());
+        if (readOnlyFolder)
+            QVERIFY(QFile::setPermissions(pz, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const bool written = writeSetting(Settings::BackupPath, QStringLiteral("/tmp/new.dak"));
+        const bool flagOn = setFlag(Settings::NotifyPointsCardExchange, true);
+        const bool flagOff = setFlag(Settings::UseGatewayA, false);
+        const bool missingOff = setFlag(Settings::NotifyCountCardRecharge, false);
+        QFile::setPermissions(pz, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(!written);
+        QVERIFY(!flagOn);
+        QVERIFY(!flagOff);
+        QVERIFY(missingOff); // nothing to delete is no failure
+        QVERIFY(settingExists(Settings::UseGatewayA));
+        // No temporary file left behind, and the old value stays.
+        QCOMPARE(QDir(pz).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        if (readOnlyFolder)
+            QCOMPARE(readSetting(Settings::BackupPath), QStringLiteral("/tmp/old.dak"));
     }
 
     void gatewayBFlagOffTakesThePassword() {

@@ -7,6 +7,7 @@
 // The tests include the form class (ui_smsplatformwindow.h) before this header.
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -46,6 +47,17 @@ public:
         w->ui->按钮登录系统->click();
         gateway(g).clearTargets();
         boxes->clear();
+    }
+
+    // "导入" of a file holding these bytes.
+    void importNumbers(SmsPlatformWindow* w, const QByteArray& bytes) {
+        QFile list(dir->file(QStringLiteral("numbers.txt")));
+        if (!list.open(QIODevice::WriteOnly) || list.write(bytes) != bytes.size())
+            qWarning("numbers not written");
+        list.close();
+        FakeFileDialogs dialogs;
+        dialogs.nextPath = list.fileName();
+        w->ui->按钮导入->click();
     }
 
     static QString status(SmsPlatformWindow* w, int bar, int part) {

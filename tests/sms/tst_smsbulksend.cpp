@@ -4,7 +4,8 @@
 // after the form class
 #include "smsdesk.h"
 
-#include <QFile>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Gateway)
@@ -40,16 +41,19 @@ class TestSmsBulkSend : public QObject {
             w->ui->编辑框添加号码->setText(numbers);
             w->ui->按钮添加号码->click();
         } else {
-            QFile list(f->dir->file("numbers.txt"));
-            if (!list.open(QIODevice::WriteOnly) || list.write(toGbk(numbers)) < 0)
-                qWarning("numbers not written");
-            list.close();
-            FakeFileDialogs dialogs;
-            dialogs.nextPath = list.fileName();
-            w->ui->按钮导入->click();
+            f->importNumbers(w, toGbk(numbers));
         }
         w->ui->编辑框发送短信内容->setPlainText(message);
         return w;
+    }
+    // The numbers of each send request, in order.
+    QList<QByteArray> sentNumbers(Gateway g) {
+        const bool a = g == GatewayA;
+        QList<QByteArray> sent;
+        for (const QString& t : f->gateway(g).targets())
+            if (FakeGateway::targetPath(t) == (a ? "/z_mdsmssend.aspx" : "/ws/BatchSend.aspx"))
+                sent << rawValue(t, a ? QStringLiteral("mobile") : QStringLiteral("Mobile"));
+        return sent;
     }
     static QString accepted(Gateway g) {
         return g == GatewayA ? QStringLiteral("2010123") : QStringLiteral("0");
@@ -165,6 +169,30 @@ private Q_SLOTS:
                                                       ? QStringLiteral("当前状态：没有信息发送")
                                                       : QStringLiteral("当前状态：没有短信发送"));
         QVERIFY(w->numbers().isEmpty());
+    }
+
+    // A copy of the whole box, imported again, is the same list and the same send.
+    void copiedListSendsAsBefore() {
+        const QString numbers = numberList(5000);
+        SmsPlatformWindow* w = ready(GatewayA, numbers);
+        NumbersBox* box = w->ui->编辑框发送短信会员;
+        QVERIFY(box->toPlainText().contains('\n')); // the box shows lines
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QGuiApplication::clipboard()->text();
+        QCOMPARE(copied.size(), numbers.size());
+        QCOMPARE(copied, numbers);
+
+        w->ui->按钮重选->click();
+        f->importNumbers(w, toGbk(copied));
+        QCOMPARE(SmsDesk::status(w, 2, 1), QStringLiteral("以选中数量：5000名"));
+        f->gatewayA->setDefaultBody("2010ok");
+        w->ui->按钮发送短信->click();
+        const QList<QByteArray> sent = sentNumbers(GatewayA);
+        QCOMPARE(sent.size(), 10);
+        for (qsizetype j = 0; j < sent.size(); ++j)
+            QCOMPARE(sent[j], toGbk(numbers.mid(j * 6000, j < 9 ? 6000 : 5999)));
+        QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("已成功提交发送数据！")});
     }
 
     void timedSends() {

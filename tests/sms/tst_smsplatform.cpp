@@ -5,11 +5,54 @@
 #include "smsdesk.h"
 #include "xlsreadback.h"
 
+#include "permissionchecks.h"
+
+#include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(Gateway)
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// A disk that fills up: writes past the limit fail with EFBIG while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_signal)(int) = SIG_DFL;
+};
+
+} // namespace
 
 class TestSmsPlatform : public QObject {
     Q_OBJECT
@@ -329,6 +372,79 @@ private Q_SLOTS:
         w->ui->选择框保存发送手机号码->click();
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("文件保存失败！请检查保存路径及磁盘空间")});
         QCOMPARE(f->boxes->lastTitle(), QStringLiteral("短信群发"));
+    }
+
+    // A save goes beside the old list and replaces it only when whole.
+    void failedSaveKeepsTheOldList_data() {
+        QTest::addColumn<bool>("diskFull"); // else the folder cannot be written
+        QTest::addColumn<int>("numbers");   // of the new list
+        // 12000 bytes fail in the last flush, 60000 in the write itself.
+        QTest::newRow("disk full at 8192 of 12000") << true << 1000;
+        QTest::newRow("disk full at 8192 of 60000") << true << 5000;
+        QTest::newRow("folder read-only") << false << 1000;
+    }
+    void failedSaveKeepsTheOldList() {
+        QFETCH(bool, diskFull);
+        QFETCH(int, numbers);
+        SmsPlatformWindow* w = f->open();
+        f->importNumbers(w, toGbk(numberList(300)));
+        w->ui->选择框保存发送手机号码->click();
+        w->ui->选择框保存发送手机号码->click();
+        const QString file = f->dir->file("会员联系信息.txt");
+        const QByteArray old = bytesOf(file);
+        QCOMPARE(old.size(), 3600);
+
+        w->ui->按钮重选->click();
+        f->importNumbers(w, toGbk(numberList(numbers)));
+        f->boxes->clear();
+        {
+            const FilePermissionsApplied applied;
+            QVERIFY(applied.isValid());
+            const QString folder = f->dir->path();
+            std::optional<FileSizeLimit> limit;
+            if (diskFull)
+                limit.emplace(8192);
+            else
+                QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            w->ui->选择框保存发送手机号码->click();
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("文件保存失败！请检查保存路径及磁盘空间")});
+        QCOMPARE(f->boxes->lastTitle(), QStringLiteral("短信群发"));
+        QVERIFY(bytesOf(file) == old);
+        QCOMPARE(QDir(f->dir->path()).entryList({"会员联系信息*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"会员联系信息.txt"});
+    }
+
+    // What leaves the box is the numbers text of the selection: the box's
+    // own line ends go nowhere, the list's own line breaks go along.
+    void copiesAreTheNumbersText() {
+        SmsPlatformWindow* w = f->open();
+        const QString own = QStringLiteral("张三\r\n李\t四\r");
+        const QString numbers = numberList(40) + own + numberList(7);
+        f->importNumbers(w, toGbk(numbers));
+        NumbersBox* box = w->ui->编辑框发送短信会员;
+        const QTextDocument* doc = box->document();
+        QVERIFY(doc->blockCount() > 10);
+        const auto copied = [box](int from, int to) {
+            QTextCursor cursor(box->document());
+            cursor.setPosition(from);
+            cursor.setPosition(to, QTextCursor::KeepAnchor);
+            box->setTextCursor(cursor);
+            box->copy();
+            return QGuiApplication::clipboard()->text();
+        };
+        const QTextBlock second = doc->findBlockByNumber(1);
+        const QTextBlock third = second.next();
+        QCOMPARE(copied(0, doc->characterCount() - 1), numbers);
+        QCOMPARE(copied(second.position(), third.position() + third.length() - 1),
+                 second.text() + third.text());
+        QCOMPARE(copied(second.position() - 1, second.position()), QString());         // the line end alone
+        QCOMPARE(copied(third.position() + third.length() - 1, second.position() + 3), // upwards
+                 second.text().mid(3) + third.text());
+        const int ownAt = doc->find(QStringLiteral("张")).selectionStart();
+        QCOMPARE(copied(ownAt, doc->characterCount() - 1), own + numberList(7));
+        QCOMPARE(box->selectedNumbers(), own + numberList(7));
     }
 
     void exportOfTheListAsItShows() {

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """A real SMTP server for the mail tests (aiosmtpd), on 127.0.0.1.
 
-It takes one account, requires TLS before AUTH and records into --out:
+It takes one account, requires TLS before AUTH, can leave a reply unsent
+(--stall) and records into --out:
   auth.log    one line per AUTH attempt: "<ok|refused> <user>"
   mail-N.json each message: envelope, decoded headers, text body, attachments
   mail-N.att-M the attachments' bytes
 Prints "PORT <n>" once it is listening, then runs until killed.
 """
 import argparse
+import asyncio
 import email
 import email.policy
 import json
@@ -39,18 +41,24 @@ def raw_header(raw, name):
 
 
 class Recorder:
-    def __init__(self, out, refused):
+    def __init__(self, out, refused, stall):
         self.out = out
         self.refused = set(a.lower() for a in refused)
+        self.stall = stall
         self.count = 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if self.stall == "rcpt":
+            await asyncio.sleep(3600)
         if address.lower() in self.refused:
             return "550 5.1.1 mailbox unavailable"
         envelope.rcpt_tos.append(address)
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if self.stall == "data":
+            # The message is in; the reply to its final dot never comes.
+            await asyncio.sleep(3600)
         self.count += 1
         base = os.path.join(self.out, "mail-%d" % self.count)
         raw = envelope.original_content or envelope.content
@@ -98,6 +106,7 @@ def main():
     ap.add_argument("--user", default="")
     ap.add_argument("--password", default="")
     ap.add_argument("--refuse-rcpt", action="append", default=[])
+    ap.add_argument("--stall", choices=["rcpt", "data"])
     args = ap.parse_args()
 
     log = open(os.path.join(args.out, "auth.log"), "a", buffering=1, encoding="utf-8")
@@ -131,7 +140,7 @@ def main():
         # No STARTTLS on offer; AUTH would be taken in the clear.
         kwargs.update(require_starttls=False, auth_require_tls=False)
 
-    controller = Controller(Recorder(args.out, args.refuse_rcpt), **kwargs)
+    controller = Controller(Recorder(args.out, args.refuse_rcpt, args.stall), **kwargs)
     controller.start()
     print("PORT %d" % controller.port, flush=True)
     try:

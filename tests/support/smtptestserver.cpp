@@ -79,6 +79,10 @@ SmtpTestServer::SmtpTestServer(const SmtpTestOptions& options) {
                                                        : QStringLiteral("plain"));
     for (const QString& refused : options.refusedRecipients)
         args << QStringLiteral("--refuse-rcpt") << refused;
+    if (options.stall != SmtpTestOptions::NoStall)
+        args << QStringLiteral("--stall")
+             << (options.stall == SmtpTestOptions::StallAtRecipient ? QStringLiteral("rcpt")
+                                                                    : QStringLiteral("data"));
 
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::SeparateChannels);

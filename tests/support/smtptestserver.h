@@ -3,7 +3,8 @@
 // (tests/support/smtpserver.py), on 127.0.0.1 with a certificate for that
 // address made here with openssl. It takes one account, requires STARTTLS
 // before AUTH (or TLS from the first byte, or offers no TLS at all), records
-// every login attempt and every message, and can refuse recipients.
+// every login attempt and every message, and can refuse recipients or leave
+// a reply unsent.
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -20,6 +21,9 @@ struct SmtpTestOptions {
     QString user = QStringLiteral("shop");
     QString password = QStringLiteral("mail-pass");
     QStringList refusedRecipients;
+    // A reply the server never sends: to a recipient, or to the end of the data.
+    enum Stall { NoStall, StallAtRecipient, StallAtEndOfData };
+    Stall stall = NoStall;
 };
 
 class SmtpTestServer {

@@ -1,7 +1,12 @@
 #include "app/services/installation.h"
 
+#include "app/services/instancelock.h"
+#include "app/services/memberdatabase.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <optional>
@@ -44,6 +49,45 @@ QString programDirectory() {
 
 QString programPath(const QString& relative) {
     return g_programDirectory + QLatin1Char('/') + relative;
+}
+
+QString canonicalFilePath(const QString& path) {
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + info.fileName();
+}
+
+bool isProgramFile(const QString& path) {
+    const QString target = canonicalFilePath(path);
+    if (target.isEmpty() || programDirectory().isEmpty() || QFileInfo(target).isDir())
+        return false;
+    QStringList own = {
+        programPath(QStringLiteral("installation.ini")),
+        programPath(QStringLiteral("jf.ini")),
+        programPath(QStringLiteral("qd.ini")),
+        memberDatabaseFile(),
+        memberDatabaseFile() + QStringLiteral("-journal"),
+        InstanceLock::lockFile(),
+    };
+    // The executable by its name in the program directory, and where it runs from.
+    if (QCoreApplication::instance()) {
+        const QString executable = QCoreApplication::applicationFilePath();
+        own << executable << programPath(QFileInfo(executable).fileName());
+    }
+    for (const QString& file : own)
+        if (canonicalFilePath(file) == target)
+            return true;
+    const QFileInfo file(target);
+    if (file.suffix().compare(QLatin1String("ini"), Qt::CaseInsensitive) != 0)
+        return false;
+    for (const char* folder : {"dasj", "pz"})
+        if (canonicalFilePath(programPath(QLatin1String(folder))) == file.path())
+            return true;
+    return false;
 }
 
 const InstallationConfig& installation() {

@@ -37,6 +37,15 @@ QString programDirectory();
 // programDirectory() + "/" + relative path ("dasj/fjsj.mdb").
 QString programPath(const QString& relative);
 
+// The path with links and ".." resolved; for a file still to be made, its
+// folder's canonical path and its name. Empty when the folder is missing.
+QString canonicalFilePath(const QString& path);
+// Whether path is one of the files the program keeps itself: the
+// executable, installation.ini, the database with its journal and lock, and
+// the settings files (the .ini files of dasj/ and pz/, jf.ini, qd.ini).
+// Compared by canonical path; a folder is none of them.
+bool isProgramFile(const QString& path);
+
 // Values of <program directory>/installation.ini, read at the first use
 // after setProgramDirectory.
 const InstallationConfig& installation();

@@ -14,10 +14,15 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // Takes the lock beside the database of the program directory; false
-    // while another running process holds it. The lock of a process that
-    // no longer runs is taken over.
-    bool acquire();
+    enum class Outcome {
+        Taken,
+        HeldByRunningCopy,
+        NotWritable, // the folder takes no lock file: read-only, full, or the name is taken
+    };
+    // Takes the lock beside the database of the program directory. The lock
+    // of a process that no longer runs, or one that names no process, is
+    // taken over.
+    Outcome acquire();
     void release();
     bool isHeld() const;
 

@@ -70,6 +70,8 @@ bool isMemberDatabaseFile(const QString& file) {
     if (!config.isComplete())
         return false;
     const std::shared_ptr<SqlConnection> db = SqlConnection::open(file, config.databasePassword);
+    // The full check: the quick one takes a file whose indexes miss rows of
+    // their tables, and card-number lookups would then miss members.
     return db && holdsMemberTables(*db) &&
-           db->scalar(QStringLiteral("PRAGMA quick_check")).toString() == QStringLiteral("ok");
+           db->scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QStringLiteral("ok");
 }

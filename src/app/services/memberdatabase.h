@@ -6,5 +6,5 @@ QString memberDatabaseFile(); // <program directory>/dasj/fjsj.mdb
 bool openMemberDatabase(DatabaseHandle& handle);
 bool connectMemberDatabase(Connection& connection);
 // A file that can stand in for the database: it opens with the key, holds
-// every table and passes SQLite's quick check.
+// every table and passes SQLite's integrity check.
 bool isMemberDatabaseFile(const QString& file);

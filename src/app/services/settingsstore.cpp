@@ -114,11 +114,12 @@ bool settingExists(const QString& relativePath) {
     return QFileInfo::exists(programPath(relativePath));
 }
 
-void setFlag(const QString& relativePath, const QString& section, const QString& key, bool on) {
+bool setFlag(const QString& relativePath, const QString& section, const QString& key, bool on) {
     if (on)
-        writeSetting(relativePath, section, key, QStringLiteral(" "));
-    else
-        QFile::remove(programPath(relativePath));
+        return writeSetting(relativePath, section, key, QStringLiteral(" "));
+    const QString path = programPath(relativePath);
+    // Gone is what counts: a file that was never there is off too.
+    return QFile::remove(path) || !QFileInfo::exists(path);
 }
 
 QString readSetting(const Setting& s) {
@@ -133,7 +134,7 @@ bool settingExists(const Setting& s) {
     return settingExists(s.file.toString());
 }
 
-void setFlag(const Setting& s, bool on) {
+bool setFlag(const Setting& s, bool on) {
     Q_ASSERT(s.flag);
-    setFlag(s.file.toString(), s.section.toString(), s.key.toString(), on);
+    return setFlag(s.file.toString(), s.section.toString(), s.key.toString(), on);
 }

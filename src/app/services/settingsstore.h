@@ -17,14 +17,15 @@ QByteArray encodeSettingValue(const QByteArray& gbkText);
 QByteArray decodeSettingValue(const QByteArray& stored);
 
 QString readSetting(const QString& relativePath, const QString& section, const QString& key);
-// Creates the file (not its folder) or the key when missing. The result is
-// only for tests: the program's writers report nothing.
+// Creates the file (not its folder) or the key when missing. True once the
+// file is whole on disk; a writer with a success message shows it only then.
 bool writeSetting(const QString& relativePath, const QString& section, const QString& key,
                   const QString& text);
 // Whether the file exists: the test of a flag file, and the gate of the backup path.
 bool settingExists(const QString& relativePath);
 // On writes " " under the key; off deletes the file (a missing file is fine).
-void setFlag(const QString& relativePath, const QString& section, const QString& key, bool on);
+// False when the option is not stored as asked.
+bool setFlag(const QString& relativePath, const QString& section, const QString& key, bool on);
 
 // Where one setting lives.
 struct Setting {
@@ -37,7 +38,7 @@ struct Setting {
 QString readSetting(const Setting& setting);
 bool writeSetting(const Setting& setting, const QString& text);
 bool settingExists(const Setting& setting);
-void setFlag(const Setting& setting, bool on);
+bool setFlag(const Setting& setting, bool on);
 
 namespace Settings {
 inline constexpr Setting MainWindowTop{u"dasj/ckwz.ini", u"00", u"顶边位置"};

@@ -1,5 +1,7 @@
 #include "backoffice/backup/databasecopy.h"
 
+#include "app/services/installation.h"
+#include "platform/database.h"
 #include "platform/seams.h"
 
 #include <QFile>
@@ -10,28 +12,26 @@ namespace {
 // Small enough to keep memory flat on a big database, large enough that an
 // ordinary backup is a handful of blocks.
 constexpr qint64 blockSize = 4 * 1024 * 1024;
-
-QString canonicalPath(const QString& path) {
-    const QFileInfo info(path);
-    if (info.exists())
-        return info.canonicalFilePath();
-    // A file still to be made: its folder decides.
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + info.fileName();
-}
 } // namespace
 
 bool isSameFile(const QString& a, const QString& b) {
-    const QString ca = canonicalPath(a);
-    return !ca.isEmpty() && ca == canonicalPath(b);
+    const QString ca = canonicalFilePath(a);
+    return !ca.isEmpty() && ca == canonicalFilePath(b);
 }
 
 CopyOutcome copyDatabaseFile(const QString& source, const QString& target,
                              const std::function<void(int)>& progress) {
     if (source.isEmpty() || target.isEmpty())
         return CopyOutcome::Failed;
-    if (isSameFile(source, target))
+    // Over the source, or over a file the program itself needs to start.
+    if (isSameFile(source, target) || isProgramFile(target))
         return CopyOutcome::SamePath;
+    // The copy is the database at one moment: no write of this program
+    // lands in the file until the copy is whole, also from the window
+    // events that run between its blocks.
+    const DatabaseWriteFreeze freeze(source);
+    if (!freeze.isWhole())
+        return CopyOutcome::Failed;
     QFile in(source);
     if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
         return CopyOutcome::Failed;

@@ -3,8 +3,8 @@
 // and the restore. The target is written to a temporary file in its own
 // folder and renamed over the old one only when whole, so a failed copy
 // leaves any older file as it was. The database's journal is DELETE, so the
-// file between writes is a whole database and is copied without a
-// transaction.
+// file between transactions is a whole database; the program's writes to it
+// are held off for as long as the copy runs.
 #include <QString>
 
 #include <functional>
@@ -14,9 +14,11 @@ enum class CopyOutcome { Copied, SamePath, Failed };
 // Both name the same file, through "..", links or not.
 bool isSameFile(const QString& a, const QString& b);
 
-// Copies source over target. A missing, unreadable or empty source, an empty
-// target, a missing or read-only folder and a short write fail. progress
-// gets the percentage after each block, and may let window events run.
+// Copies source over target. A target that is the source or one of the
+// program's own files is SamePath. A missing, unreadable or empty source,
+// a source inside an open transaction, an empty target, a folder, a missing
+// or read-only folder and a short write fail. progress gets the percentage
+// after each block, and may let window events run: a write they try fails.
 CopyOutcome copyDatabaseFile(const QString& source, const QString& target,
                              const std::function<void(int)>& progress = {});
 

@@ -300,15 +300,15 @@ void GridPage::appendTotals(const QString& where, const QVariantList& params) {
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" ORDER BY rowid");
-    std::vector<double> sums(m_page.summedColumns.size(), 0.0);
+    std::vector<CentTotal> sums(m_page.summedColumns.size());
     if (const auto db = database()) {
         db->forEach(sql, params, [&](const SqlConnection::Row& row) {
             for (size_t i = 0; i < sums.size(); ++i)
-                sums[i] += row.number(int(i));
+                sums[i].add(row.number(int(i)));
         });
     }
     for (size_t i = 0; i < sums.size(); ++i)
-        m_grid->setCellText(totalsRow, m_page.summedColumns[i], numberText(sums[i]));
+        m_grid->setCellText(totalsRow, m_page.summedColumns[i], numberText(sums[i].value()));
 }
 
 void GridPage::showTotals(int count) {

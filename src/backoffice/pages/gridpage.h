@@ -74,7 +74,7 @@ public:
     // where, in stored order; gives their number.
     int fillRows(const QString& where, const QVariantList& params);
     // The totals row under the rows of where, each summed column added up in
-    // double: single-precision sums lose whole points beyond 2^24.
+    // double (single-precision sums lose whole points beyond 2^24) to the cent.
     void appendTotals(const QString& where, const QVariantList& params);
     // The count label and the total labels from the totals row.
     void showTotals(int count);

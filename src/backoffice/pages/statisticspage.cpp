@@ -122,7 +122,7 @@ void StatisticsPage::queryStatisticsPage() {
     // Whole days: a stored date-time on the end day still counts.
     const QString where = quoted(m_description.dateField) + QStringLiteral(" >= ? AND ") +
                           quoted(m_description.dateField) + QStringLiteral(" < ?");
-    const QVariantList params{start, end.addDays(1)};
+    const QVariantList params = dayRangeBounds(start, end);
     const FindResult any = anyRecord(where, params);
     if (any.failed())
         return;

@@ -48,13 +48,14 @@ void SettingsWindow::chooseBackupPath() {
             writeSetting(Settings::BackupPath, QString());
         return;
     }
-    // A backup over the database itself would destroy it.
-    if (isSameFile(chosen, memberDatabaseFile())) {
+    // A backup over the database, or over another file the program needs,
+    // would destroy it.
+    if (isProgramFile(chosen)) {
         ui->编辑框备份路径->clear();
         settingsBox(samePathText);
         return;
     }
-    if (!writeSetting(Settings::BackupPath, chosen))
+    if (!settingSaved(writeSetting(Settings::BackupPath, chosen)))
         return;
     settingsBox(QStringLiteral("备份路径设置成功！请在前台备份数据！"));
     ui->编辑框恢复数据路径->setText(readSetting(Settings::BackupPath));
@@ -68,7 +69,8 @@ void SettingsWindow::saveExitAndMailOptions() {
             settingsBox(QStringLiteral("请选择备份路径！"));
             return;
         }
-        writeSetting(Settings::BackupAtExit, QStringLiteral("退出时备份"));
+        if (!settingSaved(writeSetting(Settings::BackupAtExit, QStringLiteral("退出时备份"))))
+            return;
         settingsBox(QStringLiteral("已保存退出时自动备份数据"));
     }
     if (mailAtExit) {
@@ -84,19 +86,23 @@ void SettingsWindow::saveExitAndMailOptions() {
             }
     }
     if (!backupAtExit) {
-        writeSetting(Settings::BackupAtExit, QStringLiteral("退出时不备份"));
+        if (!settingSaved(writeSetting(Settings::BackupAtExit, QStringLiteral("退出时不备份"))))
+            return;
         settingsBox(QStringLiteral("已取消退出时自动保存数据"));
     }
-    writeSetting(Settings::MailUser, mailAtExit ? ui->编辑框邮箱用户名->text() : QString());
-    writeSetting(Settings::MailPassword, mailAtExit ? ui->编辑框邮箱用户密码->text() : QString());
-    writeSetting(Settings::MailRecipient, mailAtExit ? ui->编辑框收件邮箱地址->text() : QString());
-    if (mailAtExit) {
-        writeSetting(Settings::MailUploadAtExit, QStringLiteral("退出时上传数据"));
-        settingsBox(QStringLiteral("已保存用户邮箱配置！"));
-    } else {
-        writeSetting(Settings::MailUploadAtExit, QStringLiteral("退出时不上传数据"));
-        settingsBox(QStringLiteral("已取消退出时自动上传文件到邮箱"));
-    }
+    const std::pair<Setting, QLineEdit*> account[] = {
+        {Settings::MailUser, ui->编辑框邮箱用户名},
+        {Settings::MailPassword, ui->编辑框邮箱用户密码},
+        {Settings::MailRecipient, ui->编辑框收件邮箱地址},
+    };
+    for (const auto& [setting, box] : account)
+        if (!settingSaved(writeSetting(setting, mailAtExit ? box->text() : QString())))
+            return;
+    const QString upload = mailAtExit ? QStringLiteral("退出时上传数据") : QStringLiteral("退出时不上传数据");
+    if (!settingSaved(writeSetting(Settings::MailUploadAtExit, upload)))
+        return;
+    settingsBox(mailAtExit ? QStringLiteral("已保存用户邮箱配置！")
+                           : QStringLiteral("已取消退出时自动上传文件到邮箱"));
 }
 
 void SettingsWindow::restoreDatabase() {

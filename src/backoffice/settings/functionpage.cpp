@@ -73,17 +73,19 @@ void SettingsWindow::applyFunctionOptions() {
     if (rate.isEmpty()) {
         if (!settingsQuestion(QStringLiteral("确定不设置积分率吗？不配置将设定为默认积分")))
             return;
-        writeSetting(Settings::PointsRate, QStringLiteral("1"));
+        if (!settingSaved(writeSetting(Settings::PointsRate, QStringLiteral("1"))))
+            return;
     }
     if (days.isEmpty()) {
         if (!settingsQuestion(QStringLiteral("确定不设置提醒天数吗？不配置将设定为默认值")))
             return;
-        writeSetting(Settings::BirthdayReminderDays, QStringLiteral("1"));
+        if (!settingSaved(writeSetting(Settings::BirthdayReminderDays, QStringLiteral("1"))))
+            return;
     }
-    if (!rate.isEmpty())
-        writeSetting(Settings::PointsRate, rate);
-    if (!days.isEmpty())
-        writeSetting(Settings::BirthdayReminderDays, days);
+    if (!rate.isEmpty() && !settingSaved(writeSetting(Settings::PointsRate, rate)))
+        return;
+    if (!days.isEmpty() && !settingSaved(writeSetting(Settings::BirthdayReminderDays, days)))
+        return;
     if (!rate.isEmpty() && !days.isEmpty()) {
         settingsBox(QStringLiteral("设置成功！"));
         ui->编辑框设置积分率->clear();
@@ -94,12 +96,15 @@ void SettingsWindow::applyFunctionOptions() {
 
 void SettingsWindow::applyStartWithDesktop() {
     if (ui->选择框随机启动->isChecked()) {
-        writeAutostartEntry(productName, QCoreApplication::applicationFilePath());
-        writeSetting(Settings::StartWithWindows, QStringLiteral("是"));
+        if (!settingSaved(writeAutostartEntry(productName, QCoreApplication::applicationFilePath())) ||
+            !settingSaved(writeSetting(Settings::StartWithWindows, QStringLiteral("是"))))
+            return;
         settingsBox(QStringLiteral("已设置自动运行"));
     } else {
-        removeAutostartEntry(productName);
+        // Both writes first: the message stands for them.
+        if (!settingSaved(removeAutostartEntry(productName)) ||
+            !settingSaved(writeSetting(Settings::StartWithWindows, QStringLiteral(" "))))
+            return;
         settingsBox(QStringLiteral("已取消自动运行"));
-        writeSetting(Settings::StartWithWindows, QStringLiteral(" "));
     }
 }

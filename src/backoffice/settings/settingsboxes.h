@@ -10,6 +10,14 @@ inline void settingsBox(const QString& text) {
     showMessage(text, settingsTitle);
 }
 
+// A settings write's outcome, passed through. A failed one shows the
+// warning; the caller stops there, so no success message follows.
+inline bool settingSaved(bool written) {
+    if (!written)
+        showMessage(QStringLiteral("设置保存失败！请检查程序目录是否可写"), settingsTitle, MsgIcon::Warning);
+    return written;
+}
+
 // OK and Cancel; true only for OK.
 inline bool settingsQuestion(const QString& text, MsgIcon icon = MsgIcon::Question) {
     return showMessage(text, settingsTitle, icon, MsgButton::Ok | MsgButton::Cancel) == MsgButton::Ok;

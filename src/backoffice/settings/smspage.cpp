@@ -11,8 +11,8 @@
 #include <vector>
 
 namespace {
-void deleteSettingsFile(const Setting& s) {
-    setFlag(s.file.toString(), s.section.toString(), s.key.toString(), false);
+bool deleteSettingsFile(const Setting& s) {
+    return setFlag(s.file.toString(), s.section.toString(), s.key.toString(), false);
 }
 } // namespace
 
@@ -41,10 +41,12 @@ void SettingsWindow::applySmsSettings() {
         // Every switch goes with the account: a transaction otherwise still
         // waits for a notice that has no channel.
         for (const auto& s : switches)
-            setFlag(s.second, false);
+            if (!settingSaved(setFlag(s.second, false)))
+                return;
         for (const Setting& s : {Settings::SmsUser, Settings::GatewayAPasswordDigest, Settings::UseGatewayB,
                                  Settings::SmsTail, Settings::UseGatewayA})
-            deleteSettingsFile(s);
+            if (!settingSaved(deleteSettingsFile(s)))
+                return;
         settingsBox(QStringLiteral("已取消短信发送功能"));
         return;
     }
@@ -67,20 +69,27 @@ void SettingsWindow::applySmsSettings() {
         return;
     }
 
-    setFlag(Settings::UseGatewayB, gatewayB);
-    if (gatewayB && !password.isEmpty())
-        writeSetting(Settings::GatewayBPassword, password);
-    setFlag(Settings::UseGatewayA, gatewayA);
+    if (!settingSaved(setFlag(Settings::UseGatewayB, gatewayB)))
+        return;
+    if (gatewayB && !password.isEmpty() && !settingSaved(writeSetting(Settings::GatewayBPassword, password)))
+        return;
+    if (!settingSaved(setFlag(Settings::UseGatewayA, gatewayA)))
+        return;
     // The digest is of the boxes as they are now: one of earlier texts (the
-    // channel chosen after the password was typed) fails every send.
+    // channel chosen after the password was typed) fails every send. An empty
+    // user box keeps the stored user, so the digest must be of that user.
     if (gatewayA && !password.isEmpty()) {
-        ui->编辑框短信密码md5->setText(computeGatewayADigest(user, password));
-        writeSetting(Settings::GatewayAPasswordDigest, ui->编辑框短信密码md5->text());
+        const QString digestUser = user.isEmpty() ? readSetting(Settings::SmsUser) : user;
+        ui->编辑框短信密码md5->setText(computeGatewayADigest(digestUser, password));
+        if (!settingSaved(writeSetting(Settings::GatewayAPasswordDigest, ui->编辑框短信密码md5->text())))
+            return;
     }
     for (const auto& s : switches)
-        setFlag(s.second, s.first->isChecked());
-    if (!user.isEmpty())
-        writeSetting(Settings::SmsUser, user);
-    writeSetting(Settings::SmsTail, ui->编辑框短信尾->text());
+        if (!settingSaved(setFlag(s.second, s.first->isChecked())))
+            return;
+    if (!user.isEmpty() && !settingSaved(writeSetting(Settings::SmsUser, user)))
+        return;
+    if (!settingSaved(writeSetting(Settings::SmsTail, ui->编辑框短信尾->text())))
+        return;
     settingsBox(QStringLiteral("已成功设置短信发送功能"));
 }

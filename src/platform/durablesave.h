@@ -1,0 +1,10 @@
+#pragma once
+// Finishing a QSaveFile so that success means the new file is on disk.
+#include <QSaveFile>
+
+// Flushes and syncs the temporary file, renames it over the target and
+// syncs the folder, so the new name survives a power cut too. QSaveFile's own
+// commit() ignores a failed sync and a write error at its final flush. On
+// failure the temporary file is discarded and the target left as it was
+// (unless only the folder's sync failed).
+bool commitToDisk(QSaveFile& file);
