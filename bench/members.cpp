@@ -3,7 +3,7 @@
 
 #include "platform/database.h"
 
-#include "app/services/mnemonic.h"
+#include "services/mnemonic.h"
 
 #include <QHash>
 #include <QStringList>

@@ -6,7 +6,7 @@
 bool createShippedDatabase(const QString& path, const QString& schemaFile, const QString& key,
                            QString* error = nullptr);
 
-#include "app/services/installation.h"
+#include "services/installation.h"
 
 // Values for a new installation: a fresh random database key and scrambler
 // shift, and the providers' hosts.

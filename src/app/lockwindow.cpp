@@ -1,9 +1,9 @@
 #include "app/lockwindow.h"
 
 #include "app/mainwindow.h"
-#include "app/services/operators.h"
 #include "platform/seams.h"
 #include "platform/ui/enterkey.h"
+#include "services/operators.h"
 #include "ui_lockwindow.h"
 
 #include <QCloseEvent>

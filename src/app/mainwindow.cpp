@@ -2,9 +2,6 @@
 
 #include "app/lockwindow.h"
 #include "app/operatorloginwindow.h"
-#include "app/services/installation.h"
-#include "app/services/memberdatabase.h"
-#include "app/services/settingsstore.h"
 #include "backoffice/openers.h"
 #include "ledger/openers.h"
 #include "members/openers.h"
@@ -12,6 +9,9 @@
 #include "platform/seams.h"
 #include "platform/ui/glyphicon.h"
 #include "platform/ui/qtseams.h"
+#include "services/installation.h"
+#include "services/memberdatabase.h"
+#include "services/settingsstore.h"
 #include "sms/openers.h"
 #include "ui_mainwindow.h"
 

@@ -3,10 +3,10 @@
 // start-up switches. Only the start-up code of src/app sees this class; the
 // feature libraries work through the front-desk service and their openers.
 #ifndef MC_APP_LIBRARY
-#error "app/mainwindow.h belongs to src/app: windows use app/services/frontdesk.h and the features' openers"
+#error "app/mainwindow.h belongs to src/app: windows use services/frontdesk.h and the features' openers"
 #endif
-#include "app/services/frontdesk.h"
-#include "app/services/instancelock.h"
+#include "services/frontdesk.h"
+#include "services/instancelock.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,11 +2,11 @@
 // picked row of either list opens.
 #include "app/mainwindow.h"
 
-#include "app/services/memberdatabase.h"
 #include "members/openers.h"
 #include "platform/database.h"
 #include "platform/seams.h"
 #include "platform/ui/qtseams.h"
+#include "services/memberdatabase.h"
 #include "transactions/openers.h"
 #include "ui_mainwindow.h"
 

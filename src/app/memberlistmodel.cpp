@@ -1,6 +1,6 @@
 #include "app/memberlistmodel.h"
 
-#include "app/services/membersearchindex.h"
+#include "services/membersearchindex.h"
 
 #include <sqlite3.h>
 

@@ -1,11 +1,11 @@
 #include "app/operatorloginwindow.h"
 
-#include "app/services/frontdesk.h"
-#include "app/services/memberdatabase.h"
-#include "app/services/operators.h"
 #include "platform/passwordhash.h"
 #include "platform/seams.h"
 #include "platform/ui/enterkey.h"
+#include "services/frontdesk.h"
+#include "services/memberdatabase.h"
+#include "services/operators.h"
 #include "ui_operatorloginwindow.h"
 
 OperatorLoginWindow::OperatorLoginWindow(QWidget* parent) : QDialog(parent), ui(new Ui::OperatorLoginWindow) {

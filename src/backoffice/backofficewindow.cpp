@@ -1,7 +1,5 @@
 #include "backoffice/backofficewindow.h"
 
-#include "app/services/frontdesk.h"
-#include "app/services/installation.h"
 #include "backoffice/aboutwindow.h"
 #include "backoffice/catalogues/catalogueopeners.h"
 #include "backoffice/memberhistorywindow.h"
@@ -9,6 +7,8 @@
 #include "backoffice/pages/membergridpage.h"
 #include "backoffice/pages/statisticspage.h"
 #include "platform/seams.h"
+#include "services/frontdesk.h"
+#include "services/installation.h"
 #include "ui_backofficewindow.h"
 
 #include <QKeyEvent>

@@ -1,12 +1,12 @@
 #include "backoffice/memberhistorywindow.h"
 
-#include "app/services/frontdesk.h"
 #include "backoffice/backofficegrid.h"
 #include "backoffice/spreadsheetexport.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/ui/gridcontrol.h"
 #include "platform/ui/gridprint.h"
+#include "services/frontdesk.h"
 #include "ui_memberhistorywindow.h"
 
 #include <sqlite3.h>

@@ -1,10 +1,10 @@
 #include "ledger/addsupplierwindow.h"
 
-#include "app/services/mnemonic.h"
 #include "ledger/ledgerkit.h"
 #include "ledger/ledgerstore.h"
 #include "ledger/purchaseledgerwindow.h"
 #include "platform/seams.h"
+#include "services/mnemonic.h"
 #include "ui_addsupplierwindow.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "ledger/editsupplierwindow.h"
 
-#include "app/services/mnemonic.h"
 #include "ledger/ledgerkit.h"
 #include "ledger/ledgerstore.h"
 #include "platform/seams.h"
+#include "services/mnemonic.h"
 #include "ui_editsupplierwindow.h"
 
 namespace {

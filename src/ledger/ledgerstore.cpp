@@ -1,10 +1,10 @@
 #include "ledger/ledgerstore.h"
 
-#include "app/services/frontdesk.h"
 #include "ledger/suppliercombo.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
+#include "services/frontdesk.h"
 
 #include <QVariantList>
 

@@ -1,12 +1,12 @@
 #include "members/addmemberwindow.h"
 
-#include "app/services/frontdesk.h"
-#include "app/services/mnemonic.h"
-#include "app/services/settingsstore.h"
 #include "members/memberform.h"
 #include "members/memberstore.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
+#include "services/frontdesk.h"
+#include "services/mnemonic.h"
+#include "services/settingsstore.h"
 #include "ui_addmemberwindow.h"
 
 #include <QFocusEvent>

@@ -1,12 +1,12 @@
 #include "members/birthdayquerywindow.h"
 
-#include "app/services/frontdesk.h"
 #include "members/memberbriefwindow.h"
 #include "platform/lunar.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/fixeddialog.h"
 #include "platform/ui/qtseams.h"
+#include "services/frontdesk.h"
 #include "ui_birthdayquerywindow.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "members/birthdayreminderwindow.h"
 
-#include "app/services/installation.h"
 #include "members/birthdayquerywindow.h"
+#include "services/installation.h"
 #include "ui_birthdayreminderwindow.h"
 
 #include <QGuiApplication>

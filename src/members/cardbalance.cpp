@@ -1,9 +1,9 @@
 #include "members/cardbalance.h"
 
-#include "app/services/frontdesk.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
+#include "services/frontdesk.h"
 
 #include <QLabel>
 

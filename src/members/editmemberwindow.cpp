@@ -1,13 +1,13 @@
 #include "members/editmemberwindow.h"
 
-#include "app/services/frontdesk.h"
-#include "app/services/mnemonic.h"
 #include "members/memberform.h"
 #include "members/memberstore.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/enterkey.h"
+#include "services/frontdesk.h"
+#include "services/mnemonic.h"
 #include "ui_editmemberwindow.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "members/membercardinfowindow.h"
 
-#include "app/services/frontdesk.h"
 #include "members/cardbalance.h"
 #include "platform/numbertext.h"
 #include "platform/ui/placement.h"
+#include "services/frontdesk.h"
 #include "ui_membercardinfowindow.h"
 
 MemberCardInfoWindow::MemberCardInfoWindow(QWidget* sourceList)

@@ -1,9 +1,9 @@
 #include "members/memberstore.h"
 
-#include "app/services/frontdesk.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
+#include "services/frontdesk.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "members/openers.h"
 
-#include "app/services/installation.h"
 #include "members/addmemberwindow.h"
 #include "members/adminloginwindow.h"
 #include "members/birthdayquerywindow.h"
@@ -12,6 +11,7 @@
 #include "members/replacecardwindow.h"
 #include "members/reportlosswindow.h"
 #include "members/returncardwindow.h"
+#include "services/installation.h"
 #include "ui_birthdayreminderwindow.h"
 
 namespace {

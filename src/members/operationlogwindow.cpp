@@ -1,9 +1,9 @@
 #include "members/operationlogwindow.h"
 
-#include "app/services/frontdesk.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
+#include "services/frontdesk.h"
 #include "ui_operationlogwindow.h"
 
 #include <QMenu>

@@ -1,9 +1,9 @@
 #include "members/passwordgatewindow.h"
 
-#include "app/services/frontdesk.h"
-#include "app/services/operators.h"
 #include "platform/seams.h"
 #include "platform/ui/enterkey.h"
+#include "services/frontdesk.h"
+#include "services/operators.h"
 #include "ui_passwordgatewindow.h"
 
 PasswordGateWindow::PasswordGateWindow(QWidget* parent, const QString& headingName, const QString& heading,

@@ -1,12 +1,12 @@
 #include "members/passwordrecoverywindow.h"
 
-#include "app/services/frontdesk.h"
-#include "app/services/operators.h"
-#include "app/services/settingsstore.h"
-#include "app/services/smsgateway.h"
 #include "members/memberstore.h"
 #include "platform/database.h"
 #include "platform/seams.h"
+#include "services/frontdesk.h"
+#include "services/operators.h"
+#include "services/settingsstore.h"
+#include "services/smsgateway.h"
 #include "ui_passwordrecoverywindow.h"
 
 #include <optional>

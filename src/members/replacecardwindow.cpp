@@ -1,9 +1,9 @@
 #include "members/replacecardwindow.h"
 
-#include "app/services/frontdesk.h"
 #include "members/memberstore.h"
 #include "platform/database.h"
 #include "platform/seams.h"
+#include "services/frontdesk.h"
 #include "ui_replacecardwindow.h"
 
 namespace {

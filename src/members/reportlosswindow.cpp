@@ -1,10 +1,10 @@
 #include "members/reportlosswindow.h"
 
-#include "app/services/frontdesk.h"
 #include "members/memberstore.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
+#include "services/frontdesk.h"
 #include "ui_reportlosswindow.h"
 
 #include <QHeaderView>

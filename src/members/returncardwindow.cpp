@@ -1,10 +1,10 @@
 #include "members/returncardwindow.h"
 
-#include "app/services/frontdesk.h"
 #include "members/memberstore.h"
 #include "platform/database.h"
 #include "platform/seams.h"
 #include "platform/ui/enterkey.h"
+#include "services/frontdesk.h"
 #include "ui_returncardwindow.h"
 
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 // The arithmetic of a bulk send on the numbers text, kept as GBK bytes: the
 // count of numbers, the trim before a send and the cut into chunks. One
 // description per gateway holds what the two senders differ in.
-#include "app/services/smsgateway.h"
+#include "services/smsgateway.h"
 
 #include <QByteArray>
 #include <QList>

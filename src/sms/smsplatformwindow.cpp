@@ -1,7 +1,7 @@
 #include "sms/smsplatformwindow.h"
 
-#include "app/services/smsgateway.h"
 #include "platform/seams.h"
+#include "services/smsgateway.h"
 #include "ui_smsplatformwindow.h"
 
 #include <QPainter>

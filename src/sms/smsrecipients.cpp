@@ -1,12 +1,12 @@
 // The recipients: the contact list, its filters, and the numbers box.
-#include "app/services/frontdesk.h"
-#include "app/services/installation.h"
-#include "app/services/smsgateway.h"
 #include "backoffice/spreadsheetexport.h"
 #include "platform/durablesave.h"
 #include "platform/gbk.h"
 #include "platform/lunar.h"
 #include "platform/seams.h"
+#include "services/frontdesk.h"
+#include "services/installation.h"
+#include "services/smsgateway.h"
 #include "sms/smsplatformwindow.h"
 #include "ui_smsplatformwindow.h"
 

@@ -1,6 +1,6 @@
 // The message templates of table duanxinmoban.
-#include "app/services/frontdesk.h"
 #include "platform/seams.h"
+#include "services/frontdesk.h"
 #include "sms/smsplatformwindow.h"
 #include "ui_smsplatformwindow.h"
 

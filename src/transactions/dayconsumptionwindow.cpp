@@ -1,9 +1,9 @@
 #include "transactions/dayconsumptionwindow.h"
 
-#include "app/services/frontdesk.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/placement.h"
+#include "services/frontdesk.h"
 #include "ui_dayconsumptionwindow.h"
 
 #include <QHeaderView>

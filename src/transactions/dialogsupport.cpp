@@ -1,9 +1,9 @@
 #include "transactions/dialogsupport.h"
 
-#include "app/services/frontdesk.h"
-#include "app/services/memberdatabase.h"
 #include "members/openers.h"
 #include "platform/database.h"
+#include "services/frontdesk.h"
+#include "services/memberdatabase.h"
 
 #include <QComboBox>
 #include <QDialog>

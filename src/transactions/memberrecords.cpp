@@ -1,9 +1,9 @@
 #include "transactions/memberrecords.h"
 
-#include "app/services/frontdesk.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/ui/recordlist.h"
+#include "services/frontdesk.h"
 #include "transactions/dialogsupport.h"
 
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "transactions/membersnapshot.h"
 
-#include "app/services/frontdesk.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
+#include "services/frontdesk.h"
 #include "transactions/dialogsupport.h"
 
 #include "platform/ui/memberpanel.h"

@@ -1,9 +1,9 @@
 #include "transactions/memberwrites.h"
 
-#include "app/services/frontdesk.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
+#include "services/frontdesk.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/membersnapshot.h"
 

@@ -1,6 +1,6 @@
 #include "transactions/openers.h"
 
-#include "app/services/frontdesk.h"
+#include "services/frontdesk.h"
 #include "transactions/consumewindow.h"
 #include "transactions/dayconsumptionwindow.h"
 #include "transactions/exchangewindow.h"

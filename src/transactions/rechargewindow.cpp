@@ -1,11 +1,11 @@
 #include "transactions/rechargewindow.h"
 
-#include "app/services/frontdesk.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/noticepreview.h"
 #include "platform/ui/recordlist.h"
+#include "services/frontdesk.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/memberrecords.h"
 #include "transactions/memberwrites.h"

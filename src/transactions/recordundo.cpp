@@ -1,7 +1,7 @@
 #include "transactions/recordundo.h"
 
-#include "app/services/frontdesk.h"
 #include "platform/database.h"
+#include "services/frontdesk.h"
 #include "transactions/membersnapshot.h"
 #include "transactions/memberwrites.h"
 

@@ -1,11 +1,11 @@
 #include "transactions/transactionnotice.h"
 
-#include "app/services/settingsstore.h"
-#include "app/services/smsgateway.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/glyphicon.h"
 #include "platform/ui/noticepreview.h"
+#include "services/settingsstore.h"
+#include "services/smsgateway.h"
 #include "transactions/transactionmath.h"
 
 #include <QLabel>

@@ -3,13 +3,13 @@
 // none of it, and the window said so. Writes start from the member row as
 // stored, so a change made after a window loaded its member is kept.
 #include "../transactions/transactionfixture.h"
-#include "app/services/installation.h"
-#include "app/services/memberdatabase.h"
 #include "members/editmemberwindow.h"
 #include "members/replacecardwindow.h"
 #include "members/reportlosswindow.h"
 #include "members/returncardwindow.h"
 #include "platform/database.h"
+#include "services/installation.h"
+#include "services/memberdatabase.h"
 #include "transactions/consumewindow.h"
 #include "transactions/exchangewindow.h"
 #include "transactions/rechargewindow.h"

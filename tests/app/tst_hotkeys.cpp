@@ -1,12 +1,12 @@
 #include "app/helpkeyswindow.h"
 #include "app/lockwindow.h"
 #include "app/mainwindow.h"
-#include "app/services/settingsstore.h"
 #include "dialogcatcher.h"
 #include "fakehotkeys.h"
 #include "messagerecorder.h"
 #include "platform/ui/qtseams.h"
 #include "programdir.h"
+#include "services/settingsstore.h"
 #include "uidriver.h"
 
 #include <QLabel>

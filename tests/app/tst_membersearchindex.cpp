@@ -3,8 +3,8 @@
 // query over the table finds.
 #define SQLITE_HAS_CODEC 1
 #include "app/memberlistmodel.h"
-#include "app/services/membersearchindex.h"
 #include "programdir.h"
+#include "services/membersearchindex.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 #pragma once
 // The settings window over a back-office run, with the desktop's autostart
 // folder redirected to a temporary one.
-#include "app/services/settingsstore.h"
 #include "backoffice/settings/settingswindow.h"
 #include "backofficefixture.h"
 #include "platform/autostart.h"
+#include "services/settingsstore.h"
 
 #include <QAbstractButton>
 #include <QFile>

@@ -1,7 +1,5 @@
 // The backup window from the sidebar, the quick backup of F7 and the exit,
 // and the exit's upload after a failed backup.
-#include "app/services/memberdatabase.h"
-#include "app/services/settingsstore.h"
 #include "backoffice/backup/databasebackupwindow.h"
 #include "backoffice/backup/databasecopy.h"
 #include "backoffice/mail/uploadstatuswindow.h"
@@ -10,6 +8,8 @@
 #include "dialogcatcher.h"
 #include "fakehotkeys.h"
 #include "permissionchecks.h"
+#include "services/memberdatabase.h"
+#include "services/settingsstore.h"
 #include "ui_databasebackupwindow.h"
 #include "ui_uploadstatuswindow.h"
 #include "uidriver.h"

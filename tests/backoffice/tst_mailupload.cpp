@@ -1,12 +1,12 @@
 // The mail upload window and the quick upload of F10 and the exit, against
 // a real SMTP server that wants STARTTLS before the login.
-#include "app/services/settingsstore.h"
 #include "backoffice/backup/databasecopy.h"
 #include "backoffice/mail/mailuploadwindow.h"
 #include "backoffice/mail/uploadstatuswindow.h"
 #include "backoffice/openers.h"
 #include "backofficefixture.h"
 #include "platform/smtpclient.h"
+#include "services/settingsstore.h"
 #include "smtptestserver.h"
 #include "ui_mailuploadwindow.h"
 #include "ui_uploadstatuswindow.h"

@@ -1,9 +1,9 @@
 // Page "备份恢复设置": the backup path, the exit options with the mail
 // account, and the restore of a backup over the database.
-#include "app/services/memberdatabase.h"
 #include "backoffice/backup/databasecopy.h"
 #include "backoffice/openers.h"
 #include "permissionchecks.h"
+#include "services/memberdatabase.h"
 #include "settingsfixture.h"
 #include "shippeddb.h"
 #include "ui_backofficewindow.h"

@@ -1,6 +1,6 @@
-#include "app/services/settingsstore.h"
 #include "carddesk.h"
 #include "members/addmemberwindow.h"
+#include "services/settingsstore.h"
 
 #include "ui_addmemberwindow.h"
 #include "uidriver.h"

@@ -1,6 +1,6 @@
 // The pinyin mnemonic of names.
-#include "app/services/mnemonic.h"
 #include "sanitizers.h"
+#include "services/mnemonic.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "app/services/installation.h"
-#include "app/services/settingsstore.h"
 #include "permissionchecks.h"
 #include "platform/gbk.h"
 #include "platform/profileini.h"
+#include "services/installation.h"
+#include "services/settingsstore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "app/services/installation.h"
-#include "app/services/smsgateway.h"
 #include "fakegateway.h"
 #include "messagerecorder.h"
 #include "platform/gbk.h"
+#include "services/installation.h"
+#include "services/smsgateway.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "app/services/smsgateway.h"
 #include "platform/gbk.h"
+#include "services/smsgateway.h"
 #include "ui_smsplatformwindow.h"
 // after the form class
 #include "smsdesk.h"

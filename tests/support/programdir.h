@@ -2,7 +2,7 @@
 // A temporary program directory laid out as the build lays it out: fresh
 // shipped database, installation.ini, empty pz/. It becomes the program
 // directory while it lives.
-#include "app/services/installation.h"
+#include "services/installation.h"
 
 #include <QTemporaryDir>
 

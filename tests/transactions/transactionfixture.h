@@ -3,12 +3,12 @@
 // program directory whose gateways are two fake servers, the message
 // recorder, a stopped clock and the main window with its member list.
 #include "app/mainwindow.h"
-#include "app/services/settingsstore.h"
 #include "fakegateway.h"
 #include "messagerecorder.h"
 #include "platform/ui/hintlineedit.h"
 #include "platform/ui/recordlist.h"
 #include "programdir.h"
+#include "services/settingsstore.h"
 #include "testdata.h"
 
 #include <QComboBox>

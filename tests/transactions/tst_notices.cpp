@@ -1,5 +1,5 @@
-#include "app/services/smsgateway.h"
 #include "platform/gbk.h"
+#include "services/smsgateway.h"
 #include "transactionfixture.h"
 #include "transactions/consumewindow.h"
 #include "transactions/transactionnotice.h"

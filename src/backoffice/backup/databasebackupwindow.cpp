@@ -1,9 +1,9 @@
 #include "backoffice/backup/databasebackupwindow.h"
 
-#include "app/services/memberdatabase.h"
-#include "app/services/settingsstore.h"
 #include "backoffice/backup/databasecopy.h"
 #include "platform/seams.h"
+#include "services/memberdatabase.h"
+#include "services/settingsstore.h"
 #include "ui_databasebackupwindow.h"
 
 #include <QCloseEvent>

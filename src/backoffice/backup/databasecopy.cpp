@@ -1,8 +1,8 @@
 #include "backoffice/backup/databasecopy.h"
 
-#include "app/services/installation.h"
 #include "platform/database.h"
 #include "platform/seams.h"
+#include "services/installation.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // The backup without a window: F7 and the exit copy the database to the
 // backup path and say so in the popup for a moment.
-#include "app/services/memberdatabase.h"
-#include "app/services/settingsstore.h"
 #include "backoffice/backup/databasecopy.h"
 #include "backoffice/mail/uploadstatuswindow.h"
 #include "backoffice/openers.h"
 #include "platform/seams.h"
+#include "services/memberdatabase.h"
+#include "services/settingsstore.h"
 
 void quickBackup(QWidget* sidebar) {
     if (!settingExists(Settings::BackupPath)) {

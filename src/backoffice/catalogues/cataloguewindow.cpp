@@ -1,9 +1,9 @@
 #include "backoffice/catalogues/cataloguewindow.h"
 
-#include "app/services/frontdesk.h"
-#include "app/services/memberdatabase.h"
 #include "platform/seams.h"
 #include "platform/ui/recordlist.h"
+#include "services/frontdesk.h"
+#include "services/memberdatabase.h"
 
 #include <QLabel>
 #include <QLineEdit>

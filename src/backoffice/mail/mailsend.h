@@ -1,8 +1,8 @@
 #pragma once
 // What the mail window and the quick upload share: the providers' servers,
 // the boxes titled "文件发送" and the send of one backup file.
-#include "app/services/installation.h"
 #include "platform/smtpclient.h"
+#include "services/installation.h"
 
 #include <QString>
 

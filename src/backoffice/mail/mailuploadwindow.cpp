@@ -1,9 +1,9 @@
 #include "backoffice/mail/mailuploadwindow.h"
 
-#include "app/services/settingsstore.h"
 #include "backoffice/mail/mailsend.h"
 #include "platform/seams.h"
 #include "platform/ui/glyphicon.h"
+#include "services/settingsstore.h"
 #include "ui_mailuploadwindow.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "backoffice/pages/membergridpage.h"
 
-#include "app/services/frontdesk.h"
-#include "app/services/memberdatabase.h"
 #include "platform/seams.h"
+#include "services/frontdesk.h"
+#include "services/memberdatabase.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 // Page "备份恢复设置": where backups go, what the exit does, the mail account
 // of the exit's upload, and the restore of a backup over the database.
-#include "app/services/frontdesk.h"
-#include "app/services/installation.h"
-#include "app/services/memberdatabase.h"
-#include "app/services/settingsstore.h"
 #include "backoffice/backup/databasecopy.h"
 #include "backoffice/settings/settingsboxes.h"
 #include "backoffice/settings/settingswindow.h"
+#include "services/frontdesk.h"
+#include "services/installation.h"
+#include "services/memberdatabase.h"
+#include "services/settingsstore.h"
 #include "ui_settingswindow.h"
 
 #include <QFile>

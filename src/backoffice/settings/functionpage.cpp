@@ -1,11 +1,11 @@
 // Page "功能项设置": the discount factors, the points rate, the reminder days
 // and starting with the desktop session.
-#include "app/services/settingsstore.h"
 #include "backoffice/settings/settingsboxes.h"
 #include "backoffice/settings/settingswindow.h"
 #include "platform/autostart.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
+#include "services/settingsstore.h"
 #include "ui_settingswindow.h"
 
 #include <QCoreApplication>

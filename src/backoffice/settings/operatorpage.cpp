@@ -1,10 +1,10 @@
 // Page "用户设置": adding operators, changing a password, deleting an
 // operator. Passwords are stored hashed and compared exactly, untrimmed.
-#include "app/services/operators.h"
 #include "backoffice/settings/settingsboxes.h"
 #include "backoffice/settings/settingswindow.h"
 #include "platform/database.h"
 #include "platform/passwordhash.h"
+#include "services/operators.h"
 #include "ui_settingswindow.h"
 
 #include <algorithm>

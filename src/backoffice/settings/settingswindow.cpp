@@ -1,9 +1,9 @@
 #include "backoffice/settings/settingswindow.h"
 
-#include "app/services/frontdesk.h"
-#include "app/services/memberdatabase.h"
-#include "app/services/settingsstore.h"
 #include "backoffice/settings/settingsboxes.h"
+#include "services/frontdesk.h"
+#include "services/memberdatabase.h"
+#include "services/settingsstore.h"
 #include "ui_settingswindow.h"
 
 #include <QTabBar>

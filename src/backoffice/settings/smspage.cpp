@@ -1,10 +1,10 @@
 // Page "短信平台": the SMS account the notices and the password SMS send
 // with, and the switches of the notices. It opens empty; "应用" writes the
 // page's whole state.
-#include "app/services/settingsstore.h"
-#include "app/services/smsgateway.h"
 #include "backoffice/settings/settingsboxes.h"
 #include "backoffice/settings/settingswindow.h"
+#include "services/settingsstore.h"
+#include "services/smsgateway.h"
 #include "ui_settingswindow.h"
 
 #include <utility>

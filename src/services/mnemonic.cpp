@@ -1,4 +1,4 @@
-#include "app/services/mnemonic.h"
+#include "services/mnemonic.h"
 
 #include "platform/pinyin.h"
 

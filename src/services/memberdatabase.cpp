@@ -1,6 +1,6 @@
-#include "app/services/memberdatabase.h"
+#include "services/memberdatabase.h"
 
-#include "app/services/installation.h"
+#include "services/installation.h"
 
 namespace {
 

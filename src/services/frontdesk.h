@@ -39,6 +39,12 @@ public:
     // The same, dated at (the moment the rest of a transaction is written).
     bool logOperation(const QString& eventText, const QDateTime& at);
 
+    // Runs one action whole: a transaction on the shared connection, the
+    // work, its operation-log row (dated now), the commit. A work that gives
+    // false, a log row that is not stored or a failed commit leaves nothing
+    // written; gives whether everything was stored.
+    bool runAction(const QString& logText, const std::function<bool()>& work);
+
     // The member selected in the sidebar's list: its card number, or none
     // when no row is selected. The sidebar installs where it is read from.
     using SelectionSource = std::function<std::optional<QString>()>;
@@ -76,6 +82,25 @@ private:
     QString m_operator;
     SelectionSource m_selection;
     BirthdayTextSource m_birthdays;
+};
+
+// One action's transaction on the front desk's connection, for a store
+// whose log text comes of what it read: commit() writes the log row, then
+// commits. Leaving the scope without commit() rolls everything back.
+class ActionScope {
+public:
+    explicit ActionScope(FrontDesk& desk);
+    ActionScope(const ActionScope&) = delete;
+    ActionScope& operator=(const ActionScope&) = delete;
+    // The transaction began.
+    bool active() const { return m_tx.active(); }
+    // The log row dated at, then the commit; false leaves nothing written.
+    bool commit(const QString& logText, const QDateTime& at);
+    bool commit(const QString& logText);
+
+private:
+    FrontDesk& m_desk;
+    DbTransaction m_tx;
 };
 
 // The front desk of the run; null while there is none.

@@ -1,8 +1,8 @@
-#include "app/services/settingsstore.h"
+#include "services/settingsstore.h"
 
-#include "app/services/installation.h"
 #include "platform/gbk.h"
 #include "platform/profileini.h"
+#include "services/installation.h"
 
 #include <QFile>
 #include <QFileInfo>

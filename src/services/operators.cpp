@@ -1,4 +1,4 @@
-#include "app/services/operators.h"
+#include "services/operators.h"
 
 #include "platform/database.h"
 #include "platform/passwordhash.h"

@@ -1,10 +1,10 @@
-#include "app/services/smsgateway.h"
+#include "services/smsgateway.h"
 
-#include "app/services/installation.h"
 #include "platform/gbk.h"
 #include "platform/httpget.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
+#include "services/installation.h"
 
 #include <QCryptographicHash>
 #include <QStringList>

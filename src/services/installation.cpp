@@ -1,7 +1,7 @@
-#include "app/services/installation.h"
+#include "services/installation.h"
 
-#include "app/services/instancelock.h"
-#include "app/services/memberdatabase.h"
+#include "services/instancelock.h"
+#include "services/memberdatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/services/membersearchindex.h"
+#include "services/membersearchindex.h"
 
 #include <sqlite3.h>
 

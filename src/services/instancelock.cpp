@@ -1,6 +1,6 @@
-#include "app/services/instancelock.h"
+#include "services/instancelock.h"
 
-#include "app/services/installation.h"
+#include "services/installation.h"
 
 #include <QFileInfo>
 #include <QLockFile>

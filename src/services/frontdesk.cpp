@@ -1,7 +1,7 @@
-#include "app/services/frontdesk.h"
+#include "services/frontdesk.h"
 
-#include "app/services/memberdatabase.h"
 #include "platform/seams.h"
+#include "services/memberdatabase.h"
 
 namespace {
 FrontDesk* g_frontDesk = nullptr;
@@ -61,4 +61,22 @@ bool FrontDesk::logOperation(const QString& eventText, const QDateTime& at) {
 
 std::optional<QString> FrontDesk::selectedCardNumber() const {
     return m_selection ? m_selection() : std::nullopt;
+}
+
+bool FrontDesk::runAction(const QString& logText, const std::function<bool()>& work) {
+    ActionScope scope(*this);
+    return scope.active() && work() && scope.commit(logText);
+}
+
+ActionScope::ActionScope(FrontDesk& desk) : m_desk(desk), m_tx(desk.connection()) {}
+
+bool ActionScope::commit(const QString& logText, const QDateTime& at) {
+    const bool ok = m_tx.active() && m_desk.logOperation(logText, at) && m_tx.commit();
+    if (!ok)
+        m_tx.rollback();
+    return ok;
+}
+
+bool ActionScope::commit(const QString& logText) {
+    return commit(logText, appClock().now());
 }
