@@ -4,13 +4,13 @@
 #include "backoffice/backofficewindow.h"
 #include "backoffice/pages/membergridpage.h"
 #include "backoffice/pages/statisticspage.h"
-#include "backoffice/spreadsheetexport.h"
 #include "bench.h"
 #include "members.h"
 #include "platform/database.h"
 #include "platform/seams.h"
 #include "platform/ui/gridcontrol.h"
 #include "platform/ui/gridpreviewdialog.h"
+#include "platform/ui/spreadsheetexport.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -1,7 +1,9 @@
 #include "app/mainwindow.h"
 
 #include "app/lockwindow.h"
+#include "app/mainwindowhotkeys.h"
 #include "app/operatorloginwindow.h"
+#include "app/sidebardocking.h"
 #include "backoffice/openers.h"
 #include "ledger/openers.h"
 #include "members/openers.h"
@@ -59,10 +61,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(new Ui::MainWindow
     // The hidden operator field shows who is logged in.
     connect(&m_desk, &FrontDesk::operatorChanged, ui->编辑框操作员记录, &QLineEdit::setText);
     connect(&m_desk, &FrontDesk::sidebarHideRequested, this, &QWidget::hide);
+    m_hotkeys = new MainWindowHotkeys(this);
     setUpButtons();
     setUpMemberList();
     setUpTodaysConsumers();
-    setUpDocking();
+    m_docking = new SidebarDocking(this);
 }
 
 MainWindow::~MainWindow() {
@@ -131,7 +134,7 @@ void MainWindow::setUpButtons() {
     connect(ui->超级按钮会员修改, &QToolButton::clicked, this, [this] { openEditMemberWindow(this); });
     connect(ui->超级按钮会员生日查询, &QToolButton::clicked, this, [this] { openBirthdayQueryWindow(this); });
     connect(ui->超级按钮备份数据, &QToolButton::clicked, this, &MainWindow::openBackupWindow);
-    connect(ui->超级按钮帮助, &QToolButton::clicked, this, [this] { openHelpKeysWindow(true); });
+    connect(ui->超级按钮帮助, &QToolButton::clicked, this, [this] { m_hotkeys->openHelpKeysWindow(true); });
     connect(ui->超级按钮后台登陆, &QToolButton::clicked, this, [this] { openAdminLoginWindow(this); });
     connect(ui->超级按钮锁定窗口, &QToolButton::clicked, this, &MainWindow::openLockWindow);
     connect(ui->超级按钮短信平台, &QPushButton::clicked, this, [this] { openSmsPlatformWindow(this); });
@@ -231,7 +234,7 @@ bool MainWindow::bringUpFrontDesk() {
         showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("数据库连接失败"), MsgIcon::Warning);
         return false;
     }
-    registerGlobalHotkeys();
+    m_hotkeys->registerGlobalHotkeys();
     runBirthdayReminder();
     loadMemberList();
     loadTodaysConsumers();

@@ -8,16 +8,14 @@
 #include "services/frontdesk.h"
 #include "services/instancelock.h"
 
-#include <QPointer>
 #include <QWidget>
 
-#include <array>
 #include <memory>
 
 class QSystemTrayIcon;
 class QMenu;
-class QTimer;
-class HelpKeysWindow;
+class MainWindowHotkeys;
+class SidebarDocking;
 
 namespace Ui {
 class MainWindow;
@@ -53,20 +51,14 @@ public:
     void quickSearchMembers();
     // Today's consumers.
     void loadTodaysConsumers();
-    // Global hotkeys.
-    void registerGlobalHotkeys();
     // Works out the reminder day's birthday texts and today's lunar date,
     // and pops up the reminder when a member's birthday falls on that day.
     void runBirthdayReminder();
-    void openHelpKeysWindow(bool modal);
-    // Runs the action of the hotkey with that identifier; nothing while the
-    // screen is locked or for an identifier not registered.
-    void dispatchHotkey(int identifier);
-    // Edge docking: the watcher (时钟1) and the slide (时钟2) ticks, on a
-    // screen screenWidth pixels wide.
-    void watchEdgeDocking(int screenWidth);
-    void slideDockedWindow(int screenWidth);
-    int dockMode() const { return m_dockMode; }
+    // The lock screen, from its button and from F9.
+    void openLockWindow();
+    // The global hotkeys and the edge docking, owned by the sidebar.
+    MainWindowHotkeys& hotkeys() { return *m_hotkeys; }
+    SidebarDocking& docking() { return *m_docking; }
 
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     QMenu* trayMenu() const { return m_trayMenu; }
@@ -83,14 +75,10 @@ private:
     // Gives up the program directory and ends the program.
     void endRun();
     void openBackupWindow();
-    void openLockWindow();
     void openLunarCalendar();
     void setUpMemberList();
     void filterByCardType(int index);
     void setUpTodaysConsumers();
-    void setUpDocking();
-    void startSlide(int mode);
-    void runHotkeyAction(int row);
 
     FrontDesk m_desk;
     InstanceLock m_instanceLock;
@@ -98,11 +86,8 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
     QPoint m_dragOffset;
-    std::array<int, 13> m_hotkeyIds{}; // 0: the key was refused
-    QPointer<HelpKeysWindow> m_helpKeys;
-    int m_dockMode = 0;
-    QTimer* m_时钟1 = nullptr;
-    QTimer* m_时钟2 = nullptr;
+    MainWindowHotkeys* m_hotkeys = nullptr;
+    SidebarDocking* m_docking = nullptr;
 };
 
 // The one main window of the run (null before it exists).

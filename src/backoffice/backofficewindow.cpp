@@ -7,6 +7,7 @@
 #include "backoffice/pages/membergridpage.h"
 #include "backoffice/pages/statisticspage.h"
 #include "platform/seams.h"
+#include "platform/ui/fixeddialog.h"
 #include "services/frontdesk.h"
 #include "services/installation.h"
 #include "ui_backofficewindow.h"
@@ -29,8 +30,7 @@ BackOfficeWindow::BackOfficeWindow(QWidget* parent) : QDialog(parent), ui(new Ui
     if (FrontDesk* desk = frontDesk())
         desk->hideSidebar();
 
-    for (QLabel* label : findChildren<QLabel*>())
-        label->setTextFormat(Qt::PlainText);
+    showPlainText(this);
     m_members =
         new MemberGridPage({{ui->高级表格会员数据,
                              ui->按钮打印,

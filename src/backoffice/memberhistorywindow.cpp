@@ -1,11 +1,11 @@
 #include "backoffice/memberhistorywindow.h"
 
-#include "backoffice/backofficegrid.h"
-#include "backoffice/spreadsheetexport.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/ui/gridcontrol.h"
 #include "platform/ui/gridprint.h"
+#include "platform/ui/gridtexts.h"
+#include "platform/ui/spreadsheetexport.h"
 #include "services/frontdesk.h"
 #include "ui_memberhistorywindow.h"
 
@@ -81,8 +81,7 @@ private:
 MemberHistoryWindow::MemberHistoryWindow(const GridControl& memberGrid, QWidget* parent)
     : FixedDialog(parent), ui(new Ui::MemberHistoryWindow) {
     setUpForm(ui);
-    for (QLabel* label : findChildren<QLabel*>())
-        label->setTextFormat(Qt::PlainText);
+    showPlainText(this);
     GridControl* grid = ui->高级表格单个会员信息;
     grid->setColumnCount(3);
     grid->setRowCount(kDetailRows);

@@ -1,9 +1,9 @@
 #include "ledger/deletesupplierwindow.h"
 
-#include "ledger/ledgerkit.h"
 #include "ledger/ledgerstore.h"
 #include "ledger/purchaseledgerwindow.h"
 #include "platform/seams.h"
+#include "platform/ui/fixeddialog.h"
 #include "ui_deletesupplierwindow.h"
 
 namespace {

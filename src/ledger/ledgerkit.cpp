@@ -4,7 +4,6 @@
 
 #include <QCalendarWidget>
 #include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -21,9 +20,4 @@ void setUpDateBox(QDateEdit* box, const std::function<void(const QDate&)>& picke
         return;
     QObject::connect(box, &QDateEdit::dateChanged, box, picked);
     QObject::connect(box->calendarWidget(), &QCalendarWidget::clicked, box, picked);
-}
-
-void showPlainText(QWidget* window) {
-    for (QLabel* label : window->findChildren<QLabel*>())
-        label->setTextFormat(Qt::PlainText);
 }

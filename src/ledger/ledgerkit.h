@@ -5,7 +5,6 @@
 class QDate;
 class QDateEdit;
 class QLineEdit;
-class QWidget;
 
 // An amount box: digits and at most one decimal point.
 void setDecimalInput(QLineEdit* box);
@@ -13,5 +12,3 @@ void setDecimalInput(QLineEdit* box);
 // on every change of its date and on every day clicked in the calendar,
 // also the day it already shows.
 void setUpDateBox(QDateEdit* box, const std::function<void(const QDate&)>& picked = {});
-// Labels show database text as it is.
-void showPlainText(QWidget* window);

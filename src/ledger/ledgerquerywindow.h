@@ -4,8 +4,8 @@
 // found by the first pinyin letters, or of a date range for all suppliers
 // or for the supplier in force, always with a "统计" row and two labels,
 // and exports and prints the listing. It only reads.
-#include "backoffice/pages/gridpage.h"
 #include "platform/ui/fixeddialog.h"
+#include "platform/ui/gridpage.h"
 
 class QCheckBox;
 class QDateEdit;

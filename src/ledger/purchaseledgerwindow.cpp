@@ -1,10 +1,8 @@
 #include "ledger/purchaseledgerwindow.h"
 
-#include "backoffice/pages/gridpage.h"
 #include "ledger/addsupplierwindow.h"
 #include "ledger/deletesupplierwindow.h"
 #include "ledger/editsupplierwindow.h"
-#include "ledger/ledgerkit.h"
 #include "ledger/ledgerstore.h"
 #include "ledger/purchasequerywindow.h"
 #include "ledger/purchasereturnwindow.h"
@@ -12,6 +10,8 @@
 #include "ledger/returnquerywindow.h"
 #include "platform/database.h"
 #include "platform/seams.h"
+#include "platform/ui/fixeddialog.h"
+#include "platform/ui/gridpage.h"
 #include "ui_purchaseledgerwindow.h"
 
 #include <QPointer>

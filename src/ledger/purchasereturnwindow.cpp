@@ -1,8 +1,8 @@
 #include "ledger/purchasereturnwindow.h"
 
-#include "ledger/ledgerkit.h"
 #include "ledger/supplierform.h"
 #include "platform/seams.h"
+#include "platform/ui/fixeddialog.h"
 #include "ui_purchasereturnwindow.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "ledger/purchasewindow.h"
 
-#include "ledger/ledgerkit.h"
 #include "ledger/supplierform.h"
 #include "platform/seams.h"
+#include "platform/ui/fixeddialog.h"
 #include "ui_purchasewindow.h"
 
 namespace {

@@ -51,8 +51,7 @@ BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent) : QDialog(parent), ui(
     ui->setupUi(this);
     setFixedSize(size());
     turnOffAutoDefault(this);
-    for (QLabel* label : findChildren<QLabel*>())
-        label->setTextFormat(Qt::PlainText);
+    showPlainText(this);
     QTreeWidget* list = ui->超级列表框会员生日;
     const int widths[] = {140, 80, 110, 132};
     for (int c = 0; c < 4; ++c)

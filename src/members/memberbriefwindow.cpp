@@ -2,6 +2,7 @@
 
 #include "members/cardbalance.h"
 #include "platform/database.h"
+#include "platform/ui/fixeddialog.h"
 #include "platform/ui/placement.h"
 #include "ui_memberbriefwindow.h"
 
@@ -10,8 +11,7 @@ MemberBriefWindow::MemberBriefWindow(QWidget* queryWindow, QWidget* sourceList)
     ui->setupUi(this);
     setFixedSize(size());
     setAttribute(Qt::WA_ShowWithoutActivating);
-    for (QLabel* label : findChildren<QLabel*>())
-        label->setTextFormat(Qt::PlainText);
+    showPlainText(this);
     placeBesideListWindow(this, sourceList, 10);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A member's rules and writes: the card types, the lost-card marker, the
-// card-number lookups and the add, edit and loss writes over the front
-// desk's database objects. Windows ask and check; this file stores.
+// card-number lookups and the add, edit, loss, replacement and return
+// writes over the front desk's database objects. Windows ask and check; this file stores.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -80,6 +80,22 @@ bool storeMemberChanges(const MemberChanges& changes);
 bool storeCardLoss(const QString& number);
 // Deletes the loss row, empties the remark and logs, together or not at all.
 bool liftCardLoss(const QString& number);
+
+// The numbers listed as lost, in number order; none when the list could
+// not be read.
+std::optional<QStringList> lostCardNumbers();
+// The member row and every record under the lost number move to the fresh
+// number, the lost-card remark goes and the log row comes, or nothing
+// moves: records left under the old number would drop out of the member's
+// history (and recharges out of reach of their undo).
+bool storeCardReplacement(const QString& lost, const QString& fresh);
+
+// The card type of the member holding this number, as stored, in
+// *cardType when found; the record set is left closed.
+FindResult storedCardType(const QString& number, QString* cardType);
+// The member, its consumption and exchange records and the log row go
+// together or not at all.
+bool storeCardReturn(const QString& number);
 
 // The member whose card password a recovery by ID number changes: among the
 // rows holding exactly this ID number, the first stored-value card in

@@ -16,7 +16,4 @@ public:
     void replaceLostCard();
 
     Ui::ReplaceCardWindow* ui;
-
-private:
-    bool moveMemberToNewNumber(const QString& lost, const QString& fresh);
 };

@@ -143,7 +143,6 @@ void ReturnCardWindow::returnCard() {
     }
     QTreeWidgetItem* row = selected.first();
     const QString number = row->text(0);
-    RecordSet& rs = desk->记录集1;
     const auto failed = [&number] {
         showMessage(QStringLiteral("卡号：") + number + QStringLiteral("退卡失败！"), kTitle,
                     MsgIcon::Information);
@@ -157,12 +156,9 @@ void ReturnCardWindow::returnCard() {
     }
     // The list may be older than the table: a row whose member is gone is no
     // candidate any more.
-    const FindResult member =
-        rs.open(QStringLiteral("select * from huiyuanxinxi")) ? rs.find(number) : FindResult::State::Failed;
-    const QString type = member ? rs.readText(QStringLiteral("卡类型")) : QString();
-    const bool readFailed = member.failed() || rs.failed();
-    rs.close();
-    if (readFailed)
+    QString type;
+    const FindResult member = storedCardType(number, &type);
+    if (member.failed())
         return failed();
     if (!member) {
         showMessage(QStringLiteral("请选择退卡会员！"), kTitle, MsgIcon::Information);
@@ -178,7 +174,7 @@ void ReturnCardWindow::returnCard() {
             QStringLiteral("确定卡号：") + number + QStringLiteral("退卡吗？\r\n退卡后数据将不可恢复！"),
             kTitle, MsgIcon::Question, MsgButton::Ok | MsgButton::Cancel, MsgButton::Cancel) != MsgButton::Ok)
         return;
-    if (!deleteMember(number)) {
+    if (!storeCardReturn(number)) {
         showMessage(QStringLiteral("卡号：") + number + QStringLiteral("退卡失败！"), kTitle,
                     MsgIcon::Information);
         return;
@@ -186,19 +182,4 @@ void ReturnCardWindow::returnCard() {
     showMessage(QStringLiteral("卡号：") + number + QStringLiteral("已成功退卡！"), kTitle,
                 MsgIcon::Information);
     delete row;
-}
-
-// The member, its records and the log row go together or not at all.
-bool ReturnCardWindow::deleteMember(const QString& number) {
-    DatabaseHandle& db = frontDesk()->外部数据库1;
-    DbTransaction tx(db.connection());
-    if (!tx.active())
-        return false;
-    const bool ok =
-        db.execute(QStringLiteral("delete from huiyuanxinxi where 卡号 = ?"), {number}) &&
-        db.connection()->changes() > 0 &&
-        db.execute(QStringLiteral("delete from xiaofeijilu where 消费卡号 = ?"), {number}) &&
-        db.execute(QStringLiteral("delete from duihuanjilu where 兑换卡号 = ?"), {number}) &&
-        frontDesk()->logOperation(QStringLiteral("会员退卡：卡号：") + number + QStringLiteral("已退卡"));
-    return ok && tx.commit();
 }

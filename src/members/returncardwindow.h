@@ -29,7 +29,6 @@ public:
     Ui::ReturnCardWindow* ui;
 
 private:
-    bool deleteMember(const QString& number);
     // False (the list emptied, the failure shown) when the set could not be read.
     bool listMembers(RecordSet& rs);
 

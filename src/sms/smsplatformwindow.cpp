@@ -1,29 +1,14 @@
 #include "sms/smsplatformwindow.h"
 
-#include "platform/seams.h"
 #include "services/smsgateway.h"
+#include "sms/smsbulksend.h"
+#include "sms/smsrecipients.h"
+#include "sms/smstemplates.h"
 #include "ui_smsplatformwindow.h"
-
-#include <QPainter>
-#include <QPixmap>
 
 namespace {
 
 const QString kNotConnected = QStringLiteral("连接状态：未连接");
-
-// The two pictures of "发送状态": a resting bar and a running one.
-QPixmap statePicture(bool sending) {
-    QPixmap picture(128, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setPen(QColor(120, 120, 120));
-    painter.drawRect(0, 0, 127, 15);
-    for (int i = 0; i < 12; ++i) {
-        const QColor colour = sending ? QColor(40, 160, 60) : QColor(200, 200, 200);
-        painter.fillRect(3 + i * 10, 3, 8, 10, colour);
-    }
-    return picture;
-}
 
 } // namespace
 
@@ -40,8 +25,6 @@ SmsPlatformWindow::SmsPlatformWindow(QWidget* parent)
     ui->标签判断状态->setTextFormat(Qt::PlainText);
     ui->编辑框密码->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
     ui->编辑框定时时间->setStyleSheet(QStringLiteral("color: rgb(96, 96, 96);"));
-    ui->图片框短信不发送时状态->setPixmap(statePicture(false));
-    ui->图片框短信发送状态->setPixmap(statePicture(true));
 
     ui->状态条1->setParts({120, 150, 315},
                           {kNotConnected, QStringLiteral("剩余短信："), QStringLiteral("短信群发平台")});
@@ -52,19 +35,25 @@ SmsPlatformWindow::SmsPlatformWindow(QWidget* parent)
     connect(ui->按钮发送短信, &QPushButton::clicked, this, &SmsPlatformWindow::dispatchSend);
     connect(ui->编辑框发送短信内容, &QPlainTextEdit::textChanged, this,
             &SmsPlatformWindow::countMessageCharacters);
-    connectRecipients();
-    connectTemplates();
 
-    loadContactList();
-    loadSmsTemplates();
+    m_recipients = new SmsRecipients(*ui, this);
+    m_templates = new SmsTemplates(*ui, this);
+    m_sender = new SmsBulkSender(*ui, *m_recipients, this);
+
+    m_recipients->loadContactList();
+    m_templates->loadSmsTemplates();
 }
 
 SmsPlatformWindow::~SmsPlatformWindow() {
     delete ui;
 }
 
-void SmsPlatformWindow::tell(const QString& text, const QString& title) {
-    showMessage(text, title, MsgIcon::Information, int(MsgButton::Ok));
+const QByteArray& SmsPlatformWindow::numbers() const {
+    return m_recipients->numbers();
+}
+
+QMenu* SmsPlatformWindow::templateMenu() const {
+    return m_templates->menu();
 }
 
 bool SmsPlatformWindow::loggedIn() const {
@@ -74,13 +63,13 @@ bool SmsPlatformWindow::loggedIn() const {
 void SmsPlatformWindow::smsPlatformLogin() {
     const bool gatewayA = ui->单选框会员高速通道->isChecked();
     if (!gatewayA && !ui->单选框普通通道->isChecked())
-        return tell(QStringLiteral("请选择发送通道"));
+        return tellSms(QStringLiteral("请选择发送通道"));
     const QString user = ui->编辑框用户名->text();
     const QString password = ui->编辑框密码->text();
     if (user.isEmpty())
-        return tell(QStringLiteral("请输入用户名"));
+        return tellSms(QStringLiteral("请输入用户名"));
     if (password.isEmpty())
-        return tell(QStringLiteral("用户密码不能为空"));
+        return tellSms(QStringLiteral("用户密码不能为空"));
 
     const Gateway gateway = gatewayA ? GatewayA : GatewayB;
     // The hint follows the channel tried, also when the login is refused.
@@ -108,16 +97,16 @@ void SmsPlatformWindow::countMessageCharacters() {
 
 void SmsPlatformWindow::dispatchSend() {
     if (!loggedIn())
-        return tell(QStringLiteral("请登陆后发送短信"));
-    const auto checkedSend = [this](void (SmsPlatformWindow::*send)()) {
-        if (m_numbers.isEmpty())
-            return tell(QStringLiteral("会员手机号码不能为空"));
+        return tellSms(QStringLiteral("请登陆后发送短信"));
+    const auto checkedSend = [this](const BulkSendGateway& gateway) {
+        if (m_recipients->numbers().isEmpty())
+            return tellSms(QStringLiteral("会员手机号码不能为空"));
         if (ui->编辑框发送短信内容->toPlainText().isEmpty())
-            return tell(QStringLiteral("短信内容不能为空"));
-        (this->*send)();
+            return tellSms(QStringLiteral("短信内容不能为空"));
+        m_sender->send(gateway);
     };
     if (ui->单选框会员高速通道->isChecked())
-        checkedSend(&SmsPlatformWindow::bulkSendGatewayA);
+        checkedSend(kBulkSendGatewayA);
     else if (ui->单选框普通通道->isChecked())
-        checkedSend(&SmsPlatformWindow::bulkSendGatewayB);
+        checkedSend(kBulkSendGatewayB);
 }

@@ -1,13 +1,14 @@
 // The recipients: the contact list, its filters, and the numbers box.
-#include "backoffice/spreadsheetexport.h"
+#include "sms/smsrecipients.h"
+
 #include "platform/durablesave.h"
 #include "platform/gbk.h"
 #include "platform/lunar.h"
-#include "platform/seams.h"
+#include "platform/ui/spreadsheetexport.h"
 #include "services/frontdesk.h"
 #include "services/installation.h"
 #include "services/smsgateway.h"
-#include "sms/smsplatformwindow.h"
+#include "sms/bulksend.h"
 #include "ui_smsplatformwindow.h"
 
 #include <QFile>
@@ -40,23 +41,23 @@ bool writePrivateFile(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
-void SmsPlatformWindow::connectRecipients() {
-    QTreeWidget* list = ui->超级列表框会员联系方式;
+SmsRecipients::SmsRecipients(Ui::SmsPlatformWindow& form, QWidget* window) : QObject(window), ui(form) {
+    QTreeWidget* list = ui.超级列表框会员联系方式;
     list->setColumnCount(2);
     list->setHeaderLabels({kNameColumn, kPhoneColumn});
     list->setColumnWidth(0, 80);
     list->setColumnWidth(1, 120);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
-    connect(list, &QTreeWidget::itemActivated, this, &SmsPlatformWindow::contactActivated);
-    connect(ui->选择框全部会员, &QCheckBox::clicked, this, &SmsPlatformWindow::allMembersClicked);
-    connect(ui->选择框生日会员, &QCheckBox::clicked, this, &SmsPlatformWindow::birthdayMembersClicked);
-    connect(ui->选择框电话会员, &QCheckBox::clicked, this, &SmsPlatformWindow::landlineMembersClicked);
-    connect(ui->按钮添加号码, &QPushButton::clicked, this, &SmsPlatformWindow::addTypedNumber);
-    connect(ui->按钮导入, &QPushButton::clicked, this, &SmsPlatformWindow::importNumbers);
-    connect(ui->按钮重选, &QPushButton::clicked, this, &SmsPlatformWindow::reselect);
-    connect(ui->选择框保存发送手机号码, &QCheckBox::clicked, this, &SmsPlatformWindow::saveNumbersClicked);
-    connect(ui->选择框导出到excel, &QCheckBox::clicked, this, &SmsPlatformWindow::exportContactList);
+    connect(list, &QTreeWidget::itemActivated, this, &SmsRecipients::contactActivated);
+    connect(ui.选择框全部会员, &QCheckBox::clicked, this, &SmsRecipients::allMembersClicked);
+    connect(ui.选择框生日会员, &QCheckBox::clicked, this, &SmsRecipients::birthdayMembersClicked);
+    connect(ui.选择框电话会员, &QCheckBox::clicked, this, &SmsRecipients::landlineMembersClicked);
+    connect(ui.按钮添加号码, &QPushButton::clicked, this, &SmsRecipients::addTypedNumber);
+    connect(ui.按钮导入, &QPushButton::clicked, this, &SmsRecipients::importNumbers);
+    connect(ui.按钮重选, &QPushButton::clicked, this, &SmsRecipients::reselect);
+    connect(ui.选择框保存发送手机号码, &QCheckBox::clicked, this, &SmsRecipients::saveNumbersClicked);
+    connect(ui.选择框导出到excel, &QCheckBox::clicked, this, &SmsRecipients::exportContactList);
 }
 
 namespace {
@@ -89,36 +90,36 @@ const QString kAllMembers = QStringLiteral("select 姓名, 联系方式 from hui
 
 } // namespace
 
-void SmsPlatformWindow::loadContactList() {
+void SmsRecipients::loadContactList() {
     RecordSet& records = frontDesk()->记录集1;
     const bool opened = records.open(kAllMembers);
-    const int read = fillContactList(opened, records, ui->超级列表框会员联系方式, nullptr);
+    const int read = fillContactList(opened, records, ui.超级列表框会员联系方式, nullptr);
     if (read >= 0)
-        ui->状态条2->setPartText(0, kMemberCount + QString::number(read) + QStringLiteral("名"));
+        ui.状态条2->setPartText(0, kMemberCount + QString::number(read) + QStringLiteral("名"));
 }
 
-void SmsPlatformWindow::updateSelectedCount() {
+void SmsRecipients::updateSelectedCount() {
     const QString count = QString::number(countNumbers(m_numbers));
-    ui->状态条2->setPartText(1, QStringLiteral("以选中数量：") + count + QStringLiteral("名"));
-    ui->标签判断手机号码数量->setText(count);
+    ui.状态条2->setPartText(1, QStringLiteral("以选中数量：") + count + QStringLiteral("名"));
+    ui.标签判断手机号码数量->setText(count);
 }
 
-void SmsPlatformWindow::setNumbers(const QByteArray& numbers) {
+void SmsRecipients::setNumbers(const QByteArray& numbers) {
     m_numbers = numbers;
-    ui->编辑框发送短信会员->setNumbers(fromGbk(m_numbers));
+    ui.编辑框发送短信会员->setNumbers(fromGbk(m_numbers));
     updateSelectedCount();
 }
 
-void SmsPlatformWindow::allMembersClicked(bool ticked) {
+void SmsRecipients::allMembersClicked(bool ticked) {
     if (!ticked) {
         setNumbers({});
         loadContactList();
         return;
     }
-    ui->选择框生日会员->setChecked(false);
-    ui->选择框电话会员->setChecked(false);
+    ui.选择框生日会员->setChecked(false);
+    ui.选择框电话会员->setChecked(false);
     // The rows as the list shows them, whatever view it holds.
-    QTreeWidget* list = ui->超级列表框会员联系方式;
+    QTreeWidget* list = ui.超级列表框会员联系方式;
     QByteArray numbers;
     numbers.reserve(qsizetype(list->topLevelItemCount()) * BulkSend::kBytesPerNumber);
     for (int row = 0; row < list->topLevelItemCount(); ++row) {
@@ -130,7 +131,7 @@ void SmsPlatformWindow::allMembersClicked(bool ticked) {
     setNumbers(numbers);
 }
 
-void SmsPlatformWindow::birthdayMembersClicked(bool ticked) {
+void SmsRecipients::birthdayMembersClicked(bool ticked) {
     if (!ticked)
         return loadContactList();
     const QString solar = solarDateText(appClock().today());
@@ -148,47 +149,47 @@ void SmsPlatformWindow::birthdayMembersClicked(bool ticked) {
                   RecordSet::Sql, {solar, lunar});
     if (opened && !records.failed() && records.atEnd()) {
         records.close();
-        return tell(QStringLiteral("没有会员要过生日"));
+        return tellSms(QStringLiteral("没有会员要过生日"));
     }
-    fillContactList(opened, records, ui->超级列表框会员联系方式, nullptr);
+    fillContactList(opened, records, ui.超级列表框会员联系方式, nullptr);
 }
 
-void SmsPlatformWindow::landlineMembersClicked(bool ticked) {
+void SmsRecipients::landlineMembersClicked(bool ticked) {
     if (!ticked)
         return loadContactList();
-    ui->选择框全部会员->setChecked(false);
-    ui->选择框生日会员->setChecked(false);
+    ui.选择框全部会员->setChecked(false);
+    ui.选择框生日会员->setChecked(false);
     RecordSet& records = frontDesk()->记录集1;
     const bool opened = records.open(kAllMembers);
-    const int read = fillContactList(opened, records, ui->超级列表框会员联系方式,
+    const int read = fillContactList(opened, records, ui.超级列表框会员联系方式,
                                      [](const QString& phone) { return !isMobileNumber(phone); });
     if (read >= 0)
-        ui->状态条2->setPartText(0, kMemberCount + QString::number(read) + QStringLiteral("名"));
+        ui.状态条2->setPartText(0, kMemberCount + QString::number(read) + QStringLiteral("名"));
 }
 
-void SmsPlatformWindow::contactActivated(QTreeWidgetItem* item) {
+void SmsRecipients::contactActivated(QTreeWidgetItem* item) {
     if (!item)
         return;
     const QString phone = item->text(1);
     if (!isMobileNumber(phone))
-        return tell(QStringLiteral("短信只支持手机号码"), QStringLiteral("短信群发 "));
+        return tellSms(QStringLiteral("短信只支持手机号码"), QStringLiteral("短信群发 "));
     // A single pick replaces the selection of all members.
-    if (ui->选择框全部会员->isChecked()) {
+    if (ui.选择框全部会员->isChecked()) {
         setNumbers({});
-        ui->选择框全部会员->setChecked(false);
+        ui.选择框全部会员->setChecked(false);
     }
     appendNumbers(toGbk(phone) + ',');
     delete item;
 }
 
-void SmsPlatformWindow::addTypedNumber() {
-    const QString typed = ui->编辑框添加号码->text();
+void SmsRecipients::addTypedNumber() {
+    const QString typed = ui.编辑框添加号码->text();
     if (typed.isEmpty())
-        return tell(QStringLiteral("请输入需要添加的号码"));
+        return tellSms(QStringLiteral("请输入需要添加的号码"));
     appendNumbers(toGbk(typed));
 }
 
-void SmsPlatformWindow::importNumbers() {
+void SmsRecipients::importNumbers() {
     const QString path = fileDialogs().openFileName(QStringLiteral("导入"), programDirectory(),
                                                     QStringLiteral("(*.txt)|*.txt"));
     if (path.isEmpty())
@@ -199,23 +200,24 @@ void SmsPlatformWindow::importNumbers() {
     appendNumbers(file.readAll());
 }
 
-void SmsPlatformWindow::reselect() {
+void SmsRecipients::reselect() {
     setNumbers({});
     loadContactList();
 }
 
-void SmsPlatformWindow::saveNumbersClicked(bool ticked) {
+void SmsRecipients::saveNumbersClicked(bool ticked) {
     if (m_numbers.isEmpty())
-        return tell(QStringLiteral("号码列表不能为空！请选择后保存"));
+        return tellSms(QStringLiteral("号码列表不能为空！请选择后保存"));
     if (!ticked)
         return;
     if (!writePrivateFile(programPath(saveFileName() + QStringLiteral(".txt")), m_numbers))
-        return tell(SpreadsheetExportText::saveFailed);
-    tell(QStringLiteral("会员联系信息成功保存在：") + programDirectory() + QLatin1Char('/') + saveFileName());
+        return tellSms(SpreadsheetExportText::saveFailed);
+    tellSms(QStringLiteral("会员联系信息成功保存在：") + programDirectory() + QLatin1Char('/') +
+            saveFileName());
 }
 
-void SmsPlatformWindow::exportContactList() {
+void SmsRecipients::exportContactList() {
     exportListToSpreadsheet(
-        *ui->超级列表框会员联系方式->model(),
+        *ui.超级列表框会员联系方式->model(),
         {saveFileName(), QStringLiteral("会员信息成功保存到：\r\n"), QStringLiteral("导出会员信息")});
 }

@@ -1,7 +1,7 @@
 // The message templates of table duanxinmoban.
-#include "platform/seams.h"
+#include "sms/smstemplates.h"
+
 #include "services/frontdesk.h"
-#include "sms/smsplatformwindow.h"
 #include "ui_smsplatformwindow.h"
 
 #include <QMenu>
@@ -11,8 +11,8 @@ namespace {
 const QString kTemplateColumn = QStringLiteral("短信模板");
 } // namespace
 
-void SmsPlatformWindow::connectTemplates() {
-    QTreeWidget* list = ui->超级列表框短信模板;
+SmsTemplates::SmsTemplates(Ui::SmsPlatformWindow& form, QWidget* window) : QObject(window), ui(form) {
+    QTreeWidget* list = ui.超级列表框短信模板;
     list->setColumnCount(3);
     list->setHeaderLabels({QStringLiteral("编号"), QStringLiteral("维护客户祝福短信"), QStringLiteral("id")});
     list->setColumnWidth(0, 38);
@@ -21,17 +21,17 @@ void SmsPlatformWindow::connectTemplates() {
     list->setRootIsDecorated(false);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    m_templateMenu = new QMenu(this);
-    m_templateMenu->setObjectName(QStringLiteral("删除模板信息"));
-    m_templateMenu->addAction(QStringLiteral("删除"), this, &SmsPlatformWindow::deleteSelectedTemplate);
+    m_menu = new QMenu(window);
+    m_menu->setObjectName(QStringLiteral("删除模板信息"));
+    m_menu->addAction(QStringLiteral("删除"), this, &SmsTemplates::deleteSelectedTemplate);
 
-    connect(list, &QWidget::customContextMenuRequested, this, &SmsPlatformWindow::templateMenuRequested);
-    connect(list, &QTreeWidget::itemActivated, this, &SmsPlatformWindow::templateActivated);
-    connect(ui->选择框保存发送内容, &QCheckBox::clicked, this, &SmsPlatformWindow::saveTemplateClicked);
+    connect(list, &QWidget::customContextMenuRequested, this, &SmsTemplates::templateMenuRequested);
+    connect(list, &QTreeWidget::itemActivated, this, &SmsTemplates::templateActivated);
+    connect(ui.选择框保存发送内容, &QCheckBox::clicked, this, &SmsTemplates::saveTemplateClicked);
 }
 
-void SmsPlatformWindow::loadSmsTemplates() {
-    QTreeWidget* list = ui->超级列表框短信模板;
+void SmsTemplates::loadSmsTemplates() {
+    QTreeWidget* list = ui.超级列表框短信模板;
     list->clear();
     RecordSet& records = frontDesk()->记录集1;
     const bool opened = records.open(QStringLiteral("select ID, 短信模板 from duanxinmoban order by rowid"));
@@ -57,14 +57,14 @@ QTreeWidgetItem* selectedRow(QTreeWidget* list) {
 }
 } // namespace
 
-void SmsPlatformWindow::templateMenuRequested(const QPoint& at) {
-    QTreeWidget* list = ui->超级列表框短信模板;
+void SmsTemplates::templateMenuRequested(const QPoint& at) {
+    QTreeWidget* list = ui.超级列表框短信模板;
     if (selectedRow(list))
-        m_templateMenu->popup(list->viewport()->mapToGlobal(at));
+        m_menu->popup(list->viewport()->mapToGlobal(at));
 }
 
-void SmsPlatformWindow::deleteSelectedTemplate() {
-    QTreeWidgetItem* item = selectedRow(ui->超级列表框短信模板);
+void SmsTemplates::deleteSelectedTemplate() {
+    QTreeWidgetItem* item = selectedRow(ui.超级列表框短信模板);
     if (!item)
         return;
     if (showMessage(QStringLiteral("您确定删除此项模板信息吗？"), QStringLiteral("短信群发"),
@@ -73,29 +73,29 @@ void SmsPlatformWindow::deleteSelectedTemplate() {
     const bool deleted = frontDesk()->外部数据库1.execute(
         QStringLiteral("delete from duanxinmoban where ID = ?"), {item->text(2).toLongLong()});
     if (!deleted)
-        return tell(QStringLiteral("短信模板删除失败"));
-    tell(QStringLiteral("短信模板删除成功"));
+        return tellSms(QStringLiteral("短信模板删除失败"));
+    tellSms(QStringLiteral("短信模板删除成功"));
     loadSmsTemplates();
 }
 
-void SmsPlatformWindow::templateActivated(QTreeWidgetItem* item) {
+void SmsTemplates::templateActivated(QTreeWidgetItem* item) {
     if (item)
-        ui->编辑框发送短信内容->setPlainText(item->text(1));
+        ui.编辑框发送短信内容->setPlainText(item->text(1));
 }
 
-void SmsPlatformWindow::saveTemplateClicked(bool ticked) {
+void SmsTemplates::saveTemplateClicked(bool ticked) {
     if (!ticked)
         return;
     RecordSet& records = frontDesk()->记录集1;
     bool stored = records.open(QStringLiteral("duanxinmoban"), RecordSet::Table);
     if (stored) {
         records.addNew();
-        records.writeText(kTemplateColumn, ui->编辑框发送短信内容->toPlainText());
+        records.writeText(kTemplateColumn, ui.编辑框发送短信内容->toPlainText());
         stored = records.store();
     }
     records.close();
     if (!stored)
-        return tell(QStringLiteral("短信模板添加失败"));
-    tell(QStringLiteral("短信已成功添加到短信模板"));
+        return tellSms(QStringLiteral("短信模板添加失败"));
+    tellSms(QStringLiteral("短信已成功添加到短信模板"));
     loadSmsTemplates();
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/recordlist.h"
 #include "services/frontdesk.h"
 #include "services/settingsstore.h"
+#include "transactions/cardstore.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/memberwrites.h"
 #include "transactions/recordundo.h"
@@ -24,11 +25,6 @@ namespace {
 const QString kTitle = QStringLiteral("会员消费");
 const QString kCountCaption = QStringLiteral("输入次数：");
 const QString kPointsCaption = QStringLiteral("输入金额：");
-
-// An empty, zero or negative input is refused alike.
-bool isPositive(double value) {
-    return value > 0;
-}
 
 } // namespace
 
@@ -242,10 +238,6 @@ bool ConsumeWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- confirm ----------------------------------------------------------------
 
-bool ConsumeWindow::expired() const {
-    return appClock().now() > m_member.expiry;
-}
-
 void ConsumeWindow::clearInputs() {
     ui->编辑框赠送积分->clear();
     ui->编辑框输入金额->clear();
@@ -254,200 +246,144 @@ void ConsumeWindow::clearInputs() {
     ui->选择框是否积分->setChecked(false);
 }
 
+ConsumeInput ConsumeWindow::consumeInput() const {
+    ConsumeInput in;
+    in.type = m_member.type;
+    in.cardNumber = m_member.cardNumber;
+    in.amountText = amountText();
+    in.bonusText = bonusText();
+    in.rateText = ui->编辑框积分率->text();
+    in.earnsPoints = ui->选择框是否积分->isChecked();
+    in.now = appClock().now();
+    return in;
+}
+
+// The same refusal reads alike whether the snapshot or the row as stored gave it.
+void ConsumeWindow::showRefusal(CardRefusal refusal) {
+    if (refusal == CardRefusal::Lost) {
+        warnBox(QStringLiteral("注意此卡已挂失！不可以消费"), kTitle);
+        return;
+    }
+    if (refusal == CardRefusal::NoInput) {
+        switch (m_member.type) {
+        case CardType::Points:
+            warnBox(QStringLiteral("请输入消费积分！"), QStringLiteral("输入错误 "));
+            break;
+        case CardType::Count:
+            warnBox(QStringLiteral("请输入消费次数！"), QStringLiteral("输入次数错误 "));
+            break;
+        case CardType::StoredValue:
+            warnBox(QStringLiteral("请输入消费金额！"), QStringLiteral("消费金额错误"));
+            break;
+        case CardType::None:
+            break;
+        }
+        return;
+    }
+    switch (refusal) {
+    case CardRefusal::Expired:
+        if (m_member.type == CardType::Points)
+            refuseBox(QStringLiteral("该积分卡已到期，请核对后充值！"), QStringLiteral("积分卡消费失败！"));
+        else if (m_member.type == CardType::Count)
+            refuseBox(QStringLiteral("该次数卡已到期，请核对充值！"), QStringLiteral("次数卡消费失败！"));
+        else
+            refuseBox(QStringLiteral("该消费卡已到期!，请核对充值！"), QStringLiteral("消费卡消费失败"));
+        break;
+    case CardRefusal::ShortOfUses:
+        refuseBox(QStringLiteral("次数不足，请核对充值！"), QStringLiteral("次数卡消费失败！"));
+        break;
+    case CardRefusal::ShortOfMoney:
+        refuseBox(QStringLiteral("该消费卡余额不足，请核对充值!"), QStringLiteral("消费卡消费失败！"));
+        break;
+    case CardRefusal::None:
+    case CardRefusal::Lost:
+    case CardRefusal::NoInput:
+        return;
+    }
+    clearInputs();
+}
+
 void ConsumeWindow::confirmConsumption() {
     if (!m_member.found) {
         showDatabaseFailure(); // the member could not be read
         return;
     }
-    if (m_member.isLost()) {
-        warnBox(QStringLiteral("注意此卡已挂失！不可以消费"), kTitle);
+    const ConsumeInput input = consumeInput();
+    const ConsumeOutcome outcome = consumeOutcome(m_member.cardRow(), input);
+    if (outcome.refused()) {
+        showRefusal(outcome.refusal);
         return;
     }
     switch (m_member.type) {
     case CardType::Points:
-        confirmPoints();
+        confirmPoints(input, outcome.writes);
         break;
     case CardType::Count:
-        confirmCount();
+        confirmCount(input);
         break;
     case CardType::StoredValue:
-        confirmStoredValue();
+        confirmStoredValue(input, outcome.writes);
         break;
     case CardType::None:
         break;
     }
 }
 
-void ConsumeWindow::confirmPoints() {
-    if (expired()) {
-        refuseBox(QStringLiteral("该积分卡已到期，请核对后充值！"), QStringLiteral("积分卡消费失败！"));
-        clearInputs();
-        return;
-    }
-    const double amount = typedMoney(amountText());
-    if (!isPositive(amount)) {
-        warnBox(QStringLiteral("请输入消费积分！"), QStringLiteral("输入错误 "));
-        return;
-    }
-    const double bonus = typedNumber(bonusText());
-    const double earned = earnedPoints(amount, ui->编辑框积分率->text());
-    const double added = earned + bonus;
+void ConsumeWindow::confirmPoints(const ConsumeInput& input, const ConsumeWrites& w) {
     if (!askBox(QStringLiteral("确定消费金额为：") + amountText() + QStringLiteral("元\r\n积分为：") +
-                    numberText(added) + QStringLiteral("分"),
+                    numberText(w.creditedPoints + w.creditedBonus) + QStringLiteral("分"),
                 kTitle, MsgIcon::Question))
         return;
-    Writes w;
-    w.addPoints = added;
-    w.amount = amount;
-    w.writeBonusText = !bonusText().isEmpty();
-    w.creditedPoints = earned;
-    w.creditedBonus = bonus;
-    w.logText = QStringLiteral("积分卡消费：卡号：") + m_member.cardNumber + QStringLiteral("增加积分：") +
-                numberText(added) + QStringLiteral("分");
-    if (!storeConsumption(w))
+    if (!storeConsumption(input))
         return;
-    const QString success = bonusText().isEmpty() ? QStringLiteral("成功增加积分： ") + numberText(earned) +
-                                                        QStringLiteral("分!\r\n积分卡消费成功！")
-                                                  : QStringLiteral("成功增加积分： ") + numberText(earned) +
-                                                        QStringLiteral("\r\n赠送积分：") + bonusText() +
-                                                        QStringLiteral("分!\r\n积分卡消费成功！");
+    const QString earned = numberText(w.creditedPoints);
+    const QString success =
+        bonusText().isEmpty()
+            ? QStringLiteral("成功增加积分： ") + earned + QStringLiteral("分!\r\n积分卡消费成功！")
+            : QStringLiteral("成功增加积分： ") + earned + QStringLiteral("\r\n赠送积分：") + bonusText() +
+                  QStringLiteral("分!\r\n积分卡消费成功！");
     finishConsumption(success, kTitle);
 }
 
-void ConsumeWindow::confirmCount() {
-    const double uses = typedNumber(amountText());
-    if (lessThan(m_member.count, uses)) {
-        refuseBox(QStringLiteral("次数不足，请核对充值！"), QStringLiteral("次数卡消费失败！"));
-        clearInputs();
-        return;
-    }
-    if (expired()) {
-        refuseBox(QStringLiteral("该次数卡已到期，请核对充值！"), QStringLiteral("次数卡消费失败！"));
-        clearInputs();
-        return;
-    }
-    if (!isPositive(uses)) {
-        warnBox(QStringLiteral("请输入消费次数！"), QStringLiteral("输入次数错误 "));
-        return;
-    }
+void ConsumeWindow::confirmCount(const ConsumeInput& input) {
     if (!askBox(QStringLiteral("确定消费次数为：") + amountText() + QStringLiteral("次"),
                 QStringLiteral("次数卡消费提示"), MsgIcon::Question))
         return;
-    Writes w;
-    w.takeUses = uses;
-    w.uses = uses;
-    w.logText = QStringLiteral("次数卡消费： 卡号：") + m_member.cardNumber + QStringLiteral(" 消费次数：") +
-                amountText() + QStringLiteral("次");
-    if (!storeConsumption(w))
+    if (!storeConsumption(input))
         return;
     finishConsumption(QStringLiteral("成功扣除：") + amountText() +
                           QStringLiteral("次!\r\n消费次卡消费成功！"),
                       QStringLiteral("次数卡消费"));
 }
 
-void ConsumeWindow::confirmStoredValue() {
-    const double amount = typedMoney(amountText());
-    if (lessThan(m_member.balance, amount)) {
-        refuseBox(QStringLiteral("该消费卡余额不足，请核对充值!"), QStringLiteral("消费卡消费失败！"));
-        clearInputs();
-        return;
-    }
-    if (expired()) {
-        refuseBox(QStringLiteral("该消费卡已到期!，请核对充值！"), QStringLiteral("消费卡消费失败"));
-        clearInputs();
-        return;
-    }
-    if (!isPositive(amount)) {
-        warnBox(QStringLiteral("请输入消费金额！"), QStringLiteral("消费金额错误"));
-        return;
-    }
+void ConsumeWindow::confirmStoredValue(const ConsumeInput& input, const ConsumeWrites& w) {
     if (!checkCardPassword(m_member.cardNumber, ui->编辑框输入密码->text()))
         return;
-    const bool earnsPoints = ui->选择框是否积分->isChecked();
-    const double bonus = typedNumber(bonusText());
-    const double earned = earnedPoints(amount, ui->编辑框积分率->text());
-    const double added = earned + bonus;
+    const bool earnsPoints = input.earnsPoints;
+    const QString added = numberText(w.creditedPoints + w.creditedBonus); // set only when ticked
     QString question = QStringLiteral("确定消费金额为：") + amountText() + QStringLiteral("元");
     if (earnsPoints)
-        question += QStringLiteral("\r\n积分为：") + numberText(added) + QStringLiteral("分");
+        question += QStringLiteral("\r\n积分为：") + added + QStringLiteral("分");
     if (!askBox(question, kTitle, MsgIcon::None))
         return;
-    Writes w;
-    w.takeMoney = amount;
-    w.amount = amount;
-    w.writeBonusText = !bonusText().isEmpty();
-    if (earnsPoints) {
-        w.addPoints = added;
-        w.creditedPoints = earned;
-        w.creditedBonus = bonus;
-    }
-    w.logText = earnsPoints ? QStringLiteral("消费卡消费：卡号：") + m_member.cardNumber +
-                                  QStringLiteral("消费金额：") + amountText() + QStringLiteral("元 积分：") +
-                                  numberText(added) + QStringLiteral("分")
-                            : QStringLiteral("消费卡消费：卡号：") + m_member.cardNumber +
-                                  QStringLiteral(" 消费金额：") + amountText() + QStringLiteral("元");
-    if (!storeConsumption(w))
+    if (!storeConsumption(input))
         return;
     finishConsumption(
         earnsPoints ? QStringLiteral("成功扣除：") + amountText() + QStringLiteral("元!\r\n积分增加：") +
-                          numberText(added) + QStringLiteral("分!\r\n消费卡消费成功！")
+                          added + QStringLiteral("分!\r\n消费卡消费成功！")
                     : QStringLiteral("成功扣除：") + amountText() + QStringLiteral("元!\r\n消费成功！"),
         QStringLiteral("消费卡卡消费"));
 }
 
 // The panel shows the snapshot; the row may have changed since (a recharge
-// from another window): the same refusals then hold for the stored values.
-Refusal ConsumeWindow::checkStoredMember(const RecordSet& rs, const Writes& w) {
-    if (storedAsLost(rs))
-        return [] { warnBox(QStringLiteral("注意此卡已挂失！不可以消费"), kTitle); };
-    if (w.takeUses && lessThan(rs.readNumber(QStringLiteral("次数")), *w.takeUses)) {
-        return [this] {
-            refuseBox(QStringLiteral("次数不足，请核对充值！"), QStringLiteral("次数卡消费失败！"));
-            clearInputs();
-        };
-    }
-    if (w.takeMoney && lessThan(rs.readNumber(QStringLiteral("存储金额")), *w.takeMoney)) {
-        return [this] {
-            refuseBox(QStringLiteral("该消费卡余额不足，请核对充值!"), QStringLiteral("消费卡消费失败！"));
-            clearInputs();
-        };
-    }
-    return {};
-}
-
-bool ConsumeWindow::storeConsumption(const Writes& w) {
-    MemberRecordWrites writes;
-    writes.cardNumber = m_member.cardNumber;
-    writes.member = [this, &w](RecordSet& rs, const QDateTime& now) -> Refusal {
-        if (Refusal refusal = checkStoredMember(rs, w))
-            return refusal;
-        if (w.addPoints)
-            rs.writeNumber(QStringLiteral("积分"), storedPlus(rs, QStringLiteral("积分"), *w.addPoints));
-        if (w.takeUses)
-            rs.writeNumber(QStringLiteral("次数"), storedPlus(rs, QStringLiteral("次数"), -*w.takeUses));
-        if (w.takeMoney)
-            rs.writeNumber(QStringLiteral("存储金额"),
-                           storedPlus(rs, QStringLiteral("存储金额"), -*w.takeMoney));
-        rs.writeDate(QStringLiteral("最后一次消费时间"), now, RecordSet::DayOnly);
-        return {};
-    };
-    writes.recordTable = QStringLiteral("xiaofeijilu");
-    writes.record = [this, &w](RecordSet& rs, const QDateTime& now) {
-        rs.writeText(QStringLiteral("消费卡号"), m_member.cardNumber);
-        rs.writeText(QStringLiteral("消费姓名"), m_member.name);
-        rs.writeDate(QStringLiteral("消费时间"), now, RecordSet::DayOnly);
-        if (w.amount)
-            rs.writeNumber(QStringLiteral("消费金额"), *w.amount);
-        if (w.uses)
-            rs.writeNumber(QStringLiteral("消费次数"), *w.uses);
-        rs.writeText(QStringLiteral("消费商品"), ui->编辑框商品信息->text());
-        if (w.writeBonusText)
-            rs.writeText(QStringLiteral("赠送积分"), bonusText());
-        rs.writeNumber(QStringLiteral("入账积分"), w.creditedPoints);
-        rs.writeNumber(QStringLiteral("入账赠送积分"), w.creditedBonus);
-    };
-    writes.logText = w.logText;
-    return storeMemberRecordOrWarn(writes);
+// from another window): the store checks the row as stored by the same rule.
+bool ConsumeWindow::storeConsumption(const ConsumeInput& input) {
+    const CardStoreOutcome done = ::storeConsumption(input, {m_member.name, ui->编辑框商品信息->text()});
+    if (done.refused())
+        showRefusal(done.refusal);
+    else if (!done.stored)
+        showDatabaseFailure();
+    return done.stored;
 }
 
 void ConsumeWindow::finishConsumption(const QString& successText, const QString& successTitle) {

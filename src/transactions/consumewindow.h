@@ -1,9 +1,9 @@
 #pragma once
 // The consumption dialog: what a member spends at the counter, for all three
 // card types, with the member panel, the SMS notice and its preview.
+#include "transactions/cardrules.h"
 #include "transactions/memberrecords.h"
 #include "transactions/membersnapshot.h"
-#include "transactions/memberwrites.h"
 
 #include "platform/ui/fixeddialog.h"
 
@@ -50,20 +50,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // What one consumption changes on the stored values and writes; members
-    // left empty are not written.
-    struct Writes {
-        std::optional<double> addPoints;
-        std::optional<double> takeUses;
-        std::optional<double> takeMoney;
-        std::optional<double> amount; // 消费金额
-        std::optional<double> uses;   // 消费次数
-        bool writeBonusText = false;
-        double creditedPoints = 0; // 入账积分
-        double creditedBonus = 0;  // 入账赠送积分
-        QString logText;
-    };
-
     void loadPointsRate();
     void loadGoods();
     void loadDiscounts();
@@ -71,13 +57,12 @@ private:
     // Back to the consumption records, refreshed.
     void showRecordView();
 
-    void confirmPoints();
-    void confirmCount();
-    void confirmStoredValue();
-    bool expired() const;
-    bool storeConsumption(const Writes& writes);
-    // The checks of the confirm that the member's row as stored must pass too.
-    Refusal checkStoredMember(const RecordSet& member, const Writes& writes);
+    ConsumeInput consumeInput() const;
+    void showRefusal(CardRefusal refusal);
+    void confirmPoints(const ConsumeInput& input, const ConsumeWrites& writes);
+    void confirmCount(const ConsumeInput& input);
+    void confirmStoredValue(const ConsumeInput& input, const ConsumeWrites& writes);
+    bool storeConsumption(const ConsumeInput& input);
     void finishConsumption(const QString& successText, const QString& successTitle);
     void clearInputs();
 

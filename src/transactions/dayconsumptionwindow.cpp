@@ -27,8 +27,7 @@ QString dayTotalText(double sum, bool countCard) {
 DayConsumptionWindow::DayConsumptionWindow(QWidget* parent, const TodaysConsumer& member, QWidget* sourceList)
     : FixedDialog(parent), ui(new Ui::DayConsumptionWindow) {
     setUpForm(ui);
-    for (QLabel* label : findChildren<QLabel*>())
-        label->setTextFormat(Qt::PlainText);
+    showPlainText(this);
     ui->超级列表框消费信息->header()->setStretchLastSection(true);
     placeBesideMainWindow(this, sourceList);
 

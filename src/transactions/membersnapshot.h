@@ -4,6 +4,7 @@
 // The panel, the confirms' checks and their texts use these values; the
 // writes start from the row as stored and check it again (memberwrites.h).
 #include "members/memberstore.h"
+#include "transactions/cardrules.h"
 
 #include <QDateTime>
 #include <QString>
@@ -35,6 +36,8 @@ struct MemberSnapshot {
     QDateTime lastUse;
 
     bool isLost() const { return remarkText == QStringLiteral("备注：") + kLostCardRemark; }
+    // The values the card rules check, with the expiry.
+    CardRow cardRow() const { return {isLost(), points, count, balance, expiry}; }
     // Points, or the uses left on a count card.
     double pointsOrCount() const { return type == CardType::Count ? count : points; }
 };

@@ -1,6 +1,8 @@
 #include "app/helpkeyswindow.h"
 #include "app/lockwindow.h"
 #include "app/mainwindow.h"
+#include "app/mainwindowhotkeys.h"
+#include "app/sidebardocking.h"
 #include "dialogcatcher.h"
 #include "fakehotkeys.h"
 #include "messagerecorder.h"
@@ -199,7 +201,7 @@ private Q_SLOTS:
         auto main = frontDesk();
         QVERIFY(main);
         DialogCatcher catcher;
-        main->dispatchHotkey(identifier);
+        main->hotkeys().dispatchHotkey(identifier);
         QTest::qWait(20);
         QVERIFY(catcher.shown.isEmpty());
     }
@@ -291,21 +293,21 @@ private Q_SLOTS:
         auto* slideTimer = control<QTimer>(&main, QStringLiteral("时钟2"));
         main.move(start);
         m_pointer.at = mouse;
-        main.watchEdgeDocking(screenWidth);
-        QCOMPARE(main.dockMode(), mode);
+        main.docking().watchEdgeDocking(screenWidth);
+        QCOMPARE(main.docking().dockMode(), mode);
         QVERIFY(slideTimer->isActive());
         QCOMPARE(slideTimer->interval(), 10);
         QList<int> seen;
         while (slideTimer->isActive() && seen.size() < 200) {
-            main.slideDockedWindow(screenWidth);
+            main.docking().slideDockedWindow(screenWidth);
             seen.append(horizontal ? main.x() : main.y());
             QCOMPARE(horizontal ? main.y() : main.x(), horizontal ? start.y() : start.x());
         }
         QCOMPARE(seen, positions);
         // There it stays while the mouse stays.
         const QPoint end = main.pos();
-        main.watchEdgeDocking(screenWidth);
-        main.slideDockedWindow(screenWidth);
+        main.docking().watchEdgeDocking(screenWidth);
+        main.docking().slideDockedWindow(screenWidth);
         QCOMPARE(main.pos(), end);
     }
 
@@ -344,8 +346,8 @@ private Q_SLOTS:
         MainWindow main;
         main.move(start);
         m_pointer.at = mouse;
-        main.watchEdgeDocking(screenWidth);
-        QCOMPARE(main.dockMode(), mode);
+        main.docking().watchEdgeDocking(screenWidth);
+        QCOMPARE(main.docking().dockMode(), mode);
         QCOMPARE(control<QTimer>(&main, QStringLiteral("时钟2"))->isActive(), mode != 0);
     }
 
@@ -353,18 +355,18 @@ private Q_SLOTS:
         MainWindow main;
         main.move(-251, 100);
         m_pointer.at = QPoint(2, 300);
-        main.watchEdgeDocking(1024);
-        main.slideDockedWindow(1024);
-        main.slideDockedWindow(1024);
+        main.docking().watchEdgeDocking(1024);
+        main.docking().slideDockedWindow(1024);
+        main.docking().slideDockedWindow(1024);
         QCOMPARE(main.x(), -211);
         for (QPoint away : {QPoint(4, 300), QPoint(2, 100), QPoint(2, 50)}) {
             m_pointer.at = away;
-            main.slideDockedWindow(1024);
+            main.docking().slideDockedWindow(1024);
             QCOMPARE(main.x(), -211);
             QVERIFY(control<QTimer>(&main, QStringLiteral("时钟2"))->isActive());
         }
         m_pointer.at = QPoint(3, 300);
-        main.slideDockedWindow(1024);
+        main.docking().slideDockedWindow(1024);
         QCOMPARE(main.x(), -191);
     }
 
@@ -372,21 +374,21 @@ private Q_SLOTS:
         MainWindow main;
         main.move(100, 0);
         m_pointer.at = QPoint(500, 300);
-        main.watchEdgeDocking(1024);
+        main.docking().watchEdgeDocking(1024);
         for (int i = 0; i < 5; ++i)
-            main.slideDockedWindow(1024);
+            main.docking().slideDockedWindow(1024);
         QCOMPARE(main.y(), -100);
         m_pointer.at = QPoint(200, 2); // the mouse comes back to the top row
-        main.watchEdgeDocking(1024);
-        QCOMPARE(main.dockMode(), 2);
-        main.slideDockedWindow(1024);
+        main.docking().watchEdgeDocking(1024);
+        QCOMPARE(main.docking().dockMode(), 2);
+        main.docking().slideDockedWindow(1024);
         QCOMPARE(main.y(), -80);
         // The mouse inside the half-hidden window: the slide idles in mode 0.
         m_pointer.at = QPoint(200, 200);
-        main.watchEdgeDocking(1024);
-        QCOMPARE(main.dockMode(), 0);
+        main.docking().watchEdgeDocking(1024);
+        QCOMPARE(main.docking().dockMode(), 0);
         QVERIFY(control<QTimer>(&main, QStringLiteral("时钟2"))->isActive());
-        main.slideDockedWindow(1024);
+        main.docking().slideDockedWindow(1024);
         QCOMPARE(main.y(), -80);
     }
 
@@ -415,9 +417,9 @@ private Q_SLOTS:
             QVERIFY(main);
             main->move(100, 0);
             m_pointer.at = QPoint(500, 300);
-            main->watchEdgeDocking(1024);
+            main->docking().watchEdgeDocking(1024);
             while (control<QTimer>(main.get(), QStringLiteral("时钟2"))->isActive())
-                main->slideDockedWindow(1024);
+                main->docking().slideDockedWindow(1024);
             m_boxes->answer(MsgButton::Yes);
             main->exitProgram();
             QVERIFY(exit.exited);
@@ -428,12 +430,12 @@ private Q_SLOTS:
         QVERIFY(again);
         QCOMPARE(again->pos(), QPoint(100, -575));
         // Only the strip shows until the mouse touches it.
-        again->watchEdgeDocking(1024);
-        again->slideDockedWindow(1024);
+        again->docking().watchEdgeDocking(1024);
+        again->docking().slideDockedWindow(1024);
         QCOMPARE(again->pos(), QPoint(100, -575));
         m_pointer.at = QPoint(200, 1);
-        again->watchEdgeDocking(1024);
-        again->slideDockedWindow(1024);
+        again->docking().watchEdgeDocking(1024);
+        again->docking().slideDockedWindow(1024);
         QCOMPARE(again->pos(), QPoint(100, -555));
     }
 };

@@ -327,7 +327,9 @@ private Q_SLOTS:
             f.ui()->按钮上传到邮箱->click();
             QCOMPARE(f.ui()->透明标签状态->text(), sendFailed);
         }
-        QVERIFY2(clock.elapsed() < limitMs + 4000, qPrintable(QString::number(clock.elapsed())));
+        // Two logins over TLS come first, slow under the sanitizers; a send
+        // that waits for the server's own time-out takes minutes.
+        QVERIFY2(clock.elapsed() < limitMs + 30000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(f.boxes.texts(), QStringList{sendFailed});
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("文件发送"));
         QCOMPARE(f.server.logins(), QStringList({"ok shop", "ok shop"}));

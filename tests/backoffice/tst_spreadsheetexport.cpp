@@ -1,6 +1,6 @@
 // Spreadsheet export of grids and lists, read back through an independent reader.
-#include "backoffice/spreadsheetexport.h"
 #include "backofficefixture.h"
+#include "platform/ui/spreadsheetexport.h"
 #include "platform/xlswriter.h"
 #include "ui_backofficewindow.h"
 #include "xlsreadback.h"

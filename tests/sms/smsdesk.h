@@ -1,6 +1,7 @@
 #pragma once
 // The SMS platform opened from a front desk whose gateways are fake servers.
 #include "../transactions/transactionfixture.h"
+#include "sms/bulksend.h"
 #include "sms/openers.h"
 #include "sms/partstatusbar.h"
 #include "sms/smsplatformwindow.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The back office's member page: every member with the totals of their
 // points, uses and money, and the search by card number, mnemonic or phone.
-#include "backoffice/pages/gridpage.h"
+#include "platform/ui/gridpage.h"
 
 class QComboBox;
 class QLineEdit;

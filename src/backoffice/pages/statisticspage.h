@@ -1,7 +1,7 @@
 #pragma once
 // The consumption, exchange and recharge pages of the back office: one
 // grid page each, with a date range to query.
-#include "backoffice/pages/gridpage.h"
+#include "platform/ui/gridpage.h"
 
 class QDate;
 class QDateEdit;

@@ -1,8 +1,8 @@
 // Page "备份恢复设置": where backups go, what the exit does, the mail account
 // of the exit's upload, and the restore of a backup over the database.
+#include "backoffice/settings/backuppage.h"
 #include "backoffice/backup/databasecopy.h"
 #include "backoffice/settings/settingsboxes.h"
-#include "backoffice/settings/settingswindow.h"
 #include "services/frontdesk.h"
 #include "services/installation.h"
 #include "services/memberdatabase.h"
@@ -20,19 +20,24 @@ const QString samePathText = QStringLiteral("备份路径不可与数据库文�
 const QString importFailedText = QStringLiteral("导入失败！磁盘不可写或数据库不可读！");
 } // namespace
 
-void SettingsWindow::setUpBackupPage() {
+BackupSettingsPage::BackupSettingsPage(Ui::SettingsWindow* form) : SettingsPage(form) {
     const InstallationConfig& config = installation();
     ui->标签邮箱提示->setText(QStringLiteral("发件邮箱须为@") + config.mailA.mailDomain +
                               QStringLiteral("邮箱，收件邮箱须为@") + config.mailB.mailDomain +
                               QStringLiteral("邮箱，否则退出时发送失败"));
     ui->标签邮箱提示->setTextFormat(Qt::PlainText);
     ui->标签邮箱提示->setWordWrap(true);
-    connect(ui->按钮备份路径打开, &QPushButton::clicked, this, &SettingsWindow::chooseBackupPath);
-    connect(ui->按钮数据库备份保存, &QPushButton::clicked, this, &SettingsWindow::saveExitAndMailOptions);
-    connect(ui->按钮恢复数据, &QPushButton::clicked, this, &SettingsWindow::restoreDatabase);
+    connect(ui->按钮备份路径打开, &QPushButton::clicked, this, &BackupSettingsPage::chooseBackupPath);
+    connect(ui->按钮数据库备份保存, &QPushButton::clicked, this, &BackupSettingsPage::saveExitAndMailOptions);
+    connect(ui->按钮恢复数据, &QPushButton::clicked, this, &BackupSettingsPage::restoreDatabase);
 }
 
-void SettingsWindow::chooseBackupPath() {
+void BackupSettingsPage::showBackupPath() {
+    if (settingExists(Settings::BackupPath))
+        ui->编辑框恢复数据路径->setText(readSetting(Settings::BackupPath));
+}
+
+void BackupSettingsPage::chooseBackupPath() {
     QString chosen =
         fileDialogs().saveFileName(QStringLiteral("备份数据"), unchosen, QStringLiteral("*.dak|*.dak"));
     if (chosen.isEmpty())
@@ -61,7 +66,7 @@ void SettingsWindow::chooseBackupPath() {
     ui->编辑框恢复数据路径->setText(readSetting(Settings::BackupPath));
 }
 
-void SettingsWindow::saveExitAndMailOptions() {
+void BackupSettingsPage::saveExitAndMailOptions() {
     const bool backupAtExit = ui->选择框退出时自动备份->isChecked();
     const bool mailAtExit = ui->选择框退出时自动发送文件->isChecked();
     if (backupAtExit) {
@@ -105,7 +110,7 @@ void SettingsWindow::saveExitAndMailOptions() {
                            : QStringLiteral("已取消退出时自动上传文件到邮箱"));
 }
 
-void SettingsWindow::restoreDatabase() {
+void BackupSettingsPage::restoreDatabase() {
     const QString file = ui->编辑框恢复数据路径->text();
     if (file.isEmpty()) {
         settingsBox(QStringLiteral("请先设置备份路径，不设置无法恢复！"));
@@ -151,7 +156,7 @@ void SettingsWindow::restoreDatabase() {
 // The copy goes whole to disk beside the database first; the current file is
 // kept as fjsj.mdb.bak; only then the copy takes the database's name, in one
 // rename. Any failure before leaves the current database in place.
-bool SettingsWindow::replaceDatabaseWith(const QString& file) {
+bool BackupSettingsPage::replaceDatabaseWith(const QString& file) {
     const QString database = memberDatabaseFile();
     const QString incoming = database + QStringLiteral(".restore");
     if (copyDatabaseFile(file, incoming) != CopyOutcome::Copied ||

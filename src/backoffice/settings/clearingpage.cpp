@@ -1,7 +1,7 @@
 // Page "数据库清空": empties chosen tables, one statement each, and tells
 // each outcome in the status box. There is no undo.
+#include "backoffice/settings/clearingpage.h"
 #include "backoffice/settings/settingsboxes.h"
-#include "backoffice/settings/settingswindow.h"
 #include "platform/database.h"
 #include "ui_settingswindow.h"
 
@@ -32,21 +32,21 @@ const ClearableTable clearableTables[] = {
 
 } // namespace
 
-void SettingsWindow::setUpClearingPage() {
+ClearingSettingsPage::ClearingSettingsPage(Ui::SettingsWindow* form) : SettingsPage(form) {
     // Clicks only: ticking a box from code must not run the selection again.
-    connect(ui->选择框全选, &QCheckBox::clicked, this, &SettingsWindow::selectAllTables);
-    connect(ui->选择框全不选, &QCheckBox::clicked, this, &SettingsWindow::selectNoTables);
-    connect(ui->按钮清除信息, &QPushButton::clicked, this, &SettingsWindow::clearStatusLines);
-    connect(ui->按钮确定清除, &QPushButton::clicked, this, &SettingsWindow::clearSelectedTables);
+    connect(ui->选择框全选, &QCheckBox::clicked, this, &ClearingSettingsPage::selectAllTables);
+    connect(ui->选择框全不选, &QCheckBox::clicked, this, &ClearingSettingsPage::selectNoTables);
+    connect(ui->按钮清除信息, &QPushButton::clicked, this, &ClearingSettingsPage::clearStatusLines);
+    connect(ui->按钮确定清除, &QPushButton::clicked, this, &ClearingSettingsPage::clearSelectedTables);
 }
 
-QList<QCheckBox*> SettingsWindow::tableBoxes() const {
+QList<QCheckBox*> ClearingSettingsPage::tableBoxes() const {
     return {ui->选择框会员信息,   ui->选择框消费记录, ui->选择框兑换记录, ui->选择框挂失记录,
             ui->选择框充值记录,   ui->选择框商品记录, ui->选择框礼品记录, ui->选择框操作记录,
             ui->选择框供货商信息, ui->选择框进货记录, ui->选择框退货记录};
 }
 
-void SettingsWindow::selectAllTables() {
+void ClearingSettingsPage::selectAllTables() {
     const bool all = ui->选择框全选->isChecked();
     if (all)
         ui->选择框全不选->setChecked(false);
@@ -54,7 +54,7 @@ void SettingsWindow::selectAllTables() {
         box->setChecked(all);
 }
 
-void SettingsWindow::selectNoTables() {
+void ClearingSettingsPage::selectNoTables() {
     if (!ui->选择框全不选->isChecked())
         return;
     ui->选择框全选->setChecked(false);
@@ -62,11 +62,11 @@ void SettingsWindow::selectNoTables() {
         box->setChecked(false);
 }
 
-void SettingsWindow::clearStatusLines() {
+void ClearingSettingsPage::clearStatusLines() {
     ui->编辑框删除状态->clear();
 }
 
-void SettingsWindow::clearSelectedTables() {
+void ClearingSettingsPage::clearSelectedTables() {
     if (!settingsQuestion(QStringLiteral("您确定清除所选项目数据吗？"), MsgIcon::Warning))
         return;
     const QList<QCheckBox*> boxes = tableBoxes();

@@ -1,7 +1,7 @@
 // Page "功能项设置": the discount factors, the points rate, the reminder days
 // and starting with the desktop session.
+#include "backoffice/settings/functionpage.h"
 #include "backoffice/settings/settingsboxes.h"
-#include "backoffice/settings/settingswindow.h"
 #include "platform/autostart.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
@@ -14,22 +14,28 @@ namespace {
 const QString productName = QStringLiteral("鹭汀会员管理软件");
 } // namespace
 
-void SettingsWindow::setUpFunctionPage() {
+FunctionSettingsPage::FunctionSettingsPage(Ui::SettingsWindow* form) : SettingsPage(form) {
     m_discounts = std::make_unique<CatalogueEditor>(
         ui->组合框折扣,
         CatalogueSpec{QStringLiteral("zhekou"), QStringLiteral("会员折扣"), QStringLiteral("会员折扣"),
                       [](const QVariant& v) { return numberText(v.toDouble()); }},
         settingsDatabase);
-    connect(ui->按钮确定添加折扣, &QPushButton::clicked, this, &SettingsWindow::addDiscount);
-    connect(ui->按钮确定删除折扣, &QPushButton::clicked, this, &SettingsWindow::deleteDiscount);
-    connect(ui->按钮功能项设置应用, &QPushButton::clicked, this, &SettingsWindow::applyFunctionOptions);
+    connect(ui->按钮确定添加折扣, &QPushButton::clicked, this, &FunctionSettingsPage::addDiscount);
+    connect(ui->按钮确定删除折扣, &QPushButton::clicked, this, &FunctionSettingsPage::deleteDiscount);
+    connect(ui->按钮功能项设置应用, &QPushButton::clicked, this, &FunctionSettingsPage::applyFunctionOptions);
 }
 
-void SettingsWindow::loadDiscountList() {
+void FunctionSettingsPage::showStartWithDesktop() {
+    const QString startWithDesktop = readSetting(Settings::StartWithWindows);
+    ui->编辑框自动启动->setText(startWithDesktop);
+    ui->选择框随机启动->setChecked(startWithDesktop == QStringLiteral("是"));
+}
+
+void FunctionSettingsPage::loadDiscountList() {
     m_discounts->reload();
 }
 
-void SettingsWindow::addDiscount() {
+void FunctionSettingsPage::addDiscount() {
     const QString typed = ui->编辑框添加折扣->text();
     if (typed.isEmpty()) {
         settingsBox(QStringLiteral("请填写折扣后进行本操作"));
@@ -48,7 +54,7 @@ void SettingsWindow::addDiscount() {
     ui->编辑框添加折扣->clear();
 }
 
-void SettingsWindow::deleteDiscount() {
+void FunctionSettingsPage::deleteDiscount() {
     if (!m_discounts->isPicked()) {
         settingsBox(QStringLiteral("请选中折扣后执行删除命令"));
         return;
@@ -63,7 +69,7 @@ void SettingsWindow::deleteDiscount() {
     loadDiscountList();
 }
 
-void SettingsWindow::applyFunctionOptions() {
+void FunctionSettingsPage::applyFunctionOptions() {
     const QString rate = ui->编辑框设置积分率->text();
     const QString days = ui->编辑框生日提醒天数->text();
     if (rate.isEmpty() && days.isEmpty()) {
@@ -94,7 +100,7 @@ void SettingsWindow::applyFunctionOptions() {
     applyStartWithDesktop();
 }
 
-void SettingsWindow::applyStartWithDesktop() {
+void FunctionSettingsPage::applyStartWithDesktop() {
     if (ui->选择框随机启动->isChecked()) {
         if (!settingSaved(writeAutostartEntry(productName, QCoreApplication::applicationFilePath())) ||
             !settingSaved(writeSetting(Settings::StartWithWindows, QStringLiteral("是"))))

@@ -1,7 +1,7 @@
 // Page "用户设置": adding operators, changing a password, deleting an
 // operator. Passwords are stored hashed and compared exactly, untrimmed.
+#include "backoffice/settings/operatorpage.h"
 #include "backoffice/settings/settingsboxes.h"
-#include "backoffice/settings/settingswindow.h"
 #include "platform/database.h"
 #include "platform/passwordhash.h"
 #include "services/operators.h"
@@ -37,21 +37,21 @@ bool checkPassword(const QString& userName, const QString& typed) {
 
 } // namespace
 
-void SettingsWindow::setUpOperatorPage() {
+OperatorSettingsPage::OperatorSettingsPage(Ui::SettingsWindow* form) : SettingsPage(form) {
     m_operators = std::make_unique<CatalogueEditor>(
         ui->组合框载入用户名,
         CatalogueSpec{QStringLiteral("yonghu"), QStringLiteral("用户名"), QStringLiteral("rowid"), {}},
         settingsDatabase);
-    connect(ui->按钮确定添加用户, &QPushButton::clicked, this, &SettingsWindow::addOperator);
-    connect(ui->按钮确定修改密码, &QPushButton::clicked, this, &SettingsWindow::changeOperatorPassword);
-    connect(ui->按钮删除用户, &QPushButton::clicked, this, &SettingsWindow::deleteOperator);
+    connect(ui->按钮确定添加用户, &QPushButton::clicked, this, &OperatorSettingsPage::addOperator);
+    connect(ui->按钮确定修改密码, &QPushButton::clicked, this, &OperatorSettingsPage::changeOperatorPassword);
+    connect(ui->按钮删除用户, &QPushButton::clicked, this, &OperatorSettingsPage::deleteOperator);
 }
 
-void SettingsWindow::loadOperatorNames() {
+void OperatorSettingsPage::loadOperatorNames() {
     m_operators->reload();
 }
 
-void SettingsWindow::addOperator() {
+void OperatorSettingsPage::addOperator() {
     const QString name = ui->编辑框添加新用户->text();
     const QString password = ui->编辑框新用户密码->text();
     const QString confirmation = ui->编辑框确认新用户新密码->text();
@@ -82,7 +82,7 @@ void SettingsWindow::addOperator() {
     settingsBox(QStringLiteral("用户添加成功"));
 }
 
-void SettingsWindow::changeOperatorPassword() {
+void OperatorSettingsPage::changeOperatorPassword() {
     if (!m_operators->isPicked()) {
         settingsBox(QStringLiteral("请选择修改密码用户"));
         return;
@@ -117,7 +117,7 @@ void SettingsWindow::changeOperatorPassword() {
     ui->组合框载入用户名->setCurrentIndex(-1);
 }
 
-void SettingsWindow::deleteOperator() {
+void OperatorSettingsPage::deleteOperator() {
     if (!m_operators->isPicked()) {
         settingsBox(QStringLiteral("请选择用户名"));
         return;

@@ -1,10 +1,8 @@
 #pragma once
 // The super administrator's settings: function options and discounts,
 // operator accounts, backup and restore, the clearing of tables and the SMS
-// account. A modeless child of the back office; its pages are implemented
-// one file each.
-#include "platform/ui/catalogueeditor.h"
-
+// account. A modeless child of the back office; each page is a class of its
+// own over the controls of this window's form.
 #include <QDialog>
 
 #include <memory>
@@ -13,7 +11,11 @@ namespace Ui {
 class SettingsWindow;
 }
 
-class QCheckBox;
+class FunctionSettingsPage;
+class OperatorSettingsPage;
+class BackupSettingsPage;
+class ClearingSettingsPage;
+class SmsSettingsPage;
 
 class SettingsWindow : public QDialog {
     Q_OBJECT
@@ -23,45 +25,13 @@ public:
     explicit SettingsWindow(QWidget* parent = nullptr);
     ~SettingsWindow() override;
 
-    // Function options and discounts.
-    void loadDiscountList();
-    void addDiscount();
-    void deleteDiscount();
-    void applyFunctionOptions();
-
-    // SMS account and notice switches.
-    void updateGatewayADigest();
-    void applySmsSettings();
-
-    // Operator accounts.
-    void loadOperatorNames();
-    void addOperator();
-    void changeOperatorPassword();
-    void deleteOperator();
-
-    // Backup path, restore, exit options and the mail account.
-    void chooseBackupPath();
-    void saveExitAndMailOptions();
-    void restoreDatabase();
-
-    // Clearing of tables.
-    void selectAllTables();
-    void selectNoTables();
-    void clearStatusLines();
-    void clearSelectedTables();
-
     Ui::SettingsWindow* ui;
 
 private:
-    void setUpFunctionPage();
-    void setUpSmsPage();
-    void setUpOperatorPage();
-    void setUpClearingPage();
-    void setUpBackupPage();
-    bool replaceDatabaseWith(const QString& file);
-    void applyStartWithDesktop();
-    QList<QCheckBox*> tableBoxes() const;
-
-    std::unique_ptr<CatalogueEditor> m_discounts;
-    std::unique_ptr<CatalogueEditor> m_operators;
+    // The pages in the order of their tabs.
+    std::unique_ptr<FunctionSettingsPage> m_functions;
+    std::unique_ptr<OperatorSettingsPage> m_operators;
+    std::unique_ptr<BackupSettingsPage> m_backup;
+    std::unique_ptr<ClearingSettingsPage> m_clearing;
+    std::unique_ptr<SmsSettingsPage> m_sms;
 };

@@ -1,8 +1,8 @@
 // Page "短信平台": the SMS account the notices and the password SMS send
 // with, and the switches of the notices. It opens empty; "应用" writes the
 // page's whole state.
+#include "backoffice/settings/smspage.h"
 #include "backoffice/settings/settingsboxes.h"
-#include "backoffice/settings/settingswindow.h"
 #include "services/settingsstore.h"
 #include "services/smsgateway.h"
 #include "ui_settingswindow.h"
@@ -16,18 +16,18 @@ bool deleteSettingsFile(const Setting& s) {
 }
 } // namespace
 
-void SettingsWindow::setUpSmsPage() {
-    connect(ui->编辑框短信密码, &QLineEdit::textChanged, this, &SettingsWindow::updateGatewayADigest);
-    connect(ui->按钮应用短信设置, &QPushButton::clicked, this, &SettingsWindow::applySmsSettings);
+SmsSettingsPage::SmsSettingsPage(Ui::SettingsWindow* form) : SettingsPage(form) {
+    connect(ui->编辑框短信密码, &QLineEdit::textChanged, this, &SmsSettingsPage::updateGatewayADigest);
+    connect(ui->按钮应用短信设置, &QPushButton::clicked, this, &SmsSettingsPage::applySmsSettings);
 }
 
-void SettingsWindow::updateGatewayADigest() {
+void SmsSettingsPage::updateGatewayADigest() {
     if (ui->单选框设置高速通道->isChecked())
         ui->编辑框短信密码md5->setText(
             computeGatewayADigest(ui->编辑框短信用户名->text(), ui->编辑框短信密码->text()));
 }
 
-void SettingsWindow::applySmsSettings() {
+void SmsSettingsPage::applySmsSettings() {
     const std::vector<std::pair<QCheckBox*, Setting>> switches{
         {ui->选择框积分卡消费时, Settings::NotifyPointsCardConsumption},
         {ui->选择框消费卡消费时, Settings::NotifyStoredValueCardConsumption},

@@ -1,5 +1,6 @@
 #include "platform/ui/fixeddialog.h"
 
+#include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 
@@ -21,6 +22,11 @@ void turnOffAutoDefault(QWidget* dialog) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+}
+
+void showPlainText(QWidget* window) {
+    for (QLabel* label : window->findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
 }
 
 void setGreyed(QWidget* widget, bool greyed) {

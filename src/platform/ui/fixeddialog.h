@@ -33,5 +33,8 @@ void disconnectControls(QObject* window);
 // every number with Enter.
 void turnOffAutoDefault(QWidget* dialog);
 
+// Labels show database text as it is.
+void showPlainText(QWidget* window);
+
 // Disabled with the grey background RGB (236, 236, 236), or back to normal.
 void setGreyed(QWidget* widget, bool greyed);

@@ -1,5 +1,5 @@
 #pragma once
-// What every back-office tab with a grid shares: one description of the
+// What every tab or window with a grid of one table shares: one description of the
 // table it lists, its columns, its totals row and its labels, and the page
 // that fills, totals, prints and exports the grid from it.
 #include "platform/database.h"
@@ -51,7 +51,7 @@ struct GridPageDescription {
     QString exportFailureTitle = {};
 };
 
-// The controls of one page, found in the back office's form.
+// The controls of one page, found in its window's form.
 struct GridPageControls {
     GridControl* grid = nullptr;
     QPushButton* print = nullptr;

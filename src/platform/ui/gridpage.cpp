@@ -1,10 +1,10 @@
-#include "backoffice/pages/gridpage.h"
+#include "platform/ui/gridpage.h"
 
-#include "backoffice/backofficegrid.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/gridprint.h"
+#include "platform/ui/gridtexts.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "backoffice/backofficegrid.h"
+#include "platform/ui/gridtexts.h"
 
 #include "platform/database.h"
 #include "platform/numbertext.h"

@@ -1,4 +1,4 @@
-#include "backoffice/spreadsheetexport.h"
+#include "platform/ui/spreadsheetexport.h"
 
 #include "platform/seams.h"
 #include "platform/ui/gridcontrol.h"

@@ -1,7 +1,7 @@
 #pragma once
-// What the back office's grids share: the texts they are filled and totalled
+// What the grids of one table share: the texts they are filled and totalled
 // with, and what their exports are fixed by.
-#include "backoffice/spreadsheetexport.h"
+#include "platform/ui/spreadsheetexport.h"
 
 #include <QHash>
 #include <QString>

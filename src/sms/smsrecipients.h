@@ -1,0 +1,39 @@
+#pragma once
+// The recipients part: the contact list, its filters and the numbers box.
+// The numbers are kept as the GBK bytes they were appended as; the box only
+// shows them.
+#include "sms/smsparts.h"
+
+#include <QByteArray>
+#include <QObject>
+
+class QTreeWidgetItem;
+class QWidget;
+
+class SmsRecipients : public QObject {
+    Q_OBJECT
+public:
+    // Works on the window's form; window is the owner.
+    SmsRecipients(Ui::SmsPlatformWindow& form, QWidget* window);
+
+    // The numbers text as it is sent.
+    const QByteArray& numbers() const { return m_numbers; }
+    void setNumbers(const QByteArray& numbers);
+    void loadContactList();
+
+private:
+    void updateSelectedCount();
+    void appendNumbers(const QByteArray& more) { setNumbers(m_numbers + more); }
+    void allMembersClicked(bool ticked);
+    void birthdayMembersClicked(bool ticked);
+    void landlineMembersClicked(bool ticked);
+    void contactActivated(QTreeWidgetItem* item);
+    void addTypedNumber();
+    void importNumbers();
+    void reselect();
+    void saveNumbersClicked(bool ticked);
+    void exportContactList();
+
+    Ui::SmsPlatformWindow& ui;
+    QByteArray m_numbers;
+};
