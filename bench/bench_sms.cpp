@@ -1,5 +1,7 @@
 // The SMS platform on a full member table: opening it (the contact list
 // filled) and "全部会员" (the numbers box built from every listed row).
+// The group ends with four more openings, each with "全部会员", so that what
+// is left after close shows whether openings in a row pile up.
 #include "bench.h"
 #include "sms/smsplatformwindow.h"
 
@@ -11,13 +13,21 @@ namespace {
 
 void smsFigures(BenchRun& run) {
     run.figure(QStringLiteral("SmsPlatformWindow open"), [] { SmsPlatformWindow window; });
-    SmsPlatformWindow window;
-    window.show(); // the box lays its lines out for its real width
-    QCheckBox* all = window.ui->选择框全部会员;
-    run.figure(QStringLiteral("全部会员"), [all] {
+    const auto allMembers = [](SmsPlatformWindow& window) {
+        QCheckBox* all = window.ui->选择框全部会员;
         all->setChecked(false); // the program's own untick runs no handler
         all->click();
-    });
+    };
+    {
+        SmsPlatformWindow window;
+        window.show(); // the box lays its lines out for its real width
+        run.figure(QStringLiteral("全部会员"), [&] { allMembers(window); });
+    }
+    for (int i = 0; i < 4; ++i) {
+        SmsPlatformWindow window;
+        window.show();
+        allMembers(window);
+    }
 }
 
 } // namespace

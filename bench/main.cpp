@@ -6,6 +6,7 @@
 #include "members.h"
 
 #include "app/mainwindow.h"
+#include "platform/memoryreturn.h"
 #include "platform/seams.h"
 #include "programdir.h"
 
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QTextStream>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +70,29 @@ long residentMegabytes() {
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) / (1024 * 1024) : 0;
 }
+
+namespace {
+
+// A field of /proc/self/status in megabytes ("VmRSS", "VmHWM").
+long statusMegabytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong() / 1024;
+    return 0;
+}
+
+// Starts the peak resident memory (VmHWM) again from what is resident now.
+void resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+} // namespace
 
 bool registerBenchGroup(int rank, const char* name, BenchGroup group) {
     groups().push_back({rank, QString::fromUtf8(name), group});
@@ -128,17 +151,31 @@ int main(int argc, char** argv) {
     std::stable_sort(groups().begin(), groups().end(),
                      [](const Registered& a, const Registered& b) { return a.rank < b.rank; });
     const QString only = qEnvironmentVariable("BENCH_GROUP");
+    long peak = 0; // of the whole run, as the peak is reset per group
     for (const Registered& g : groups()) {
         if (!only.isEmpty() && g.name != only)
             continue;
-        g.group(run);
+        // Each group's windows over the front desk: the most they held at
+        // once, and what stayed resident once they had closed.
         QApplication::processEvents();
+        // From what the desk itself holds, not what an earlier group left.
+        giveFreedMemoryBack();
+        const long before = statusMegabytes("VmRSS");
+        peak = std::max(peak, statusMegabytes("VmHWM"));
+        resetPeakMemory();
+        g.group(run);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        const long groupPeak = statusMegabytes("VmHWM");
+        peak = std::max(peak, groupPeak);
+        BenchRun::print(g.name + QStringLiteral(" peak over desk"),
+                        QString::number(groupPeak - before) + QStringLiteral(" MB"));
+        BenchRun::print(g.name + QStringLiteral(" left after close"),
+                        QString::number(statusMegabytes("VmRSS") - before) + QStringLiteral(" MB"));
     }
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    BenchRun::print(QStringLiteral("peak-rss"),
-                    QString::number(usage.ru_maxrss / 1024) + QStringLiteral(" MB"));
+    peak = std::max(peak, statusMegabytes("VmHWM"));
+    BenchRun::print(QStringLiteral("peak-rss"), QString::number(peak) + QStringLiteral(" MB"));
     setMessageBoxes(nullptr);
     return 0;
 }

@@ -5,11 +5,13 @@
 
 #include "services/mnemonic.h"
 
+#include <QDate>
 #include <QHash>
 #include <QStringList>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -139,6 +141,72 @@ bool fillMemberTable(const QString& databaseFile, const QString& key, int count,
             bindText(insert, 17, QStringLiteral("2024-0%1-1%2").arg(1 + gen.uniform(9)).arg(gen.uniform(10)));
         else
             sqlite3_bind_null(insert, 17);
+        if (sqlite3_step(insert) != SQLITE_DONE) {
+            sqlite3_finalize(insert);
+            return fail("insert");
+        }
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("commit");
+    sqlite3_close_v2(db);
+    return true;
+}
+
+bool fillOperationLog(const QString& databaseFile, const QString& key, int count, int members,
+                      QString* error) {
+    sqlite3* db = nullptr;
+    const auto fail = [&](const char* what) {
+        *error = QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        return false;
+    };
+    if (sqlite3_open_v2(databaseFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return fail("open");
+    const QByteArray k = key.toUtf8();
+    sqlite3_key(db, k.constData(), int(k.size()));
+    applyCipherSettings(db);
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("begin");
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT INTO caozuojilu (操作员, 操作时间, 操作事件信息) VALUES (?, ?, ?)", -1,
+                           &insert, nullptr) != SQLITE_OK)
+        return fail("prepare");
+
+    static const char* const operators[] = {"前台服务员", "前台服务员", "前台服务员", "店长", "收银员小王"};
+    constexpr int kDays = 1096;
+    const QDate firstDay(2023, 1, 1);
+    Generator gen(20230101);
+    const int cards = std::max(1, members);
+    for (int i = 0; i < count; ++i) {
+        const QString card = QStringLiteral("86-") + QString::number(100001 + gen.uniform(cards));
+        QString event;
+        switch (gen.uniform(8)) {
+        case 0:
+            event = QStringLiteral("会员挂失：卡号：") + card + QStringLiteral("已挂失");
+            break;
+        case 1:
+            event = QStringLiteral("会员取消挂失：卡号：") + card + QStringLiteral("已取消挂失");
+            break;
+        case 2:
+            event = QStringLiteral("修改卡号密码：修改卡号：") + card + QStringLiteral("的密码");
+            break;
+        case 3:
+            event = QStringLiteral("会员充值：卡号：") + card + QStringLiteral("充值金额：") +
+                    QString::number(50 * (1 + gen.uniform(20))) + QStringLiteral("元");
+            break;
+        case 4:
+            event = QStringLiteral("会员信息修改：卡号：") + card + QStringLiteral("姓名：") + gen.name();
+            break;
+        default:
+            event = QStringLiteral("积分卡消费：卡号：") + card + QStringLiteral("消费金额：") +
+                    QString::number(1 + gen.uniform(500)) + QStringLiteral("元");
+        }
+        bindText(insert, 1, QString::fromUtf8(operators[gen.uniform(int(std::size(operators)))]));
+        const QDate day = firstDay.addDays(qint64(i) * kDays / std::max(1, count));
+        bindText(insert, 2, day.toString(QStringLiteral("yyyy-MM-dd")));
+        bindText(insert, 3, event);
         if (sqlite3_step(insert) != SQLITE_DONE) {
             sqlite3_finalize(insert);
             return fail("insert");

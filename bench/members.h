@@ -11,6 +11,13 @@ class SqlConnection;
 // card numbers "86-100001" on, all three card types. False on a failure.
 bool fillMemberTable(const QString& databaseFile, const QString& key, int count, QString* error);
 
+// Appends count rows to caozuojilu in one transaction, oldest first: the
+// events a counter logs for the bench's members, by a few operators, on
+// days spread evenly over the three years from 2023-01-01 on. False on a
+// failure.
+bool fillOperationLog(const QString& databaseFile, const QString& key, int count, int members,
+                      QString* error);
+
 // Tops xiaofeijilu up to a million records over two years of days, spread
 // over the members. False on a failure or with no members.
 bool fillConsumptionRecords(const std::shared_ptr<SqlConnection>& db);

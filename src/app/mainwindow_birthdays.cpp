@@ -1,6 +1,7 @@
 // The birthday reminder of start-up and the lunar calendar table.
 #include "app/mainwindow.h"
 
+#include "members/birthdaylistmodel.h"
 #include "members/openers.h"
 #include "platform/lunar.h"
 #include "platform/numbertext.h"
@@ -35,13 +36,12 @@ void MainWindow::runBirthdayReminder() {
                                         ui->超级按钮农历表->text()};
     });
 
-    RecordSet& rs = m_desk.记录集1;
-    const bool opened =
-        rs.open(QStringLiteral("select * from huiyuanxinxi where 生日 = ? or 生日 = ?"), RecordSet::Sql,
-                {ui->编辑框提醒公历日期->text(), ui->编辑框生日农历日期->text()});
-    const bool found = opened && rs.recordCount() > 0;
-    const bool failed = !opened || rs.failed();
-    rs.close();
+    const std::shared_ptr<SqlConnection> db = m_desk.connection();
+    const std::optional<std::vector<qint64>> keys =
+        db ? birthdayListKeys(*db, {ui->编辑框提醒公历日期->text(), ui->编辑框生日农历日期->text()})
+           : std::nullopt;
+    const bool failed = !keys;
+    const bool found = keys && !keys->empty();
     if (failed) {
         // Not knowing is not "no birthday".
         showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("数据库连接失败"), MsgIcon::Warning);

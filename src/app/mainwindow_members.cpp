@@ -5,6 +5,7 @@
 #include "members/memberstore.h"
 #include "members/openers.h"
 #include "platform/seams.h"
+#include "services/deskreads.h"
 #include "transactions/openers.h"
 #include "ui_mainwindow.h"
 
@@ -52,20 +53,12 @@ void selectFirstRow(QTableView* view) {
     view->scrollToTop();
 }
 
-// The card type of the selected member, looked up through the shared record
-// set, which stays open while the dialog that follows runs.
-// Nothing when the member could not be read (then the set is closed and
-// the failure shown).
+// The card type of the selected member as stored ("" when it is gone).
+// Nothing when the member could not be read (then the failure is shown).
 std::optional<QString> selectedMemberCardType(MainWindow& w) {
     const QString cardNumber = w.memberListText(w.selectedMemberRow(), MemberListModel::CardNumber);
-    RecordSet& rs = w.desk().记录集1;
-    const bool opened = rs.open(QStringLiteral("select * from huiyuanxinxi"));
-    if (opened)
-        rs.first();
-    const FindResult found = opened ? rs.find(cardNumber) : FindResult::State::Failed;
-    const QString type = rs.readText(QStringLiteral("卡类型"));
-    if (found.failed() || rs.failed()) {
-        rs.close();
+    QString type;
+    if (storedCardType(cardNumber, &type).failed()) {
         showMemberListFailure();
         return std::nullopt;
     }
@@ -77,12 +70,10 @@ void exchangeForSelectedMember(MainWindow& w) {
     if (!type)
         return;
     if (cardTypeFromText(*type) == CardType::Count) {
-        w.desk().记录集1.close();
         showMessage(QStringLiteral("次数卡不参与礼品兑换！"), QStringLiteral("会员兑换"));
         return;
     }
     openExchangeWindow(&w);
-    w.desk().记录集1.close();
 }
 
 void rechargeForSelectedMember(MainWindow& w) {
@@ -90,12 +81,10 @@ void rechargeForSelectedMember(MainWindow& w) {
     if (!type)
         return;
     if (cardTypeFromText(*type) == CardType::Points) {
-        w.desk().记录集1.close();
         showMessage(QStringLiteral("积分卡不需要充值！"), QStringLiteral("会员充值"));
         return;
     }
     openRechargeWindow(&w);
-    w.desk().记录集1.close();
 }
 
 void showMemberMenu(MainWindow& w, QMenu* menu, const QPoint& at) {
@@ -116,7 +105,7 @@ void MainWindow::filterByCardType(int index) {
     }
     const QString type = ui->组合框会员类型选择->itemText(index);
     // The filter lists name and card number only; the phone column stays empty.
-    const auto db = m_desk.数据库连接1.connection();
+    const auto db = m_desk.connection();
     bool failed = false;
     std::vector<qint64> keys =
         db ? memberKeys(*db, QStringLiteral("卡类型 LIKE ? ESCAPE '\\'"), {likeContains(type)}, &failed)
@@ -209,13 +198,8 @@ void MainWindow::loadCardTypeFilter() {
     QComboBox* filter = ui->组合框会员类型选择;
     filter->clear();
     filter->addItem(QStringLiteral("所有会员"));
-    const int set =
-        m_desk.外部数据库1.query(QStringLiteral("select * from kaleixing order by 卡类型 COLLATE PINYIN"));
-    if (set) {
-        for (m_desk.外部数据库1.first(set); !m_desk.外部数据库1.atEnd(set); m_desk.外部数据库1.next(set))
-            filter->addItem(m_desk.外部数据库1.readText(set, QStringLiteral("卡类型")));
-        m_desk.外部数据库1.closeSet(set);
-    }
+    if (const auto db = m_desk.handleConnection())
+        filter->addItems(cardTypeNames(*db));
     filter->setCurrentIndex(0);
 }
 

@@ -2,26 +2,108 @@
 // picked row of either list opens.
 #include "app/mainwindow.h"
 
+#include "app/memberlistmodel.h"
 #include "members/openers.h"
-#include "platform/database.h"
 #include "platform/seams.h"
 #include "platform/ui/qtseams.h"
-#include "services/memberdatabase.h"
+#include "services/deskreads.h"
 #include "transactions/openers.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QStandardItemModel>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 
 enum Page { MemberListPage = 0, TodaysConsumersPage = 2 };
 
-QStandardItemModel* todaysModel(const Ui::MainWindow* ui) {
-    return static_cast<QStandardItemModel*>(ui->超级列表框载入今日消费会员->model());
+// Today's consumers over their row keys: name, card number and card type,
+// read a block of shown rows at a time from the connection they were
+// listed on.
+class TodaysConsumersModel final : public QAbstractTableModel {
+public:
+    TodaysConsumersModel(std::function<void()> unreadable, QObject* parent)
+        : QAbstractTableModel(parent), m_unreadable(std::move(unreadable)) {}
+
+    void replaceRows(std::vector<qint64> keys, std::weak_ptr<SqlConnection> listedOn = {}) {
+        beginResetModel();
+        m_keys = std::move(keys);
+        m_db = std::move(listedOn);
+        m_block = MemberRows();
+        m_blockFirst = -1;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_keys.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : MemberRows::Columns;
+    }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= int(m_keys.size()))
+            return QVariant();
+        const int row = index.row();
+        if (m_blockFirst < 0 || row < m_blockFirst || row >= m_blockFirst + m_block.count())
+            readBlock(row - row % kBlockRows);
+        return m_block.text(row - m_blockFirst, index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override {
+        static const QStringList headers = {QStringLiteral("消费姓名"), QStringLiteral("消费卡号"),
+                                            QStringLiteral("消费卡类型")};
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+            section >= headers.size())
+            return QAbstractTableModel::headerData(section, orientation, role);
+        return headers[section];
+    }
+
+private:
+    static constexpr int kBlockRows = 64;
+
+    void readBlock(int first) const {
+        m_block = MemberRows();
+        m_blockFirst = first;
+        const int count = std::min(kBlockRows, int(m_keys.size()) - first);
+        if (readMemberRows(m_db.lock(),
+                           QStringLiteral("SELECT 姓名, 卡号, 卡类型 FROM huiyuanxinxi WHERE rowid = ?"),
+                           m_keys.data() + first, count, m_block) ||
+            m_dropping)
+            return;
+        // Blank rows of a damaged file are no consumers: the list empties
+        // and says why once the paint that is reading it is over.
+        m_dropping = true;
+        auto* self = const_cast<TodaysConsumersModel*>(this);
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                self->replaceRows({});
+                self->m_dropping = false;
+                self->m_unreadable();
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::function<void()> m_unreadable;
+    std::weak_ptr<SqlConnection> m_db;
+    std::vector<qint64> m_keys; // last added first
+    mutable MemberRows m_block;
+    mutable int m_blockFirst = -1;
+    mutable bool m_dropping = false;
+};
+
+// The list's own model (a test may have put another in its place).
+TodaysConsumersModel* todaysModel(const Ui::MainWindow* ui) {
+    for (QObject* child : ui->超级列表框载入今日消费会员->children())
+        if (auto* model = dynamic_cast<TodaysConsumersModel*>(child))
+            return model;
+    return nullptr;
+}
+
+void showDatabaseFailure() {
+    showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("数据库连接失败"), MsgIcon::Warning);
 }
 
 // A row opens its window only when it was picked with the pointer on the
@@ -66,10 +148,7 @@ void connectPickedRow(QAbstractItemView* list, const char* windowClass,
 
 void MainWindow::setUpTodaysConsumers() {
     QTableView* list = ui->超级列表框载入今日消费会员;
-    auto* model = new QStandardItemModel(0, 3, list);
-    model->setHorizontalHeaderLabels(
-        {QStringLiteral("消费姓名"), QStringLiteral("消费卡号"), QStringLiteral("消费卡类型")});
-    list->setModel(model);
+    list->setModel(new TodaysConsumersModel(&showDatabaseFailure, list));
     list->setColumnWidth(0, 70);
     list->setColumnWidth(1, 118);
     // The card type rides along for the day's details.
@@ -89,9 +168,9 @@ void MainWindow::setUpTodaysConsumers() {
             loadMemberList();
         } else if (page == TodaysConsumersPage) {
             loadTodaysConsumers();
-            ui->标签显示消费会员数量->setText(QStringLiteral("本日消费会员共计：") +
-                                              QString::number(todaysModel(ui)->rowCount()) +
-                                              QStringLiteral("名"));
+            ui->标签显示消费会员数量->setText(
+                QStringLiteral("本日消费会员共计：") +
+                QString::number(ui->超级列表框载入今日消费会员->model()->rowCount()) + QStringLiteral("名"));
         }
     });
 }
@@ -99,34 +178,18 @@ void MainWindow::setUpTodaysConsumers() {
 // The members whose last consumption or exchange was today, the last added
 // on top. The count label is left to the page change.
 void MainWindow::loadTodaysConsumers() {
-    DatabaseHandle& db = m_desk.外部数据库1;
-    if (!openMemberDatabase(db)) {
-        showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("数据库连接失败"), MsgIcon::Warning);
+    DatabaseHandle* handle = m_desk.openedHandle();
+    if (!handle) {
+        showDatabaseFailure();
         return;
     }
-    const int set =
-        db.query(QStringLiteral("select * from huiyuanxinxi where 最后一次消费时间 = ? order by rowid"),
-                 {dayValue(appClock().today())});
-    QList<QList<QStandardItem*>> rows;
-    if (set) {
-        for (db.first(set); !db.atEnd(set); db.next(set)) {
-            // Name, card number and card type: columns 5, 4 and 3 of the table.
-            rows.prepend({new QStandardItem(db.read(set, 5).toString()),
-                          new QStandardItem(db.read(set, 4).toString()),
-                          new QStandardItem(db.read(set, 3).toString())});
-        }
-    }
-    const bool failed = !set || db.failed(set);
-    db.closeSet(set);
-    if (failed) {
+    const std::shared_ptr<SqlConnection> db = handle->connection();
+    std::optional<std::vector<qint64>> keys = dayConsumerKeys(*db, appClock().today());
+    if (!keys) {
         // A list cut short by a read error is not today's list.
-        for (const QList<QStandardItem*>& row : rows)
-            qDeleteAll(row);
-        showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("数据库连接失败"), MsgIcon::Warning);
+        showDatabaseFailure();
         return;
     }
-    QStandardItemModel* model = todaysModel(ui);
-    model->removeRows(0, model->rowCount());
-    for (const QList<QStandardItem*>& row : rows)
-        model->appendRow(row);
+    if (TodaysConsumersModel* model = todaysModel(ui))
+        model->replaceRows(std::move(*keys), db);
 }

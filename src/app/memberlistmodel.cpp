@@ -1,8 +1,7 @@
 #include "app/memberlistmodel.h"
 
+#include "platform/statement.h"
 #include "services/membersearchindex.h"
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <limits>
@@ -20,16 +19,16 @@ void MemberRows::appendCell(const char* data, qsizetype size) {
     m_ends.push_back(quint32(m_text.size()));
 }
 
-void MemberRows::appendQueryRow(const SqlConnection::Row& row) {
+void MemberRows::appendQueryRow(const StatementRow& row) {
     // The bytes are copied straight from the statement: no QString per cell.
-    const int columns = sqlite3_column_count(row.stmt);
+    const int columns = row.columnCount();
     for (int c = 0; c < Columns; ++c) {
         if (c >= columns) {
             appendCell(nullptr, 0);
             continue;
         }
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(row.stmt, c));
-        appendCell(p, p ? sqlite3_column_bytes(row.stmt, c) : 0);
+        const QByteArrayView cell = row.utf8(c);
+        appendCell(cell.data(), cell.size());
     }
 }
 
@@ -89,43 +88,45 @@ void MemberListModel::clear() {
     replaceRows({});
 }
 
+bool readMemberRows(const std::shared_ptr<SqlConnection>& db, const QString& selectByKey, const qint64* keys,
+                    int count, MemberRows& rows) {
+    rows.reserve(count);
+    Statement stmt = db ? Statement(*db, selectByKey) : Statement();
+    // One read transaction for the block instead of one per lookup (each
+    // of those takes and drops the file lock and checks the file again).
+    std::optional<DbTransaction> reading;
+    if (stmt.valid())
+        reading.emplace(db);
+    bool unreadable = db && !stmt.valid();
+    for (int r = 0; r < count; ++r) {
+        if (!stmt.valid()) {
+            rows.appendEmptyRow();
+            continue;
+        }
+        stmt.bind(1, keys[r]);
+        if (stmt.step())
+            rows.appendQueryRow(stmt);
+        else
+            rows.appendEmptyRow(); // removed since the listing, or unreadable
+        unreadable = unreadable || stmt.failed();
+        stmt.reset();
+    }
+    stmt.finish();
+    if (reading)
+        reading->commit();
+    return !unreadable;
+}
+
 void MemberListModel::readBlock(int first) const {
     m_block = MemberRows();
     m_blockFirst = first;
     const int end = std::min(first + kBlockRows, int(m_keys.size()));
-    m_block.reserve(end - first);
-    const std::shared_ptr<SqlConnection> db = m_source ? m_source() : nullptr;
-    sqlite3_stmt* stmt =
-        db ? db->prepare(m_withPhone
-                             ? QStringLiteral("SELECT 姓名, 卡号, 联系方式 FROM huiyuanxinxi WHERE rowid = ?")
-                             : QStringLiteral("SELECT 姓名, 卡号 FROM huiyuanxinxi WHERE rowid = ?"),
-                         {})
-           : nullptr;
-    // One read transaction for the block instead of one per lookup (each
-    // of those takes and drops the file lock and checks the file again).
-    std::optional<DbTransaction> reading;
-    if (stmt)
-        reading.emplace(db);
-    const SqlConnection::Row row{stmt};
-    bool unreadable = db && !stmt;
-    for (int r = first; r < end; ++r) {
-        if (!stmt) {
-            m_block.appendEmptyRow();
-            continue;
-        }
-        sqlite3_bind_int64(stmt, 1, m_keys[size_t(r)]);
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW)
-            m_block.appendQueryRow(row);
-        else
-            m_block.appendEmptyRow(); // removed since the listing, or unreadable
-        unreadable = unreadable || (rc != SQLITE_ROW && rc != SQLITE_DONE);
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    if (reading)
-        reading->commit();
-    if (unreadable)
+    const bool read = readMemberRows(
+        m_source ? m_source() : nullptr,
+        m_withPhone ? QStringLiteral("SELECT 姓名, 卡号, 联系方式 FROM huiyuanxinxi WHERE rowid = ?")
+                    : QStringLiteral("SELECT 姓名, 卡号 FROM huiyuanxinxi WHERE rowid = ?"),
+        m_keys.data() + first, end - first, m_block);
+    if (!read)
         dropUnreadableRows();
 }
 

@@ -4,7 +4,7 @@
 // search, so a listing holds only the members' row keys, in stored order;
 // the texts are read through the keys for the rows that are painted or
 // read, a block of neighbouring rows at a time.
-#include "platform/database.h"
+#include "platform/statement.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>
@@ -21,7 +21,7 @@ public:
     // The first three columns of a query row (name, card number, phone),
     // taken as the bytes the database holds; a query of two columns leaves
     // the phone empty.
-    void appendQueryRow(const SqlConnection::Row& row);
+    void appendQueryRow(const StatementRow& row);
     void appendEmptyRow();
 
     int count() const { return int(m_ends.size() / Columns); }
@@ -32,6 +32,12 @@ private:
     QByteArray m_text;
     std::vector<quint32> m_ends; // end offset of each cell, row by row
 };
+
+// The rows of count keys, read with selectByKey (a query of the columns
+// by "rowid = ?") in one read transaction; a member gone since the listing
+// gives an empty row. False when a row could not be read.
+bool readMemberRows(const std::shared_ptr<SqlConnection>& db, const QString& selectByKey, const qint64* keys,
+                    int count, MemberRows& rows);
 
 // The keys of the members matching a condition on huiyuanxinxi (empty:
 // all), in stored order. A listing that could not be read gives no keys and

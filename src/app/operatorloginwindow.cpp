@@ -3,8 +3,8 @@
 #include "platform/passwordhash.h"
 #include "platform/seams.h"
 #include "platform/ui/enterkey.h"
+#include "services/deskreads.h"
 #include "services/frontdesk.h"
-#include "services/memberdatabase.h"
 #include "services/operators.h"
 #include "ui_operatorloginwindow.h"
 
@@ -30,20 +30,15 @@ bool OperatorLoginWindow::loadOperatorList() {
         m_outcome = DatabaseFailed;
         return false;
     };
-    if (!desk || !openMemberDatabase(desk->外部数据库1))
+    DatabaseHandle* handle = desk ? desk->openedHandle() : nullptr;
+    if (!handle)
         return failed();
-    DatabaseHandle& db = desk->外部数据库1;
     ui->组合框操作员选择->clear();
-    const int set = db.query(QStringLiteral("select * from yonghu order by rowid"));
-    QStringList names;
-    for (; set && !db.atEnd(set); db.next(set))
-        names << db.readText(set, QStringLiteral("用户名"));
     // An operator list that cannot be read is the failed open, not an empty list.
-    const bool readFailed = !set || db.failed(set);
-    db.closeSet(set);
-    if (readFailed)
+    const std::optional<QStringList> names = operatorNames(*handle->connection());
+    if (!names)
         return failed();
-    ui->组合框操作员选择->addItems(names);
+    ui->组合框操作员选择->addItems(*names);
     ui->组合框操作员选择->setCurrentIndex(-1);
     return true;
 }
@@ -51,9 +46,8 @@ bool OperatorLoginWindow::loadOperatorList() {
 void OperatorLoginWindow::pickOperator(int index) {
     ::FrontDesk* desk = frontDesk();
     const QString name = ui->组合框操作员选择->itemText(index);
-    m_expectedHash = desk && desk->外部数据库1.connection()
-                         ? operatorPasswordHash(*desk->外部数据库1.connection(), name)
-                         : QString();
+    const std::shared_ptr<SqlConnection> db = desk ? desk->handleConnection() : nullptr;
+    m_expectedHash = db ? operatorPasswordHash(*db, name) : QString();
     ui->编辑框密码->setFocus();
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 std::shared_ptr<SqlConnection> memberDatabase() {
     FrontDesk* desk = frontDesk();
-    return desk ? desk->数据库连接1.connection() : nullptr;
+    return desk ? desk->connection() : nullptr;
 }
 
 } // namespace

@@ -2,14 +2,14 @@
 
 #include "platform/database.h"
 #include "platform/numbertext.h"
+#include "platform/statement.h"
 #include "platform/ui/gridcontrol.h"
 #include "platform/ui/gridprint.h"
 #include "platform/ui/gridtexts.h"
 #include "platform/ui/spreadsheetexport.h"
 #include "services/frontdesk.h"
+#include "services/recordtables.h"
 #include "ui_memberhistorywindow.h"
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -23,14 +23,17 @@ struct HistoryPart {
     QString goodsColumn;
 };
 
-const HistoryPart consumptions{QStringLiteral("xiaofeijilu"), QStringLiteral("消费卡号"),
-                               QStringLiteral("消费时间"), QStringLiteral("消费商品")};
-const HistoryPart exchanges{QStringLiteral("duihuanjilu"), QStringLiteral("兑换卡号"),
-                            QStringLiteral("兑换时间"), QStringLiteral("兑换礼品")};
+HistoryPart historyPart(RecordTable::Kind kind, const QString& goodsColumn) {
+    const RecordTable& records = recordTable(kind);
+    return {records.tableName(), records.card(), records.time(), goodsColumn};
+}
+
+const HistoryPart consumptions = historyPart(RecordTable::Consumption, QStringLiteral("消费商品"));
+const HistoryPart exchanges = historyPart(RecordTable::Exchange, QStringLiteral("兑换礼品"));
 
 std::shared_ptr<SqlConnection> memberDatabase() {
     FrontDesk* desk = frontDesk();
-    return desk ? desk->数据库连接1.connection() : nullptr;
+    return desk ? desk->connection() : nullptr;
 }
 
 // Both parts' records, read by key when their rows are shown. The grid keeps
@@ -44,26 +47,23 @@ public:
         const auto db = memberDatabase();
         if (!db || columns < 3)
             return;
-        sqlite3_stmt* consumed = db->prepare(selectByKey(consumptions, m_consumedColumn), {});
-        sqlite3_stmt* exchanged = db->prepare(selectByKey(exchanges, QStringLiteral("兑换积分")), {});
+        Statement consumed(*db, selectByKey(consumptions, m_consumedColumn));
+        Statement exchanged(*db, selectByKey(exchanges, QStringLiteral("兑换积分")));
         for (size_t i = 0; i < rows.size(); ++i) {
             const qint64 key = rows[i].second;
-            sqlite3_stmt* stmt = key < 0 ? exchanged : consumed;
-            if (!stmt)
+            Statement& stmt = key < 0 ? exchanged : consumed;
+            if (!stmt.valid())
                 continue;
-            sqlite3_bind_int64(stmt, 1, key < 0 ? -key : key);
-            if (sqlite3_step(stmt) == SQLITE_ROW) {
-                const SqlConnection::Row row{stmt};
+            stmt.bind(1, key < 0 ? -key : key);
+            if (stmt.step()) {
                 GridCell* out = cells + i * size_t(columns);
-                out[0].text = m_days.text(row.text(0));
-                out[1].number = row.number(1);
+                out[0].text = m_days.text(stmt.text(0));
+                out[1].number = stmt.number(1);
                 out[1].isNumber = true;
-                out[2].text = row.text(2);
+                out[2].text = stmt.text(2);
             }
-            sqlite3_reset(stmt);
+            stmt.reset();
         }
-        sqlite3_finalize(consumed);
-        sqlite3_finalize(exchanged);
     }
 
 private:

@@ -141,7 +141,7 @@ bool AddMemberWindow::checkFields() {
         return refuse(QStringLiteral("卡号和姓名不可以重复，请重新输入"));
 
     FrontDesk* desk = frontDesk();
-    const auto db = desk ? desk->数据库连接1.connection() : nullptr;
+    const auto db = desk ? desk->connection() : nullptr;
     if (!db)
         return refuse(QStringLiteral("会员添加失败！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
     // A lookup that cannot be answered is the failed add, never a "no".

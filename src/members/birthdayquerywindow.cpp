@@ -1,7 +1,9 @@
 #include "members/birthdayquerywindow.h"
 
+#include "members/birthdaylistmodel.h"
 #include "members/memberbriefwindow.h"
 #include "platform/lunar.h"
+#include "platform/memoryreturn.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/fixeddialog.h"
@@ -9,6 +11,7 @@
 #include "services/frontdesk.h"
 #include "ui_birthdayquerywindow.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QTimer>
 
@@ -27,23 +30,9 @@ void showReadFailure() {
     showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
 }
 
-// The rows of rs into list; false, with the list emptied and the database
-// message shown, when a read fails part way.
-bool addMemberRows(QTreeWidget* list, RecordSet& rs, const QColor& colour) {
-    static const QString columns[] = {QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("生日"),
-                                      QStringLiteral("联系方式")};
-    for (rs.first(); !rs.atEnd(); rs.next()) {
-        auto* item = new QTreeWidgetItem(list);
-        for (int c = 0; c < 4; ++c) {
-            item->setText(c, rs.readText(columns[c]));
-            item->setForeground(c, colour);
-        }
-    }
-    if (!rs.failed())
-        return true;
-    list->clear();
-    showReadFailure();
-    return false;
+std::shared_ptr<SqlConnection> deskConnection() {
+    const FrontDesk* desk = frontDesk();
+    return desk ? desk->connection() : nullptr;
 }
 } // namespace
 
@@ -52,7 +41,13 @@ BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent) : QDialog(parent), ui(
     setFixedSize(size());
     turnOffAutoDefault(this);
     showPlainText(this);
-    QTreeWidget* list = ui->超级列表框会员生日;
+    // A table view: a tree view lays out an item per row, a million of them.
+    QTableView* list = ui->超级列表框会员生日;
+    m_members = new BirthdayListModel(&deskConnection, this);
+    list->setModel(m_members);
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
+    list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const int widths[] = {140, 80, 110, 132};
     for (int c = 0; c < 4; ++c)
         list->setColumnWidth(c, widths[c]);
@@ -84,7 +79,9 @@ BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent) : QDialog(parent), ui(
     connect(ui->按钮刷新生日列表, &QPushButton::clicked, this, &BirthdayQueryWindow::refreshBirthdayList);
     connect(ui->按钮查询会员, &QPushButton::clicked, this, &BirthdayQueryWindow::queryBirthdays);
     connect(ui->按钮查询会员1, &QPushButton::clicked, this, &BirthdayQueryWindow::showComingBirthdays);
-    connect(list, &QTreeWidget::currentItemChanged, this, &BirthdayQueryWindow::closeBrief);
+    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &BirthdayQueryWindow::closeBrief);
+    connect(m_members, &BirthdayListModel::readFailed, this, &showReadFailure);
     connect(m_hover, &QTimer::timeout, this, &BirthdayQueryWindow::watchBirthdayHover);
 
     ui->单选框农历查询->setChecked(true);
@@ -102,24 +99,24 @@ BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent) : QDialog(parent), ui(
 BirthdayQueryWindow::~BirthdayQueryWindow() {
     m_hover->stop();
     disconnectControls(this);
-    if (FrontDesk* desk = frontDesk())
-        desk->记录集1.close();
+    // The listing goes before the freed memory is handed back.
+    delete m_members;
     delete ui;
+    giveFreedMemoryBack();
 }
 
 void BirthdayQueryWindow::loadBirthdayList() {
     closeBrief();
-    ui->超级列表框会员生日->clear();
-    FrontDesk* desk = frontDesk();
-    if (!desk)
+    m_members->replaceRows({}, kFullListText);
+    const std::shared_ptr<SqlConnection> db = deskConnection();
+    if (!db)
         return;
-    RecordSet& rs = desk->记录集1;
-    if (!rs.open(QStringLiteral("select * from huiyuanxinxi order by rowid"))) {
+    std::optional<std::vector<qint64>> keys = birthdayListKeys(*db);
+    if (!keys) {
         showReadFailure();
         return;
     }
-    addMemberRows(ui->超级列表框会员生日, rs, kFullListText);
-    rs.close();
+    m_members->replaceRows(std::move(*keys), kFullListText);
 }
 
 void BirthdayQueryWindow::refreshBirthdayList() {
@@ -157,30 +154,22 @@ void BirthdayQueryWindow::pickSolarDay(int index) {
                                                 ui->组合框生日查询日公历->currentText());
 }
 
-bool BirthdayQueryWindow::showFoundMembers(const QString& where, const QVariantList& birthdays) {
-    FrontDesk* desk = frontDesk();
-    if (!desk)
+bool BirthdayQueryWindow::showFoundMembers(const QStringList& birthdays) {
+    const std::shared_ptr<SqlConnection> db = deskConnection();
+    if (!db)
         return false;
-    RecordSet& rs = desk->记录集1;
-    const bool opened = rs.open(QStringLiteral("select * from huiyuanxinxi where ") + where +
-                                    QStringLiteral(" order by rowid"),
-                                RecordSet::Sql, birthdays);
-    const bool found = opened && rs.recordCount() > 0;
-    if (!opened || rs.failed()) {
-        rs.close();
+    std::optional<std::vector<qint64>> keys = birthdayListKeys(*db, birthdays);
+    if (!keys) {
         showReadFailure();
         return false;
     }
-    bool shown = false;
-    if (found) {
-        closeBrief();
-        ui->超级列表框会员生日->clear();
-        shown = addMemberRows(ui->超级列表框会员生日, rs, kFoundText);
-    }
-    rs.close();
-    if (!found)
+    if (keys->empty()) {
         showMessage(kNobodyFound, kTitle, MsgIcon::Information);
-    return shown;
+        return false;
+    }
+    closeBrief();
+    m_members->replaceRows(std::move(*keys), kFoundText);
+    return true;
 }
 
 void BirthdayQueryWindow::queryBirthdays() {
@@ -195,7 +184,7 @@ void BirthdayQueryWindow::queryBirthdays() {
             showMessage(QStringLiteral("请选择完整农历日期"), kTitle, MsgIcon::Information);
             return;
         }
-        if (showFoundMembers(QStringLiteral("生日 = ?"), {ui->透明标签记录农历日期->text()}))
+        if (showFoundMembers({ui->透明标签记录农历日期->text()}))
             showBalloonTip();
         return;
     }
@@ -209,13 +198,13 @@ void BirthdayQueryWindow::queryBirthdays() {
         showMessage(QStringLiteral("请选择完整公历信息后查询！"), kSolarTitle, MsgIcon::Information);
         return;
     }
-    showFoundMembers(QStringLiteral("生日 = ?"), {ui->透明标签记录没年份公历日期->text()});
+    showFoundMembers({ui->透明标签记录没年份公历日期->text()});
 }
 
 void BirthdayQueryWindow::showComingBirthdays() {
     const FrontDesk* desk = frontDesk();
     const FrontDesk::BirthdayTexts texts = desk ? desk->birthdayTexts() : FrontDesk::BirthdayTexts{};
-    showFoundMembers(QStringLiteral("生日 = ? or 生日 = ?"), {texts.reminderSolar, texts.reminderLunar});
+    showFoundMembers({texts.reminderSolar, texts.reminderLunar});
 }
 
 void BirthdayQueryWindow::showBalloonTip() {
@@ -227,15 +216,15 @@ void BirthdayQueryWindow::showBalloonTip() {
 }
 
 void BirthdayQueryWindow::watchBirthdayHover() {
-    QTreeWidget* list = ui->超级列表框会员生日;
+    QTableView* list = ui->超级列表框会员生日;
     QWidget* under = pointer().widgetUnder();
     // The rows are painted on the list's viewport.
     const bool overList = under && (under == list || list->isAncestorOf(under));
     if (overList) {
-        const QList<QTreeWidgetItem*> selected = list->selectedItems();
+        const QModelIndexList selected = list->selectionModel()->selectedIndexes();
         if (!selected.isEmpty() && !m_brief) {
             m_brief = new MemberBriefWindow(this, list);
-            m_brief->fillMemberBrief(selected.first()->text(0));
+            m_brief->fillMemberBrief(m_members->text(selected.first().row(), BirthdayListModel::CardNumber));
             m_brief->show();
         }
         return;

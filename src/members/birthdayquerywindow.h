@@ -7,6 +7,7 @@
 
 class QLabel;
 class QTimer;
+class BirthdayListModel;
 class MemberBriefWindow;
 
 namespace Ui {
@@ -36,11 +37,13 @@ private:
     void chooseCalendar();
     void pickLunarDay(int index);
     void pickSolarDay(int index);
-    // Shows the found rows in red; false when there were none.
-    bool showFoundMembers(const QString& where, const QVariantList& birthdays);
+    // Shows the members born on one of birthdays in red; false when there
+    // were none.
+    bool showFoundMembers(const QStringList& birthdays);
     void showBalloonTip();
     void closeBrief();
 
+    BirthdayListModel* m_members = nullptr;
     QTimer* m_hover = nullptr;
     QLabel* m_balloon = nullptr;
     QPointer<MemberBriefWindow> m_brief;

@@ -1,8 +1,8 @@
 #include "members/editmemberwindow.h"
 
 #include "members/memberform.h"
+#include "members/memberreads.h"
 #include "members/memberstore.h"
-#include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/enterkey.h"
@@ -58,24 +58,12 @@ EditMemberWindow::~EditMemberWindow() = default;
 void EditMemberWindow::loadCardNumbers() {
     QComboBox* box = ui->组合框修改会员;
     box->clear();
-    FrontDesk* desk = frontDesk();
-    if (!desk || !desk->记录集1.open(QStringLiteral("select * from huiyuanxinxi"))) {
-        if (desk)
-            desk->记录集1.close();
+    const std::optional<QStringList> numbers = memberCardNumbers();
+    if (!numbers) {
         showMessage(QStringLiteral("数据库连接错误！"), kTitle, MsgIcon::Warning);
         return;
     }
-    RecordSet& rs = desk->记录集1;
-    QStringList numbers;
-    for (rs.first(); !rs.atEnd() && !rs.failed(); rs.next())
-        numbers << rs.readText(QStringLiteral("卡号"));
-    const bool readFailed = rs.failed();
-    rs.close();
-    if (readFailed) {
-        showMessage(QStringLiteral("数据库连接错误！"), kTitle, MsgIcon::Warning);
-        return;
-    }
-    box->addItems(numbers);
+    box->addItems(*numbers);
     box->setCurrentIndex(-1);
     box->setEditText(QString());
 }
@@ -125,49 +113,34 @@ void EditMemberWindow::pickMember() {
 }
 
 void EditMemberWindow::lookUpMember() {
-    FrontDesk* desk = frontDesk();
-    if (!desk)
+    if (!frontDesk())
         return;
     const QString text = ui->组合框修改会员->currentText();
     ui->编辑框修改卡号->setText(text);
-    RecordSet& rs = desk->记录集1;
-    // The card whose number is the text itself comes first; only without one
-    // does the first card whose number contains it stand in.
-    bool opened =
-        rs.open(QStringLiteral("select * from huiyuanxinxi where 卡号 = ?"), RecordSet::Sql, {text});
-    if (opened && rs.atEnd() && !rs.failed())
-        opened = rs.open(QStringLiteral("select * from huiyuanxinxi where 卡号 like ? escape '\\'"),
-                         RecordSet::Sql, {likeContains(text)});
-    if (!opened || rs.failed()) {
-        rs.close();
+    const MemberLookup read = lookUpMemberView(text);
+    if (read.result.failed()) {
+        // Fields of a row that could not be read are not the member's.
         showLookupFailure();
         return;
     }
-    if (rs.atEnd()) {
-        rs.close();
+    if (!read.result.found()) {
         clearMemberFields();
         showMessage(QStringLiteral("此卡号不存在或者尚未发行！请核对后重新输入！"), kTitle,
                     MsgIcon::Information);
         return;
     }
-    ui->编辑框ID->setText(rs.readText(QStringLiteral("ID")));
-    showInList(ui->组合框修改卡类型, rs.readText(QStringLiteral("卡类型")));
-    ui->编辑框修改姓名->setText(rs.readText(QStringLiteral("姓名")));
-    ui->编辑框助记码->setText(rs.readText(QStringLiteral("助记码")));
-    showInList(ui->组合框修改性别, rs.readText(QStringLiteral("性别")));
-    ui->编辑框修改联系电话->setText(rs.readText(QStringLiteral("联系方式")));
-    ui->编辑框当前生日->setText(rs.readText(QStringLiteral("生日")));
-    ui->编辑框修改地址->setText(rs.readText(QStringLiteral("联系地址")));
-    ui->编辑框修改备注->setText(rs.readText(QStringLiteral("备注")));
-    ui->编辑框证件号码->setText(rs.readText(QStringLiteral("证件号码")));
-    ui->日期框到期时间->setDate(rs.readDate(QStringLiteral("到期时间")).date());
-    const bool readFailed = rs.failed();
-    rs.close();
-    if (readFailed) {
-        // Fields of a row that could not be read are not the member's.
-        showLookupFailure();
-        return;
-    }
+    const MemberView& m = read.member;
+    ui->编辑框ID->setText(m.id);
+    showInList(ui->组合框修改卡类型, m.cardType);
+    ui->编辑框修改姓名->setText(m.name);
+    ui->编辑框助记码->setText(m.mnemonic);
+    showInList(ui->组合框修改性别, m.gender);
+    ui->编辑框修改联系电话->setText(m.phone);
+    ui->编辑框当前生日->setText(m.birthday);
+    ui->编辑框修改地址->setText(m.address);
+    ui->编辑框修改备注->setText(m.remark);
+    ui->编辑框证件号码->setText(m.idNumber);
+    ui->日期框到期时间->setDate(m.expiry.date());
     markLostCard();
 }
 

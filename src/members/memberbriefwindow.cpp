@@ -1,7 +1,6 @@
 #include "members/memberbriefwindow.h"
 
 #include "members/cardbalance.h"
-#include "platform/database.h"
 #include "platform/ui/fixeddialog.h"
 #include "platform/ui/placement.h"
 #include "ui_memberbriefwindow.h"
@@ -20,15 +19,13 @@ MemberBriefWindow::~MemberBriefWindow() {
 }
 
 void MemberBriefWindow::fillMemberBrief(const QString& cardNumber) {
-    RecordSet* member = openMemberCard(cardNumber);
+    const std::optional<MemberView> member = readMemberCard(cardNumber);
     if (!member)
         return;
-    RecordSet& rs = *member;
-    showCardBalance(rs, ui->标签卡类型, ui->标签积分, ui->标签金额, QStringLiteral("剩余次数："));
-    ui->标签卡号->setText(QStringLiteral("卡号：") + rs.readText(QStringLiteral("卡号")));
-    ui->标签生日->setText(QStringLiteral("生日：") + rs.readText(QStringLiteral("生日")));
-    ui->标签姓名->setText(QStringLiteral("姓名：") + rs.readText(QStringLiteral("姓名")));
-    ui->标签电话->setText(QStringLiteral("电话：") + rs.readText(QStringLiteral("联系方式")));
-    ui->标签地址->setText(QStringLiteral("地址：") + rs.readText(QStringLiteral("联系地址")));
-    rs.close();
+    showCardBalance(*member, ui->标签卡类型, ui->标签积分, ui->标签金额, QStringLiteral("剩余次数："));
+    ui->标签卡号->setText(QStringLiteral("卡号：") + member->cardNumber);
+    ui->标签生日->setText(QStringLiteral("生日：") + member->birthday);
+    ui->标签姓名->setText(QStringLiteral("姓名：") + member->name);
+    ui->标签电话->setText(QStringLiteral("电话：") + member->phone);
+    ui->标签地址->setText(QStringLiteral("地址：") + member->address);
 }

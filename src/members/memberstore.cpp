@@ -1,9 +1,11 @@
 #include "members/memberstore.h"
 
+#include "members/memberreads.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "services/frontdesk.h"
+#include "services/recordtables.h"
 
 namespace {
 
@@ -20,7 +22,31 @@ FindResult exists(SqlConnection& db, const QString& sql, const QString& value) {
 
 SqlConnection* memberDb() {
     FrontDesk* desk = frontDesk();
-    return desk ? desk->数据库连接1.connection().get() : nullptr;
+    return desk ? desk->connection().get() : nullptr;
+}
+
+// One new row of table with these columns, in this order.
+bool insertRow(SqlConnection& db, const QString& table, const QList<std::pair<QString, QVariant>>& fields) {
+    QStringList columns;
+    QVariantList values;
+    for (const auto& [column, value] : fields) {
+        columns << column;
+        values << value;
+    }
+    return db.execute(QStringLiteral("insert into ") + table + QStringLiteral(" (") +
+                          columns.join(QLatin1Char(',')) + QStringLiteral(") values (") +
+                          QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                          QLatin1Char(')'),
+                      values);
+}
+
+// The remark of the member holding the card number (the first in stored
+// order); false when there is no such member or the write failed.
+bool writeRemark(SqlConnection& db, const QString& number, const QString& remark) {
+    return db.execute(QStringLiteral("update huiyuanxinxi set 备注 = ? where rowid = (select rowid from "
+                                     "huiyuanxinxi where 卡号 = ? order by rowid limit 1)"),
+                      {remark, number}) &&
+           db.changes() == 1;
 }
 
 } // namespace
@@ -81,187 +107,152 @@ FindResult isIssuedCardNumber(const QString& number) {
 
 bool storeNewMember(const NewMember& m) {
     FrontDesk* desk = frontDesk();
-    if (!desk || !desk->数据库连接1.connection())
+    if (!desk || !desk->connection())
         return false;
     const QString event = QStringLiteral("添加") + m.type + QStringLiteral("会员：  卡号：") + m.cardNumber +
                           QStringLiteral("  姓名：") + m.name;
     return desk->runAction(event, [&] {
-        RecordSet& rs = desk->记录集1;
-        if (!rs.open(QStringLiteral("select * from huiyuanxinxi")))
-            return false;
-        rs.addNew();
-        rs.writeText(QStringLiteral("助记码"), m.mnemonic);
-        rs.writeText(QStringLiteral("卡类型"), m.type);
-        rs.writeText(QStringLiteral("卡号"), m.cardNumber);
-        rs.writeText(QStringLiteral("姓名"), m.name);
-        rs.writeText(QStringLiteral("性别"), m.gender);
-        rs.writeText(QStringLiteral("生日"), m.birthday);
-        rs.writeDate(QStringLiteral("开卡时间"), appClock().today(), RecordSet::DayOnly);
+        QList<std::pair<QString, QVariant>> fields{
+            {QStringLiteral("助记码"), m.mnemonic},
+            {QStringLiteral("卡类型"), m.type},
+            {QStringLiteral("卡号"), m.cardNumber},
+            {QStringLiteral("姓名"), m.name},
+            {QStringLiteral("性别"), m.gender},
+            {QStringLiteral("生日"), m.birthday},
+            {QStringLiteral("开卡时间"), dayValue(appClock().today())},
+        };
         if (m.hasExpiry)
-            rs.writeDate(QStringLiteral("到期时间"), QDateTime(m.expiry, QTime(0, 0)), RecordSet::FullDate);
-        rs.writeText(QStringLiteral("联系方式"), m.phone);
-        rs.writeText(QStringLiteral("联系地址"), m.address);
+            fields.append({QStringLiteral("到期时间"), dateTimeValue(QDateTime(m.expiry, QTime(0, 0)))});
+        fields.append({QStringLiteral("联系方式"), m.phone});
+        fields.append({QStringLiteral("联系地址"), m.address});
         if (m.type == kStoredValueCardText)
-            rs.writeNumber(QStringLiteral("存储金额"), parseNumber(m.balanceText));
+            fields.append({QStringLiteral("存储金额"), parseNumber(m.balanceText)});
         if (m.type == kCountCardText)
-            rs.writeNumber(QStringLiteral("次数"), parseNumber(m.countText));
-        rs.writeText(QStringLiteral("用户密码"), m.password);
-        rs.writeText(QStringLiteral("备注"), m.remark);
-        rs.writeText(QStringLiteral("证件号码"), m.idNumber);
-        const bool stored = rs.store();
-        rs.close();
-        return stored;
+            fields.append({QStringLiteral("次数"), parseNumber(m.countText)});
+        fields.append({QStringLiteral("用户密码"), m.password});
+        fields.append({QStringLiteral("备注"), m.remark});
+        fields.append({QStringLiteral("证件号码"), m.idNumber});
+        return insertRow(*desk->connection(), QStringLiteral("huiyuanxinxi"), fields);
     });
 }
 
 bool storeMemberChanges(const MemberChanges& c) {
     FrontDesk* desk = frontDesk();
-    if (!desk)
+    if (!desk || !desk->connection())
         return false;
     const QString event =
         QStringLiteral("会员信息修改： 修改了卡号：") + c.cardNumber + QStringLiteral("的会员基本信息！");
+    SqlConnection& db = *desk->connection();
     return desk->runAction(event, [&] {
-        if (c.changeExpiry) {
-            RecordSet& rs = desk->记录集1;
-            bool ok = rs.open(QStringLiteral("select * from huiyuanxinxi where ID = ?"), RecordSet::Sql,
-                              {c.rowId}) &&
-                      !rs.atEnd();
-            if (ok) {
-                rs.writeDate(QStringLiteral("到期时间"), QDateTime(c.expiry, QTime(0, 0)),
-                             RecordSet::FullDate);
-                ok = rs.store();
-            }
-            rs.close();
-            if (!ok)
-                return false;
-        }
-        return desk->数据库连接1.execute(
-                   QStringLiteral(
-                       "update huiyuanxinxi set 姓名 = ?, 助记码 = ?, 性别 = ?, 联系方式 = ?, 生日 = ?, "
-                       "联系地址 = ?, 备注 = ?, 证件号码 = ? where ID = ?"),
+        if (c.changeExpiry &&
+            !(db.execute(QStringLiteral("update huiyuanxinxi set 到期时间 = ? where ID = ?"),
+                         {dateTimeValue(QDateTime(c.expiry, QTime(0, 0))), c.rowId}) &&
+              db.changes() == 1))
+            return false;
+        return db.execute(
+                   QStringLiteral("update huiyuanxinxi set 姓名 = ?, 助记码 = ?, 性别 = ?, 联系方式 = ?, "
+                                  "生日 = ?, 联系地址 = ?, 备注 = ?, 证件号码 = ? where ID = ?"),
                    {c.name, c.mnemonic, c.gender, c.phone, c.birthday, c.address, c.remark, c.idNumber,
                     c.rowId}) &&
-               desk->数据库连接1.connection()->changes() == 1;
+               db.changes() == 1;
     });
 }
 
 bool storeCardLoss(const QString& number) {
     FrontDesk* desk = frontDesk();
-    if (!desk)
+    if (!desk || !desk->connection())
         return false;
+    SqlConnection& db = *desk->connection();
     // A card must never be listed as lost while its member still reads as usable.
     return desk->runAction(QStringLiteral("会员挂失：卡号：") + number + QStringLiteral("已挂失"), [&] {
-        RecordSet& rs = desk->记录集1;
-        bool ok = rs.open(QStringLiteral("select * from guashihuiyuan"));
-        if (ok) {
-            rs.addNew();
-            rs.writeText(QStringLiteral("挂失卡号"), number);
-            rs.writeDate(QStringLiteral("挂失时间"), appClock().now(), RecordSet::DayOnly);
-            ok = rs.store();
-        }
-        ok = ok && rs.open(QStringLiteral("select * from huiyuanxinxi")) && rs.find(number);
-        if (ok) {
-            rs.writeText(QStringLiteral("备注"), kLostCardRemark);
-            ok = rs.store();
-        }
-        rs.close();
-        return ok;
+        return insertRow(db, QStringLiteral("guashihuiyuan"),
+                         {{QStringLiteral("挂失卡号"), number},
+                          {QStringLiteral("挂失时间"), dayValue(appClock().now().date())}}) &&
+               writeRemark(db, number, kLostCardRemark);
     });
 }
 
 bool liftCardLoss(const QString& number) {
     FrontDesk* desk = frontDesk();
-    if (!desk)
+    if (!desk || !desk->connection())
         return false;
-    return desk->runAction(QStringLiteral("会员取消挂失：卡号：") + number + QStringLiteral("已取消挂失"),
-                           [&] {
-                               RecordSet& rs = desk->记录集1;
-                               bool ok = desk->数据库连接1.execute(
-                                   QStringLiteral("delete from guashihuiyuan where 挂失卡号 = ?"), {number});
-                               // A replaced card has no member under this number any more; then only
-                               // the loss row goes.
-                               ok = ok && rs.open(QStringLiteral("select * from huiyuanxinxi"));
-                               const FindResult member = ok ? rs.find(number) : FindResult::State::Failed;
-                               ok = ok && !member.failed();
-                               if (ok && member) {
-                                   rs.writeText(QStringLiteral("备注"), QString());
-                                   ok = rs.store();
-                               }
-                               rs.close();
-                               return ok;
-                           });
+    SqlConnection& db = *desk->connection();
+    return desk->runAction(
+        QStringLiteral("会员取消挂失：卡号：") + number + QStringLiteral("已取消挂失"), [&] {
+            // A replaced card has no member under this number any more; then only
+            // the loss row goes.
+            return db.execute(QStringLiteral("delete from guashihuiyuan where 挂失卡号 = ?"), {number}) &&
+                   db.execute(
+                       QStringLiteral("update huiyuanxinxi set 备注 = ? where rowid = (select rowid from "
+                                      "huiyuanxinxi where 卡号 = ? order by rowid limit 1)"),
+                       {QString(), number});
+        });
 }
 
 std::optional<QStringList> lostCardNumbers() {
-    FrontDesk* desk = frontDesk();
-    if (!desk)
+    SqlConnection* db = memberDb();
+    if (!db)
         return std::nullopt;
-    RecordSet& rs = desk->记录集1;
-    const bool opened = rs.open(QStringLiteral("select * from guashihuiyuan order by 挂失卡号"));
     QStringList numbers;
-    for (; opened && !rs.atEnd() && !rs.failed(); rs.next())
-        numbers << rs.readText(QStringLiteral("挂失卡号"));
-    const bool readFailed = !opened || rs.failed();
-    rs.close();
-    if (readFailed)
+    if (!db->forEach(QStringLiteral("select 挂失卡号 from guashihuiyuan order by 挂失卡号"), {},
+                     [&numbers](const SqlConnection::Row& r) { numbers << storedText(r.value(0)); }))
         return std::nullopt;
     return numbers;
 }
 
 bool storeCardReplacement(const QString& lost, const QString& fresh) {
     FrontDesk* desk = frontDesk();
-    if (!desk)
+    if (!desk || !desk->connection())
         return false;
     const QString event =
         QStringLiteral("会员补卡： 挂失卡号：") + lost + QStringLiteral(" 补新卡号为：") + fresh;
+    SqlConnection& db = *desk->connection();
     return desk->runAction(event, [&] {
-        Connection& db = desk->数据库连接1;
-        RecordSet& rs = desk->记录集1;
         const QVariantList params{fresh, lost};
-        bool ok =
-            db.execute(QStringLiteral("update xiaofeijilu set 消费卡号 = ? where 消费卡号 = ?"), params) &&
-            db.execute(QStringLiteral("update duihuanjilu set 兑换卡号 = ? where 兑换卡号 = ?"), params) &&
-            db.execute(QStringLiteral("update chongzhijilu set 充值卡号 = ? where 充值卡号 = ?"), params) &&
-            db.execute(QStringLiteral("update huiyuanxinxi set 卡号 = ? where 卡号 = ?"), params) &&
-            db.connection()->changes() == 1;
-        // The lost-card remark goes with the old number.
-        ok = ok && rs.open(QStringLiteral("select * from huiyuanxinxi")) && rs.find(fresh);
-        if (ok) {
-            rs.writeText(QStringLiteral("备注"), QString());
-            ok = rs.store();
+        for (const RecordTable& t : recordTables) {
+            if (!db.execute(QStringLiteral("update ") + t.tableName() + QStringLiteral(" set ") + t.card() +
+                                QStringLiteral(" = ? where ") + t.card() + QStringLiteral(" = ?"),
+                            params))
+                return false;
         }
-        rs.close();
-        return ok;
+        // The lost-card remark goes with the old number.
+        return db.execute(QStringLiteral("update huiyuanxinxi set 卡号 = ? where 卡号 = ?"), params) &&
+               db.changes() == 1 && writeRemark(db, fresh, QString());
     });
 }
 
 FindResult storedCardType(const QString& number, QString* cardType) {
-    FrontDesk* desk = frontDesk();
-    if (!desk)
+    SqlConnection* db = memberDb();
+    if (!db)
         return FindResult::State::Failed;
-    RecordSet& rs = desk->记录集1;
-    const FindResult member =
-        rs.open(QStringLiteral("select * from huiyuanxinxi")) ? rs.find(number) : FindResult::State::Failed;
-    const QString type = member ? rs.readText(QStringLiteral("卡类型")) : QString();
-    const bool readFailed = member.failed() || rs.failed();
-    rs.close();
-    if (readFailed)
+    const DbValue type = db->scalar(
+        QStringLiteral("select 卡类型 from huiyuanxinxi where 卡号 = ? order by rowid limit 1"), {number});
+    if (type.failed())
         return FindResult::State::Failed;
-    if (member && cardType)
-        *cardType = type;
-    return member;
+    if (!type.found())
+        return FindResult::State::NotFound;
+    if (cardType)
+        *cardType = storedText(type);
+    return FindResult::State::Found;
 }
 
 bool storeCardReturn(const QString& number) {
     FrontDesk* desk = frontDesk();
-    if (!desk)
+    if (!desk || !desk->connection())
         return false;
+    SqlConnection& db = *desk->connection();
     return desk->runAction(QStringLiteral("会员退卡：卡号：") + number + QStringLiteral("已退卡"), [&] {
-        DatabaseHandle& db = desk->外部数据库1;
-        return db.execute(QStringLiteral("delete from huiyuanxinxi where 卡号 = ?"), {number}) &&
-               db.connection()->changes() > 0 &&
-               db.execute(QStringLiteral("delete from xiaofeijilu where 消费卡号 = ?"), {number}) &&
-               db.execute(QStringLiteral("delete from duihuanjilu where 兑换卡号 = ?"), {number});
+        if (!(db.execute(QStringLiteral("delete from huiyuanxinxi where 卡号 = ?"), {number}) &&
+              db.changes() > 0))
+            return false;
+        for (RecordTable::Kind kind : {RecordTable::Consumption, RecordTable::Exchange}) {
+            const RecordTable& t = recordTable(kind);
+            if (!db.execute(QStringLiteral("delete from ") + t.tableName() + QStringLiteral(" where ") +
+                                t.card() + QStringLiteral(" = ?"),
+                            {number}))
+                return false;
+        }
+        return true;
     });
 }
 
@@ -294,10 +285,11 @@ bool storeCardPassword(const MemberRef& member, const QString& password) {
         return false;
     const QString event =
         QStringLiteral("修改卡号密码：修改卡号：") + member.cardNumber + QStringLiteral("的密码");
+    const std::shared_ptr<SqlConnection> db = desk->connection();
     return desk->runAction(event, [&] {
-        return desk->数据库连接1.execute(
-                   QStringLiteral("update huiyuanxinxi set 用户密码 = ? where rowid = ?"),
-                   {password, member.rowId}) &&
-               desk->数据库连接1.connection()->changes() == 1;
+        return db &&
+               db->execute(QStringLiteral("update huiyuanxinxi set 用户密码 = ? where rowid = ?"),
+                           {password, member.rowId}) &&
+               db->changes() == 1;
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A member's rules and writes: the card types, the lost-card marker, the
 // card-number lookups and the add, edit, loss, replacement and return
-// writes over the front desk's database objects. Windows ask and check; this file stores.
+// writes on the front desk's connection. Windows ask and check; this file stores.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -91,7 +91,7 @@ std::optional<QStringList> lostCardNumbers();
 bool storeCardReplacement(const QString& lost, const QString& fresh);
 
 // The card type of the member holding this number, as stored, in
-// *cardType when found; the record set is left closed.
+// *cardType when found.
 FindResult storedCardType(const QString& number, QString* cardType);
 // The member, its consumption and exchange records and the log row go
 // together or not at all.

@@ -3,8 +3,13 @@
 // range of days, and the deletes of one row, a range or everything.
 #include "platform/ui/fixeddialog.h"
 
-#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
+class OperationLogModel;
+class OperationLogStore;
 class QMenu;
 
 namespace Ui {
@@ -28,20 +33,23 @@ public:
     void refreshOperationLog();
     // The menu "删除事件" that a right click on a selected row pops up.
     QMenu* entryMenu() const { return m_menu; }
+    OperationLogModel* model() const { return m_model; }
 
     Ui::OperationLogWindow* ui;
 
 private:
-    // Lists the log rows that meet where (empty: all); the number listed,
-    // or -1 when the query failed.
-    int listRows(const QString& where, const QVariantList& params);
-    // The rows of the two date boxes' days, both included.
-    QString rangeCondition() const;
-    QVariantList rangeParams() const;
+    // Lists the rows of keys (none when the read failed); the number
+    // listed, or -1 when the read failed.
+    int listRows(std::optional<std::vector<qint64>> keys);
+    // The selected row; -1 when none is.
+    int selectedRow() const;
+    // The right click: the menu over a selected row, nothing without one.
+    void requestEntryMenu(const QPoint& at);
     // A delete through the shared connection, then the whole log again.
     // false when it failed (after its message).
-    bool runDelete(const QString& sql, const QVariantList& params, const QString& success);
+    bool runDelete(const std::function<bool(OperationLogStore&)>& remove, const QString& success);
     void showIdleLabels();
 
     QMenu* m_menu = nullptr;
+    OperationLogModel* m_model = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "members/passwordrecoverywindow.h"
 
+#include "members/memberreads.h"
 #include "members/memberstore.h"
 #include "platform/database.h"
 #include "platform/seams.h"
@@ -19,23 +20,6 @@ void refuseChange(const QString& text) {
     showMessage(text, kChangeTitle, MsgIcon::Warning);
 }
 
-struct CardHolder {
-    QString password;
-    QString phone;
-};
-
-// The member of exactly this card number (the column ignores letter case).
-// failed is set when the member cannot be read.
-std::optional<CardHolder> cardHolder(SqlConnection& db, const QString& cardNumber, bool& failed) {
-    std::optional<CardHolder> holder;
-    failed = !db.forEach(
-        QStringLiteral("select 卡号, 用户密码, 联系方式 from huiyuanxinxi where 卡号 = ? order by rowid"),
-        {cardNumber}, [&](const SqlConnection::Row& r) {
-            if (!holder && r.text(0) == cardNumber)
-                holder = CardHolder{r.text(1), r.text(2)};
-        });
-    return holder;
-}
 } // namespace
 
 PasswordRecoveryWindow::PasswordRecoveryWindow(QWidget* parent)

@@ -1,8 +1,10 @@
 #include "members/reportlosswindow.h"
 
+#include "members/cardlistmodel.h"
+#include "members/memberreads.h"
 #include "members/memberstore.h"
 #include "platform/database.h"
-#include "platform/numbertext.h"
+#include "platform/memoryreturn.h"
 #include "platform/seams.h"
 #include "services/frontdesk.h"
 #include "ui_reportlosswindow.h"
@@ -19,6 +21,9 @@ ReportLossWindow::ReportLossWindow(QWidget* parent) : FixedDialog(parent), ui(ne
     setUpForm(ui);
     turnOffAutoDefault(this);
     ui->编辑框会员挂失->setHint(QStringLiteral("请输入挂失卡号..."));
+    m_lost = new CardListModel(lostCardListShape(), this);
+    ui->超级列表框会员挂失->setModel(m_lost);
+    connect(m_lost, &CardListModel::readFailed, this, &ReportLossWindow::showReadFailure);
     ui->超级列表框会员挂失->setColumnWidth(0, 200);
     ui->超级列表框会员挂失->setColumnWidth(1, 172);
     ui->超级列表框会员挂失->header()->setStretchLastSection(true);
@@ -29,45 +34,35 @@ ReportLossWindow::ReportLossWindow(QWidget* parent) : FixedDialog(parent), ui(ne
 
     connect(ui->按钮确定挂失, &QPushButton::clicked, this, &ReportLossWindow::reportCardLost);
     connect(ui->按钮取消挂失, &QPushButton::clicked, this, &ReportLossWindow::reject);
-    ui->超级列表框会员挂失->setRecordMenu(m_menu, {}, QStringLiteral("请选择挂失会员！"), kCancelTitle,
-                                          MsgIcon::Warning);
+    connect(ui->超级列表框会员挂失, &QWidget::customContextMenuRequested, this,
+            &ReportLossWindow::showLossRecordMenu);
 
-    FrontDesk* desk = frontDesk();
-    if (!desk || !desk->记录集1.open(QStringLiteral("select * from guashihuiyuan")) || desk->记录集1.failed())
-        showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
-    if (desk)
-        desk->记录集1.close();
+    if (!frontDesk() || !lostCardsReadable())
+        showReadFailure();
     loadLostCards();
 }
 
+// The list may have held every card.
 ReportLossWindow::~ReportLossWindow() {
-    if (FrontDesk* desk = frontDesk())
-        desk->记录集1.close();
+    ui->超级列表框会员挂失->setModel(nullptr);
+    delete m_lost;
+    m_lost = nullptr;
+    giveFreedMemoryBack();
+}
+
+void ReportLossWindow::showReadFailure() {
+    showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
 }
 
 void ReportLossWindow::loadLostCards() {
-    ui->超级列表框会员挂失->clear();
-    FrontDesk* desk = frontDesk();
-    if (!desk)
+    m_lost->clear();
+    if (!frontDesk())
         return;
-    RecordSet& rs = desk->记录集1;
-    bool ok = rs.open(QStringLiteral("select * from guashihuiyuan order by rowid"));
-    for (; ok && !rs.atEnd(); rs.next()) {
-        const QString number = rs.readText(QStringLiteral("挂失卡号"));
-        const QString day = dateText(rs.readDate(QStringLiteral("挂失时间")).date());
-        if (rs.failed())
-            break;
-        auto* item = new QTreeWidgetItem(ui->超级列表框会员挂失);
-        item->setText(0, number);
-        item->setText(1, day);
-    }
-    const int count = ok ? rs.recordCount() : 0;
-    ok = ok && !rs.failed();
-    rs.close();
-    if (!ok) {
-        // A list that could not be read shows no rows, never blank ones.
-        ui->超级列表框会员挂失->clear();
-        showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
+    std::optional<std::vector<qint64>> keys = lostCardKeys();
+    const int count = keys ? int(keys->size()) : 0;
+    // A list that could not be read shows no rows, never blank ones.
+    if (!keys || !m_lost->replaceRows(std::move(*keys))) {
+        showReadFailure();
         return;
     }
     ui->状态条会员挂失->showMessage(QStringLiteral("当前挂失会员共有：") + QString::number(count) +
@@ -111,14 +106,15 @@ void ReportLossWindow::reportCardLost() {
 }
 
 void ReportLossWindow::showLossRecordMenu(const QPoint& pos) {
-    ui->超级列表框会员挂失->requestRecordMenu(pos);
+    offerRowMenu(ui->超级列表框会员挂失, m_menu, pos,
+                 [] { showMessage(QStringLiteral("请选择挂失会员！"), kCancelTitle, MsgIcon::Warning); });
 }
 
 void ReportLossWindow::cancelCardLoss() {
-    const QList<QTreeWidgetItem*> selected = ui->超级列表框会员挂失->selectedItems();
-    if (!frontDesk() || selected.isEmpty())
+    const int row = selectedListRow(ui->超级列表框会员挂失);
+    if (!frontDesk() || row < 0)
         return;
-    const QString number = selected.first()->text(0);
+    const QString number = m_lost->text(row, 0);
     if (showMessage(QStringLiteral("您确定解除卡号：") + number + QStringLiteral("挂失状态吗"), kCancelTitle,
                     MsgIcon::Question, MsgButton::Ok | MsgButton::Cancel) != MsgButton::Ok)
         return;

@@ -2,6 +2,7 @@
 // Blocks a card number as lost, lists the lost numbers and lifts a report.
 #include "platform/ui/fixeddialog.h"
 
+class CardListModel;
 class QMenu;
 class QPoint;
 
@@ -25,5 +26,8 @@ public:
     Ui::ReportLossWindow* ui;
 
 private:
+    void showReadFailure();
+
+    CardListModel* m_lost = nullptr;
     QMenu* m_menu = nullptr;
 };

@@ -1,7 +1,10 @@
 #include "members/returncardwindow.h"
 
+#include "members/cardlistmodel.h"
+#include "members/memberreads.h"
 #include "members/memberstore.h"
 #include "platform/database.h"
+#include "platform/memoryreturn.h"
 #include "platform/seams.h"
 #include "platform/ui/enterkey.h"
 #include "services/frontdesk.h"
@@ -18,6 +21,9 @@ const QString kHint = QStringLiteral("请输入卡号或者拼音首字母...");
 ReturnCardWindow::ReturnCardWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ReturnCardWindow) {
     setUpForm(ui);
     turnOffAutoDefault(this);
+    m_members = new CardListModel(memberCardListShape(), this);
+    ui->超级列表框会员退卡->setModel(m_members);
+    connect(m_members, &CardListModel::readFailed, this, &ReturnCardWindow::showReadFailure);
     ui->超级列表框会员退卡->setColumnWidth(0, 200);
     ui->超级列表框会员退卡->setColumnWidth(1, 172);
     ui->超级列表框会员退卡->header()->setStretchLastSection(true);
@@ -34,14 +40,20 @@ ReturnCardWindow::ReturnCardWindow(QWidget* parent) : FixedDialog(parent), ui(ne
     connect(ui->编辑框退卡卡号, &QLineEdit::textChanged, this, &ReturnCardWindow::searchReturnCandidates);
     connect(ui->按钮退卡刷新, &QPushButton::clicked, this, &ReturnCardWindow::loadPointsCardMembers);
     connect(ui->按钮取消退卡, &QPushButton::clicked, this, &ReturnCardWindow::reject);
-    ui->超级列表框会员退卡->setRecordMenu(m_menu, {}, QStringLiteral("请选择退卡会员！"), kTitle,
-                                          MsgIcon::Information);
+    connect(ui->超级列表框会员退卡, &QWidget::customContextMenuRequested, this,
+            &ReturnCardWindow::showReturnRecordMenu);
 
     ui->选择框刷卡查询->setChecked(true);
     loadPointsCardMembers();
 }
 
-ReturnCardWindow::~ReturnCardWindow() = default;
+// The list may have held every member.
+ReturnCardWindow::~ReturnCardWindow() {
+    ui->超级列表框会员退卡->setModel(nullptr);
+    delete m_members;
+    m_members = nullptr;
+    giveFreedMemoryBack();
+}
 
 void ReturnCardWindow::done(int result) {
     QDialog::done(result);
@@ -49,45 +61,32 @@ void ReturnCardWindow::done(int result) {
         desk->reloadMemberList();
 }
 
-bool ReturnCardWindow::listMembers(RecordSet& rs) {
-    ui->超级列表框会员退卡->clear();
-    for (rs.first(); !rs.atEnd(); rs.next()) {
-        const QString number = rs.readText(QStringLiteral("卡号"));
-        const QString name = rs.readText(QStringLiteral("姓名"));
-        if (rs.failed())
-            break;
-        auto* item = new QTreeWidgetItem(ui->超级列表框会员退卡);
-        item->setText(0, number);
-        item->setText(1, name);
-    }
-    if (!rs.failed())
+void ReturnCardWindow::showReadFailure() {
+    showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
+}
+
+bool ReturnCardWindow::listMembers(std::vector<qint64> keys) {
+    if (m_members->replaceRows(std::move(keys)))
         return true;
     // Rows that could not be read are no members.
-    ui->超级列表框会员退卡->clear();
-    showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
+    showReadFailure();
     return false;
 }
 
 void ReturnCardWindow::loadPointsCardMembers() {
-    ui->超级列表框会员退卡->clear();
-    FrontDesk* desk = frontDesk();
-    if (!desk)
+    m_members->clear();
+    if (!frontDesk())
         return;
-    RecordSet& rs = desk->记录集1;
-    if (!rs.open(QStringLiteral("select * from huiyuanxinxi where 卡类型 = ?"), RecordSet::Sql,
-                 {cardTypeText(CardType::Points)})) {
-        showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
+    std::optional<std::vector<qint64>> keys = pointsCardMemberKeys();
+    if (!keys) {
+        showReadFailure();
         return;
     }
-    const int members = rs.recordCount();
-    if (!listMembers(rs)) {
-        rs.close();
+    const QString count = QString::number(keys->size());
+    if (!listMembers(std::move(*keys)))
         return;
-    }
-    const QString count = QString::number(members);
     ui->状态条会员退卡->showMessage(QStringLiteral("当前共有积分卡会员：") + count + QStringLiteral("名"));
     ui->标签会员数量->setText(count);
-    rs.close();
 }
 
 void ReturnCardWindow::searchReturnCandidates() {
@@ -101,48 +100,36 @@ void ReturnCardWindow::searchReturnCandidates() {
         ui->编辑框退卡卡号->setEnabled(false);
         return;
     }
-    FrontDesk* desk = frontDesk();
-    if (!desk)
+    if (!frontDesk())
         return;
-    RecordSet& rs = desk->记录集1;
     const QString text = ui->编辑框退卡卡号->text();
-    const QString column =
-        ui->选择框刷卡查询->isChecked() ? QStringLiteral("卡号") : QStringLiteral("助记码");
     // An empty text lists everyone, a member without a mnemonic included.
-    const bool opened = text.isEmpty() ? rs.open(QStringLiteral("select * from huiyuanxinxi"))
-                                       : rs.open(QStringLiteral("select * from huiyuanxinxi where ") +
-                                                     column + QStringLiteral(" like ? escape '\\'"),
-                                                 RecordSet::Sql, {likeContains(text)});
-    if (!opened || rs.failed()) {
-        rs.close();
-        showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
+    std::optional<std::vector<qint64>> keys = memberKeysContaining(ui->选择框刷卡查询->isChecked(), text);
+    if (!keys) {
+        showReadFailure();
         return;
     }
-    if (!rs.atEnd()) {
-        const bool listed = listMembers(rs);
-        rs.close();
-        if (listed)
-            ui->超级列表框会员退卡->setCurrentItem(ui->超级列表框会员退卡->topLevelItem(0));
+    if (!keys->empty()) {
+        if (listMembers(std::move(*keys)))
+            ui->超级列表框会员退卡->setCurrentIndex(m_members->index(0, 0));
         return;
     }
-    rs.close();
     if (text != kHint)
         showMessage(QStringLiteral("没有查找到您的数据！请核对后重新查询！"), kTitle, MsgIcon::Information);
 }
 
 void ReturnCardWindow::showReturnRecordMenu(const QPoint& pos) {
-    ui->超级列表框会员退卡->requestRecordMenu(pos);
+    offerRowMenu(ui->超级列表框会员退卡, m_menu, pos,
+                 [] { showMessage(QStringLiteral("请选择退卡会员！"), kTitle, MsgIcon::Information); });
 }
 
 void ReturnCardWindow::returnCard() {
-    FrontDesk* desk = frontDesk();
-    const QList<QTreeWidgetItem*> selected = ui->超级列表框会员退卡->selectedItems();
-    if (!desk || selected.isEmpty()) {
+    const int row = selectedListRow(ui->超级列表框会员退卡);
+    if (!frontDesk() || row < 0) {
         showMessage(QStringLiteral("请选择退卡会员！"), kTitle, MsgIcon::Information);
         return;
     }
-    QTreeWidgetItem* row = selected.first();
-    const QString number = row->text(0);
+    const QString number = m_members->text(row, 0);
     const auto failed = [&number] {
         showMessage(QStringLiteral("卡号：") + number + QStringLiteral("退卡失败！"), kTitle,
                     MsgIcon::Information);
@@ -181,5 +168,5 @@ void ReturnCardWindow::returnCard() {
     }
     showMessage(QStringLiteral("卡号：") + number + QStringLiteral("已成功退卡！"), kTitle,
                 MsgIcon::Information);
-    delete row;
+    m_members->removeListedRow(row);
 }

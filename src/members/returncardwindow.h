@@ -2,9 +2,11 @@
 // Takes back a points card: the member and its records are deleted for good.
 #include "platform/ui/fixeddialog.h"
 
+#include <vector>
+
+class CardListModel;
 class QMenu;
 class QPoint;
-class RecordSet;
 
 namespace Ui {
 class ReturnCardWindow;
@@ -29,8 +31,10 @@ public:
     Ui::ReturnCardWindow* ui;
 
 private:
-    // False (the list emptied, the failure shown) when the set could not be read.
-    bool listMembers(RecordSet& rs);
+    // False (the list emptied, the failure shown) when the rows could not be read.
+    bool listMembers(std::vector<qint64> keys);
+    void showReadFailure();
 
+    CardListModel* m_members = nullptr;
     QMenu* m_menu = nullptr;
 };

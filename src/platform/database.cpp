@@ -2,6 +2,7 @@
 #include "platform/database.h"
 
 #include "platform/numbertext.h"
+#include "platform/storeddate.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -223,13 +224,8 @@ QVariant dateTimeValue(const QDateTime& when) {
 QDateTime readStoredDate(const QVariant& value) {
     if (value.isNull() || !value.isValid())
         return zeroDateTime();
-    const QString text = value.toString().trimmed();
-    QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid()) {
-        const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-        dt = d.isValid() ? QDateTime(d, QTime(0, 0)) : zeroDateTime();
-    }
-    return dt;
+    const StoredDate stored = parseStoredDate(value.toString());
+    return stored.day.isValid() ? QDateTime(stored.day, stored.time) : zeroDateTime();
 }
 
 QString likeContains(const QString& text) {
@@ -712,6 +708,101 @@ void Connection::disconnect() {
 
 // ---- record set ----------------------------------------------------------
 
+namespace {
+
+// The few statements a record set steps its rows with ("the row after this
+// key", "the row of this key"), prepared once per connection and reset for
+// each use: a walk of a big table would otherwise prepare two per row.
+// Attached to the connection, so they are finalized before it closes.
+class RowStatements {
+public:
+    explicit RowStatements(SqlConnection& db) : m_db(db.handle()) {}
+    ~RowStatements() {
+        for (const Entry& e : m_entries)
+            sqlite3_finalize(e.stmt);
+    }
+    RowStatements(const RowStatements&) = delete;
+    RowStatements& operator=(const RowStatements&) = delete;
+
+    // The statement of sql, bound to params; null when it cannot be
+    // prepared. Each use counts as a statement run for the fault seam.
+    sqlite3_stmt* take(const QString& sql, const QVariantList& params) {
+        if (faultHere()) {
+            qWarning("SQL statement failed by the fault seam");
+            return nullptr;
+        }
+        sqlite3_stmt* stmt = find(sql);
+        if (!stmt) {
+            const QByteArray u = sql.toUtf8();
+            if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &stmt, nullptr) != SQLITE_OK) {
+                qWarning("SQL prepare failed: %s", sqlite3_errmsg(m_db));
+                sqlite3_finalize(stmt);
+                return nullptr;
+            }
+            // The conditions of a run's sets are few; a stale one gives way.
+            if (m_entries.size() >= kKept) {
+                sqlite3_finalize(m_entries.front().stmt);
+                m_entries.erase(m_entries.begin());
+            }
+            m_entries.push_back({sql, stmt});
+        }
+        sqlite3_clear_bindings(stmt);
+        bindParams(stmt, params);
+        return stmt;
+    }
+
+private:
+    static constexpr size_t kKept = 32;
+    struct Entry {
+        QString sql;
+        sqlite3_stmt* stmt;
+    };
+    sqlite3_stmt* find(const QString& sql) const {
+        for (const Entry& e : m_entries)
+            if (e.sql == sql)
+                return e.stmt;
+        return nullptr;
+    }
+    sqlite3* m_db;
+    std::vector<Entry> m_entries;
+};
+
+// Resets a kept statement once its use is over: a statement left stepped
+// would hold a read of the file open.
+struct KeptUse {
+    sqlite3_stmt* stmt;
+    ~KeptUse() {
+        if (stmt)
+            sqlite3_reset(stmt);
+    }
+};
+
+// As SqlConnection::scalar, through a kept statement.
+DbValue keptScalar(SqlConnection& db, const QString& sql, const QVariantList& params) {
+    const KeptUse use{db.attached<RowStatements>().take(sql, params)};
+    if (!use.stmt)
+        return DbValue(DbValue::State::Failed);
+    const int rc = sqlite3_step(use.stmt);
+    if (rc == SQLITE_ROW)
+        return DbValue(DbValue::State::Row, columnValue(use.stmt, 0));
+    return DbValue(rc == SQLITE_DONE ? DbValue::State::NoRow : DbValue::State::Failed);
+}
+
+// As SqlConnection::forEach, through a kept statement.
+bool keptForEach(SqlConnection& db, const QString& sql, const QVariantList& params,
+                 const std::function<void(const SqlConnection::Row&)>& row) {
+    const KeptUse use{db.attached<RowStatements>().take(sql, params)};
+    if (!use.stmt)
+        return false;
+    int rc;
+    const SqlConnection::Row r{use.stmt};
+    while ((rc = sqlite3_step(use.stmt)) == SQLITE_ROW)
+        row(r);
+    return rc == SQLITE_DONE;
+}
+
+} // namespace
+
 RecordSet::~RecordSet() {
     close();
 }
@@ -858,9 +949,10 @@ void RecordSet::first() {
         moveTo(m_pos < 0 ? -1 : m_rowIds[0]);
         return;
     }
-    const DbValue id = m_conn->scalar(QStringLiteral("SELECT rowid FROM ") + m_table + where({}) +
-                                          QStringLiteral(" ORDER BY rowid LIMIT 1"),
-                                      m_params);
+    const DbValue id = keptScalar(*m_conn,
+                                  QStringLiteral("SELECT rowid FROM ") + m_table + where({}) +
+                                      QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                                  m_params);
     noteRead(!id.failed());
     moveTo(id.found() ? id.toLongLong() : -1);
 }
@@ -883,9 +975,10 @@ void RecordSet::next() {
     QVariantList params = m_params;
     params << m_rowId;
     const DbValue id =
-        m_conn->scalar(QStringLiteral("SELECT rowid FROM ") + m_table + where(QStringLiteral("rowid > ?")) +
-                           QStringLiteral(" ORDER BY rowid LIMIT 1"),
-                       params);
+        keptScalar(*m_conn,
+                   QStringLiteral("SELECT rowid FROM ") + m_table + where(QStringLiteral("rowid > ?")) +
+                       QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                   params);
     noteRead(!id.failed());
     moveTo(id.found() ? id.toLongLong() : -1);
 }
@@ -916,10 +1009,11 @@ FindResult RecordSet::find(const QString& column, const QString& value) {
     if (m_keyset) {
         QVariantList params = m_params;
         params << m_rowId << value;
-        const DbValue id = m_conn->scalar(QStringLiteral("SELECT rowid FROM ") + m_table +
-                                              where(QStringLiteral("rowid >= ? AND ") + cond) +
-                                              QStringLiteral(" ORDER BY rowid LIMIT 1"),
-                                          params);
+        const DbValue id = keptScalar(*m_conn,
+                                      QStringLiteral("SELECT rowid FROM ") + m_table +
+                                          where(QStringLiteral("rowid >= ? AND ") + cond) +
+                                          QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                                      params);
         moveTo(id.found() ? id.toLongLong() : -1);
         if (!noteRead(!id.failed()))
             return State::Failed;
@@ -962,13 +1056,13 @@ void RecordSet::loadCurrent() const {
     }
     m_names.clear();
     const bool read =
-        m_conn->forEach(QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE rowid = ?"),
-                        {m_rowId}, [this](const SqlConnection::Row& r) {
-                            for (int i = 0; i < r.columnCount(); ++i) {
-                                m_names << r.columnName(i);
-                                m_values << r.value(i);
-                            }
-                        });
+        keptForEach(*m_conn, QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE rowid = ?"),
+                    {m_rowId}, [this](const SqlConnection::Row& r) {
+                        for (int i = 0; i < r.columnCount(); ++i) {
+                            m_names << r.columnName(i);
+                            m_values << r.value(i);
+                        }
+                    });
     if (!noteRead(read)) {
         // Half a row is no row.
         m_names.clear();

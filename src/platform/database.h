@@ -265,7 +265,8 @@ private:
 // Record set bound to a Connection. Opened on "SELECT * FROM table [WHERE ...]
 // [ORDER BY ...]" (kind 1) or on a table name (kind 2); such a set can be
 // written. Any other query gives a read-only set. The set keeps only row keys
-// between calls, never an open statement.
+// between calls, never a stepped statement; the statements it steps rows
+// with are prepared once per connection and kept there, reset.
 class RecordSet {
 public:
     enum Kind { Sql = 1, Table = 2 };

@@ -34,6 +34,26 @@ void FrontDesk::closeDatabaseObjects() {
     记录集1.close();
 }
 
+DatabaseHandle* FrontDesk::openedHandle() {
+    return openMemberDatabase(外部数据库1) ? &外部数据库1 : nullptr;
+}
+
+bool FrontDesk::connectDatabase() {
+    if (!connectMemberDatabase(数据库连接1))
+        return false;
+    记录集1.bind(&数据库连接1);
+    return true;
+}
+
+bool FrontDesk::releaseDatabase() {
+    const std::weak_ptr<SqlConnection> connected = connection();
+    const std::weak_ptr<SqlConnection> handled = handleConnection();
+    记录集1.close();
+    外部数据库1.close();
+    数据库连接1.disconnect();
+    return connected.expired() && handled.expired();
+}
+
 void FrontDesk::setCurrentOperator(const QString& name) {
     if (m_operator == name)
         return;

@@ -28,6 +28,18 @@ public:
     bool openDatabaseObjects();
     void closeDatabaseObjects();
     std::shared_ptr<SqlConnection> connection() const { return 数据库连接1.connection(); }
+    // The handle's connection as it is (null while the handle is closed).
+    std::shared_ptr<SqlConnection> handleConnection() const { return 外部数据库1.connection(); }
+    // The handle, opened again if it was closed; null when the database
+    // does not open.
+    DatabaseHandle* openedHandle();
+    // Joins the connection to the database (an open one stays as it is) and
+    // binds the record set to it; false when it does not connect.
+    bool connectDatabase();
+    // Lets the database file go, for a restore: the record set, the handle
+    // and the connection close. False when something still holds the file
+    // open through them.
+    bool releaseDatabase();
 
     QString currentOperator() const { return m_operator; }
     void setCurrentOperator(const QString& name);

@@ -1,6 +1,7 @@
 #include "services/memberdatabase.h"
 
 #include "services/installation.h"
+#include "services/recordtables.h"
 
 namespace {
 
@@ -9,11 +10,21 @@ namespace {
 // as an empty shop.
 bool holdsMemberTables(SqlConnection& db) {
     static const QVariantList tables = {
-        QStringLiteral("huiyuanxinxi"),     QStringLiteral("guashihuiyuan"), QStringLiteral("xiaofeijilu"),
-        QStringLiteral("duihuanjilu"),      QStringLiteral("chongzhijilu"),  QStringLiteral("caozuojilu"),
-        QStringLiteral("yonghu"),           QStringLiteral("shangpinjilu"),  QStringLiteral("lipinjilu"),
-        QStringLiteral("zhekou"),           QStringLiteral("kaleixing"),     QStringLiteral("duanxinmoban"),
-        QStringLiteral("gonghuoshangjilu"), QStringLiteral("jinhuojilu"),    QStringLiteral("tuihuojilu"),
+        QStringLiteral("huiyuanxinxi"),
+        QStringLiteral("guashihuiyuan"),
+        recordTable(RecordTable::Consumption).tableName(),
+        recordTable(RecordTable::Exchange).tableName(),
+        recordTable(RecordTable::Recharge).tableName(),
+        QStringLiteral("caozuojilu"),
+        QStringLiteral("yonghu"),
+        QStringLiteral("shangpinjilu"),
+        QStringLiteral("lipinjilu"),
+        QStringLiteral("zhekou"),
+        QStringLiteral("kaleixing"),
+        QStringLiteral("duanxinmoban"),
+        QStringLiteral("gonghuoshangjilu"),
+        QStringLiteral("jinhuojilu"),
+        QStringLiteral("tuihuojilu"),
     };
     QStringList marks;
     for (qsizetype i = 0; i < tables.size(); ++i)

@@ -1,6 +1,6 @@
 #include "services/membersearchindex.h"
 
-#include <sqlite3.h>
+#include "platform/statement.h"
 
 #include <algorithm>
 #include <array>
@@ -204,7 +204,7 @@ bool MemberSearchIndex::refresh() {
     const DbValue version = m_db.scalar(QStringLiteral("PRAGMA data_version"));
     if (!version.found())
         return false;
-    const bool settled = sqlite3_get_autocommit(m_db.handle()) != 0;
+    const bool settled = !transactionOpen(m_db);
     // Another connection's commit is not reported row by row: it changes
     // the file's data version.
     if (!m_built || m_tooManyChanges || (m_unsettled && settled) || version.toLongLong() != m_dataVersion)
@@ -242,19 +242,12 @@ namespace {
 // pages it lets go goes back to the system.
 class ScanCache {
 public:
-    explicit ScanCache(sqlite3* db) : m_db(db) {
-        sqlite3_exec(
-            db, "PRAGMA cache_size",
-            [](void* size, int, char** values, char**) {
-                *static_cast<qint64*>(size) = values[0] ? std::atoll(values[0]) : 0;
-                return 0;
-            },
-            &m_size, nullptr);
-        sqlite3_exec(db, "PRAGMA cache_size = -1024", nullptr, nullptr, nullptr);
+    explicit ScanCache(SqlConnection& db) : m_db(db) {
+        m_size = runPragma(db, "PRAGMA cache_size");
+        runPragma(db, "PRAGMA cache_size = -1024");
     }
     ~ScanCache() {
-        const QByteArray restore = "PRAGMA cache_size = " + QByteArray::number(m_size);
-        sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
+        runPragma(m_db, "PRAGMA cache_size = " + QByteArray::number(m_size));
 #ifdef __GLIBC__
         malloc_trim(0);
 #endif
@@ -263,35 +256,33 @@ public:
     ScanCache& operator=(const ScanCache&) = delete;
 
 private:
-    sqlite3* m_db;
+    SqlConnection& m_db;
     qint64 m_size = 0;
 };
 
 } // namespace
 
 bool MemberSearchIndex::rebuild(qint64 dataVersion) {
-    const ScanCache cache(m_db.handle());
-    sqlite3_stmt* stmt = m_db.prepare(QStringLiteral("SELECT rowid, 姓名, 卡号, 联系方式, 助记码 FROM "
-                                                     "huiyuanxinxi ORDER BY rowid"),
-                                      {});
-    if (!stmt)
+    const ScanCache cache(m_db);
+    Statement stmt(m_db, QStringLiteral("SELECT rowid, 姓名, 卡号, 联系方式, 助记码 FROM "
+                                        "huiyuanxinxi ORDER BY rowid"));
+    if (!stmt.valid())
         return false;
     std::vector<qint64, LargeBlocks<qint64>> keys;
     std::vector<Packed> columns(Columns);
     keys.reserve(m_keys.size());
     for (int c = 0; c < Columns; ++c)
         columns[size_t(c)].text.reserve(m_columns[size_t(c)].text.size());
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while (stmt.step()) {
         const size_t row = keys.size();
-        keys.push_back(sqlite3_column_int64(stmt, 0));
+        keys.push_back(stmt.integer(0));
         for (int c = 0; c < Columns; ++c) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c + 1));
-            columns[size_t(c)].append(likeText(text, text ? sqlite3_column_bytes(stmt, c + 1) : 0), row);
+            const QByteArrayView text = stmt.utf8(c + 1);
+            columns[size_t(c)].append(likeText(text.data(), text.size()), row);
         }
     }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
+    stmt.finish();
+    if (stmt.failed())
         return false;
     finishPacking(columns);
     m_keys = std::move(keys);
@@ -300,7 +291,7 @@ bool MemberSearchIndex::rebuild(qint64 dataVersion) {
     m_changed.clear();
     // Rows written inside a transaction that is still open are read again
     // once it has ended, whichever way it ends.
-    const bool settled = sqlite3_get_autocommit(m_db.handle()) != 0;
+    const bool settled = !transactionOpen(m_db);
     if (settled)
         m_pending.clear();
     m_tooManyChanges = false;
@@ -339,26 +330,26 @@ bool MemberSearchIndex::baseRowEquals(size_t row, const Changed& changed) const 
 bool MemberSearchIndex::readChangedRows() {
     std::sort(m_pending.begin(), m_pending.end());
     m_pending.erase(std::unique(m_pending.begin(), m_pending.end()), m_pending.end());
-    sqlite3_stmt* stmt = m_db.prepare(
-        QStringLiteral("SELECT 姓名, 卡号, 联系方式, 助记码 FROM huiyuanxinxi WHERE rowid = ?"), {});
-    if (!stmt)
+    Statement stmt(m_db,
+                   QStringLiteral("SELECT 姓名, 卡号, 联系方式, 助记码 FROM huiyuanxinxi WHERE rowid = ?"));
+    if (!stmt.valid())
         return false;
     bool ok = true;
     for (const qint64 rowid : m_pending) {
-        sqlite3_bind_int64(stmt, 1, rowid);
-        const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        stmt.bind(1, rowid);
+        const bool found = stmt.step();
+        if (stmt.failed()) {
             ok = false;
             break;
         }
         Changed changed;
-        changed.gone = rc == SQLITE_DONE;
+        changed.gone = !found;
         for (int c = 0; !changed.gone && c < Columns; ++c) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-            if (text)
-                changed.text[c] = likeText(text, sqlite3_column_bytes(stmt, c)).toByteArray();
+            const QByteArrayView text = stmt.utf8(c);
+            if (!text.isNull())
+                changed.text[c] = likeText(text.data(), text.size()).toByteArray();
         }
-        sqlite3_reset(stmt);
+        stmt.reset();
         const size_t row = rowOf(rowid);
         // A row as packed (a write that left the searched texts alone, or
         // a row added and taken away again) needs no change kept.
@@ -367,10 +358,10 @@ bool MemberSearchIndex::readChangedRows() {
         else
             m_changed[rowid] = std::move(changed);
     }
-    sqlite3_finalize(stmt);
+    stmt.finish();
     if (!ok)
         return false;
-    if (sqlite3_get_autocommit(m_db.handle()))
+    if (!transactionOpen(m_db))
         m_pending.clear();
     if (m_changed.size() > std::max<size_t>(1024, m_keys.size() / 128))
         compact();

@@ -1,5 +1,6 @@
 #include "sms/smsplatformwindow.h"
 
+#include "platform/memoryreturn.h"
 #include "services/smsgateway.h"
 #include "sms/smsbulksend.h"
 #include "sms/smsrecipients.h"
@@ -45,7 +46,14 @@ SmsPlatformWindow::SmsPlatformWindow(QWidget* parent)
 }
 
 SmsPlatformWindow::~SmsPlatformWindow() {
+    // The parts, the list and the numbers box go now rather than after this
+    // body, so that their memory is free when it is handed back.
+    delete m_sender;
+    delete m_templates;
+    delete m_recipients;
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     delete ui;
+    giveFreedMemoryBack();
 }
 
 const QByteArray& SmsPlatformWindow::numbers() const {

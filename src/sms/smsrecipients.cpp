@@ -9,17 +9,17 @@
 #include "services/installation.h"
 #include "services/smsgateway.h"
 #include "sms/bulksend.h"
+#include "sms/contactlistmodel.h"
+#include "sms/smsstore.h"
 #include "ui_smsplatformwindow.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
 const QString kMemberCount = QStringLiteral("共计会员数量：");
-const QString kNameColumn = QStringLiteral("姓名");
-const QString kPhoneColumn = QStringLiteral("联系方式");
 
 QString saveFileName() {
     return QStringLiteral("会员联系信息");
@@ -42,14 +42,14 @@ bool writePrivateFile(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 SmsRecipients::SmsRecipients(Ui::SmsPlatformWindow& form, QWidget* window) : QObject(window), ui(form) {
-    QTreeWidget* list = ui.超级列表框会员联系方式;
-    list->setColumnCount(2);
-    list->setHeaderLabels({kNameColumn, kPhoneColumn});
-    list->setColumnWidth(0, 80);
-    list->setColumnWidth(1, 120);
+    QTreeView* list = ui.超级列表框会员联系方式;
+    m_contacts = new ContactListModel(this);
+    list->setModel(m_contacts);
+    list->setColumnWidth(ContactListModel::Name, 80);
+    list->setColumnWidth(ContactListModel::Phone, 120);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
-    connect(list, &QTreeWidget::itemActivated, this, &SmsRecipients::contactActivated);
+    connect(list, &QAbstractItemView::activated, this, &SmsRecipients::contactActivated);
     connect(ui.选择框全部会员, &QCheckBox::clicked, this, &SmsRecipients::allMembersClicked);
     connect(ui.选择框生日会员, &QCheckBox::clicked, this, &SmsRecipients::birthdayMembersClicked);
     connect(ui.选择框电话会员, &QCheckBox::clicked, this, &SmsRecipients::landlineMembersClicked);
@@ -62,40 +62,33 @@ SmsRecipients::SmsRecipients(Ui::SmsPlatformWindow& form, QWidget* window) : QOb
 
 namespace {
 
-// Reads the record set (opened gives whether it opened) into list rows;
-// keep: which rows are shown. -1, with the list empty and the database
-// message shown, when the members cannot be read.
-int fillContactList(bool opened, RecordSet& records, QTreeWidget* list, bool (*keep)(const QString& phone)) {
-    list->clear();
-    QList<QTreeWidgetItem*> rows;
-    int read = 0;
-    for (; opened && !records.atEnd(); records.next(), ++read) {
-        const QString phone = records.readText(kPhoneColumn);
-        if (keep && !keep(phone))
-            continue;
-        rows.append(new QTreeWidgetItem(QStringList{records.readText(kNameColumn), phone}));
-    }
-    const bool failed = !opened || records.failed();
-    records.close();
-    if (failed) {
-        qDeleteAll(rows);
-        showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("短信群发"), MsgIcon::Warning);
-        return -1;
-    }
-    list->addTopLevelItems(rows);
-    return read;
+void tellReadFailed() {
+    showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("短信群发"), MsgIcon::Warning);
 }
-
-const QString kAllMembers = QStringLiteral("select 姓名, 联系方式 from huiyuanxinxi order by rowid");
 
 } // namespace
 
+// A listing that cannot be read leaves the list empty and says so, never
+// an empty list as if there were no members.
+bool SmsRecipients::showContacts(std::optional<std::vector<qint64>> keys) {
+    if (!keys) {
+        m_contacts->clear();
+        tellReadFailed();
+        return false;
+    }
+    m_contacts->replaceKeys(std::move(*keys));
+    return true;
+}
+
+void SmsRecipients::showMemberCount(int members) {
+    ui.状态条2->setPartText(0, kMemberCount + QString::number(members) + QStringLiteral("名"));
+}
+
 void SmsRecipients::loadContactList() {
-    RecordSet& records = frontDesk()->记录集1;
-    const bool opened = records.open(kAllMembers);
-    const int read = fillContactList(opened, records, ui.超级列表框会员联系方式, nullptr);
-    if (read >= 0)
-        ui.状态条2->setPartText(0, kMemberCount + QString::number(read) + QStringLiteral("名"));
+    std::optional<std::vector<qint64>> keys = allContactKeys();
+    const int members = keys ? int(keys->size()) : 0;
+    if (showContacts(std::move(keys)))
+        showMemberCount(members);
 }
 
 void SmsRecipients::updateSelectedCount() {
@@ -118,17 +111,11 @@ void SmsRecipients::allMembersClicked(bool ticked) {
     }
     ui.选择框生日会员->setChecked(false);
     ui.选择框电话会员->setChecked(false);
-    // The rows as the list shows them, whatever view it holds.
-    QTreeWidget* list = ui.超级列表框会员联系方式;
-    QByteArray numbers;
-    numbers.reserve(qsizetype(list->topLevelItemCount()) * BulkSend::kBytesPerNumber);
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        // Converted once for the test and the append.
-        const QByteArray phone = toGbk(list->topLevelItem(row)->text(1));
-        if (isMobileNumberGbk(phone))
-            numbers += phone + ',';
-    }
-    setNumbers(numbers);
+    // The rows the list shows now, whatever view it holds.
+    const std::optional<QByteArray> numbers = mobileNumbersOf(m_contacts->keys());
+    setNumbers(numbers.value_or(QByteArray()));
+    if (!numbers)
+        tellReadFailed();
 }
 
 void SmsRecipients::birthdayMembersClicked(bool ticked) {
@@ -137,21 +124,10 @@ void SmsRecipients::birthdayMembersClicked(bool ticked) {
     const QString solar = solarDateText(appClock().today());
     // An empty caption would list every member without a birthday.
     const QString lunar = frontDesk()->birthdayTexts().todayLunar;
-    RecordSet& records = frontDesk()->记录集1;
-    const bool opened =
-        lunar.isEmpty()
-            ? records.open(
-                  QStringLiteral("select 姓名, 联系方式 from huiyuanxinxi where 生日 = ? order by rowid"),
-                  RecordSet::Sql, {solar})
-            : records.open(
-                  QStringLiteral("select 姓名, 联系方式 from huiyuanxinxi where 生日 = ? or 生日 = ? "
-                                 "order by rowid"),
-                  RecordSet::Sql, {solar, lunar});
-    if (opened && !records.failed() && records.atEnd()) {
-        records.close();
+    std::optional<std::vector<qint64>> keys = birthdayContactKeys(solar, lunar);
+    if (keys && keys->empty())
         return tellSms(QStringLiteral("没有会员要过生日"));
-    }
-    fillContactList(opened, records, ui.超级列表框会员联系方式, nullptr);
+    showContacts(std::move(keys));
 }
 
 void SmsRecipients::landlineMembersClicked(bool ticked) {
@@ -159,18 +135,15 @@ void SmsRecipients::landlineMembersClicked(bool ticked) {
         return loadContactList();
     ui.选择框全部会员->setChecked(false);
     ui.选择框生日会员->setChecked(false);
-    RecordSet& records = frontDesk()->记录集1;
-    const bool opened = records.open(kAllMembers);
-    const int read = fillContactList(opened, records, ui.超级列表框会员联系方式,
-                                     [](const QString& phone) { return !isMobileNumber(phone); });
-    if (read >= 0)
-        ui.状态条2->setPartText(0, kMemberCount + QString::number(read) + QStringLiteral("名"));
+    int members = 0;
+    if (showContacts(landlineContactKeys(&members)))
+        showMemberCount(members);
 }
 
-void SmsRecipients::contactActivated(QTreeWidgetItem* item) {
-    if (!item)
+void SmsRecipients::contactActivated(const QModelIndex& index) {
+    if (!index.isValid())
         return;
-    const QString phone = item->text(1);
+    const QString phone = m_contacts->text(index.row(), ContactListModel::Phone);
     if (!isMobileNumber(phone))
         return tellSms(QStringLiteral("短信只支持手机号码"), QStringLiteral("短信群发 "));
     // A single pick replaces the selection of all members.
@@ -179,7 +152,7 @@ void SmsRecipients::contactActivated(QTreeWidgetItem* item) {
         ui.选择框全部会员->setChecked(false);
     }
     appendNumbers(toGbk(phone) + ',');
-    delete item;
+    m_contacts->removeListedRow(index.row());
 }
 
 void SmsRecipients::addTypedNumber() {
@@ -217,7 +190,6 @@ void SmsRecipients::saveNumbersClicked(bool ticked) {
 }
 
 void SmsRecipients::exportContactList() {
-    exportListToSpreadsheet(
-        *ui.超级列表框会员联系方式->model(),
-        {saveFileName(), QStringLiteral("会员信息成功保存到：\r\n"), QStringLiteral("导出会员信息")});
+    exportListToSpreadsheet(*m_contacts, {saveFileName(), QStringLiteral("会员信息成功保存到：\r\n"),
+                                          QStringLiteral("导出会员信息")});
 }

@@ -7,7 +7,11 @@
 #include <QByteArray>
 #include <QObject>
 
-class QTreeWidgetItem;
+#include <optional>
+#include <vector>
+
+class ContactListModel;
+class QModelIndex;
 class QWidget;
 
 class SmsRecipients : public QObject {
@@ -22,12 +26,14 @@ public:
     void loadContactList();
 
 private:
+    bool showContacts(std::optional<std::vector<qint64>> keys);
+    void showMemberCount(int members);
     void updateSelectedCount();
     void appendNumbers(const QByteArray& more) { setNumbers(m_numbers + more); }
     void allMembersClicked(bool ticked);
     void birthdayMembersClicked(bool ticked);
     void landlineMembersClicked(bool ticked);
-    void contactActivated(QTreeWidgetItem* item);
+    void contactActivated(const QModelIndex& index);
     void addTypedNumber();
     void importNumbers();
     void reselect();
@@ -35,5 +41,6 @@ private:
     void exportContactList();
 
     Ui::SmsPlatformWindow& ui;
+    ContactListModel* m_contacts = nullptr;
     QByteArray m_numbers;
 };

@@ -1,15 +1,11 @@
 // The message templates of table duanxinmoban.
 #include "sms/smstemplates.h"
 
-#include "services/frontdesk.h"
+#include "sms/smsstore.h"
 #include "ui_smsplatformwindow.h"
 
 #include <QMenu>
 #include <QTreeWidget>
-
-namespace {
-const QString kTemplateColumn = QStringLiteral("短信模板");
-} // namespace
 
 SmsTemplates::SmsTemplates(Ui::SmsPlatformWindow& form, QWidget* window) : QObject(window), ui(form) {
     QTreeWidget* list = ui.超级列表框短信模板;
@@ -33,20 +29,16 @@ SmsTemplates::SmsTemplates(Ui::SmsPlatformWindow& form, QWidget* window) : QObje
 void SmsTemplates::loadSmsTemplates() {
     QTreeWidget* list = ui.超级列表框短信模板;
     list->clear();
-    RecordSet& records = frontDesk()->记录集1;
-    const bool opened = records.open(QStringLiteral("select ID, 短信模板 from duanxinmoban order by rowid"));
-    QList<QTreeWidgetItem*> rows;
-    for (; opened && !records.atEnd(); records.next())
-        rows.append(new QTreeWidgetItem(QStringList{QString::number(rows.size() + 1),
-                                                    records.readText(kTemplateColumn),
-                                                    records.readText(QStringLiteral("id"))}));
-    const bool failed = !opened || records.failed();
-    records.close();
-    if (failed) {
-        qDeleteAll(rows);
+    const std::optional<QList<SmsTemplate>> templates = smsTemplates();
+    if (!templates) {
         showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("短信群发"), MsgIcon::Warning);
         return;
     }
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(templates->size());
+    for (const SmsTemplate& stored : *templates)
+        rows.append(new QTreeWidgetItem(
+            QStringList{QString::number(rows.size() + 1), stored.text, QString::number(stored.id)}));
     list->addTopLevelItems(rows);
 }
 
@@ -70,9 +62,7 @@ void SmsTemplates::deleteSelectedTemplate() {
     if (showMessage(QStringLiteral("您确定删除此项模板信息吗？"), QStringLiteral("短信群发"),
                     MsgIcon::Information, MsgButton::Ok | MsgButton::Cancel) != MsgButton::Ok)
         return;
-    const bool deleted = frontDesk()->外部数据库1.execute(
-        QStringLiteral("delete from duanxinmoban where ID = ?"), {item->text(2).toLongLong()});
-    if (!deleted)
+    if (!deleteSmsTemplate(item->text(2).toLongLong()))
         return tellSms(QStringLiteral("短信模板删除失败"));
     tellSms(QStringLiteral("短信模板删除成功"));
     loadSmsTemplates();
@@ -86,15 +76,7 @@ void SmsTemplates::templateActivated(QTreeWidgetItem* item) {
 void SmsTemplates::saveTemplateClicked(bool ticked) {
     if (!ticked)
         return;
-    RecordSet& records = frontDesk()->记录集1;
-    bool stored = records.open(QStringLiteral("duanxinmoban"), RecordSet::Table);
-    if (stored) {
-        records.addNew();
-        records.writeText(kTemplateColumn, ui.编辑框发送短信内容->toPlainText());
-        stored = records.store();
-    }
-    records.close();
-    if (!stored)
+    if (!addSmsTemplate(ui.编辑框发送短信内容->toPlainText()))
         return tellSms(QStringLiteral("短信模板添加失败"));
     tellSms(QStringLiteral("短信已成功添加到短信模板"));
     loadSmsTemplates();

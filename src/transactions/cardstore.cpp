@@ -1,86 +1,270 @@
 #include "transactions/cardstore.h"
 
 #include "platform/database.h"
+#include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "services/frontdesk.h"
-#include "transactions/membersnapshot.h"
-#include "transactions/memberwrites.h"
+#include "services/recordtables.h"
+#include "transactions/cardreads.h"
+
+#include <QList>
+#include <QPair>
 
 namespace {
 
-// The stored values a consumption's check reads; the expiry stays the
-// snapshot's.
-CardRow storedCardRow(const RecordSet& rs) {
-    CardRow row;
-    row.lost = storedAsLost(rs);
-    row.points = rs.readNumber(QStringLiteral("积分"));
-    row.count = rs.readNumber(QStringLiteral("次数"));
-    row.balance = rs.readNumber(QStringLiteral("存储金额"));
-    return row;
+using Columns = QList<QPair<QString, QVariant>>;
+
+const QString kPoints = QStringLiteral("积分");
+const QString kCount = QStringLiteral("次数");
+const QString kBalance = QStringLiteral("存储金额");
+const QString kLastUse = QStringLiteral("最后一次消费时间");
+
+// The stored values a check reads; the expiry stays the snapshot's.
+CardRow storedCardRow(const StoredValues& row) {
+    CardRow r;
+    r.lost = isLostRemark(row.readText(QStringLiteral("备注")));
+    r.points = row.readNumber(kPoints);
+    r.count = row.readNumber(kCount);
+    r.balance = row.readNumber(kBalance);
+    return r;
 }
 
-void writeConsumedMember(RecordSet& rs, const ConsumeWrites& w, const QDateTime& now) {
-    if (w.addPoints)
-        rs.writeNumber(QStringLiteral("积分"), storedPlus(rs, QStringLiteral("积分"), *w.addPoints));
-    if (w.takeUses)
-        rs.writeNumber(QStringLiteral("次数"), storedPlus(rs, QStringLiteral("次数"), -*w.takeUses));
-    if (w.takeMoney)
-        rs.writeNumber(QStringLiteral("存储金额"), storedPlus(rs, QStringLiteral("存储金额"), -*w.takeMoney));
-    rs.writeDate(QStringLiteral("最后一次消费时间"), now, RecordSet::DayOnly);
+// The stored value of column plus change: what a write puts back, so that a
+// change written to the row after the dialog loaded it is kept. Money stays
+// in cents.
+double storedPlus(const StoredValues& row, const QString& column, double change) {
+    const double value = row.readNumber(column) + change;
+    return column == kBalance ? roundHalfUp(value, 2) : value;
 }
 
-void writeConsumptionRecord(RecordSet& rs, const ConsumeInput& in, const ConsumeWrites& w,
-                            const ConsumeRecordTexts& texts, const QDateTime& now) {
-    rs.writeText(QStringLiteral("消费卡号"), in.cardNumber);
-    rs.writeText(QStringLiteral("消费姓名"), texts.name);
-    rs.writeDate(QStringLiteral("消费时间"), now, RecordSet::DayOnly);
-    if (w.amount)
-        rs.writeNumber(QStringLiteral("消费金额"), *w.amount);
-    if (w.uses)
-        rs.writeNumber(QStringLiteral("消费次数"), *w.uses);
-    rs.writeText(QStringLiteral("消费商品"), texts.goods);
-    if (w.writeBonusText)
-        rs.writeText(QStringLiteral("赠送积分"), in.bonusText);
-    rs.writeNumber(QStringLiteral("入账积分"), w.creditedPoints);
-    rs.writeNumber(QStringLiteral("入账赠送积分"), w.creditedBonus);
+QString quoted(const QString& column) {
+    return QLatin1Char('"') + column + QLatin1Char('"');
+}
+
+bool updateMember(SqlConnection& db, qint64 rowId, const Columns& columns) {
+    if (columns.isEmpty())
+        return true;
+    QStringList sets;
+    QVariantList values;
+    for (const auto& [column, value] : columns) {
+        sets << quoted(column) + QStringLiteral(" = ?");
+        values << value;
+    }
+    values << rowId;
+    return db.execute(QStringLiteral("update huiyuanxinxi set ") + sets.join(QLatin1Char(',')) +
+                          QStringLiteral(" where rowid = ?"),
+                      values) &&
+           db.changes() == 1;
+}
+
+bool insertRecord(SqlConnection& db, const QString& table, const Columns& columns) {
+    QStringList names;
+    QVariantList values;
+    for (const auto& [column, value] : columns) {
+        names << quoted(column);
+        values << value;
+    }
+    return db.execute(QStringLiteral("insert into ") + table + QStringLiteral(" (") +
+                          names.join(QLatin1Char(',')) + QStringLiteral(") values (") +
+                          QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                          QLatin1Char(')'),
+                      values);
+}
+
+// What an action makes of the member's row as stored.
+struct MemberChange {
+    CardRefusal refusal = CardRefusal::None;
+    Columns member; // the changed columns of the member row
+    Columns record; // the new record's columns
+    QString logText;
+};
+
+// One action of the counter: the member's row read as stored inside the
+// transaction, the change the rule gives for it, the new record of table and
+// the log row, all dated at the same moment, stored together or not at all.
+CardStoreOutcome
+storeOnMember(const QString& cardNumber, RecordTable::Kind table,
+              const std::function<MemberChange(const StoredValues& row, const QDateTime& now)>& change) {
+    CardStoreOutcome result;
+    FrontDesk* desk = frontDesk();
+    const std::shared_ptr<SqlConnection> db = desk ? desk->connection() : nullptr;
+    if (!db)
+        return result;
+    const QDateTime now = appClock().now();
+    ActionScope scope(*desk);
+    const StoredMember stored = scope.active() ? readStoredMember(*db, cardNumber) : StoredMember();
+    bool ok = stored.result.found();
+    MemberChange c;
+    if (ok) {
+        c = change(stored.values, now);
+        result.refusal = c.refusal;
+        ok = !result.refused() && updateMember(*db, stored.rowId, c.member);
+    }
+    ok = ok && insertRecord(*db, recordTable(table).tableName(), c.record);
+    ok = ok && scope.commit(c.logText, now);
+    // Leaving the scope rolls back whatever was not committed.
+    result.stored = ok;
+    return result;
 }
 
 } // namespace
 
 CardStoreOutcome storeConsumption(const ConsumeInput& input, const ConsumeRecordTexts& texts) {
-    CardStoreOutcome result;
-    FrontDesk* desk = frontDesk();
-    if (!desk)
-        return result;
-    RecordSet& rs = desk->记录集1;
-    rs.close();
-    const QDateTime now = appClock().now();
-    bool ok = false;
-    {
-        ActionScope scope(*desk);
-        ok = scope.active() && findSelectedMemberRow(rs, input.cardNumber);
-        ConsumeOutcome outcome;
-        if (ok) {
-            outcome = consumeOutcome(storedCardRow(rs), input);
-            // Values read from a row that could not be read are no values,
-            // and refuse nothing either.
-            if (!rs.failed())
-                result.refusal = outcome.refusal;
-            if (!rs.failed() && !outcome.refused())
-                writeConsumedMember(rs, outcome.writes, now);
-            ok = !result.refused() && !rs.failed() && rs.store();
-        }
-        ok = ok && rs.open(QStringLiteral("select * from xiaofeijilu"));
-        if (ok) {
-            rs.addNew();
-            writeConsumptionRecord(rs, input, outcome.writes, texts, now);
-            ok = rs.store();
-        }
-        rs.close();
-        ok = ok && scope.commit(outcome.writes.logText, now);
-        // Leaving the scope rolls back whatever was not committed.
+    return storeOnMember(
+        input.cardNumber, RecordTable::Consumption, [&](const StoredValues& row, const QDateTime& now) {
+            const ConsumeOutcome outcome = consumeOutcome(storedCardRow(row), input);
+            MemberChange c;
+            c.refusal = outcome.refusal;
+            const ConsumeWrites& w = outcome.writes;
+            if (w.addPoints)
+                c.member << qMakePair(kPoints, QVariant(storedPlus(row, kPoints, *w.addPoints)));
+            if (w.takeUses)
+                c.member << qMakePair(kCount, QVariant(storedPlus(row, kCount, -*w.takeUses)));
+            if (w.takeMoney)
+                c.member << qMakePair(kBalance, QVariant(storedPlus(row, kBalance, -*w.takeMoney)));
+            c.member << qMakePair(kLastUse, dayValue(now.date()));
+
+            const RecordTable& t = recordTable(RecordTable::Consumption);
+            c.record << qMakePair(t.card(), QVariant(input.cardNumber))
+                     << qMakePair(t.name(), QVariant(texts.name))
+                     << qMakePair(t.time(), dayValue(now.date()));
+            if (w.amount)
+                c.record << qMakePair(QStringLiteral("消费金额"), QVariant(*w.amount));
+            if (w.uses)
+                c.record << qMakePair(QStringLiteral("消费次数"), QVariant(*w.uses));
+            c.record << qMakePair(QStringLiteral("消费商品"), QVariant(texts.goods));
+            if (w.writeBonusText)
+                c.record << qMakePair(QStringLiteral("赠送积分"), QVariant(input.bonusText));
+            c.record << qMakePair(QStringLiteral("入账积分"), QVariant(w.creditedPoints))
+                     << qMakePair(QStringLiteral("入账赠送积分"), QVariant(w.creditedBonus));
+            c.logText = w.logText;
+            return c;
+        });
+}
+
+// ---- undo, gift return, refund ----
+
+namespace {
+
+// The record with this ID under the member's card; none when it is not
+// there, failed when it could not be read.
+std::optional<UndoRecord> readUndoRecord(SqlConnection& db, const UndoInput& in, qint64 id, bool& read) {
+    const RecordTable& t = recordTable(in.record);
+    std::optional<StoredValues> row;
+    read = db.forEach(QStringLiteral("select * from ") + t.tableName() +
+                          QStringLiteral(" where ID = ? and ") + quoted(t.card()) + QStringLiteral(" = ?"),
+                      {id, in.cardNumber}, [&row](const SqlConnection::Row& r) { row = StoredValues(r); });
+    if (!read || !row)
+        return std::nullopt;
+    UndoRecord r;
+    switch (in.record) {
+    case RecordTable::Consumption:
+        r.amount = row->readNumber(QStringLiteral("消费金额"));
+        r.uses = row->readNumber(QStringLiteral("消费次数"));
+        r.creditedPoints = row->readNumber(QStringLiteral("入账积分"));
+        r.creditedBonus = row->readNumber(QStringLiteral("入账赠送积分"));
+        r.bonusTyped = !row->readText(QStringLiteral("赠送积分")).isEmpty();
+        break;
+    case RecordTable::Exchange:
+        r.points = row->readNumber(QStringLiteral("兑换积分"));
+        break;
+    case RecordTable::Recharge:
+        r.amount = row->readNumber(QStringLiteral("充值金额"));
+        r.uses = row->readNumber(QStringLiteral("充值次数"));
+        break;
     }
-    rs.close();
+    return r;
+}
+
+} // namespace
+
+UndoStoreOutcome storeUndo(const UndoInput& input, const QString& recordId) {
+    UndoStoreOutcome result;
+    FrontDesk* desk = frontDesk();
+    const std::shared_ptr<SqlConnection> db = desk ? desk->connection() : nullptr;
+    bool idOk = false;
+    const qint64 id = recordId.toLongLong(&idOk);
+    if (!db || !idOk)
+        return result;
+    ActionScope scope(*desk);
+    if (!scope.active())
+        return result;
+    bool read = false;
+    const std::optional<UndoRecord> record = readUndoRecord(*db, input, id, read);
+    if (!read)
+        return result;
+    const UndoOutcome outcome = undoOutcome(input, record);
+    result.refusal = outcome.refusal;
+    if (outcome.refused())
+        return result; // already undone, or never the member's
+    const UndoWrites& w = outcome.writes;
+
+    // From the stored values: a change written since the dialog loaded is kept.
+    const StoredMember stored = readStoredMember(*db, input.cardNumber);
+    bool ok = stored.result.found();
+    if (ok) {
+        Columns member;
+        if (w.addMoney)
+            member << qMakePair(kBalance, QVariant(storedPlus(stored.values, kBalance, *w.addMoney)));
+        if (w.addUses)
+            member << qMakePair(kCount, QVariant(storedPlus(stored.values, kCount, *w.addUses)));
+        if (w.addPoints)
+            member << qMakePair(kPoints, QVariant(storedPlus(stored.values, kPoints, *w.addPoints)));
+        ok = updateMember(*db, stored.rowId, member);
+    }
+    ok = ok &&
+         db->execute(QStringLiteral("delete from ") + recordTable(input.record).tableName() +
+                         QStringLiteral(" where ID = ?"),
+                     {id}) &&
+         db->changes() == 1;
+    ok = ok && scope.commit(w.logText);
+    // Leaving the scope rolls back whatever was not committed.
     result.stored = ok;
+    if (ok)
+        result.writes = w;
     return result;
+}
+
+// ---- exchange, recharge ----
+
+CardStoreOutcome storeExchange(const ExchangeInput& input, const QString& name) {
+    return storeOnMember(
+        input.cardNumber, RecordTable::Exchange, [&](const StoredValues& row, const QDateTime& now) {
+            const ExchangeOutcome outcome = exchangeOutcome(storedCardRow(row), input);
+            MemberChange c;
+            c.refusal = outcome.refusal;
+            const double spent = outcome.takePoints.value_or(0);
+            if (outcome.takePoints)
+                c.member << qMakePair(kPoints, QVariant(storedPlus(row, kPoints, -spent)));
+            c.member << qMakePair(kLastUse, dayValue(now.date()));
+            const RecordTable& t = recordTable(RecordTable::Exchange);
+            c.record << qMakePair(t.card(), QVariant(input.cardNumber)) << qMakePair(t.name(), QVariant(name))
+                     << qMakePair(t.time(), dayValue(now.date()))
+                     << qMakePair(QStringLiteral("兑换积分"), QVariant(spent))
+                     << qMakePair(QStringLiteral("兑换礼品"), QVariant(input.giftText));
+            c.logText = outcome.logText;
+            return c;
+        });
+}
+
+CardStoreOutcome storeRecharge(const RechargeInput& input, const QString& name) {
+    return storeOnMember(
+        input.cardNumber, RecordTable::Recharge, [&](const StoredValues& row, const QDateTime& now) {
+            const RechargeOutcome outcome = rechargeOutcome(storedCardRow(row), input);
+            MemberChange c;
+            c.refusal = outcome.refusal;
+            const bool count = outcome.countCard;
+            if (outcome.newValue)
+                c.member << qMakePair(count ? kCount : kBalance, QVariant(*outcome.newValue));
+            const RecordTable& t = recordTable(RecordTable::Recharge);
+            c.record << qMakePair(t.card(), QVariant(input.cardNumber))
+                     << qMakePair(QStringLiteral("充值卡类型"),
+                                  QVariant(cardTypeText(count ? CardType::Count : CardType::StoredValue)))
+                     << qMakePair(t.name(), QVariant(name))
+                     << qMakePair(count ? QStringLiteral("充值次数") : QStringLiteral("充值金额"),
+                                  QVariant(outcome.added))
+                     << qMakePair(t.time(), dayValue(now.date()));
+            c.logText = outcome.logText;
+            return c;
+        });
 }

@@ -24,3 +24,31 @@ struct ConsumeRecordTexts {
 // written since the dialog loaded is kept), the xiaofeijilu row and the log
 // row, all dated at the same moment.
 CardStoreOutcome storeConsumption(const ConsumeInput& input, const ConsumeRecordTexts& texts);
+
+// ---- undo, gift return, refund ----
+
+struct UndoStoreOutcome {
+    // The record as stored refused the undo; nothing was written.
+    UndoRefusal refusal = UndoRefusal::None;
+    bool stored = false; // everything was written and committed
+    UndoWrites writes;   // what was written, and what to say of it
+};
+
+// The undo of the record with this ID (as the list holds it): reads the
+// record, which must still be stored under the member's card, adds the
+// rule's changes to the member's stored values (so that a change written
+// since the dialog loaded is kept), deletes exactly that record and logs,
+// all or nothing; an undo is never applied twice.
+UndoStoreOutcome storeUndo(const UndoInput& input, const QString& recordId);
+
+// ---- exchange, recharge ----
+
+// One gift exchange: the points from the member's stored points (the row's
+// lost and points checks hold for it as stored), the duihuanjilu row under
+// the member's name and the log row.
+CardStoreOutcome storeExchange(const ExchangeInput& input, const QString& name);
+
+// One recharge: the stored uses or balance plus what the rounding lets the
+// card receive, the chongzhijilu row under the member's name (with what the
+// card received) and the log row.
+CardStoreOutcome storeRecharge(const RechargeInput& input, const QString& name);

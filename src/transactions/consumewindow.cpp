@@ -1,20 +1,16 @@
 #include "transactions/consumewindow.h"
 
-#include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/enterkey.h"
 #include "platform/ui/noticepreview.h"
 #include "platform/ui/recordlist.h"
-#include "services/frontdesk.h"
 #include "services/settingsstore.h"
+#include "transactions/cardreads.h"
 #include "transactions/cardstore.h"
 #include "transactions/dialogsupport.h"
-#include "transactions/memberwrites.h"
-#include "transactions/recordundo.h"
 #include "transactions/transactionmath.h"
 #include "transactions/transactionnotice.h"
-#include "transactions/undoplans.h"
 #include "ui_consumewindow.h"
 
 #include <QFocusEvent>
@@ -28,7 +24,8 @@ const QString kPointsCaption = QStringLiteral("输入金额：");
 
 } // namespace
 
-ConsumeWindow::ConsumeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ConsumeWindow) {
+ConsumeWindow::ConsumeWindow(QWidget* parent, CardSelection selection)
+    : FixedDialog(parent), ui(new Ui::ConsumeWindow), m_selection(std::move(selection)) {
     setUpForm(ui);
     ui->编辑框积分率->hide();
     setUpNoticeParts(ui->分组框发送短息, ui->图片框发送状态, ui->图片框发送状态图标,
@@ -70,21 +67,15 @@ void ConsumeWindow::loadPointsRate() {
 }
 
 void ConsumeWindow::loadGoods() {
-    fillFromCatalogue(
-        ui->组合框商品信息,
-        QStringLiteral("select 商品名称 from shangpinjilu order by 商品名称 COLLATE PINYIN"),
-        [](DatabaseHandle& db, int set) { return db.readText(set, QStringLiteral("商品名称")); });
+    fillFromCatalogue(ui->组合框商品信息, goodsNames());
 }
 
 void ConsumeWindow::loadDiscounts() {
-    fillFromCatalogue(ui->组合框打折信息, QStringLiteral("select 会员折扣 from zhekou order by 会员折扣"),
-                      [](DatabaseHandle& db, int set) {
-                          return numberText(db.readNumber(set, QStringLiteral("会员折扣")));
-                      });
+    fillFromCatalogue(ui->组合框打折信息, discountTexts());
 }
 
 void ConsumeWindow::loadMemberSnapshot() {
-    loadMemberIntoPanel(m_member, m_loaded, ui->分组框会员信息);
+    loadMemberIntoPanel(m_member, m_loaded, ui->分组框会员信息, m_selection);
     applyCardLayout();
 }
 
@@ -132,37 +123,22 @@ void ConsumeWindow::undoConsumption() {
                     MsgIcon::Information);
         return;
     }
-    const MemberSnapshot member = m_member;
-    RecordUndo undo;
-    undo.table = QStringLiteral("xiaofeijilu");
-    undo.cardColumn = QStringLiteral("消费卡号");
-    undo.idText = list->selectedText(IdColumn);
-    undo.cardNumber = member.cardNumber;
-    QString question = QStringLiteral("确实要退货吗？");
-    switch (member.type) {
-    case CardType::Points:
-        question = QStringLiteral("确定要退货吗？");
-        undo.plan = [member](const StoredRecord& r) { return undoPointsConsumption(member, r); };
-        break;
-    case CardType::StoredValue:
-        undo.plan = [member](const StoredRecord& r) { return undoStoredValueConsumption(member, r); };
-        break;
-    case CardType::Count:
-        undo.plan = [member](const StoredRecord& r) { return undoCountConsumption(member, r); };
-        break;
-    case CardType::None:
+    const UndoInput undo{RecordTable::Consumption, m_member.type, m_member.cardNumber};
+    const QString recordId = list->selectedText(IdColumn);
+    if (undoRefusal(undo) != UndoRefusal::None)
         return;
-    }
+    const QString question =
+        undo.type == CardType::Points ? QStringLiteral("确定要退货吗？") : QStringLiteral("确实要退货吗？");
     if (!askBox(question, QStringLiteral("警告"), MsgIcon::Question))
         return;
-    const std::optional<UndoPlan> done = undoRecord(undo);
-    if (!done) {
+    const UndoStoreOutcome done = storeUndo(undo, recordId);
+    if (!done.stored) {
         // Nothing was written; the panel and the list stay as they are.
         showMessage(QStringLiteral("退货失败！数据连接错误！"), QStringLiteral("数据连错误"),
                     MsgIcon::Information);
         return;
     }
-    showMessage(done->message, done->title, MsgIcon::Information);
+    showMessage(done.writes.message, done.writes.title, MsgIcon::Information);
     showRecordView();
     loadMemberSnapshot();
 }
@@ -298,6 +274,7 @@ void ConsumeWindow::showRefusal(CardRefusal refusal) {
     case CardRefusal::None:
     case CardRefusal::Lost:
     case CardRefusal::NoInput:
+    case CardRefusal::ShortOfPoints:
         return;
     }
     clearInputs();

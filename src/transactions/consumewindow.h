@@ -2,6 +2,7 @@
 // The consumption dialog: what a member spends at the counter, for all three
 // card types, with the member panel, the SMS notice and its preview.
 #include "transactions/cardrules.h"
+#include "transactions/cardselection.h"
 #include "transactions/memberrecords.h"
 #include "transactions/membersnapshot.h"
 
@@ -19,8 +20,8 @@ struct TransactionNotice;
 class ConsumeWindow : public FixedDialog {
     Q_OBJECT
 public:
-    // The member is the main window's selected row at this moment.
-    explicit ConsumeWindow(QWidget* parent = nullptr);
+    // The member is the selection's member at this moment.
+    explicit ConsumeWindow(QWidget* parent = nullptr, CardSelection selection = sidebarSelection());
     ~ConsumeWindow() override;
 
     // Snapshot, member panel and the layout for the card type.
@@ -70,6 +71,7 @@ private:
     QString amountText() const;
     QString bonusText() const;
 
+    CardSelection m_selection;
     MemberSnapshot m_member;
     MemberRecordView m_records;
     bool m_loaded = false;

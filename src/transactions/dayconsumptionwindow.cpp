@@ -3,7 +3,7 @@
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/placement.h"
-#include "services/frontdesk.h"
+#include "transactions/cardreads.h"
 #include "ui_dayconsumptionwindow.h"
 
 #include <QHeaderView>
@@ -41,34 +41,12 @@ DayConsumptionWindow::DayConsumptionWindow(QWidget* parent, const TodaysConsumer
 DayConsumptionWindow::~DayConsumptionWindow() = default;
 
 void DayConsumptionWindow::showDayTotal(const QString& cardNumber, bool countCard) {
-    double sum = 0;
-    if (FrontDesk* desk = frontDesk()) {
-        DatabaseHandle& db = desk->外部数据库1;
-        const QString column = countCard ? QStringLiteral("消费次数") : QStringLiteral("消费金额");
-        const int set =
-            db.query(QStringLiteral("select sum(") + column +
-                         QStringLiteral(") as 合计 from xiaofeijilu where 消费卡号 = ? and 消费时间 = ?"),
-                     {cardNumber, appClock().today()});
-        if (set) {
-            if (!db.atEnd(set))
-                sum = db.readNumber(set, QStringLiteral("合计")); // no record: NULL, read as 0
-            db.closeSet(set);
-        }
-    }
-    ui->标签消费金额->setText(dayTotalText(sum, countCard));
+    ui->标签消费金额->setText(
+        dayTotalText(dayConsumptionSum(cardNumber, countCard, appClock().today()), countCard));
 }
 
 void DayConsumptionWindow::loadDayGoods(const QString& cardNumber) {
     ui->超级列表框消费信息->clear();
-    FrontDesk* desk = frontDesk();
-    if (!desk)
-        return;
-    RecordSet& rs = desk->记录集1;
-    if (!rs.open(
-            QStringLiteral("select * from xiaofeijilu where 消费卡号 = ? and 消费时间 = ? order by rowid"),
-            RecordSet::Sql, {cardNumber, appClock().today()}))
-        return;
-    for (rs.first(); !rs.atEnd(); rs.next())
-        ui->超级列表框消费信息->addRecord({rs.readText(QStringLiteral("消费商品"))});
-    rs.close();
+    for (const QString& goods : dayConsumptionGoods(cardNumber, appClock().today()))
+        ui->超级列表框消费信息->addRecord({goods});
 }

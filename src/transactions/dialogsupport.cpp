@@ -1,9 +1,7 @@
 #include "transactions/dialogsupport.h"
 
 #include "members/openers.h"
-#include "platform/database.h"
-#include "services/frontdesk.h"
-#include "services/memberdatabase.h"
+#include "transactions/cardreads.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -32,26 +30,30 @@ void closeForPasswordRecovery(QDialog* dialog) {
     openPasswordRecoveryWindow(dialog->parentWidget());
 }
 
-void fillFromCatalogue(QComboBox* box, const QString& sql,
-                       const std::function<QString(DatabaseHandle& db, int set)>& itemText) {
-    FrontDesk* desk = frontDesk();
-    if (!desk || !openMemberDatabase(desk->外部数据库1)) {
+void fillFromCatalogue(QComboBox* box, const std::optional<QStringList>& items) {
+    if (!items) {
         showDatabaseFailure();
         return;
     }
-    DatabaseHandle& db = desk->外部数据库1;
-    const int set = db.query(sql);
-    QStringList items;
-    for (; set && !db.atEnd(set); db.next(set))
-        items << itemText(db, set);
-    const bool readFailed = !set || db.failed(set);
-    db.closeSet(set);
-    if (readFailed) {
-        showDatabaseFailure();
-        return;
-    }
-    box->addItems(items);
+    box->addItems(*items);
     box->setCurrentIndex(-1);
+}
+
+bool checkCardPassword(const QString& cardNumber, const QString& typed) {
+    if (typed.trimmed().isEmpty()) {
+        warnBox(QStringLiteral("请输入消费卡密码！"), QStringLiteral("输入密码错误 "));
+        return false;
+    }
+    const std::optional<QString> stored = storedCardPassword(cardNumber);
+    if (!stored) {
+        showDatabaseFailure();
+        return false;
+    }
+    if (*stored != typed) {
+        warnBox(QStringLiteral("用户密码错误，请核对后重新输入"), QStringLiteral("输入密码错误"));
+        return false;
+    }
+    return true;
 }
 
 bool leftByTheOperator(const QFocusEvent* event) {

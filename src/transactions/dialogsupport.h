@@ -5,9 +5,10 @@
 
 #include <QString>
 
-#include <functional>
+#include <QStringList>
 
-class DatabaseHandle;
+#include <optional>
+
 class QComboBox;
 class QDialog;
 class QFocusEvent;
@@ -24,11 +25,14 @@ void showDatabaseFailure();
 // "忘记密码": the dialog closes and the password recovery opens beside the main window.
 void closeForPasswordRecovery(QDialog* dialog);
 
-// Fills box with one item per row of a catalogue query through the main
-// window's 外部数据库1, in the query's order, and chooses none; shows the
-// connection failure when the database cannot be opened.
-void fillFromCatalogue(QComboBox* box, const QString& sql,
-                       const std::function<QString(DatabaseHandle& db, int set)>& itemText);
+// Fills box with the items of a catalogue (cardreads.h), in their order, and
+// chooses none; shows the connection failure when they could not be read.
+void fillFromCatalogue(QComboBox* box, const std::optional<QStringList>& items);
+
+// The password typed for a stored-value card against the stored one,
+// exactly (case and blanks count). Shows the refusal and gives false for an
+// empty box, a member gone from the table and a wrong password.
+bool checkCardPassword(const QString& cardNumber, const QString& typed);
 
 // Focus taken by another window (a message box, a combo's own popup) is no
 // leaving of the box by the operator.

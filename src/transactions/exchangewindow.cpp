@@ -1,19 +1,15 @@
 #include "transactions/exchangewindow.h"
 
-#include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/enterkey.h"
 #include "platform/ui/noticepreview.h"
 #include "platform/ui/recordlist.h"
-#include "services/frontdesk.h"
-#include "services/memberdatabase.h"
+#include "transactions/cardreads.h"
+#include "transactions/cardstore.h"
 #include "transactions/dialogsupport.h"
-#include "transactions/memberwrites.h"
-#include "transactions/recordundo.h"
 #include "transactions/transactionmath.h"
 #include "transactions/transactionnotice.h"
-#include "transactions/undoplans.h"
 #include "ui_exchangewindow.h"
 
 #include <QFocusEvent>
@@ -25,7 +21,8 @@ const QString kFailedTitle = QStringLiteral("积分卡兑换失败！");
 
 } // namespace
 
-ExchangeWindow::ExchangeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ExchangeWindow) {
+ExchangeWindow::ExchangeWindow(QWidget* parent, CardSelection selection)
+    : FixedDialog(parent), ui(new Ui::ExchangeWindow), m_selection(std::move(selection)) {
     setUpForm(ui);
     setUpNoticeParts(ui->分组框兑换时发送短息, ui->图片框兑换发送状态, ui->图片框兑换发送状态图标,
                      ui->透明标签兑换时发送短信状态);
@@ -58,13 +55,11 @@ ExchangeWindow::~ExchangeWindow() = default;
 // ---- opening ----------------------------------------------------------------
 
 void ExchangeWindow::loadGifts() {
-    fillFromCatalogue(
-        ui->组合框礼品信息, QStringLiteral("select 礼品名称 from lipinjilu order by 礼品名称 COLLATE PINYIN"),
-        [](DatabaseHandle& db, int set) { return db.readText(set, QStringLiteral("礼品名称")); });
+    fillFromCatalogue(ui->组合框礼品信息, giftNames());
 }
 
 void ExchangeWindow::loadMemberSnapshot() {
-    loadMemberIntoPanel(m_member, m_loaded, ui->分组框会员信息);
+    loadMemberIntoPanel(m_member, m_loaded, ui->分组框会员信息, m_selection);
     applyCardLayout();
 }
 
@@ -93,25 +88,16 @@ QString ExchangeWindow::spentText() const {
 }
 
 void ExchangeWindow::chooseGift(int index) {
-    FrontDesk* desk = frontDesk();
-    if (index < 0 || !desk)
+    if (index < 0)
         return;
     const QString gift = ui->组合框礼品信息->itemText(index);
-    double points = 0;
-    DatabaseHandle& db = desk->外部数据库1;
-    const int set =
-        openMemberDatabase(db)
-            ? db.query(QStringLiteral("select 礼品积分 from lipinjilu where 礼品名称 = ?"), {gift})
-            : 0;
-    if (set && !db.atEnd(set))
-        points = db.readNumber(set, QStringLiteral("礼品积分"));
-    const bool readFailed = !set || db.failed(set);
-    db.closeSet(set);
-    if (readFailed) {
+    const std::optional<double> read = giftPoints(gift);
+    if (!read) {
         // No price read is no price of 0.
         showDatabaseFailure();
         return;
     }
+    const double points = *read;
     m_giftPoints = numberText(points);
     ui->编辑框礼品信息->setText(ui->编辑框礼品信息->text() + gift + m_giftPoints + QStringLiteral("分"));
     ui->编辑框输入积分->setText(spentText().isEmpty() ? m_giftPoints
@@ -135,27 +121,37 @@ void ExchangeWindow::clearInputs() {
     ui->组合框礼品信息->setCurrentIndex(-1);
 }
 
-// The checks after the lost card, in their order; false after a refusal.
-bool ExchangeWindow::passesChecks() {
-    if (appClock().now() > m_member.expiry) {
-        refuseBox(QStringLiteral("该卡已到期，请核对后充值！"), kFailedTitle);
-        clearInputs();
-        return false;
-    }
-    const double spent = typedNumber(spentText());
-    if (lessThan(m_member.points, spent)) {
-        refuseBox(QStringLiteral("该卡积分不足!"), kFailedTitle);
-        clearInputs();
-        return false;
-    }
-    // Nothing, zero, a negative number or no number spends no points.
-    if (!(spent > 0)) {
+ExchangeInput ExchangeWindow::exchangeInput() const {
+    ExchangeInput in;
+    in.type = m_member.type;
+    in.cardNumber = m_member.cardNumber;
+    in.spentText = spentText();
+    in.giftText = ui->编辑框礼品信息->text();
+    in.now = appClock().now();
+    return in;
+}
+
+// The same refusal reads alike whether the snapshot or the row as stored gave it.
+void ExchangeWindow::showRefusal(CardRefusal refusal) {
+    switch (refusal) {
+    case CardRefusal::Lost:
+        warnBox(QStringLiteral("注意！此卡已挂失！不可以兑换！"), QStringLiteral("会员积分兑换"));
+        return;
+    case CardRefusal::NoInput:
         warnBox(QStringLiteral("请输入兑换积分！"), QStringLiteral("输入错误 "));
-        return false;
+        return;
+    case CardRefusal::Expired:
+        refuseBox(QStringLiteral("该卡已到期，请核对后充值！"), kFailedTitle);
+        break;
+    case CardRefusal::ShortOfPoints:
+        refuseBox(QStringLiteral("该卡积分不足!"), kFailedTitle);
+        break;
+    case CardRefusal::None:
+    case CardRefusal::ShortOfUses:
+    case CardRefusal::ShortOfMoney:
+        return;
     }
-    if (m_member.type != CardType::StoredValue)
-        return true;
-    return checkCardPassword(m_member.cardNumber, ui->编辑框输入密码->text());
+    clearInputs();
 }
 
 void ExchangeWindow::confirmExchange() {
@@ -163,25 +159,22 @@ void ExchangeWindow::confirmExchange() {
         showDatabaseFailure(); // the member could not be read
         return;
     }
-    if (m_member.isLost()) {
-        warnBox(QStringLiteral("注意！此卡已挂失！不可以兑换！"), QStringLiteral("会员积分兑换"));
+    const ExchangeInput input = exchangeInput();
+    const ExchangeOutcome outcome = exchangeOutcome(m_member.cardRow(), input);
+    if (outcome.refused()) {
+        showRefusal(outcome.refusal);
         return;
     }
-    // The menu lets no count card in.
-    if (m_member.type != CardType::Points && m_member.type != CardType::StoredValue)
+    if (!outcome.takePoints)
         return;
-    if (!passesChecks())
+    if (m_member.type == CardType::StoredValue &&
+        !checkCardPassword(m_member.cardNumber, ui->编辑框输入密码->text()))
         return;
     const QString typed = spentText();
     if (!askBox(QStringLiteral("确定兑换积分为：") + typed + QStringLiteral("分"),
                 QStringLiteral("积分卡兑换提示"), MsgIcon::Question))
         return;
-    const QString kind =
-        m_member.type == CardType::Points ? QStringLiteral("积分卡兑换：") : QStringLiteral("消费卡兑换：");
-    const QString logText = kind + ui->编辑框礼品信息->text() + QStringLiteral(" 卡号：") +
-                            m_member.cardNumber + QStringLiteral(" 兑换积分：") + typed +
-                            QStringLiteral("分");
-    if (!storeExchange(typedNumber(typed), logText))
+    if (!storeExchange(input))
         return;
     showMessage(QStringLiteral("兑换礼品成功： \r\n成功扣除积分：") + typed + QStringLiteral("分!"),
                 QStringLiteral("积分卡兑换礼品"), MsgIcon::Information);
@@ -192,35 +185,15 @@ void ExchangeWindow::confirmExchange() {
     clearInputs();
 }
 
-bool ExchangeWindow::storeExchange(double spent, const QString& logText) {
-    MemberRecordWrites writes;
-    writes.cardNumber = m_member.cardNumber;
-    writes.member = [this, spent](RecordSet& rs, const QDateTime& now) -> Refusal {
-        // The checks of the confirm hold for the row as stored as well.
-        if (storedAsLost(rs))
-            return [] {
-                warnBox(QStringLiteral("注意！此卡已挂失！不可以兑换！"), QStringLiteral("会员积分兑换"));
-            };
-        if (lessThan(rs.readNumber(QStringLiteral("积分")), spent)) {
-            return [this] {
-                refuseBox(QStringLiteral("该卡积分不足!"), kFailedTitle);
-                clearInputs();
-            };
-        }
-        rs.writeNumber(QStringLiteral("积分"), storedPlus(rs, QStringLiteral("积分"), -spent));
-        rs.writeDate(QStringLiteral("最后一次消费时间"), now, RecordSet::DayOnly);
-        return {};
-    };
-    writes.recordTable = QStringLiteral("duihuanjilu");
-    writes.record = [this, spent](RecordSet& rs, const QDateTime& now) {
-        rs.writeText(QStringLiteral("兑换卡号"), m_member.cardNumber);
-        rs.writeText(QStringLiteral("兑换姓名"), m_member.name);
-        rs.writeDate(QStringLiteral("兑换时间"), now, RecordSet::DayOnly);
-        rs.writeNumber(QStringLiteral("兑换积分"), spent);
-        rs.writeText(QStringLiteral("兑换礼品"), ui->编辑框礼品信息->text());
-    };
-    writes.logText = logText;
-    return storeMemberRecordOrWarn(writes);
+// The panel shows the snapshot; the row may have changed since: the store
+// checks the row as stored by the same rule.
+bool ExchangeWindow::storeExchange(const ExchangeInput& input) {
+    const CardStoreOutcome done = ::storeExchange(input, m_member.name);
+    if (done.refused())
+        showRefusal(done.refusal);
+    else if (!done.stored)
+        showDatabaseFailure();
+    return done.stored;
 }
 
 // ---- gift return ------------------------------------------------------------------
@@ -231,20 +204,14 @@ void ExchangeWindow::returnGift() {
         return;
     if (!askBox(QStringLiteral("确定要退礼品吗？"), QStringLiteral("警告"), MsgIcon::Question))
         return;
-    const MemberSnapshot member = m_member;
-    RecordUndo undo;
-    undo.table = QStringLiteral("duihuanjilu");
-    undo.cardColumn = QStringLiteral("兑换卡号");
-    undo.idText = list->selectedText(IdColumn);
-    undo.cardNumber = member.cardNumber;
-    undo.plan = [member](const StoredRecord& r) { return undoExchange(member, r); };
-    const std::optional<UndoPlan> done = undoRecord(undo);
-    if (!done) {
+    const UndoInput undo{RecordTable::Exchange, m_member.type, m_member.cardNumber};
+    const UndoStoreOutcome done = storeUndo(undo, list->selectedText(IdColumn));
+    if (!done.stored) {
         showMessage(QStringLiteral("退货失败！数据连接错误！"), QStringLiteral("数据连错误"),
                     MsgIcon::Information);
         return;
     }
-    showMessage(done->message, done->title, MsgIcon::Information);
+    showMessage(done.writes.message, done.writes.title, MsgIcon::Information);
     loadMemberSnapshot();
     showExchangeRecords();
 }

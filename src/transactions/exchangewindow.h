@@ -2,6 +2,8 @@
 // The gift exchange dialog: a points or stored-value card spends points on
 // gifts of the catalogue; its record list shows the exchange records (and on
 // request the consumption records) and takes a gift back.
+#include "transactions/cardrules.h"
+#include "transactions/cardselection.h"
 #include "transactions/memberrecords.h"
 #include "transactions/membersnapshot.h"
 
@@ -19,8 +21,8 @@ struct TransactionNotice;
 class ExchangeWindow : public FixedDialog {
     Q_OBJECT
 public:
-    // The member is the main window's selected row at this moment.
-    explicit ExchangeWindow(QWidget* parent = nullptr);
+    // The member is the selection's member at this moment.
+    explicit ExchangeWindow(QWidget* parent = nullptr, CardSelection selection = sidebarSelection());
     ~ExchangeWindow() override;
 
     // Snapshot, member panel and the layout for the card type.
@@ -47,13 +49,15 @@ protected:
 private:
     void loadGifts();
     void applyCardLayout();
-    bool passesChecks();
-    bool storeExchange(double spent, const QString& logText);
+    ExchangeInput exchangeInput() const;
+    void showRefusal(CardRefusal refusal);
+    bool storeExchange(const ExchangeInput& input);
     void showExchangeRecords(); // the toggle, from the exchange records on
     void clearInputs();
     TransactionNotice exchangeNotice() const;
     QString spentText() const;
 
+    CardSelection m_selection;
     MemberSnapshot m_member;
     MemberRecordView m_records;
     bool m_loaded = false;

@@ -1,9 +1,8 @@
 #include "transactions/memberrecords.h"
 
-#include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/ui/recordlist.h"
-#include "services/frontdesk.h"
+#include "transactions/cardreads.h"
 #include "transactions/dialogsupport.h"
 
 #include <QGroupBox>
@@ -23,22 +22,12 @@ void setCaption(QGroupBox* group, const QString& title, const QColor& colour) {
     group->setPalette(p);
 }
 
-void listConsumptions(const MemberRecordView& v, const MemberSnapshot& m, RecordSet& rs) {
+void listConsumptions(const MemberRecordView& v, const MemberSnapshot& m) {
     const bool count = m.type == CardType::Count;
-    const QString valueColumn = count ? QStringLiteral("消费次数") : QStringLiteral("消费金额");
     v.list->setTitles(count ? QStringList{"消费时间", "消费次数", "消费信息"}
                             : QStringList{"消费时间", "消费金额", "购买商品"});
     v.list->setTextColour(kConsumptionColour);
-    if (!listRecords(
-            v.list, rs, QStringLiteral("select * from xiaofeijilu where 消费卡号 = ? order by rowid"),
-            {m.cardNumber},
-            [&valueColumn](const RecordSet& r) -> QStringList {
-                return {dateText(r.readDate(QStringLiteral("消费时间")).date()),
-                        numberText(r.readNumber(valueColumn)), r.readText(QStringLiteral("消费商品")),
-                        QString::number(r.readInteger(QStringLiteral("ID"))),
-                        r.readText(QStringLiteral("赠送积分"))};
-            },
-            showDatabaseFailure))
+    if (!listRecords(v.list, consumptionRows(m.cardNumber, count), showDatabaseFailure))
         return;
     const double total = v.list->columnSum(ValueColumn);
     v.status->setPart(0, QStringLiteral("当前共有消费记录：") + QString::number(v.list->topLevelItemCount()) +
@@ -51,19 +40,10 @@ void listConsumptions(const MemberRecordView& v, const MemberSnapshot& m, Record
     setCaption(v.group, QStringLiteral("消费信息"), kConsumptionColour);
 }
 
-void listExchanges(const MemberRecordView& v, const MemberSnapshot& m, RecordSet& rs) {
+void listExchanges(const MemberRecordView& v, const MemberSnapshot& m) {
     v.list->setTitles({"兑换时间", "兑换积分", "兑换礼品"});
     v.list->setTextColour(kExchangeColour);
-    if (!listRecords(
-            v.list, rs, QStringLiteral("select * from duihuanjilu where 兑换卡号 = ? order by rowid"),
-            {m.cardNumber},
-            [](const RecordSet& r) -> QStringList {
-                return {dateText(r.readDate(QStringLiteral("兑换时间")).date()),
-                        numberText(r.readNumber(QStringLiteral("兑换积分"))),
-                        r.readText(QStringLiteral("兑换礼品")),
-                        QString::number(r.readInteger(QStringLiteral("ID"))), QString()};
-            },
-            showDatabaseFailure))
+    if (!listRecords(v.list, exchangeRows(m.cardNumber), showDatabaseFailure))
         return;
     v.status->setPart(0, QStringLiteral("当前共有兑换记录：") + QString::number(v.list->topLevelItemCount()) +
                              QStringLiteral("条"));
@@ -76,24 +56,16 @@ void listExchanges(const MemberRecordView& v, const MemberSnapshot& m, RecordSet
 
 } // namespace
 
-bool listRecords(RecordList* list, RecordSet& rs, const QString& sql, const QVariantList& params,
-                 const std::function<QStringList(const RecordSet&)>& row,
+bool listRecords(RecordList* list, const std::optional<QList<QStringList>>& rows,
                  const std::function<void()>& showFailure) {
     list->clear();
-    bool ok = rs.open(sql, RecordSet::Sql, params);
-    for (; ok && !rs.atEnd(); rs.next()) {
-        const QStringList texts = row(rs);
-        if (rs.failed())
-            break;
-        list->addRecord(texts);
-    }
-    ok = ok && !rs.failed();
-    rs.close();
-    if (!ok) {
-        list->clear();
+    if (!rows) {
         showFailure();
+        return false;
     }
-    return ok;
+    for (const QStringList& texts : *rows)
+        list->addRecord(texts);
+    return true;
 }
 
 void setUpMemberRecordList(RecordList* list) {
@@ -105,15 +77,12 @@ void setUpMemberRecordList(RecordList* list) {
 }
 
 void showMemberRecords(const MemberRecordView& v, const MemberSnapshot& m) {
-    FrontDesk* desk = frontDesk();
-    if (!desk || !v.toggle || !v.list || !v.status)
+    if (!v.toggle || !v.list || !v.status)
         return;
-    RecordSet& rs = desk->记录集1;
     if (v.toggle->text() != kShowExchangeCaption)
-        listConsumptions(v, m, rs);
+        listConsumptions(v, m);
     else
-        listExchanges(v, m, rs);
-    rs.close();
+        listExchanges(v, m);
 }
 
 bool showsExchangeRecords(const MemberRecordView& v) {

@@ -4,10 +4,12 @@
 // total. The toggle's caption names the view that its next press shows.
 #include "transactions/membersnapshot.h"
 
+#include <QList>
 #include <QString>
-#include <QVariantList>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QPushButton;
@@ -51,11 +53,10 @@ void setUpMemberRecordList(RecordList* list);
 // The toggle: the consumption records unless the caption reads
 // "查看兑换信息", then the exchange records; the caption then names the other view.
 void showMemberRecords(const MemberRecordView& view, const MemberSnapshot& member);
-// Opens the record set on sql and adds one list row per record. A read that
-// fails leaves the list empty (never a blank row shown as a record), shows
-// showFailure and gives false.
-bool listRecords(RecordList* list, RecordSet& recordSet, const QString& sql, const QVariantList& params,
-                 const std::function<QStringList(const RecordSet&)>& row,
+// Fills the list with one row per record read. Records that could not be
+// read leave the list empty (never a blank row shown as a record), show
+// showFailure and give false.
+bool listRecords(RecordList* list, const std::optional<QList<QStringList>>& rows,
                  const std::function<void()>& showFailure);
 
 // The list shows exchange records.

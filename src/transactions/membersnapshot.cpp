@@ -1,15 +1,13 @@
 #include "transactions/membersnapshot.h"
 
-#include "platform/database.h"
 #include "platform/numbertext.h"
 #include "services/frontdesk.h"
+#include "transactions/cardreads.h"
 #include "transactions/dialogsupport.h"
 
 #include "platform/ui/memberpanel.h"
 
 namespace {
-
-const QString kMembers = QStringLiteral("select * from huiyuanxinxi");
 
 QDateTime noExpiry() {
     return QDateTime(QDate(3000, 12, 30), QTime(0, 0));
@@ -21,10 +19,8 @@ bool isZero(const QDateTime& when) {
 
 } // namespace
 
-MemberSnapshot readMemberSnapshot(const RecordSet& rs) {
+MemberSnapshot readMemberSnapshot(const StoredValues& rs) {
     MemberSnapshot m;
-    if (rs.atEnd())
-        return m;
     m.found = true;
     const QString type = rs.readText(QStringLiteral("卡类型"));
     m.type = cardTypeFromText(type);
@@ -47,18 +43,6 @@ MemberSnapshot readMemberSnapshot(const RecordSet& rs) {
     return m;
 }
 
-QString selectedMemberCardNumber() {
-    FrontDesk* desk = frontDesk();
-    return desk ? desk->selectedCardNumber().value_or(QString()) : QString();
-}
-
-bool findSelectedMemberRow(RecordSet& rs, const QString& cardNumber) {
-    if (!rs.open(kMembers))
-        return false;
-    rs.first();
-    return rs.find(cardNumber).found();
-}
-
 MemberSnapshot loadMemberSnapshot(const QString& cardNumber) {
     FrontDesk* desk = frontDesk();
     if (!desk)
@@ -66,16 +50,15 @@ MemberSnapshot loadMemberSnapshot(const QString& cardNumber) {
     // The quick search runs on this change, finds nothing for the hint and
     // leaves the list and its selection alone.
     desk->resetQuickSearch();
-    RecordSet& rs = desk->记录集1;
-    rs.close();
+    return readMemberSnapshot(cardNumber);
+}
+
+MemberSnapshot readMemberSnapshot(const QString& cardNumber) {
+    const StoredMember row = readStoredMember(cardNumber);
     MemberSnapshot m;
-    if (findSelectedMemberRow(rs, cardNumber))
-        m = readMemberSnapshot(rs);
-    if (!rs.isOpen() || rs.failed()) {
-        m = MemberSnapshot();
-        m.readFailed = true;
-    }
-    rs.close();
+    if (row.result.found())
+        m = readMemberSnapshot(row.values);
+    m.readFailed = row.result.failed();
     return m;
 }
 
@@ -109,8 +92,9 @@ void showMemberPanel(MemberPanel* p, const MemberSnapshot& m) {
     p->setText(Part::LastUse, lastUseText(m.lastUse));
 }
 
-void loadMemberIntoPanel(MemberSnapshot& member, bool& loaded, MemberPanel* panel) {
-    const QString cardNumber = loaded ? member.cardNumber : selectedMemberCardNumber();
+void loadMemberIntoPanel(MemberSnapshot& member, bool& loaded, MemberPanel* panel,
+                         const CardSelection& selection) {
+    const QString cardNumber = loaded || !selection ? member.cardNumber : selection().value_or(QString());
     member = loadMemberSnapshot(cardNumber);
     loaded = true;
     showMemberPanel(panel, member);

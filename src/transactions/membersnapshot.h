@@ -2,15 +2,16 @@
 // The member a transaction dialog works on: the values of its huiyuanxinxi
 // row, loaded when the dialog opens and after every completed transaction.
 // The panel, the confirms' checks and their texts use these values; the
-// writes start from the row as stored and check it again (memberwrites.h).
+// writes start from the row as stored and check it again (cardstore.h).
 #include "members/memberstore.h"
 #include "transactions/cardrules.h"
+#include "transactions/cardselection.h"
 
 #include <QDateTime>
 #include <QString>
 
 class MemberPanel;
-class RecordSet;
+class StoredValues;
 
 struct MemberSnapshot {
     bool found = false;      // the row was there when loaded
@@ -42,28 +43,21 @@ struct MemberSnapshot {
     double pointsOrCount() const { return type == CardType::Count ? count : points; }
 };
 
-// The values of the row the record set is on.
-MemberSnapshot readMemberSnapshot(const RecordSet& recordSet);
-
-// Card number (column 1) of the main window's selected member; empty when
-// nothing is selected.
-QString selectedMemberCardNumber();
-
-// Positions the shared record set on the member's row, for a write: opens it
-// on all members and finds the card number. A write takes the card number of
-// its dialog's snapshot, not the main list's selection, which a hotkey window
-// may have moved meanwhile. False when the member is gone.
-bool findSelectedMemberRow(RecordSet& recordSet, const QString& cardNumber);
+// The values of a member row that was found.
+MemberSnapshot readMemberSnapshot(const StoredValues& row);
+// The member's row as stored now: not found when it is gone, readFailed
+// (and nothing else) when it could not be read.
+MemberSnapshot readMemberSnapshot(const QString& cardNumber);
 
 // The load of the consumption and exchange dialogs: puts the main window's
-// search box back to its hint, reads the member's row through the main
-// window's record set and closes it again.
+// search box back to its hint, then reads the member's row.
 MemberSnapshot loadMemberSnapshot(const QString& cardNumber);
 
 // The load of a dialog's member into its snapshot and panel: the first load
-// takes the main list's selection, later loads stay with the dialog's member.
+// takes the selection's member, later loads stay with the dialog's member.
 // A read that fails shows the connection failure and leaves the panel empty.
-void loadMemberIntoPanel(MemberSnapshot& member, bool& loaded, MemberPanel* panel);
+void loadMemberIntoPanel(MemberSnapshot& member, bool& loaded, MemberPanel* panel,
+                         const CardSelection& selection);
 
 // The member panel that the consumption and exchange dialogs share.
 void showMemberPanel(MemberPanel* panel, const MemberSnapshot& member);

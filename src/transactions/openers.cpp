@@ -1,6 +1,6 @@
 #include "transactions/openers.h"
 
-#include "services/frontdesk.h"
+#include "transactions/cardselection.h"
 #include "transactions/consumewindow.h"
 #include "transactions/dayconsumptionwindow.h"
 #include "transactions/exchangewindow.h"
@@ -11,10 +11,10 @@
 namespace {
 // The dialog works on the selected member; without one nothing opens.
 template <class W> void runForSelectedMember(QWidget* parent) {
-    FrontDesk* desk = frontDesk();
-    if (!desk || !desk->hasSelectedMember())
+    const CardSelection selection = sidebarSelection();
+    if (!selection())
         return;
-    W window(parent);
+    W window(parent, selection);
     window.exec();
 }
 } // namespace

@@ -1,18 +1,14 @@
 #include "transactions/rechargewindow.h"
 
-#include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/noticepreview.h"
 #include "platform/ui/recordlist.h"
-#include "services/frontdesk.h"
+#include "transactions/cardreads.h"
+#include "transactions/cardstore.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/memberrecords.h"
-#include "transactions/memberwrites.h"
-#include "transactions/recordundo.h"
-#include "transactions/transactionmath.h"
 #include "transactions/transactionnotice.h"
-#include "transactions/undoplans.h"
 #include "ui_rechargewindow.h"
 
 #include <QMenu>
@@ -20,7 +16,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("会员充值");
-const QString kMembers = QStringLiteral("select * from huiyuanxinxi");
 
 // The record ID is the fifth column of the recharge list.
 constexpr int kRechargeIdColumn = 4;
@@ -33,25 +28,10 @@ void showConnectionError() {
     showMessage(QStringLiteral("数据库连接错误！"), kTitle, MsgIcon::Warning);
 }
 
-// The typed text, unless the card's rounding changed the value: every text
-// then states what the card actually received.
-QString addedText(const QString& typed, double added) {
-    return parseNumber(typed) == added ? typed : numberText(added);
-}
-
-// The card keeps whole uses and money in cents; the record keeps what the
-// card actually received, so that its refund takes exactly that back.
-double rechargedValue(double before, double value, bool count) {
-    return roundHalfUp(before + value, count ? 0 : 2);
-}
-double rechargedAmount(double before, double value, bool count) {
-    const double after = rechargedValue(before, value, count);
-    return count ? after - before : roundHalfUp(after - before, 2);
-}
-
 } // namespace
 
-RechargeWindow::RechargeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::RechargeWindow) {
+RechargeWindow::RechargeWindow(QWidget* parent, CardSelection selection)
+    : FixedDialog(parent), ui(new Ui::RechargeWindow), m_selection(std::move(selection)) {
     setUpForm(ui);
     setUpNoticeParts(ui->分组框充值时发送短息, ui->图片框充值发送状态, ui->图片框充值发送状态图标,
                      ui->透明标签充值发送短信状态);
@@ -71,11 +51,8 @@ RechargeWindow::RechargeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui
     m_recordMenu->addAction(QStringLiteral("充值退款"), this, &RechargeWindow::refundRecharge);
     ui->超级列表框充值记录->setRecordMenu(m_recordMenu, {}, QStringLiteral("请选中消费记录！"), kTitle);
 
-    FrontDesk* desk = frontDesk();
-    if (!desk || !desk->记录集1.open(kMembers) || desk->记录集1.failed()) {
+    if (!memberTableReadable()) {
         showConnectionError();
-        if (desk)
-            desk->记录集1.close();
         return;
     }
     loadMemberSnapshot();
@@ -85,18 +62,13 @@ RechargeWindow::RechargeWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui
 RechargeWindow::~RechargeWindow() = default;
 
 void RechargeWindow::loadMemberSnapshot() {
-    FrontDesk* desk = frontDesk();
-    if (!desk)
-        return;
-    // The first load takes the main list's selection; later loads stay with
+    // The first load takes the selection's member; later loads stay with
     // this dialog's member.
-    const QString cardNumber = m_loaded ? m_member.cardNumber : selectedMemberCardNumber();
+    const QString cardNumber =
+        m_loaded || !m_selection ? m_member.cardNumber : m_selection().value_or(QString());
     m_loaded = true;
-    RecordSet& rs = desk->记录集1;
-    m_member = findSelectedMemberRow(rs, cardNumber) ? readMemberSnapshot(rs) : MemberSnapshot();
-    const bool readFailed = !rs.isOpen() || rs.failed();
-    rs.close();
-    if (readFailed) {
+    m_member = readMemberSnapshot(cardNumber);
+    if (m_member.readFailed) {
         // Nothing read is shown as the member's values.
         m_member = MemberSnapshot();
         m_member.cardNumber = cardNumber;
@@ -115,53 +87,46 @@ void RechargeWindow::loadMemberSnapshot() {
 }
 
 void RechargeWindow::loadRechargeRecords() {
-    FrontDesk* desk = frontDesk();
-    if (!desk)
-        return;
     RecordList* list = ui->超级列表框充值记录;
     list->setTextColour(countCard() ? QColor(0, 0, 255) : QColor(255, 0, 0));
-    const QString amountColumn = countCard() ? QStringLiteral("充值次数") : QStringLiteral("充值金额");
-    listRecords(
-        list, desk->记录集1, QStringLiteral("select * from chongzhijilu where 充值卡号 = ? order by rowid"),
-        {m_member.cardNumber},
-        [&amountColumn](const RecordSet& r) -> QStringList {
-            return {r.readText(QStringLiteral("充值卡号")), r.readText(QStringLiteral("充值卡姓名")),
-                    numberText(r.readNumber(amountColumn)),
-                    dateText(r.readDate(QStringLiteral("充值时间")).date()),
-                    QString::number(r.readInteger(QStringLiteral("ID")))};
-        },
-        showConnectionError);
+    listRecords(list, rechargeRows(m_member.cardNumber, countCard()), showConnectionError);
 }
 
 // ---- recharge -------------------------------------------------------------------
+
+RechargeInput RechargeWindow::rechargeInput() const {
+    RechargeInput in;
+    in.type = m_member.type;
+    in.cardNumber = m_member.cardNumber;
+    in.valueText = ui->编辑框充值金额->text();
+    return in;
+}
+
+void RechargeWindow::showRefusal(CardRefusal refusal) {
+    if (refusal == CardRefusal::NoInput)
+        inform(countCard() ? QStringLiteral("请输入充值次数！") : QStringLiteral("请输入充值金额！"));
+}
 
 void RechargeWindow::confirmRecharge() {
     if (!m_member.found) {
         showConnectionError();
         return;
     }
-    if (m_member.type != CardType::Count && m_member.type != CardType::StoredValue)
-        return;
-    const bool count = countCard();
-    const QString typed = ui->编辑框充值金额->text();
-    const double value = count ? typedNumber(typed) : typedMoney(typed);
-    const double added = rechargedAmount(count ? m_member.count : m_member.balance, value, count);
-    // Nothing, zero, a negative number, no number or a value that the
-    // rounding makes nothing recharges nothing.
-    if (!(value > 0) || !(added > 0)) {
-        inform(count ? QStringLiteral("请输入充值次数！") : QStringLiteral("请输入充值金额！"));
+    const RechargeInput input = rechargeInput();
+    const RechargeOutcome outcome = rechargeOutcome(m_member.cardRow(), input);
+    if (outcome.refused()) {
+        showRefusal(outcome.refusal);
         return;
     }
-    const QString shown = addedText(typed, added);
+    if (!outcome.newValue)
+        return;
+    const bool count = outcome.countCard;
+    const QString shown = outcome.shownText;
     const QString question = count ? QStringLiteral("确定充值次数为：") + shown + QStringLiteral("次吗？")
                                    : QStringLiteral("确定充值金额为：") + shown + QStringLiteral("元吗？");
     if (!askBox(question, kTitle, MsgIcon::Question))
         return;
-    const QString logText = count ? QStringLiteral("次数卡充值：充值卡号：") + m_member.cardNumber +
-                                        QStringLiteral(" 充值次数：") + shown + QStringLiteral("次")
-                                  : QStringLiteral("消费卡充值：充值卡号：") + m_member.cardNumber +
-                                        QStringLiteral(" 充值金额：") + shown + QStringLiteral("元");
-    if (!storeRecharge(value, logText))
+    if (!storeRecharge(input))
         return;
     inform(QStringLiteral("卡号：") + m_member.cardNumber + QStringLiteral("充值成功！"));
     // The notice reads the snapshot from before.
@@ -171,30 +136,14 @@ void RechargeWindow::confirmRecharge() {
     loadRechargeRecords();
 }
 
-bool RechargeWindow::storeRecharge(double value, const QString& logText) {
-    const bool count = countCard();
-    const QString column = count ? QStringLiteral("次数") : QStringLiteral("存储金额");
-    double added = 0;
-    MemberRecordWrites writes;
-    writes.cardNumber = m_member.cardNumber;
-    // From the stored value: a change written since the dialog loaded is kept.
-    writes.member = [count, value, &column, &added](RecordSet& rs, const QDateTime&) -> Refusal {
-        const double before = rs.readNumber(column);
-        added = rechargedAmount(before, value, count);
-        rs.writeNumber(column, rechargedValue(before, value, count));
-        return {};
-    };
-    writes.recordTable = QStringLiteral("chongzhijilu");
-    writes.record = [this, count, &added](RecordSet& rs, const QDateTime& now) {
-        rs.writeText(QStringLiteral("充值卡号"), m_member.cardNumber);
-        rs.writeText(QStringLiteral("充值卡类型"),
-                     cardTypeText(count ? CardType::Count : CardType::StoredValue));
-        rs.writeText(QStringLiteral("充值卡姓名"), m_member.name);
-        rs.writeNumber(count ? QStringLiteral("充值次数") : QStringLiteral("充值金额"), added);
-        rs.writeDate(QStringLiteral("充值时间"), now, RecordSet::DayOnly);
-    };
-    writes.logText = logText;
-    return storeMemberRecord(writes, showConnectionError);
+// From the row as stored: a change written since the dialog loaded is kept.
+bool RechargeWindow::storeRecharge(const RechargeInput& input) {
+    const CardStoreOutcome done = ::storeRecharge(input, m_member.name);
+    if (done.refused())
+        showRefusal(done.refusal);
+    else if (!done.stored)
+        showConnectionError();
+    return done.stored;
 }
 
 // ---- refund -----------------------------------------------------------------------
@@ -205,26 +154,19 @@ void RechargeWindow::refundRecharge() {
         showConnectionError();
         return;
     }
-    if (!list->hasSelectedRecord() ||
-        (m_member.type != CardType::Count && m_member.type != CardType::StoredValue))
+    const UndoInput undo{RecordTable::Recharge, m_member.type, m_member.cardNumber};
+    if (!list->hasSelectedRecord() || undoRefusal(undo) != UndoRefusal::None)
         return;
     if (!askBox(QStringLiteral("确定删除此项记录吗？"), kTitle, MsgIcon::Question))
         return;
-    const MemberSnapshot member = m_member;
     const bool count = countCard();
-    RecordUndo undo;
-    undo.table = QStringLiteral("chongzhijilu");
-    undo.cardColumn = QStringLiteral("充值卡号");
-    undo.idText = list->selectedText(kRechargeIdColumn);
-    undo.cardNumber = member.cardNumber;
-    undo.plan = [member](const StoredRecord& r) { return undoRecharge(member, r); };
-    const std::optional<UndoPlan> done = undoRecord(undo);
-    if (!done) {
+    const UndoStoreOutcome done = storeUndo(undo, list->selectedText(kRechargeIdColumn));
+    if (!done.stored) {
         inform(count ? QStringLiteral("删除此卡会员充值信息失败！")
                      : QStringLiteral("删除消费卡会员充值信息失败！"));
         return;
     }
-    inform(done->message);
+    inform(done.writes.message);
     loadMemberSnapshot();
     loadRechargeRecords();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The recharge dialog: adds uses to a count card or money to a stored-value
 // card, lists the member's recharge records and takes one back ("充值退款").
+#include "transactions/cardrules.h"
+#include "transactions/cardselection.h"
 #include "transactions/membersnapshot.h"
 
 #include "platform/ui/fixeddialog.h"
@@ -17,8 +19,8 @@ struct TransactionNotice;
 class RechargeWindow : public FixedDialog {
     Q_OBJECT
 public:
-    // The member is the main window's selected row at this moment.
-    explicit RechargeWindow(QWidget* parent = nullptr);
+    // The member is the selection's member at this moment.
+    explicit RechargeWindow(QWidget* parent = nullptr, CardSelection selection = sidebarSelection());
     ~RechargeWindow() override;
 
     // The recharge variant of the snapshot: the main window's search box
@@ -39,11 +41,15 @@ public:
 
 private:
     bool countCard() const { return m_member.type == CardType::Count; }
-    // Adds value to the stored count or balance; false after a failure shown.
-    bool storeRecharge(double value, const QString& logText);
+    RechargeInput rechargeInput() const;
+    void showRefusal(CardRefusal refusal);
+    // Adds the value to the stored count or balance; false after a refusal
+    // or a failure shown.
+    bool storeRecharge(const RechargeInput& input);
     std::optional<QString> composeRechargeNotice(const QString& inputText) const;
     TransactionNotice rechargeNotice(const QString& inputText) const;
 
+    CardSelection m_selection;
     MemberSnapshot m_member;
     bool m_loaded = false;
     QMenu* m_recordMenu = nullptr; // 充值记录

@@ -57,6 +57,10 @@ void selectListRow(QTreeWidget* list, int row) {
     list->setCurrentItem(list->topLevelItem(row));
 }
 
+void selectListRow(QAbstractItemView* list, int row) {
+    list->setCurrentIndex(list->model()->index(row, 0));
+}
+
 PreparedAction consume(TransactionFixture& f, const QString& type, const QString& input) {
     auto w = openOn<ConsumeWindow>(f, member(type, QStringLiteral("100")));
     return {w, [w, input] {
@@ -377,6 +381,7 @@ private Q_SLOTS:
             failNthStatement(n);
             std::unique_ptr<QWidget> w;
             QList<QTreeWidget*> lists;
+            QList<QAbstractItemView*> views;
             if (window == QStringLiteral("consumption")) {
                 auto* c = new ConsumeWindow(f.main.get());
                 lists << c->ui->超级列表框1;
@@ -391,13 +396,13 @@ private Q_SLOTS:
                 w.reset(c);
             } else if (window == QStringLiteral("loss report")) {
                 auto* c = new ReportLossWindow(f.main.get());
-                lists << c->ui->超级列表框会员挂失;
+                views << c->ui->超级列表框会员挂失;
                 w.reset(c);
             } else if (window == QStringLiteral("replacement")) {
                 w = std::make_unique<ReplaceCardWindow>(f.main.get());
             } else if (window == QStringLiteral("return")) {
                 auto* c = new ReturnCardWindow(f.main.get());
-                lists << c->ui->超级列表框会员退卡;
+                views << c->ui->超级列表框会员退卡;
                 w.reset(c);
             } else {
                 w = std::make_unique<EditMemberWindow>(f.main.get());
@@ -418,6 +423,10 @@ private Q_SLOTS:
             for (QTreeWidget* list : lists)
                 for (int row = 0; row < list->topLevelItemCount(); ++row)
                     QVERIFY2(!list->topLevelItem(row)->text(0).isEmpty(),
+                             qPrintable(at + QStringLiteral("blank row")));
+            for (QAbstractItemView* view : views)
+                for (int row = 0; row < view->model()->rowCount(); ++row)
+                    QVERIFY2(!view->model()->index(row, 0).data().toString().isEmpty(),
                              qPrintable(at + QStringLiteral("blank row")));
         }
         QVERIFY(statements > 0);

@@ -139,6 +139,50 @@ private Q_SLOTS:
         QVERIFY(list->isColumnHidden(2));
     }
 
+    // More consumers than one block of shown rows: every row is the right
+    // member, last added on top, across the blocks.
+    void aLongListKeepsItsOrderAcrossBlocks() {
+        QStringList expected;
+        for (int i = 1; i <= 150; ++i) {
+            const QString card = QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
+            const bool today = i % 2 == 0;
+            addMember(card, QStringLiteral("会员") + QString::number(i),
+                      today ? QStringLiteral("2010-01-05") : QStringLiteral("2010-01-04"));
+            if (today)
+                expected.prepend(card);
+        }
+        QVERIFY(m_main->bringUpFrontDesk());
+        tabs()->setCurrentIndex(2);
+        QCOMPARE(countLabel()->text(), QStringLiteral("本日消费会员共计：75名"));
+        const QList<QStringList> rows = todaysRows();
+        QStringList cards;
+        for (const QStringList& row : rows)
+            cards << row[1];
+        QCOMPARE(cards, expected);
+        QCOMPARE(rows.first(), (QStringList{"会员150", "C150", "积分卡"}));
+        QCOMPARE(rows.last(), (QStringList{"会员2", "C002", "积分卡"}));
+        // Read from the end back to the top, as a scroll does.
+        const QAbstractItemModel* model = todaysList()->model();
+        QCOMPARE(model->index(74, 1).data().toString(), QStringLiteral("C002"));
+        QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("会员150"));
+        QCOMPARE(model->index(64, 1).data().toString(), QStringLiteral("C022"));
+    }
+
+    // Rows that cannot be read when shown are no consumers: the list
+    // empties and says why, as the member list does.
+    void unreadableRowsEmptyTheList() {
+        addMember(QStringLiteral("1001"), QStringLiteral("张三"), QStringLiteral("2010-01-05"));
+        QVERIFY(m_main->bringUpFrontDesk());
+        m_main->loadTodaysConsumers(); // listed anew, none of its rows read yet
+        QCOMPARE(todaysList()->model()->rowCount(), 1);
+        failNthStatement(1);
+        todaysRows();
+        failNthStatement(0);
+        QTRY_COMPARE(todaysList()->model()->rowCount(), 0);
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("数据库连接失败！")});
+        QCOMPARE(m_boxes->lastTitle(), QStringLiteral("数据库连接失败"));
+    }
+
     void pageShownReadsTheDayAgain() {
         QVERIFY(m_main->bringUpFrontDesk());
         tabs()->setCurrentIndex(2);

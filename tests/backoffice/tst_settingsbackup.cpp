@@ -246,6 +246,52 @@ private Q_SLOTS:
         QCOMPARE(cardsIn(f.dir.databaseFile(), key), QStringList{"1001"});
     }
 
+    // A kept file of an earlier restore is replaced by the current database,
+    // unless it is write-protected; the kept file never shares the restored
+    // database's bytes.
+    void restoreOverAnEarlierKeptFile_data() {
+        QTest::addColumn<bool>("writeProtected");
+        QTest::newRow("earlier kept file") << false;
+        QTest::newRow("write-protected kept file") << true;
+    }
+    void restoreOverAnEarlierKeptFile() {
+        QFETCH(bool, writeProtected);
+        SettingsFixture f;
+        QVERIFY(f.ok);
+        const QString key = f.dir.config().databasePassword;
+        const QString kept = f.dir.databaseFile() + QStringLiteral(".bak");
+        QVERIFY(f.addMember(officeMember(QStringLiteral("1001"))));
+        const QString backup = f.dir.file(QStringLiteral("hybf.dak"));
+        QCOMPARE(copyDatabaseFile(f.dir.databaseFile(), backup), CopyOutcome::Copied);
+        QCOMPARE(copyDatabaseFile(f.dir.databaseFile(), kept), CopyOutcome::Copied);
+        QVERIFY(f.addMember(officeMember(QStringLiteral("2002"))));
+        const QByteArray before = bytesOf(f.dir.databaseFile());
+        const QByteArray keptBefore = bytesOf(kept);
+        FilePermissionsApplied applied;
+        QVERIFY(applied.isValid());
+        if (writeProtected)
+            QVERIFY(QFile::setPermissions(kept, QFileDevice::ReadOwner));
+        f.open();
+        f.ui()->编辑框恢复数据路径->setText(backup);
+        f.ui()->按钮恢复数据->click();
+        QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (writeProtected) {
+            QCOMPARE(f.boxes.texts(), QStringList({restoreQuestion, importFailed}));
+            QVERIFY(!f.exit.exited);
+            QVERIFY(bytesOf(f.dir.databaseFile()) == before);
+            QVERIFY(bytesOf(kept) == keptBefore);
+            QCOMPARE(QDir(f.dir.file(QStringLiteral("dasj"))).entryList(QDir::Files),
+                     QStringList({"fjsj.mdb", "fjsj.mdb.bak"}));
+            return;
+        }
+        QCOMPARE(f.boxes.texts(), QStringList({restoreQuestion, "数据导入成功！请重新启动本软件！"}));
+        QVERIFY(bytesOf(kept) == before);
+        QVERIFY(f.main->desk().openDatabaseObjects());
+        QVERIFY(f.addMember(officeMember(QStringLiteral("3003"))));
+        QCOMPARE(cardsIn(f.dir.databaseFile(), key), QStringList({"1001", "3003"}));
+        QCOMPARE(cardsIn(kept, key), QStringList({"1001", "2002"}));
+    }
+
     void restoreOfWhatIsNoBackup_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("text file") << "text";

@@ -1,8 +1,11 @@
 #pragma once
-// A purchase-ledger run: a fresh program directory, the main window with its
-// database objects open, the seams replaced, suppliers and records put
-// straight into the database, and the ways a user picks, types and dates.
-#include "app/mainwindow.h"
+// A purchase-ledger run: a fresh program directory, the front desk with its
+// database objects open, a window to open the ledger from, the seams
+// replaced, suppliers and records put straight into the database, and the
+// ways a user picks, types and dates.
+#include "backoffice/openers.h"
+#include "deskfixture.h"
+#include "ledger/openers.h"
 #include "ledger/purchaseledgerwindow.h"
 #include "ledger/suppliercombo.h"
 #include "messagerecorder.h"
@@ -18,20 +21,25 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QWidget>
 
 #include <memory>
 
 class LedgerFixture {
 public:
-    LedgerFixture() : main(std::make_unique<MainWindow>()) {
-        ok = dir.isValid() && main->desk().openDatabaseObjects();
+    LedgerFixture() : desk(std::make_unique<TestDesk>()), main(std::make_unique<QWidget>()) {
+        ok = dir.isValid() && desk->isOpen();
+        // The back office's menu opens the ledger, as the program wires it at start.
+        setPurchaseLedgerOpener(&openPurchaseLedgerWindow);
     }
     ~LedgerFixture() {
         delete PurchaseLedgerWindow::current();
+        setPurchaseLedgerOpener(nullptr);
         main.reset();
+        desk.reset();
     }
 
-    std::shared_ptr<SqlConnection> db() const { return main->desk().数据库连接1.connection(); }
+    std::shared_ptr<SqlConnection> db() const { return desk->connection(); }
 
     bool addSupplier(const TestSupplier& s) { return storeSupplier(*db(), s) != 0; }
     bool addPurchase(const PurchaseRow& p) { return storePurchase(*db(), p) != 0; }
@@ -124,6 +132,7 @@ public:
     MessageRecorder boxes;
     FakeClock clock{QDateTime(QDate(2010, 1, 7), QTime(9, 30))};
     FakeFileDialogs dialogs;
-    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<TestDesk> desk;
+    std::unique_ptr<QWidget> main;
     bool ok = false;
 };

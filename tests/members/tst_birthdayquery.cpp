@@ -13,18 +13,23 @@ class TestBirthdayQuery : public QObject {
 
     std::unique_ptr<BirthdayDesk> m_desk;
 
-    static QTreeWidget* list(BirthdayQueryWindow& w) { return w.ui->超级列表框会员生日; }
+    static QTableView* list(BirthdayQueryWindow& w) { return w.ui->超级列表框会员生日; }
+    static QString cell(BirthdayQueryWindow& w, int row, int column) {
+        const QAbstractItemModel* m = list(w)->model();
+        return m->data(m->index(row, column)).toString();
+    }
     // The card numbers listed, and whether every row shows in colour.
     static QStringList listed(BirthdayQueryWindow& w) {
         QStringList numbers;
-        for (int i = 0; i < list(w)->topLevelItemCount(); ++i)
-            numbers << list(w)->topLevelItem(i)->text(0);
+        for (int i = 0; i < list(w)->model()->rowCount(); ++i)
+            numbers << cell(w, i, 0);
         return numbers;
     }
     static bool allIn(BirthdayQueryWindow& w, const QColor& colour) {
-        for (int i = 0; i < list(w)->topLevelItemCount(); ++i)
+        const QAbstractItemModel* m = list(w)->model();
+        for (int i = 0; i < m->rowCount(); ++i)
             for (int c = 0; c < 4; ++c)
-                if (list(w)->topLevelItem(i)->foreground(c).color() != colour)
+                if (m->data(m->index(i, c), Qt::ForegroundRole).value<QBrush>().color() != colour)
                     return false;
         return true;
     }
@@ -32,7 +37,9 @@ class TestBirthdayQuery : public QObject {
         month->setCurrentIndex(monthIndex);
         day->setCurrentIndex(dayIndex);
     }
-    void selectRow(BirthdayQueryWindow& w, int row) { list(w)->setCurrentItem(list(w)->topLevelItem(row)); }
+    void selectRow(BirthdayQueryWindow& w, int row) {
+        list(w)->setCurrentIndex(list(w)->model()->index(row, 0));
+    }
 
 private Q_SLOTS:
     void init() {
@@ -63,8 +70,8 @@ private Q_SLOTS:
             QCOMPARE(w->ui->透明标签记录公历日期->text(), QStringLiteral("2010年1月5日"));
             QCOMPARE(listed(*w), (QStringList{"001", "002", "003", "004", "005"}));
             QVERIFY(allIn(*w, Qt::black));
-            QCOMPARE(list(*w)->topLevelItem(1)->text(2), QStringLiteral("1月5日"));
-            QCOMPARE(list(*w)->topLevelItem(1)->text(3), QStringLiteral("1390000002"));
+            QCOMPARE(cell(*w, 1, 2), QStringLiteral("1月5日"));
+            QCOMPARE(cell(*w, 1, 3), QStringLiteral("1390000002"));
             QCOMPARE(w->hoverTimer()->interval(), 50);
             QCOMPARE(w->ui->组合框生日查询月农历->count(), 12);
             QCOMPARE(w->ui->组合框生日查询日农历->count(), 30);
@@ -180,6 +187,64 @@ private Q_SLOTS:
         QCOMPARE(listed(w).size(), 5);
     }
 
+    // More members than one block of rows read together: every row shows its
+    // own member in stored order, in the listing's colour, whichever row is
+    // read first; a search and "刷新" list across the blocks as well.
+    void manyMembersAcrossTheBlocks() {
+        QStringList everyone = {"001", "002", "003", "004", "005"};
+        QStringList born;
+        for (int i = 0; i < 150; ++i) {
+            const QString number = QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0'));
+            const bool march = i % 2 == 0;
+            QVERIFY(m_desk->addBirthday(number, march ? QStringLiteral("3月3日") : QStringLiteral("4月4日"),
+                                        QStringLiteral("积分卡"), QStringLiteral("会员%1").arg(i)));
+            everyone << number;
+            if (march)
+                born << number;
+        }
+        BirthdayQueryWindow w;
+        QStringList backwards; // each block read after the one behind it
+        for (int r = int(everyone.size()) - 1; r >= 0; --r)
+            backwards.prepend(cell(w, r, 0));
+        QCOMPARE(backwards, everyone);
+        for (const int row : {63, 64, 127, 128, 154}) {
+            const int i = row - 5;
+            QCOMPARE(cell(w, row, 1), QStringLiteral("会员%1").arg(i));
+            QCOMPARE(cell(w, row, 2), i % 2 == 0 ? QStringLiteral("3月3日") : QStringLiteral("4月4日"));
+            QCOMPARE(cell(w, row, 3), QStringLiteral("1390000") + everyone[row]);
+        }
+        QCOMPARE(cell(w, 155, 0), QString());
+        QVERIFY(allIn(w, Qt::black));
+
+        w.show();
+        w.ui->单选框公历查询->setChecked(true);
+        pick(w.ui->组合框生日查询月公历, 2, w.ui->组合框生日查询日公历, 2);
+        QTest::mouseClick(w.ui->按钮查询会员, Qt::LeftButton);
+        QCOMPARE(m_desk->boxes.count(), 0);
+        QCOMPARE(listed(w), born);
+        QVERIFY(allIn(w, QColor(255, 0, 0)));
+        QCOMPARE(cell(w, int(born.size()) - 1, 1), QStringLiteral("会员148"));
+
+        QTest::mouseClick(w.ui->按钮刷新生日列表, Qt::LeftButton);
+        QCOMPARE(listed(w), everyone);
+        QVERIFY(allIn(w, Qt::black));
+    }
+
+    // A block that cannot be read once the list is shown is no list: the
+    // rows go and the database message says why.
+    void unreadableBlockEmptiesTheList() {
+        for (int i = 0; i < 70; ++i)
+            QVERIFY(m_desk->addBirthday(QStringLiteral("M%1").arg(i), QStringLiteral("3月3日")));
+        BirthdayQueryWindow w;
+        QCOMPARE(cell(w, 0, 0), QStringLiteral("001"));
+        failNthStatement(1);
+        QCOMPARE(cell(w, 70, 0), QString());
+        failNthStatement(0);
+        QTRY_COMPARE(list(w)->model()->rowCount(), 0);
+        QCOMPARE(m_desk->boxes.texts(), QStringList{QStringLiteral("数据库连接失败！")});
+        QCOMPARE(m_desk->boxes.lastTitle(), QStringLiteral("会员生日查询"));
+    }
+
     void calendarChoiceSwapsTheCombos() {
         BirthdayQueryWindow w;
         w.show();
@@ -259,7 +324,7 @@ private Q_SLOTS:
 
         pointer.under = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(brief.isNull(), 200);
-        QVERIFY(list(w)->selectedItems().isEmpty());
+        QVERIFY(!list(w)->selectionModel()->hasSelection());
     }
 
     void briefOpensRightWhenNoRoomOnTheLeft() {

@@ -1,5 +1,6 @@
 #include "carddesk.h"
 #include "members/openers.h"
+#include "members/operationlogmodel.h"
 #include "members/operationlogwindow.h"
 #include "uidriver.h"
 
@@ -47,9 +48,9 @@ class TestOperationLog : public QObject {
     }
     static QStringList column(OperationLogWindow* w, int c) {
         QStringList out;
-        QTreeWidget* list = w->ui->超级列表框操作信息;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            out << list->topLevelItem(i)->text(c);
+        const QAbstractItemModel* rows = w->ui->超级列表框操作信息->model();
+        for (int i = 0; i < rows->rowCount(); ++i)
+            out << rows->index(i, c).data().toString();
         return out;
     }
     static QString status(OperationLogWindow* w) { return w->ui->状态条操作事件->part(0); }
@@ -58,8 +59,8 @@ class TestOperationLog : public QObject {
         w->ui->日期框结束查询操作事件->setDate(end);
     }
     static void selectRow(OperationLogWindow* w, int row) {
-        QTreeWidget* list = w->ui->超级列表框操作信息;
-        list->setCurrentItem(list->topLevelItem(row));
+        QTreeView* list = w->ui->超级列表框操作信息;
+        list->setCurrentIndex(list->model()->index(row, 0));
     }
     static QStringList labels(OperationLogWindow* w) {
         return {w->ui->标签操作员->text(), w->ui->标签操作时间->text(), w->ui->标签操作事件->text()};
@@ -92,12 +93,12 @@ private Q_SLOTS:
         QCOMPARE(column(w, 0), QStringList(3, QStringLiteral("前台服务员")));
         QCOMPARE(column(w, 2).first(), QStringLiteral("会员挂失：卡号：100已挂失"));
         // The hidden column carries the row's id, which the single delete uses.
-        QTreeWidget* list = w->ui->超级列表框操作信息;
+        QTreeView* list = w->ui->超级列表框操作信息;
         QVERIFY(list->isColumnHidden(3));
         QCOMPARE(column(w, 3).size(), 3);
         QCOMPARE(column(w, 3).first().toLongLong(),
                  m_desk->text(QStringLiteral("select min(id) from caozuojilu")).toLongLong());
-        QCOMPARE(list->headerItem()->text(2), QStringLiteral("操作事件"));
+        QCOMPARE(list->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("操作事件"));
         QCOMPARE(list->columnWidth(0), 80);
         QCOMPARE(list->columnWidth(2), 600);
         QCOMPARE(status(w), QStringLiteral("当前共有操作记录数目：3条"));
@@ -248,16 +249,36 @@ private Q_SLOTS:
         }
     }
 
+    // More rows than the list reads at once: a delete across the end of a
+    // read block leaves the list showing exactly the stored rest.
+    void rangeDeleteAcrossReadBlocks() {
+        QVERIFY(m_desk->run(QStringLiteral(
+            "with recursive n(i) as (select 0 union all select i + 1 from n where i < 209) "
+            "insert into caozuojilu (操作员, 操作时间, 操作事件信息) "
+            "select '前台服务员', date('2010-02-01', '+' || (i / 70) || ' days'), '事件' || i from n")));
+        OperationLogWindow* w = openViewer();
+        QCOMPARE(status(w), QStringLiteral("当前共有操作记录数目：213条"));
+        // The rows of the last block are read before the delete.
+        QCOMPARE(w->model()->text(212, 2), QStringLiteral("事件209"));
+        setRange(w, QDate(2010, 2, 2), QDate(2010, 2, 2));
+        m_desk->boxes.answer(MsgButton::Ok);
+        QTest::mouseClick(w->ui->按钮删除, Qt::LeftButton);
+        QCOMPARE(storedTexts().size(), 143);
+        QCOMPARE(column(w, 2), storedTexts());
+        QCOMPARE(column(w, 2).at(73), QStringLiteral("事件140"));
+        QCOMPARE(status(w), QStringLiteral("当前共有操作记录数目：143条"));
+    }
+
     void menuDeletesOneRowWithoutAsking() {
         OperationLogWindow* w = openViewer();
         w->show();
-        RecordList* list = w->ui->超级列表框操作信息;
-        list->requestRecordMenu(QPoint(5, 5));
+        QTreeView* list = w->ui->超级列表框操作信息;
+        Q_EMIT list->customContextMenuRequested(QPoint(5, 5));
         QVERIFY(!w->entryMenu()->isVisible());
         QVERIFY(m_desk->boxes.texts().isEmpty());
 
         selectRow(w, 1);
-        list->requestRecordMenu(QPoint(5, 5));
+        Q_EMIT list->customContextMenuRequested(QPoint(5, 5));
         QVERIFY(w->entryMenu()->isVisible());
         QCOMPARE(w->entryMenu()->title(), QStringLiteral("删除事件"));
         QCOMPARE(w->entryMenu()->actions().size(), 1);

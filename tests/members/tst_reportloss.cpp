@@ -16,16 +16,21 @@ class TestReportLoss : public QObject {
 
     std::unique_ptr<CardDesk> m_desk;
 
-    QTreeWidget* list(ReportLossWindow& w) { return w.ui->超级列表框会员挂失; }
+    QTreeView* list(ReportLossWindow& w) { return w.ui->超级列表框会员挂失; }
+    int rowCount(ReportLossWindow& w) { return list(w)->model()->rowCount(); }
     QStringList listRow(ReportLossWindow& w, int row) {
-        QTreeWidgetItem* item = list(w)->topLevelItem(row);
-        return item ? QStringList{item->text(0), item->text(1)} : QStringList{};
+        const QAbstractItemModel* model = list(w)->model();
+        return row < model->rowCount() ? QStringList{model->index(row, 0).data().toString(),
+                                                     model->index(row, 1).data().toString()}
+                                       : QStringList{};
     }
     void report(ReportLossWindow& w, const QString& number) {
         w.ui->编辑框会员挂失->setText(number);
         QTest::mouseClick(w.ui->按钮确定挂失, Qt::LeftButton);
     }
-    void selectRow(ReportLossWindow& w, int row) { list(w)->setCurrentItem(list(w)->topLevelItem(row)); }
+    void selectRow(ReportLossWindow& w, int row) {
+        list(w)->setCurrentIndex(list(w)->model()->index(row, 0));
+    }
 
 private Q_SLOTS:
     void init() {
@@ -66,7 +71,7 @@ private Q_SLOTS:
         QCOMPARE(m_desk->boxes.boxes().at(1).icon, MsgIcon::Information);
         QCOMPARE(m_desk->boxes.lastTitle(), QStringLiteral("会员挂失"));
 
-        QCOMPARE(list(w)->topLevelItemCount(), 1);
+        QCOMPARE(rowCount(w), 1);
         QCOMPARE(listRow(w, 0), (QStringList{QStringLiteral("100"), QStringLiteral("2010年1月5日")}));
         QCOMPARE(w.ui->状态条会员挂失->currentMessage(), QStringLiteral("当前挂失会员共有：1名"));
         QCOMPARE(m_desk->text(QStringLiteral("select 挂失时间 from guashihuiyuan where 挂失卡号 = '100'")),
@@ -127,12 +132,12 @@ private Q_SLOTS:
         QVERIFY(m_desk->addLostNumber(QStringLiteral("300"), QStringLiteral("2009-12-31")));
         QVERIFY(m_desk->addLostNumber(QStringLiteral("200"), QStringLiteral("2010-01-02")));
         ReportLossWindow w;
-        QCOMPARE(list(w)->topLevelItemCount(), 2);
+        QCOMPARE(rowCount(w), 2);
         QCOMPARE(listRow(w, 0), (QStringList{QStringLiteral("300"), QStringLiteral("2009年12月31日")}));
         QCOMPARE(listRow(w, 1), (QStringList{QStringLiteral("200"), QStringLiteral("2010年1月2日")}));
         QCOMPARE(w.ui->状态条会员挂失->currentMessage(), QStringLiteral("当前挂失会员共有：2名"));
-        QCOMPARE(list(w)->headerItem()->text(0), QStringLiteral("挂失卡号"));
-        QCOMPARE(list(w)->headerItem()->text(1), QStringLiteral("挂失时间"));
+        QCOMPARE(list(w)->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("挂失卡号"));
+        QCOMPARE(list(w)->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("挂失时间"));
         QCOMPARE(list(w)->columnWidth(0), 200);
         QCOMPARE(list(w)->columnWidth(1), 172);
     }
@@ -160,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(m_desk->boxes.lastTitle(), QStringLiteral("解除会员挂失"));
         QCOMPARE(m_desk->boxes.boxes().first().icon, MsgIcon::Question);
         QCOMPARE(m_desk->count(QStringLiteral("guashihuiyuan")), 0);
-        QCOMPARE(list(w)->topLevelItemCount(), 0);
+        QCOMPARE(rowCount(w), 0);
         QCOMPARE(w.ui->状态条会员挂失->currentMessage(), QStringLiteral("当前挂失会员共有：0名"));
         QCOMPARE(m_desk->memberText(QStringLiteral("100"), QStringLiteral("备注")), QString());
         QCOMPARE(m_desk->logRows().last(),
@@ -175,7 +180,7 @@ private Q_SLOTS:
         w.cancelCardLoss();
         QCOMPARE(m_desk->boxes.count(), 1);
         QCOMPARE(m_desk->count(QStringLiteral("guashihuiyuan")), 1);
-        QCOMPARE(list(w)->topLevelItemCount(), 1);
+        QCOMPARE(rowCount(w), 1);
         QVERIFY(m_desk->logRows().isEmpty());
     }
 
@@ -200,7 +205,7 @@ private Q_SLOTS:
         w.cancelCardLoss();
         QCOMPARE(m_desk->boxes.lastText(), QStringLiteral("卡号：100已成功解除挂失状态！"));
         QCOMPARE(m_desk->count(QStringLiteral("guashihuiyuan")), 0);
-        QCOMPARE(list(w)->topLevelItemCount(), 0);
+        QCOMPARE(rowCount(w), 0);
         QCOMPARE(m_desk->memberText(QStringLiteral("200"), QStringLiteral("备注")), QStringLiteral("新卡"));
     }
 
@@ -212,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(m_desk->boxes.lastText(), QStringLiteral("数据库连接失败！"));
         QVERIFY(!m_desk->boxes.texts().contains(QStringLiteral("卡号：100已成功挂失")));
         QCOMPARE(m_desk->count(QStringLiteral("guashihuiyuan")), 0);
-        QCOMPARE(list(w)->topLevelItemCount(), 0);
+        QCOMPARE(rowCount(w), 0);
         QVERIFY(m_desk->logRows().isEmpty());
     }
 
@@ -233,7 +238,7 @@ private Q_SLOTS:
         m_desk->boxes.clear();
 
         ReturnCardWindow back;
-        back.ui->超级列表框会员退卡->setCurrentItem(back.ui->超级列表框会员退卡->topLevelItem(0));
+        back.ui->超级列表框会员退卡->setCurrentIndex(back.ui->超级列表框会员退卡->model()->index(0, 0));
         back.returnCard();
         QCOMPARE(m_desk->boxes.texts(),
                  QStringList{QStringLiteral("此卡已挂失！请解除挂失状态后进行本操作！")});

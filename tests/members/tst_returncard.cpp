@@ -1,5 +1,6 @@
 #include "carddesk.h"
 #include "members/returncardwindow.h"
+#include "platform/database.h"
 #include "uidriver.h"
 
 #include "ui_returncardwindow.h"
@@ -12,21 +13,24 @@ class TestReturnCard : public QObject {
 
     std::unique_ptr<CardDesk> m_desk;
 
-    QTreeWidget* list(ReturnCardWindow& w) { return w.ui->超级列表框会员退卡; }
+    QTreeView* list(ReturnCardWindow& w) { return w.ui->超级列表框会员退卡; }
+    QString cell(ReturnCardWindow& w, int row, int column) {
+        return list(w)->model()->index(row, column).data().toString();
+    }
     QStringList listedNumbers(ReturnCardWindow& w) {
         QStringList numbers;
-        for (int i = 0; i < list(w)->topLevelItemCount(); ++i)
-            numbers << list(w)->topLevelItem(i)->text(0);
+        for (int i = 0; i < list(w)->model()->rowCount(); ++i)
+            numbers << cell(w, i, 0);
         return numbers;
     }
     QString selectedNumber(ReturnCardWindow& w) {
-        const auto selected = list(w)->selectedItems();
-        return selected.isEmpty() ? QString() : selected.first()->text(0);
+        const auto selected = list(w)->selectionModel()->selectedRows();
+        return selected.isEmpty() ? QString() : selected.first().data().toString();
     }
     void select(ReturnCardWindow& w, const QString& number) {
-        const auto found = list(w)->findItems(number, Qt::MatchExactly, 0);
-        QVERIFY(!found.isEmpty());
-        list(w)->setCurrentItem(found.first());
+        const int row = int(listedNumbers(w).indexOf(number));
+        QVERIFY(row >= 0);
+        list(w)->setCurrentIndex(list(w)->model()->index(row, 0));
     }
     int historyOf(const QString& number) {
         return m_desk->count(QStringLiteral("xiaofeijilu"), QStringLiteral("消费卡号 = ?"), {number}) +
@@ -87,8 +91,8 @@ private Q_SLOTS:
     void opensOnThePointsCardMembers() {
         ReturnCardWindow w;
         QCOMPARE(listedNumbers(w), (QStringList{QStringLiteral("500"), QStringLiteral("501")}));
-        QCOMPARE(list(w)->topLevelItem(0)->text(1), QStringLiteral("张三"));
-        QVERIFY(list(w)->selectedItems().isEmpty());
+        QCOMPARE(cell(w, 0, 1), QStringLiteral("张三"));
+        QVERIFY(list(w)->selectionModel()->selectedRows().isEmpty());
         QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("2"));
         QCOMPARE(w.ui->状态条会员退卡->currentMessage(), QStringLiteral("当前共有积分卡会员：2名"));
         QVERIFY(w.ui->选择框刷卡查询->isChecked());
@@ -300,6 +304,58 @@ private Q_SLOTS:
         // The focus left the disabled box and the hint came back, without a second refusal.
         QCOMPARE(box->text(), QStringLiteral("请输入卡号或者拼音首字母..."));
         QCOMPARE(m_desk->boxes.count(), 1);
+    }
+
+    // The rows are read a block at a time: every row past the first block
+    // is there with its own name, and a return takes out exactly its row.
+    void aLongListShowsEveryRowAndLosesOnlyTheReturnedOne() {
+        QStringList expected{QStringLiteral("500"), QStringLiteral("501")};
+        for (int i = 0; i < 150; ++i) {
+            const QString number = QString::number(1000 + i);
+            QVERIFY(m_desk->addMember(number, QStringLiteral("积分卡"), QStringLiteral("会员") + number));
+            expected << number;
+        }
+        const auto namesMatch = [this](ReturnCardWindow& w) {
+            for (int row = 2; row < list(w)->model()->rowCount(); ++row)
+                if (cell(w, row, 1) != QStringLiteral("会员") + cell(w, row, 0))
+                    return false;
+            return true;
+        };
+        ReturnCardWindow w;
+        QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("152"));
+        QCOMPARE(listedNumbers(w), expected);
+        QVERIFY(namesMatch(w));
+
+        for (const QString& number : {QStringLiteral("1100"), QStringLiteral("1001")}) {
+            select(w, number);
+            const int row = int(expected.indexOf(number));
+            m_desk->boxes.answer(MsgButton::Ok);
+            w.returnCard();
+            QCOMPARE(m_desk->boxes.lastText(),
+                     QStringLiteral("卡号：") + number + QStringLiteral("已成功退卡！"));
+            expected.removeOne(number);
+            // Its place holds the next member, from the block read before.
+            QCOMPARE(cell(w, row, 0), expected.at(row));
+            QCOMPARE(listedNumbers(w), expected);
+            QVERIFY(namesMatch(w));
+        }
+    }
+
+    // A block that cannot be read while the list is shown empties the list
+    // and says so, rather than showing blank rows.
+    void anUnreadableBlockEmptiesTheList() {
+        for (int i = 0; i < 100; ++i)
+            QVERIFY(m_desk->addMember(QString::number(1000 + i)));
+        ReturnCardWindow w;
+        w.show();
+        QCOMPARE(list(w)->model()->rowCount(), 102);
+        failNthStatement(1);
+        const QString unread = cell(w, 90, 0);
+        failNthStatement(0);
+        QVERIFY(unread.isEmpty());
+        QTRY_COMPARE(list(w)->model()->rowCount(), 0);
+        QCOMPARE(m_desk->boxes.texts(), QStringList{QStringLiteral("数据库连接失败！")});
+        QCOMPARE(m_desk->boxes.lastTitle(), QStringLiteral("会员退卡"));
     }
 };
 

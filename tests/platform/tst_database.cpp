@@ -1,7 +1,10 @@
 #include "platform/database.h"
+#include "platform/storeddate.h"
 #include "programdir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -170,6 +173,51 @@ private Q_SLOTS:
                  1);
     }
 
+    // Stored days and times are read at the fixed places of their digits;
+    // any other shape holds no day, and a time of another shape counts as
+    // the start of the day.
+    void storedDatesReadAtFixedPlaces_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QTime>("time");
+        const QDate jan4(2010, 1, 4);
+        const QTime midnight(0, 0);
+        QTest::newRow("full time") << QStringLiteral("2010-01-04 23:59:59") << jan4 << QTime(23, 59, 59);
+        QTest::newRow("day only") << QStringLiteral("2010-01-04") << jan4 << midnight;
+        QTest::newRow("blanks around") << QStringLiteral(" 2010-01-04 08:09:10 ") << jan4 << QTime(8, 9, 10);
+        QTest::newRow("last day") << QStringLiteral("9999-12-31") << QDate(9999, 12, 31) << midnight;
+        QTest::newRow("last second") << QStringLiteral("9999-12-31 23:59:59") << QDate(9999, 12, 31)
+                                     << QTime(23, 59, 59);
+        QTest::newRow("time without zeros") << QStringLiteral("2010-01-04 3:5:9") << jan4 << midnight;
+        QTest::newRow("time with T") << QStringLiteral("2010-01-04T23:59:59") << jan4 << midnight;
+        QTest::newRow("time with fraction") << QStringLiteral("2010-01-04 23:59:59.5") << jan4 << midnight;
+        QTest::newRow("hour 24") << QStringLiteral("2010-01-04 24:00:00") << jan4 << midnight;
+        QTest::newRow("no minutes") << QStringLiteral("2010-01-04 23:59") << jan4 << midnight;
+        QTest::newRow("day without zeros") << QStringLiteral("2010-1-4") << QDate() << midnight;
+        QTest::newRow("no such day") << QStringLiteral("2010-02-30") << QDate() << midnight;
+        QTest::newRow("month 13") << QStringLiteral("2010-13-01") << QDate() << midnight;
+        QTest::newRow("year 0") << QStringLiteral("0000-01-01") << QDate() << midnight;
+        QTest::newRow("no separators") << QStringLiteral("20100104") << QDate() << midnight;
+        QTest::newRow("letter") << QStringLiteral("2010-01-0a") << QDate() << midnight;
+        QTest::newRow("full-width digits") << QStringLiteral("２０１０-01-04") << QDate() << midnight;
+        QTest::newRow("shown day") << QStringLiteral("2010年1月4日") << QDate() << midnight;
+        QTest::newRow("empty") << QString() << QDate() << midnight;
+    }
+    void storedDatesReadAtFixedPlaces() {
+        QFETCH(QString, stored);
+        QFETCH(QDate, day);
+        QFETCH(QTime, time);
+        const StoredDate read = parseStoredDate(stored);
+        QCOMPARE(read.day, day);
+        QCOMPARE(storedDay(stored), day);
+        if (day.isValid()) {
+            QCOMPARE(read.time, time);
+            QCOMPARE(readStoredDate(stored), QDateTime(day, time));
+        } else {
+            QCOMPARE(readStoredDate(stored), zeroDateTime());
+        }
+    }
+
     void orderedAndReadOnlySets() {
         for (const char* name : {"苹果", "香蕉", "橙子"}) {
             QVERIFY(m_conn.execute(QStringLiteral("insert into shangpinjilu values (?)"),
@@ -256,6 +304,102 @@ private Q_SLOTS:
         QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
         QVERIFY(!m_rs.deleteCurrent());
         QCOMPARE(m_rs.recordCount(), 1);
+    }
+
+    // Stepping a set row by row runs the same few statements for every row:
+    // kept on the connection, reset between the calls, never one per row.
+    void rowModeKeepsItsStatements() {
+        const auto c = m_conn.connection();
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(c->execute(QStringLiteral("insert into huiyuanxinxi (卡号, 姓名) values (?, ?)"),
+                               {QStringLiteral("K%1").arg(i), QStringLiteral("名%1").arg(i)}));
+        const auto kept = [&c] {
+            int count = 0;
+            for (sqlite3_stmt* s = sqlite3_next_stmt(c->handle(), nullptr); s;
+                 s = sqlite3_next_stmt(c->handle(), s)) {
+                if (sqlite3_stmt_busy(s))
+                    return -1; // a statement left stepped holds the file
+                ++count;
+            }
+            return count;
+        };
+        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi where 卡号 like 'K%'")));
+        QStringList names;
+        int afterTwo = 0;
+        for (; !m_rs.atEnd(); m_rs.next()) {
+            names << m_rs.readText(QStringLiteral("姓名"));
+            if (names.size() == 2)
+                afterTwo = kept();
+        }
+        QCOMPARE(names.size(), 40);
+        QCOMPARE(names.last(), QStringLiteral("名39"));
+        QVERIFY(afterTwo > 0);
+        QCOMPARE(kept(), afterTwo);
+        // Another set on the same condition uses them again.
+        RecordSet other;
+        other.bind(&m_conn);
+        QVERIFY(other.open(QStringLiteral("select * from huiyuanxinxi where 卡号 like 'K%'")));
+        QVERIFY(other.find(QStringLiteral("K20")));
+        other.next();
+        QCOMPARE(other.readText(QStringLiteral("姓名")), QStringLiteral("名21"));
+        QCOMPARE(kept(), afterTwo + 1); // the find's own statement
+    }
+
+    // A kept statement reads the table as it is at each step: rows written,
+    // deleted or given a new column since the last step included.
+    void keptStatementsFollowTheTable() {
+        for (int i = 0; i < 4; ++i)
+            addMember(QStringLiteral("%1").arg(100 + i), QStringLiteral("张"));
+        const auto c = m_conn.connection();
+        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
+        QCOMPARE(m_rs.readText(QStringLiteral("卡号")), QStringLiteral("100"));
+        QVERIFY(c->execute(QStringLiteral("alter table huiyuanxinxi add column 备用 TEXT")));
+        QVERIFY(c->execute(QStringLiteral("update huiyuanxinxi set 备用 = 'x' where 卡号 = '101'")));
+        QVERIFY(c->execute(QStringLiteral("delete from huiyuanxinxi where 卡号 = '102'")));
+        m_rs.next();
+        QCOMPARE(m_rs.readText(QStringLiteral("备用")), QStringLiteral("x"));
+        m_rs.next();
+        QCOMPARE(m_rs.readText(QStringLiteral("卡号")), QStringLiteral("103"));
+        {
+            DbTransaction tx(c);
+            QVERIFY(c->execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('104')")));
+            m_rs.next();
+            QCOMPARE(m_rs.readText(QStringLiteral("卡号")), QStringLiteral("104"));
+        } // rolled back: the row is gone again
+        m_rs.first();
+        QStringList numbers;
+        for (; !m_rs.atEnd(); m_rs.next())
+            numbers << m_rs.readText(QStringLiteral("卡号"));
+        QCOMPARE(numbers, (QStringList{"100", "101", "103"}));
+    }
+
+    // The kept statements go with their connection: once the last holder
+    // lets it go the file is closed (a restore replaces it then), and a
+    // connection opened again keeps statements of its own.
+    void keptStatementsDoNotHoldTheFileOpen() {
+        addMember(QStringLiteral("100"), QStringLiteral("甲"));
+        addMember(QStringLiteral("101"), QStringLiteral("乙"));
+        const QString file = QFileInfo(m_dir->databaseFile()).canonicalFilePath();
+        const auto openOnFile = [&file] {
+            int count = 0;
+            const QDir fds(QStringLiteral("/proc/self/fd"));
+            for (const QString& fd : fds.entryList(QDir::Files | QDir::System))
+                if (QFileInfo(QFile::symLinkTarget(fds.filePath(fd))).canonicalFilePath() == file)
+                    ++count;
+            return count;
+        };
+        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
+        m_rs.next();
+        QCOMPARE(m_rs.readText(QStringLiteral("姓名")), QStringLiteral("乙"));
+        QVERIFY(openOnFile() > 0);
+        m_rs.close();
+        m_conn.disconnect();
+        QCOMPARE(openOnFile(), 0);
+
+        QVERIFY(m_conn.connect(m_dir->databaseFile(), m_dir->config().databasePassword));
+        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
+        m_rs.next();
+        QCOMPARE(m_rs.readText(QStringLiteral("姓名")), QStringLiteral("乙"));
     }
 
     // A value, no row and a failed read are three answers, not two.

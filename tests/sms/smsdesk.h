@@ -7,6 +7,7 @@
 #include "sms/smsplatformwindow.h"
 // The tests include the form class (ui_smsplatformwindow.h) before this header.
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -14,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 
 class SmsDesk : public TransactionFixture {
 public:
@@ -64,12 +64,14 @@ public:
     static QString status(SmsPlatformWindow* w, int bar, int part) {
         return (bar == 1 ? w->ui->状态条1 : w->ui->状态条2)->partText(part);
     }
-    static QStringList listColumn(QTreeWidget* list, int column) {
+    static QStringList listColumn(const QAbstractItemView* list, int column) {
+        const QAbstractItemModel* rows = list->model();
         QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            out << list->topLevelItem(i)->text(column);
+        for (int i = 0; i < rows->rowCount(); ++i)
+            out << rows->index(i, column).data().toString();
         return out;
     }
+    static int rowCount(const QAbstractItemView* list) { return list->model()->rowCount(); }
 
 private:
     int m_cards = 0;

@@ -62,10 +62,11 @@ class TestSmsPlatform : public QObject {
     QString templateText(SmsPlatformWindow* w, int column) {
         return SmsDesk::listColumn(w->ui->超级列表框短信模板, column).join(QLatin1Char('|'));
     }
-    void activate(QTreeWidget* list, int row) {
-        QTreeWidgetItem* item = list->topLevelItem(row);
-        list->setCurrentItem(item);
-        Q_EMIT list->itemActivated(item, 0);
+    // As a double click or Enter on the row.
+    void activate(QAbstractItemView* list, int row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        list->setCurrentIndex(index);
+        Q_EMIT list->activated(index);
     }
 
 private Q_SLOTS:
@@ -218,7 +219,7 @@ private Q_SLOTS:
         activate(w->ui->超级列表框会员联系方式, 1);
         QCOMPARE(f->boxes->lastText(), QStringLiteral("短信只支持手机号码"));
         QCOMPARE(f->boxes->lastTitle(), QStringLiteral("短信群发 "));
-        QCOMPARE(w->ui->超级列表框会员联系方式->topLevelItemCount(), 3);
+        QCOMPARE(SmsDesk::rowCount(w->ui->超级列表框会员联系方式), 3);
         QVERIFY(w->ui->选择框全部会员->isChecked());
 
         // One pick replaces the selection of all members and leaves the list.
@@ -235,9 +236,50 @@ private Q_SLOTS:
         w->ui->选择框全部会员->click();
         QVERIFY(w->numbers().isEmpty());
         QCOMPARE(SmsDesk::status(w, 2, 1), QStringLiteral("以选中数量：0名"));
-        QCOMPARE(w->ui->超级列表框会员联系方式->topLevelItemCount(), 3);
+        QCOMPARE(SmsDesk::rowCount(w->ui->超级列表框会员联系方式), 3);
         w->ui->按钮重选->click();
         QVERIFY(w->numbers().isEmpty());
+    }
+
+    // A list longer than the rows read at a time. "电话1234567" is 11 bytes
+    // in GBK (13 in UTF-8): it passes the mobile test and goes out as GBK.
+    void longListGivesEveryNumberOnce() {
+        QStringList phones;
+        for (int i = 1; i <= 150; ++i)
+            phones << (i % 7 == 0 ? QStringLiteral("8765%1").arg(i, 4, 10, QLatin1Char('0'))
+                                  : QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0')));
+        phones[130] = QStringLiteral("电话1234567");
+        f->addPhones(phones);
+        const auto mobileNumbers = [&phones](int without) {
+            QByteArray out;
+            for (int i = 0; i < phones.size(); ++i)
+                if (i != without && i % 7 != 6)
+                    out += toGbk(phones[i]) + ',';
+            return out;
+        };
+        SmsPlatformWindow* w = f->open();
+        QTreeView* list = w->ui->超级列表框会员联系方式;
+        QCOMPARE(SmsDesk::status(w, 2, 0), QStringLiteral("共计会员数量：150名"));
+        QCOMPARE(SmsDesk::listColumn(list, 1), phones);
+        QCOMPARE(SmsDesk::listColumn(list, 0).value(149), QStringLiteral("会员150"));
+
+        w->ui->选择框全部会员->click();
+        QCOMPARE(w->numbers(), mobileNumbers(-1));
+        QCOMPARE(SmsDesk::status(w, 2, 1), QStringLiteral("以选中数量：129名"));
+
+        // A row picked from the second block leaves the list; ticking again
+        // takes every other number once.
+        activate(list, 100);
+        QCOMPARE(w->numbers(), toGbk(phones[100]) + ',');
+        QStringList left = phones;
+        left.removeAt(100);
+        QCOMPARE(SmsDesk::listColumn(list, 1), left);
+        w->ui->选择框全部会员->click();
+        QCOMPARE(w->numbers(), mobileNumbers(100));
+
+        w->ui->选择框电话会员->click();
+        QCOMPARE(SmsDesk::rowCount(list), 21);
+        QVERIFY(!SmsDesk::listColumn(list, 1).contains(phones[130]));
     }
 
     void typedNumbersAndCount() {
@@ -260,7 +302,7 @@ private Q_SLOTS:
         f->db()->execute("update huiyuanxinxi set 生日 = '' where 卡号 = 'K0003'");
         f->main->findChild<QPushButton*>("超级按钮农历表")->setText(QString());
         SmsPlatformWindow* w = f->open();
-        QTreeWidget* list = w->ui->超级列表框会员联系方式;
+        QTreeView* list = w->ui->超级列表框会员联系方式;
 
         // 5 January: the solar text only, an empty lunar caption lists nobody more.
         w->ui->选择框生日会员->click();
@@ -279,7 +321,7 @@ private Q_SLOTS:
         f->boxes->clear();
         w->ui->选择框生日会员->click();
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("没有会员要过生日")});
-        QCOMPARE(list->topLevelItemCount(), 4);
+        QCOMPARE(SmsDesk::rowCount(list), 4);
 
         w->ui->选择框电话会员->click();
         QCOMPARE(SmsDesk::listColumn(list, 1), (QStringList{"87654321", ""}));
@@ -287,7 +329,7 @@ private Q_SLOTS:
         QVERIFY(!w->ui->选择框生日会员->isChecked() && !w->ui->选择框全部会员->isChecked());
         QCOMPARE(w->numbers(), QByteArray("13800000001,")); // the box is not touched
         w->ui->选择框电话会员->click();
-        QCOMPARE(list->topLevelItemCount(), 4);
+        QCOMPARE(SmsDesk::rowCount(list), 4);
     }
 
     // Each list the window reads shows the database message when the read
@@ -295,8 +337,8 @@ private Q_SLOTS:
     void failedReadsAreMessages() {
         f->addPhones({"13800000001", "87654321"});
         SmsPlatformWindow* w = f->open();
-        QTreeWidget* list = w->ui->超级列表框会员联系方式;
-        QCOMPARE(list->topLevelItemCount(), 2);
+        QTreeView* list = w->ui->超级列表框会员联系方式;
+        QCOMPARE(SmsDesk::rowCount(list), 2);
         const std::function<void()> reads[] = {
             [w] { w->ui->选择框电话会员->click(); }, // the fixed-line members
             [w] { w->ui->选择框电话会员->click(); }, // untick: every member again
@@ -310,7 +352,7 @@ private Q_SLOTS:
             QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("数据库连接失败！")});
             QCOMPARE(f->boxes->boxes().last().icon, MsgIcon::Warning);
         }
-        QCOMPARE(list->topLevelItemCount(), 0);
+        QCOMPARE(SmsDesk::rowCount(list), 0);
 
         // The template list read again after a template is saved: its last statement.
         w->ui->编辑框发送短信内容->setPlainText(QStringLiteral("周末八折"));

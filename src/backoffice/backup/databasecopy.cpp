@@ -3,10 +3,13 @@
 #include "platform/database.h"
 #include "platform/seams.h"
 #include "services/installation.h"
+#include "services/memberdatabase.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <filesystem>
 
 namespace {
 // Small enough to keep memory flat on a big database, large enough that an
@@ -60,6 +63,68 @@ CopyOutcome copyDatabaseFile(const QString& source, const QString& target,
     }
     // commit() flushes the file to disk before it renames it into place.
     return out.commit() ? CopyOutcome::Copied : CopyOutcome::Failed;
+}
+
+namespace {
+
+std::string nativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// The current database under the name kept, as a second name for the same
+// file rather than a second copy of every byte: the rename that puts the
+// restored copy in place then leaves the old file under that name alone.
+// False, with nothing changed, where the folder takes no links or the kept
+// name is one a copy would not replace either.
+bool linkAside(const QString& database, const QString& kept) {
+    if (isSameFile(database, kept) || isProgramFile(kept))
+        return false;
+    if (QFile old(kept); old.exists() && !old.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const DatabaseWriteFreeze freeze(database);
+    if (!freeze.isWhole())
+        return false;
+    const QString link = kept + QStringLiteral(".link");
+    QFile::remove(link);
+    std::error_code error;
+    std::filesystem::create_hard_link(nativePath(database), nativePath(link), error);
+    if (error)
+        return false;
+    std::filesystem::rename(nativePath(link), nativePath(kept), error);
+    if (error) {
+        QFile::remove(link);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool replaceMemberDatabase(const QString& backup) {
+    const QString database = memberDatabaseFile();
+    const QString incoming = database + QStringLiteral(".restore");
+    const QString kept = database + QStringLiteral(".bak");
+    if (copyDatabaseFile(backup, incoming) != CopyOutcome::Copied) {
+        QFile::remove(incoming);
+        return false;
+    }
+    const bool linked = linkAside(database, kept);
+    if (!linked && copyDatabaseFile(database, kept) != CopyOutcome::Copied) {
+        QFile::remove(incoming);
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(nativePath(incoming), nativePath(database), error);
+    if (error) {
+        // The kept file must not go on sharing the database's bytes.
+        if (linked)
+            copyDatabaseFile(database, kept);
+        QFile::remove(incoming);
+        return false;
+    }
+    // A journal of the old file would be rolled into the new one at the next open.
+    QFile::remove(database + QStringLiteral("-journal"));
+    return true;
 }
 
 bool reportBackupFailure(CopyOutcome outcome) {

@@ -22,6 +22,13 @@ bool isSameFile(const QString& a, const QString& b);
 CopyOutcome copyDatabaseFile(const QString& source, const QString& target,
                              const std::function<void(int)>& progress = {});
 
+// Puts a copy of backup in place of the member database. The copy goes
+// whole to disk beside the database first and the current file is kept as
+// fjsj.mdb.bak (a second name for it, or a copy where the folder takes no
+// links); only then the copy takes the database's name, in one rename. Any
+// failure before leaves the current database in place.
+bool replaceMemberDatabase(const QString& backup);
+
 // The backup operations' boxes for a copy that did not happen (title
 // "数据备份"); true when there was one to show.
 bool reportBackupFailure(CopyOutcome outcome);

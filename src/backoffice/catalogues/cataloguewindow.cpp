@@ -3,7 +3,6 @@
 #include "platform/seams.h"
 #include "platform/ui/recordlist.h"
 #include "services/frontdesk.h"
-#include "services/memberdatabase.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,10 +10,10 @@
 
 namespace {
 
-// The front desk's 外部数据库1, opened; null when it does not open.
+// The front desk's database handle, opened; null when it does not open.
 DatabaseHandle* catalogueDatabase() {
     FrontDesk* desk = frontDesk();
-    return desk && openMemberDatabase(desk->外部数据库1) ? &desk->外部数据库1 : nullptr;
+    return desk ? desk->openedHandle() : nullptr;
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "platform/seams.h"
 #include "services/frontdesk.h"
-#include "services/memberdatabase.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -55,15 +54,13 @@ MemberGridPage::MemberGridPage(MemberGridControls controls, DatabaseSource datab
 void MemberGridPage::loadMemberGrid() {
     FrontDesk* desk = frontDesk();
     // Connected again at every load; joining the open connection costs nothing.
-    if (!desk || !connectMemberDatabase(desk->数据库连接1)) {
+    if (!desk || !desk->connectDatabase()) {
         // Nothing to count: a header row only, the labels as they were.
         grid()->setRowCount(1);
         grid()->clear();
         layoutGrid();
         return;
     }
-    desk->记录集1.bind(&desk->数据库连接1);
-
     fillWithTotals(QString(), {});
 }
 

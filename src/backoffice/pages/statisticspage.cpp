@@ -1,6 +1,7 @@
 #include "backoffice/pages/statisticspage.h"
 
 #include "platform/seams.h"
+#include "services/recordtables.h"
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -18,14 +19,15 @@ QString quoted(const QString& identifier) {
 } // namespace
 
 const StatisticsDescription& consumptionStatistics() {
+    const RecordTable& records = recordTable(RecordTable::Consumption);
     static const StatisticsDescription page{
         {
-            QStringLiteral("xiaofeijilu"),
+            records.tableName(),
             runningNumberWidth,
             {
-                {QStringLiteral("消费卡号"), QStringLiteral("消费卡号"), 150, Col::Text, ColumnKind::Text},
-                {QStringLiteral("消费姓名"), QStringLiteral("消费姓名"), 100, Col::Text, ColumnKind::Text},
-                {QStringLiteral("消费时间"), QStringLiteral("消费时间"), 100, Col::Day, ColumnKind::Text},
+                {QStringLiteral("消费卡号"), records.card(), 150, Col::Text, ColumnKind::Text},
+                {QStringLiteral("消费姓名"), records.name(), 100, Col::Text, ColumnKind::Text},
+                {QStringLiteral("消费时间"), records.time(), 100, Col::Day, ColumnKind::Text},
                 {QStringLiteral("消费金额"), QStringLiteral("消费金额"), 100, Col::Number, ColumnKind::Money},
                 {QStringLiteral("消费次数"), QStringLiteral("消费次数"), 100, Col::Number,
                  ColumnKind::Numeric},
@@ -39,21 +41,22 @@ const StatisticsDescription& consumptionStatistics() {
              {5, QStringLiteral("共计消费次数："), QStringLiteral("次")}},
             QStringLiteral("统计会员消费信息"),
         },
-        QStringLiteral("消费时间"),
+        records.time(),
         QStringLiteral("消费查询"),
     };
     return page;
 }
 
 const StatisticsDescription& exchangeStatistics() {
+    const RecordTable& records = recordTable(RecordTable::Exchange);
     static const StatisticsDescription page{
         {
-            QStringLiteral("duihuanjilu"),
+            records.tableName(),
             runningNumberWidth,
             {
-                {QStringLiteral("兑换卡号"), QStringLiteral("兑换卡号"), 150, Col::Text, ColumnKind::Text},
-                {QStringLiteral("兑换姓名"), QStringLiteral("兑换姓名"), 100, Col::Text, ColumnKind::Text},
-                {QStringLiteral("兑换时间"), QStringLiteral("兑换时间"), 100, Col::Day, ColumnKind::Text},
+                {QStringLiteral("兑换卡号"), records.card(), 150, Col::Text, ColumnKind::Text},
+                {QStringLiteral("兑换姓名"), records.name(), 100, Col::Text, ColumnKind::Text},
+                {QStringLiteral("兑换时间"), records.time(), 100, Col::Day, ColumnKind::Text},
                 {QStringLiteral("兑换积分"), QStringLiteral("兑换积分"), 100, Col::Number,
                  ColumnKind::Numeric},
                 {QStringLiteral("兑换礼品"), QStringLiteral("兑换礼品"), 250, Col::Text, ColumnKind::Text},
@@ -65,23 +68,24 @@ const StatisticsDescription& exchangeStatistics() {
             {{4, QStringLiteral("共计兑换积分："), QStringLiteral("分")}},
             QStringLiteral("统计会员兑换信息"),
         },
-        QStringLiteral("兑换时间"),
+        records.time(),
         QStringLiteral("兑换查询"),
     };
     return page;
 }
 
 const StatisticsDescription& rechargeStatistics() {
+    const RecordTable& records = recordTable(RecordTable::Recharge);
     static const StatisticsDescription page{
         {
-            QStringLiteral("chongzhijilu"),
+            records.tableName(),
             runningNumberWidth,
             {
                 {QStringLiteral("充值卡类型"), QStringLiteral("充值卡类型"), 150, Col::Text,
                  ColumnKind::Text},
-                {QStringLiteral("充值卡号"), QStringLiteral("充值卡号"), 100, Col::Text, ColumnKind::Text},
-                {QStringLiteral("充值姓名"), QStringLiteral("充值卡姓名"), 100, Col::Text, ColumnKind::Text},
-                {QStringLiteral("充值时间"), QStringLiteral("充值时间"), 100, Col::Day, ColumnKind::Text},
+                {QStringLiteral("充值卡号"), records.card(), 100, Col::Text, ColumnKind::Text},
+                {QStringLiteral("充值姓名"), records.name(), 100, Col::Text, ColumnKind::Text},
+                {QStringLiteral("充值时间"), records.time(), 100, Col::Day, ColumnKind::Text},
                 {QStringLiteral("充值金额"), QStringLiteral("充值金额"), 100, Col::Number, ColumnKind::Money},
                 {QStringLiteral("充值次数"), QStringLiteral("充值次数"), 100, Col::Number,
                  ColumnKind::Numeric},
@@ -94,7 +98,7 @@ const StatisticsDescription& rechargeStatistics() {
              {6, QStringLiteral("共计充值次数："), QStringLiteral("次")}},
             QStringLiteral("统计会员充值信息"),
         },
-        QStringLiteral("充值时间"),
+        records.time(),
         QStringLiteral("充值查询"),
     };
     return page;

@@ -9,10 +9,7 @@
 #include "services/settingsstore.h"
 #include "ui_settingswindow.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <filesystem>
 
 namespace {
 const QString unchosen = QStringLiteral("hybf");
@@ -129,49 +126,17 @@ void BackupSettingsPage::restoreDatabase() {
         settingsBox(importFailedText);
         return;
     }
-    FrontDesk* desk = frontDesk();
-    std::weak_ptr<SqlConnection> connected, handled;
-    if (desk) {
-        connected = desk->connection();
-        handled = desk->外部数据库1.connection();
-        desk->记录集1.close();
-        desk->外部数据库1.close();
-        desk->数据库连接1.disconnect();
-    }
     // Something else still holding the file open would go on writing to
     // the replaced one.
-    if (!connected.expired() || !handled.expired()) {
+    if (FrontDesk* desk = frontDesk(); desk && !desk->releaseDatabase()) {
         showMessage(QStringLiteral("关闭数据库失败！请尝试手动复制数据库到相应目录"), settingsTitle,
                     MsgIcon::Warning);
         return;
     }
-    if (!replaceDatabaseWith(file)) {
+    if (!replaceMemberDatabase(file)) {
         settingsBox(importFailedText);
         return;
     }
     settingsBox(QStringLiteral("数据导入成功！请重新启动本软件！"));
     appProcess().exitProgram(0);
-}
-
-// The copy goes whole to disk beside the database first; the current file is
-// kept as fjsj.mdb.bak; only then the copy takes the database's name, in one
-// rename. Any failure before leaves the current database in place.
-bool BackupSettingsPage::replaceDatabaseWith(const QString& file) {
-    const QString database = memberDatabaseFile();
-    const QString incoming = database + QStringLiteral(".restore");
-    if (copyDatabaseFile(file, incoming) != CopyOutcome::Copied ||
-        copyDatabaseFile(database, database + QStringLiteral(".bak")) != CopyOutcome::Copied) {
-        QFile::remove(incoming);
-        return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(incoming).toStdString(),
-                            QFile::encodeName(database).toStdString(), error);
-    if (error) {
-        QFile::remove(incoming);
-        return false;
-    }
-    // A journal of the old file would be rolled into the new one at the next open.
-    QFile::remove(database + QStringLiteral("-journal"));
-    return true;
 }

@@ -3,8 +3,6 @@
 // account, and the restore of a backup over the database.
 #include "backoffice/settings/settingspage.h"
 
-class QString;
-
 class BackupSettingsPage : public SettingsPage {
 public:
     explicit BackupSettingsPage(Ui::SettingsWindow* form);
@@ -13,7 +11,4 @@ public:
     void chooseBackupPath();
     void saveExitAndMailOptions();
     void restoreDatabase();
-
-private:
-    bool replaceDatabaseWith(const QString& file);
 };

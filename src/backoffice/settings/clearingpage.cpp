@@ -3,6 +3,7 @@
 #include "backoffice/settings/clearingpage.h"
 #include "backoffice/settings/settingsboxes.h"
 #include "platform/database.h"
+#include "services/recordtables.h"
 #include "ui_settingswindow.h"
 
 #include <QPalette>
@@ -10,7 +11,7 @@
 namespace {
 
 struct ClearableTable {
-    const char16_t* table;
+    QStringView table;
     const char16_t* cleared;
     const char16_t* failed;
 };
@@ -18,10 +19,10 @@ struct ClearableTable {
 // In the order they are emptied, as the tick boxes stand on the page.
 const ClearableTable clearableTables[] = {
     {u"huiyuanxinxi", u"会员信息已清空！", u"会员信息删除失败！"},
-    {u"xiaofeijilu", u"消费记录已清空！", u"消费记录删除失败！"},
-    {u"duihuanjilu", u"会员兑换记录已清空！", u"会员兑换记录删除失败！"},
+    {recordTable(RecordTable::Consumption).table, u"消费记录已清空！", u"消费记录删除失败！"},
+    {recordTable(RecordTable::Exchange).table, u"会员兑换记录已清空！", u"会员兑换记录删除失败！"},
     {u"guashihuiyuan", u"会员挂失记录已清空！", u"会员挂失记录删除失败！"},
-    {u"chongzhijilu", u"会员充值记录已清空！", u"会员充值记录删除失败！"},
+    {recordTable(RecordTable::Recharge).table, u"会员充值记录已清空！", u"会员充值记录删除失败！"},
     {u"shangpinjilu", u"会员商品记录已清空！", u"会员商品记录删除失败！"},
     {u"lipinjilu", u"会员礼品记录已清空！", u"会员礼品记录删除失败！"},
     {u"caozuojilu", u"会员操作记录已清空", u"会员操作记录删除失败！"},
@@ -75,7 +76,7 @@ void ClearingSettingsPage::clearSelectedTables() {
             continue;
         const ClearableTable& t = clearableTables[i];
         DatabaseHandle* db = settingsDatabase();
-        const bool ok = db && db->execute(QStringLiteral("delete from ") + QString::fromUtf16(t.table));
+        const bool ok = db && db->execute(QStringLiteral("delete from ") + t.table.toString());
         // One colour for the whole box: the last outcome's.
         QPalette palette = ui->编辑框删除状态->palette();
         const QColor colour = ok ? QColor(255, 0, 0) : QColor(128, 128, 255);

@@ -23,5 +23,5 @@ inline bool settingsQuestion(const QString& text, MsgIcon icon = MsgIcon::Questi
     return showMessage(text, settingsTitle, icon, MsgButton::Ok | MsgButton::Cancel) == MsgButton::Ok;
 }
 
-// The front desk's 外部数据库1, opened; null when it does not open.
+// The front desk's database handle, opened; null when it does not open.
 DatabaseHandle* settingsDatabase();

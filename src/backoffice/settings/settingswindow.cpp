@@ -7,14 +7,13 @@
 #include "backoffice/settings/settingsboxes.h"
 #include "backoffice/settings/smspage.h"
 #include "services/frontdesk.h"
-#include "services/memberdatabase.h"
 #include "ui_settingswindow.h"
 
 #include <QTabBar>
 
 DatabaseHandle* settingsDatabase() {
     FrontDesk* desk = frontDesk();
-    return desk && openMemberDatabase(desk->外部数据库1) ? &desk->外部数据库1 : nullptr;
+    return desk ? desk->openedHandle() : nullptr;
 }
 
 SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent), ui(new Ui::SettingsWindow) {

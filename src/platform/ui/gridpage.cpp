@@ -3,18 +3,21 @@
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
+#include "platform/statement.h"
 #include "platform/ui/gridprint.h"
 #include "platform/ui/gridtexts.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-#include <sqlite3.h>
-
 namespace {
 
 QString quoted(const QString& identifier) {
     return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
+
+bool fitsStored(QByteArrayView utf8, const PlainTextBound& bound) {
+    return fitsPlainBound(utf8.data(), utf8.size(), bound);
 }
 
 } // namespace
@@ -123,37 +126,34 @@ private:
             boundDays(*bounds);
         // Keys close together (a full listing) are read in one pass over their range.
         const bool range = isRange(rows);
-        sqlite3_stmt* stmt = db->prepare(range ? m_selectRange : m_selectKey, {});
-        if (!stmt)
+        Statement stmt(*db, range ? m_selectRange : m_selectKey);
+        if (!stmt.valid())
             return failure();
         bool failed = false;
         // One read transaction for the block instead of one per lookup.
         DbTransaction reading(db);
-        const SqlConnection::Row row{stmt};
         if (range) {
-            sqlite3_bind_int64(stmt, 1, rows.front().second);
-            sqlite3_bind_int64(stmt, 2, rows.back().second);
+            stmt.bind(1, rows.front().second);
+            stmt.bind(2, rows.back().second);
             size_t i = 0;
-            int rc = SQLITE_DONE;
-            while (i < rows.size() && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-                const qint64 key = sqlite3_column_int64(stmt, 0);
+            while (i < rows.size() && stmt.step()) {
+                const qint64 key = stmt.integer(0);
                 while (i < rows.size() && rows[i].second < key)
                     ++i; // gone since the listing
                 if (i < rows.size() && rows[i].second == key)
-                    readRecord(row, 1, cells + i++ * size_t(columns), columns, bounds);
+                    readRecord(stmt, 1, cells + i++ * size_t(columns), columns, bounds);
             }
-            failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
+            failed = stmt.failed();
         } else {
             for (size_t i = 0; i < rows.size(); ++i) {
-                sqlite3_bind_int64(stmt, 1, rows[i].second);
-                const int rc = sqlite3_step(stmt);
-                if (rc == SQLITE_ROW)
-                    readRecord(row, 1, cells + i * size_t(columns), columns, bounds);
-                failed = failed || (rc != SQLITE_ROW && rc != SQLITE_DONE);
-                sqlite3_reset(stmt);
+                stmt.bind(1, rows[i].second);
+                if (stmt.step())
+                    readRecord(stmt, 1, cells + i * size_t(columns), columns, bounds);
+                failed = failed || stmt.failed();
+                stmt.reset();
             }
         }
-        sqlite3_finalize(stmt);
+        stmt.finish();
         reading.commit();
         return failed ? failure() : true;
     }
@@ -180,12 +180,13 @@ private:
     }
 
     // Whether the stored value shows as one of the texts boundDays judged on.
-    static bool isPlainDay(const SqlConnection::Row& row, int field) {
-        if (sqlite3_column_type(row.stmt, field) == SQLITE_NULL)
+    static bool isPlainDay(const StatementRow& row, int field) {
+        if (row.isNull(field))
             return true;
-        if (sqlite3_column_bytes(row.stmt, field) < 10)
+        const QByteArrayView stored = row.utf8(field);
+        if (stored.size() < 10)
             return false;
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(row.stmt, field));
+        const char* p = stored.data();
         const auto digits = [p](int at, int count) {
             int value = 0;
             for (int i = at; i < at + count; ++i) {
@@ -200,7 +201,7 @@ private:
 
     // The record's fields from query column `first` on; with bounds, a text
     // that surely fits is left empty.
-    void readRecord(const SqlConnection::Row& row, int first, GridCell* out, int columns,
+    void readRecord(const StatementRow& row, int first, GridCell* out, int columns,
                     const std::vector<PlainTextBound>* bounds) {
         const auto& fields = m_page.columns;
         for (int i = 0; i < int(fields.size()) && i + 1 < columns; ++i) {
@@ -210,8 +211,7 @@ private:
             switch (column.source) {
             case GridPageColumn::Text:
                 if (bounds && column.kind == ColumnKind::Text &&
-                    fitsPlainBound(reinterpret_cast<const char*>(sqlite3_column_text(row.stmt, field)),
-                                   sqlite3_column_bytes(row.stmt, field), (*bounds)[size_t(i + 1)]))
+                    fitsStored(row.utf8(field), (*bounds)[size_t(i + 1)]))
                     break;
                 cell.text = row.text(field);
                 break;

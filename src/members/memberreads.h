@@ -1,0 +1,78 @@
+#pragma once
+// The reads of the member windows on the front desk's connection: one
+// member's row as the card windows show it, the card-number list of the
+// edit dialog and the row keys of the loss and return lists. Each tells a
+// failed read apart; the windows decide what a failure shows.
+#include "platform/database.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// A stored value as text, as the record set reads it: NULL is empty, a
+// number reads as typed (no trailing zeros).
+QString storedText(const QVariant& value);
+
+// A member row as the card windows show it; a member that is not there
+// reads as empty texts, zeros and the zero date.
+struct MemberView {
+    QString id;
+    QString cardType;
+    QString cardNumber;
+    QString name;
+    QString mnemonic;
+    QString gender;
+    QString phone;
+    QString birthday;
+    QString address;
+    QString remark;
+    QString idNumber;
+    double points = 0;
+    double uses = 0;
+    double balance = 0;
+    QDateTime opened = zeroDateTime();
+    QDateTime expiry = zeroDateTime();
+    QDateTime lastUse = zeroDateTime();
+};
+
+struct MemberLookup {
+    FindResult result = FindResult::State::Failed;
+    MemberView member;
+};
+// The member holding the card number (the first in stored order).
+MemberLookup readMemberView(const QString& cardNumber);
+// The card whose number is the text itself; only without one does the
+// first card (in stored order) whose number contains the text stand in.
+MemberLookup lookUpMemberView(const QString& text);
+
+// The card password and phone of the member of exactly this card number
+// (the column ignores letter case); none when there is none. failed is set
+// when the member cannot be read.
+struct CardHolder {
+    QString password;
+    QString phone;
+};
+std::optional<CardHolder> cardHolder(SqlConnection& db, const QString& cardNumber, bool& failed);
+
+// Every member's card number, in stored order; none when unreadable.
+std::optional<QStringList> memberCardNumbers();
+
+// The loss table can be read at all.
+bool lostCardsReadable();
+
+// Row keys of the card lists, in stored order; none when unreadable.
+// The lost numbers with the day of their report.
+std::optional<std::vector<qint64>> lostCardKeys();
+// The members of points cards.
+std::optional<std::vector<qint64>> pointsCardMemberKeys();
+// The members whose card number (else mnemonic) contains text literally;
+// an empty text lists every member, one without a mnemonic included.
+std::optional<std::vector<qint64>> memberKeysContaining(bool byCardNumber, const QString& text);
+
+// The table and shown columns of the two card lists, for CardListModel.
+struct CardListShape;
+const CardListShape& lostCardListShape();   // 挂失卡号, 挂失时间 (as a day)
+const CardListShape& memberCardListShape(); // 卡号, 姓名

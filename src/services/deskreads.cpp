@@ -1,0 +1,28 @@
+#include "services/deskreads.h"
+
+#include "platform/database.h"
+
+#include <algorithm>
+
+QStringList cardTypeNames(SqlConnection& db) {
+    QStringList names;
+    db.forEach(QStringLiteral("select 卡类型 from kaleixing order by 卡类型 COLLATE PINYIN"), {},
+               [&names](const SqlConnection::Row& r) { names << r.text(0); });
+    return names;
+}
+
+std::optional<QStringList> operatorNames(SqlConnection& db) {
+    QStringList names;
+    if (!db.forEach(QStringLiteral("select 用户名 from yonghu order by rowid"), {},
+                    [&names](const SqlConnection::Row& r) { names << r.text(0); }))
+        return std::nullopt;
+    return names;
+}
+
+std::optional<std::vector<qint64>> dayConsumerKeys(SqlConnection& db, const QDate& day) {
+    std::optional<std::vector<qint64>> keys =
+        db.rowKeys(QStringLiteral("huiyuanxinxi"), QStringLiteral("最后一次消费时间 = ?"), {dayValue(day)});
+    if (keys)
+        std::reverse(keys->begin(), keys->end());
+    return keys;
+}
