@@ -5,6 +5,7 @@
 #include "backoffice/pages/membergridpage.h"
 #include "backoffice/pages/statisticspage.h"
 #include "bench.h"
+#include "frontdeskprobe.h"
 #include "members.h"
 #include "platform/database.h"
 #include "platform/seams.h"
@@ -94,7 +95,7 @@ void officeFigures(BenchRun& run) {
         BenchRun::print(QStringLiteral("peak-rss after the print preview"),
                         QString::number(usage.ru_maxrss / 1024) + QStringLiteral(" MB"));
 
-        auto db = main.desk().数据库连接1.connection();
+        auto db = FrontDeskProbe::数据库连接1(main.desk()).connection();
         StatisticsPage* consumption = office.statisticsPage(BackOfficeWindow::ConsumptionPage);
         if (!db || !fillConsumptionRecords(db)) {
             BenchRun::print(QStringLiteral("queryStatisticsPage month"), QStringLiteral("no database"));

@@ -1,7 +1,7 @@
 // Benchmark of the front desk over a large member table. Not a test: it
 // prints one line per figure, "<figure>: <median> ms", and last the peak
 // resident memory. Usage: mc_bench [members] [repeats]; BENCH_GROUP="back
-// office" (a group's name) runs that group alone.
+// office" (a group's name, or several separated by commas) runs those alone.
 #include "bench.h"
 #include "members.h"
 
@@ -150,10 +150,11 @@ int main(int argc, char** argv) {
     run.main = &main;
     std::stable_sort(groups().begin(), groups().end(),
                      [](const Registered& a, const Registered& b) { return a.rank < b.rank; });
-    const QString only = qEnvironmentVariable("BENCH_GROUP");
+    // One group, or several separated by commas.
+    const QStringList only = qEnvironmentVariable("BENCH_GROUP").split(QLatin1Char(','), Qt::SkipEmptyParts);
     long peak = 0; // of the whole run, as the peak is reset per group
     for (const Registered& g : groups()) {
-        if (!only.isEmpty() && g.name != only)
+        if (!only.isEmpty() && !only.contains(g.name))
             continue;
         // Each group's windows over the front desk: the most they held at
         // once, and what stayed resident once they had closed.

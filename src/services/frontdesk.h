@@ -18,11 +18,6 @@ public:
     FrontDesk();
     ~FrontDesk() override;
 
-    // The database objects every window uses.
-    DatabaseHandle 外部数据库1;
-    Connection 数据库连接1;
-    RecordSet 记录集1;
-
     // Opens the handle and the connection with the installation's key and
     // binds the record set; false when the database does not open.
     bool openDatabaseObjects();
@@ -91,6 +86,14 @@ Q_SIGNALS:
     void sidebarHideRequested();
 
 private:
+    // The database objects of the run, on the one connection; the windows
+    // and stores reach them through the functions above.
+    DatabaseHandle 外部数据库1;
+    Connection 数据库连接1;
+    RecordSet 记录集1;
+    // Tests look at them to see that nothing was left open.
+    friend struct FrontDeskProbe;
+
     QString m_operator;
     SelectionSource m_selection;
     BirthdayTextSource m_birthdays;

@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "frontdeskprobe.h"
 #include "members/addmemberwindow.h"
 #include "messagerecorder.h"
 #include "programdir.h"
@@ -74,7 +75,7 @@ class TestMemberList : public QObject {
     std::unique_ptr<MainWindow> m_main;
 
     void addMembers() {
-        auto db = m_main->desk().数据库连接1.connection();
+        auto db = FrontDeskProbe::数据库连接1(m_main->desk()).connection();
         for (const Member& m : kMembers)
             QVERIFY(db->execute(
                 QStringLiteral("insert into huiyuanxinxi (姓名, 助记码, 卡类型, 卡号, 联系方式) "
@@ -269,7 +270,7 @@ private Q_SLOTS:
     }
     void wideAndNarrowSearchesKeepTheStoredOrder() {
         QFETCH(int, matching);
-        auto db = m_main->desk().数据库连接1.connection();
+        auto db = FrontDeskProbe::数据库连接1(m_main->desk()).connection();
         // Neither the card numbers nor the mnemonics follow the stored order.
         QVERIFY(db->execute(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) "
@@ -304,8 +305,10 @@ private Q_SLOTS:
         addMembers();
         search(1, QStringLiteral("z"));
         control<QTableView>(m_main, QStringLiteral("超级列表框载入会员数据"))->selectRow(1);
-        QVERIFY(m_main->desk().数据库连接1.connection()->execute(QStringLiteral(
-            "insert into huiyuanxinxi (姓名, 助记码, 卡号) values ('周芷若', 'zzr', '2001')")));
+        QVERIFY(FrontDeskProbe::数据库连接1(m_main->desk())
+                    .connection()
+                    ->execute(QStringLiteral(
+                        "insert into huiyuanxinxi (姓名, 助记码, 卡号) values ('周芷若', 'zzr', '2001')")));
         failNthStatement(failing);
         searchBox()->setText(QStringLiteral("zz"));
         failNthStatement(0);
@@ -350,7 +353,7 @@ private Q_SLOTS:
         };
         // No member of the type: empty list and the filter's zero text, which
         // does not block the quick search.
-        auto db = m_main->desk().数据库连接1.connection();
+        auto db = FrontDeskProbe::数据库连接1(m_main->desk()).connection();
         QVERIFY(db->execute(QStringLiteral("insert into huiyuanxinxi (姓名, 助记码, 卡类型, 卡号, 联系方式) "
                                            "values ('周芷若', 'zzr', '积分卡', '2001', '138')")));
         m_main->loadMemberList();
@@ -427,7 +430,7 @@ private Q_SLOTS:
         QVERIFY(shown.names.isEmpty());
         QCOMPARE(cards(*m_main), before);
         QCOMPARE(m_main->selectedMemberRow(), row);
-        QVERIFY(!m_main->desk().记录集1.isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_main->desk()).isOpen());
     }
 
     void acceptedTransactionsLeaveTheRecordSetClosed_data() {
@@ -445,7 +448,7 @@ private Q_SLOTS:
         ShownDialogs shown;
         chooseMenuItem(item);
         QVERIFY(m_boxes->texts().isEmpty());
-        QVERIFY(!m_main->desk().记录集1.isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_main->desk()).isOpen());
     }
 
     void enterConsumesForTheFirstMatch() {

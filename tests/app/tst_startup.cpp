@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "app/operatorloginwindow.h"
 #include "backoffice/backofficewindow.h"
+#include "frontdeskprobe.h"
 #include "messagerecorder.h"
 #include "permissionchecks.h"
 #include "platform/ui/placement.h"
@@ -149,7 +150,7 @@ private Q_SLOTS:
                  QStringLiteral("拼音查询"));
         QCOMPARE(main.pos(), QPoint(0, 0)); // no position saved yet
         QVERIFY(m_boxes->texts().isEmpty());
-        QVERIFY(main.desk().数据库连接1.isConnected());
+        QVERIFY(FrontDeskProbe::数据库连接1(main.desk()).isConnected());
     }
 
     void superAdministratorGetsTheBackOffice() {
@@ -360,13 +361,13 @@ private Q_SLOTS:
             QCOMPARE(m_boxes->lastTitle(), QStringLiteral("退出软件"));
             QVERIFY(!m_exit->exited);
             QVERIFY(!QFile::exists(m_dir->file(QStringLiteral("dasj/ckwz.ini"))));
-            QVERIFY(main.desk().数据库连接1.isConnected());
+            QVERIFY(FrontDeskProbe::数据库连接1(main.desk()).isConnected());
 
             m_boxes->answer(MsgButton::Yes);
             main.exitProgram();
             QVERIFY(m_exit->exited);
-            QVERIFY(!main.desk().数据库连接1.isConnected());
-            QVERIFY(!main.desk().外部数据库1.isOpen());
+            QVERIFY(!FrontDeskProbe::数据库连接1(main.desk()).isConnected());
+            QVERIFY(!FrontDeskProbe::外部数据库1(main.desk()).isOpen());
         }
         // Stored scrambled, read back at the next start.
         QFile f(m_dir->file(QStringLiteral("dasj/ckwz.ini")));
@@ -486,7 +487,7 @@ private Q_SLOTS:
         main.desk().logOperation(QStringLiteral("会员挂失：卡号：100"));
         clock.set(QDateTime(QDate(2010, 1, 6), QTime(0, 0, 1)));
         main.desk().logOperation(QStringLiteral("会员挂失：卡号：101"));
-        auto db = main.desk().数据库连接1.connection();
+        auto db = FrontDeskProbe::数据库连接1(main.desk()).connection();
         QCOMPARE(db->scalar(QStringLiteral(
                                 "select count(*) from caozuojilu where 操作时间 >= ? and 操作时间 <= ?"),
                             {QDate(2010, 1, 5), QDate(2010, 1, 5)})
@@ -497,7 +498,7 @@ private Q_SLOTS:
                                 "order by id limit 1"))
                      .toString(),
                  QStringLiteral("前台服务员|2010-01-05|会员挂失：卡号：100"));
-        QVERIFY(!main.desk().记录集1.isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(main.desk()).isOpen());
     }
 };
 

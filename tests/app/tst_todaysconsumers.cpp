@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "frontdeskprobe.h"
 #include "members/membercardinfowindow.h"
 #include "members/openers.h"
 #include "messagerecorder.h"
@@ -62,7 +63,7 @@ class TestTodaysConsumers : public QObject {
     std::unique_ptr<FakeClock> m_clock; // 2010-01-05
     std::unique_ptr<MainWindow> m_main;
 
-    SqlConnection& db() { return *m_main->desk().数据库连接1.connection(); }
+    SqlConnection& db() { return *FrontDeskProbe::数据库连接1(m_main->desk()).connection(); }
     void addMember(const QString& card, const QString& name, const QString& lastUse,
                    const QString& type = QStringLiteral("积分卡")) {
         QVERIFY(storeMember(db(), {.card = card, .type = type, .name = name, .lastUse = lastUse}) != 0);
@@ -205,7 +206,7 @@ private Q_SLOTS:
     void databaseFailureKeepsTheList() {
         addMember(QStringLiteral("1001"), QStringLiteral("张三"), QStringLiteral("2010-01-05"));
         QVERIFY(m_main->bringUpFrontDesk());
-        m_main->desk().外部数据库1.close();
+        FrontDeskProbe::外部数据库1(m_main->desk()).close();
         InstallationConfig wrongKey = m_dir->config();
         wrongKey.databasePassword = QStringLiteral("not-the-key");
         m_dir->setConfig(wrongKey);
@@ -319,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(ui->透明标签地址->text(), QStringLiteral("地址：厦门路1号"));
         QCOMPARE(ui->透明标签证件号码->text(), QStringLiteral("证件号码：350203"));
         QCOMPARE(ui->透明标签备注->text(), QStringLiteral("备注：老顾客"));
-        QVERIFY(!m_main->desk().记录集1.isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_main->desk()).isOpen());
     }
 
     void activatedMemberOpensItsCardBesideTheSidebar_data() {

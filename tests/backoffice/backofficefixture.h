@@ -4,6 +4,7 @@
 // helpers that put members and records straight into the database.
 #include "app/mainwindow.h"
 #include "backoffice/backofficewindow.h"
+#include "frontdeskprobe.h"
 #include "messagerecorder.h"
 #include "pdftext.h"
 #include "platform/ui/gridcontrol.h"
@@ -35,7 +36,9 @@ public:
         main.reset();
     }
 
-    std::shared_ptr<SqlConnection> db() const { return main->desk().数据库连接1.connection(); }
+    std::shared_ptr<SqlConnection> db() const {
+        return FrontDeskProbe::数据库连接1(main->desk()).connection();
+    }
 
     bool addMember(const TestMember& m) { return storeMember(*db(), m) != 0; }
     bool addConsumption(const QString& card, const QString& day, double amount, double uses = 0,

@@ -1,6 +1,7 @@
 // The back office's member page, its page changes, menus and closing.
 #include "backoffice/aboutwindow.h"
 #include "backofficefixture.h"
+#include "frontdeskprobe.h"
 #include "ui_backofficewindow.h"
 #include "uidriver.h"
 
@@ -314,8 +315,8 @@ private Q_SLOTS:
         QCOMPARE(f.exit.exitCode, 0);
         QVERIFY(f.boxes.texts().isEmpty());
         // No database close on the way out.
-        QVERIFY(f.main->desk().数据库连接1.isConnected());
-        QVERIFY(f.main->desk().外部数据库1.isOpen());
+        QVERIFY(FrontDeskProbe::数据库连接1(f.main->desk()).isConnected());
+        QVERIFY(FrontDeskProbe::外部数据库1(f.main->desk()).isOpen());
     }
 
     void printPreviewShowsTitleAndRows() {

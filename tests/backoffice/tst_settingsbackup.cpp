@@ -2,6 +2,7 @@
 // account, and the restore of a backup over the database.
 #include "backoffice/backup/databasecopy.h"
 #include "backoffice/openers.h"
+#include "frontdeskprobe.h"
 #include "permissionchecks.h"
 #include "services/memberdatabase.h"
 #include "settingsfixture.h"
@@ -233,8 +234,8 @@ private Q_SLOTS:
         QCOMPARE(f.boxes.boxes().first().icon, MsgIcon::Warning);
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("功能设置"));
         QVERIFY(f.exit.exited);
-        QVERIFY(!f.main->desk().数据库连接1.isConnected());
-        QVERIFY(!f.main->desk().外部数据库1.isOpen());
+        QVERIFY(!FrontDeskProbe::数据库连接1(f.main->desk()).isConnected());
+        QVERIFY(!FrontDeskProbe::外部数据库1(f.main->desk()).isOpen());
         QVERIFY(bytesOf(f.dir.databaseFile()) == bytesOf(backup));
         QVERIFY(!QFile::exists(journal));
         QCOMPARE(cardsIn(f.dir.databaseFile() + QStringLiteral(".bak"), key),
@@ -348,8 +349,8 @@ private Q_SLOTS:
         QVERIFY(!f.exit.exited);
         QVERIFY(bytesOf(f.dir.databaseFile()) == before);
         QCOMPARE(QDir(f.dir.file(QStringLiteral("dasj"))).entryList(QDir::Files), QStringList{"fjsj.mdb"});
-        QVERIFY(f.main->desk().数据库连接1.isConnected());
-        QVERIFY(f.main->desk().外部数据库1.isOpen());
+        QVERIFY(FrontDeskProbe::数据库连接1(f.main->desk()).isConnected());
+        QVERIFY(FrontDeskProbe::外部数据库1(f.main->desk()).isOpen());
         // The back office goes on with the data it had.
         f.window.reset();
         const GridControl& grid = *f.openBackOffice()->ui->高级表格会员数据;
@@ -421,7 +422,7 @@ private Q_SLOTS:
         QCOMPARE(f.boxes.texts(), texts);
         QVERIFY(!f.exit.exited);
         QVERIFY(bytesOf(f.dir.databaseFile()) == before);
-        QVERIFY(f.main->desk().数据库连接1.isConnected());
+        QVERIFY(FrontDeskProbe::数据库连接1(f.main->desk()).isConnected());
     }
 };
 

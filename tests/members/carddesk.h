@@ -3,6 +3,7 @@
 // dialogs: members and records go in by SQL, message boxes are answered from
 // a script, the clock stands at 2010-01-05.
 #include "app/mainwindow.h"
+#include "frontdeskprobe.h"
 #include "messagerecorder.h"
 #include "programdir.h"
 #include "testdata.h"
@@ -19,7 +20,7 @@ public:
     }
     bool isValid() const { return m_ok; }
 
-    SqlConnection& db() { return *main.desk().数据库连接1.connection(); }
+    SqlConnection& db() { return *FrontDeskProbe::数据库连接1(main.desk()).connection(); }
     bool run(const QString& sql, const QVariantList& params = {}) { return db().execute(sql, params); }
 
     // A member as the card desk tests know one: number, type, name,

@@ -1,4 +1,5 @@
 #include "carddesk.h"
+#include "frontdeskprobe.h"
 #include "members/addmemberwindow.h"
 #include "services/settingsstore.h"
 
@@ -341,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(control<QLabel>(&m_desk->main, QStringLiteral("标签显示会员数量"))->text(),
                  QStringLiteral("当前共有会员：2名"));
         QCOMPARE(m_desk->mainListNumbers(), (QStringList{kIssuedNumber, "B1"}));
-        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
     }
 
     void typeDecidesWhatIsStored_data() {
@@ -517,7 +518,7 @@ private Q_SLOTS:
         QCOMPARE(control<QLabel>(&m_desk->main, QStringLiteral("标签显示会员数量"))->text(),
                  QStringLiteral("当前共有会员：1名"));
         QCOMPARE(ui()->编辑框卡号->text(), QStringLiteral("B1"));
-        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "carddesk.h"
+#include "frontdeskprobe.h"
 #include "members/editmemberwindow.h"
 #include "uidriver.h"
 
@@ -79,7 +80,7 @@ private Q_SLOTS:
         QVERIFY(!w.ui->组合框生日月农历->isHidden());
         QVERIFY(w.ui->组合框生日月公历->isHidden());
         QVERIFY(m_desk->boxes.texts().isEmpty());
-        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
     }
 
     void pickingAnExactNumberEditsThatCardOnly() {
@@ -119,7 +120,7 @@ private Q_SLOTS:
                  QStringList{
                      QStringLiteral("前台服务员|2010-01-05|会员信息修改： 修改了卡号：100的会员基本信息！")});
         QCOMPARE(m_desk->main.memberListText(1, 0), QStringLiteral("张小三"));
-        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
 
         // The window is emptied and nobody is picked until the next lookup.
         for (QLineEdit* box : {w.ui->编辑框修改卡号, w.ui->编辑框修改姓名, w.ui->编辑框助记码,

@@ -1,4 +1,5 @@
 #include "carddesk.h"
+#include "frontdeskprobe.h"
 #include "members/replacecardwindow.h"
 #include "uidriver.h"
 
@@ -69,7 +70,7 @@ private Q_SLOTS:
         QCOMPARE(combo->itemText(1), QStringLiteral("100"));
         QCOMPARE(combo->itemText(2), QStringLiteral("102"));
         QVERIFY(combo->currentText().isEmpty());
-        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
     }
 
     void replacementMovesTheMemberAndAllItsRecords() {
@@ -101,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(combo->count(), 2); // filled only at opening
         QVERIFY(w.ui->编辑框会员补卡->showsHint());
         QCOMPARE(w.ui->编辑框会员补卡->palette().color(QPalette::Text), QColor(192, 192, 192));
-        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
 
         // Nobody holds 100 any more: a second replacement finds no member.
         m_desk->boxes.clear();

@@ -1,4 +1,5 @@
 #include "carddesk.h"
+#include "frontdeskprobe.h"
 #include "members/editmemberwindow.h"
 #include "members/reportlosswindow.h"
 #include "members/returncardwindow.h"
@@ -83,7 +84,7 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("前台服务员|2010-01-05|会员挂失：卡号：100已挂失")});
         QVERIFY(w.ui->编辑框会员挂失->showsHint());
         QCOMPARE(w.ui->编辑框会员挂失->palette().color(QPalette::Text), QColor(192, 192, 192));
-        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
 
         m_desk->boxes.clear();
         report(w, QStringLiteral("100"));

@@ -1,4 +1,5 @@
 #include "carddesk.h"
+#include "frontdeskprobe.h"
 #include "members/returncardwindow.h"
 #include "platform/database.h"
 #include "uidriver.h"
@@ -98,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(w.ui->选择框刷卡查询->isChecked());
         QCOMPARE(w.ui->编辑框退卡卡号->text(), QStringLiteral("请输入卡号或者拼音首字母..."));
         QVERIFY(m_desk->boxes.texts().isEmpty()); // the hint was not searched for
-        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
     }
 
     void returnDeletesThePointsCardWithItsRecords() {
@@ -134,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(listedNumbers(w), QStringList{QStringLiteral("501")});
         QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("2"));
         QCOMPARE(w.ui->状态条会员退卡->currentMessage(), QStringLiteral("当前共有积分卡会员：2名"));
-        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
 
         QTest::mouseClick(w.ui->按钮退卡刷新, Qt::LeftButton);
         QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("1"));
@@ -259,7 +260,7 @@ private Q_SLOTS:
             QCOMPARE(listedNumbers(w), listed);
             QCOMPARE(selectedNumber(w), listed.first());
         }
-        QVERIFY(!m_desk->main.desk().记录集1.isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
     }
 
     void aPressEmptiesTheBoxAndListsEveryone() {

@@ -4,6 +4,7 @@
 // recorder, a stopped clock and the main window with its member list.
 #include "app/mainwindow.h"
 #include "fakegateway.h"
+#include "frontdeskprobe.h"
 #include "messagerecorder.h"
 #include "platform/ui/hintlineedit.h"
 #include "platform/ui/recordlist.h"
@@ -68,7 +69,9 @@ public:
         dir.reset();
     }
 
-    std::shared_ptr<SqlConnection> db() const { return main->desk().数据库连接1.connection(); }
+    std::shared_ptr<SqlConnection> db() const {
+        return FrontDeskProbe::数据库连接1(main->desk()).connection();
+    }
 
     void addMember(const TestMember& m) {
         storeMember(*db(), m);

@@ -1,5 +1,6 @@
 // One member's consumption of today, opened from today's consumers.
 #include "app/mainwindow.h"
+#include "frontdeskprobe.h"
 #include "messagerecorder.h"
 #include "platform/ui/qtseams.h"
 #include "platform/ui/recordlist.h"
@@ -33,7 +34,7 @@ struct DayDesk {
     DayDesk() { ok = dir.isValid() && main->desk().openDatabaseObjects(); }
     ~DayDesk() { main.reset(); }
 
-    SqlConnection& db() const { return *main->desk().数据库连接1.connection(); }
+    SqlConnection& db() const { return *FrontDeskProbe::数据库连接1(main->desk()).connection(); }
     void consume(const QString& card, const QString& day, double amount, double uses, const QString& goods) {
         QVERIFY(storeConsumption(db(),
                                  {.card = card, .day = day, .amount = amount, .uses = uses, .goods = goods}));
