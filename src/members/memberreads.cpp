@@ -11,15 +11,6 @@ std::shared_ptr<SqlConnection> deskConnection() {
     return desk ? desk->connection() : nullptr;
 }
 
-double storedNumber(const QVariant& v) {
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        return ok ? d : 0.0;
-    }
-    return v.toDouble();
-}
-
 // The first member row (in stored order) meeting where.
 MemberLookup firstMember(SqlConnection& db, const QString& where, const QVariantList& params) {
     MemberLookup m;
@@ -68,14 +59,6 @@ std::optional<std::vector<qint64>> keysOf(const QString& table, const QString& w
 }
 
 } // namespace
-
-QString storedText(const QVariant& v) {
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15);
-    return v.toString();
-}
 
 MemberLookup readMemberView(const QString& cardNumber) {
     const std::shared_ptr<SqlConnection> db = deskConnection();

@@ -12,10 +12,6 @@
 #include <optional>
 #include <vector>
 
-// A stored value as text, as the record set reads it: NULL is empty, a
-// number reads as typed (no trailing zeros).
-QString storedText(const QVariant& value);
-
 // A member row as the card windows show it; a member that is not there
 // reads as empty texts, zeros and the zero date.
 struct MemberView {

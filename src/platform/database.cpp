@@ -221,6 +221,24 @@ QVariant dateTimeValue(const QDateTime& when) {
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QString storedText(const QVariant& v) {
+    if (v.isNull())
+        return QString();
+    // Numbers read as text the way they were typed: no trailing zeros.
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+double storedNumber(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        return ok ? d : 0.0;
+    }
+    return v.toDouble();
+}
+
 QDateTime readStoredDate(const QVariant& value) {
     if (value.isNull() || !value.isValid())
         return zeroDateTime();
@@ -1082,24 +1100,11 @@ QVariant RecordSet::read(const QString& column) const {
 }
 
 QString RecordSet::readText(const QString& column) const {
-    const QVariant v = read(column);
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double) {
-        // Numbers read as text the way they were typed: no trailing zeros.
-        return QString::number(v.toDouble(), 'g', 15);
-    }
-    return v.toString();
+    return storedText(read(column));
 }
 
 double RecordSet::readNumber(const QString& column) const {
-    const QVariant v = read(column);
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        return ok ? d : 0.0;
-    }
-    return v.toDouble();
+    return storedNumber(read(column));
 }
 
 qint64 RecordSet::readInteger(const QString& column) const {

@@ -31,6 +31,11 @@ QVariant dateTimeValue(const QDateTime& when);
 QVariantList dayRangeBounds(const QDate& first, const QDate& last);
 // Reads a stored day or date-time; NULL or unreadable text gives the zero date.
 QDateTime readStoredDate(const QVariant& value);
+// A stored value as text: NULL is empty, a number reads as typed (no
+// trailing zeros).
+QString storedText(const QVariant& value);
+// A stored value as a number: text that is no number reads as 0.
+double storedNumber(const QVariant& value);
 
 // Pattern for "column LIKE ? ESCAPE '\'" that matches the text literally.
 QString likeContains(const QString& text);

@@ -69,23 +69,11 @@ QVariant StoredValues::read(const QString& column) const {
 }
 
 QString StoredValues::readText(const QString& column) const {
-    const QVariant v = read(column);
-    if (v.isNull())
-        return QString();
-    // Numbers read as text the way they were typed: no trailing zeros.
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15);
-    return v.toString();
+    return storedText(read(column));
 }
 
 double StoredValues::readNumber(const QString& column) const {
-    const QVariant v = read(column);
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        return ok ? d : 0.0;
-    }
-    return v.toDouble();
+    return storedNumber(read(column));
 }
 
 qint64 StoredValues::readInteger(const QString& column) const {
