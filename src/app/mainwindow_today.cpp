@@ -104,18 +104,12 @@ void MainWindow::setUpTodaysConsumers() {
 // The members whose last consumption or exchange was today, the last added
 // on top. The count label is left to the page change.
 void MainWindow::loadTodaysConsumers() {
-    DatabaseHandle* handle = m_desk.openedHandle();
-    if (!handle) {
-        showDatabaseFailure();
-        return;
-    }
-    const std::shared_ptr<SqlConnection> db = handle->connection();
-    std::optional<std::vector<qint64>> keys = dayConsumerKeys(*db, appClock().today());
-    if (!keys) {
-        // A list cut short by a read error is not today's list.
+    // A list cut short by a read error is not today's list.
+    std::optional<DayConsumers> consumers = dayConsumers(m_desk, appClock().today());
+    if (!consumers) {
         showDatabaseFailure();
         return;
     }
     if (TodaysConsumersModel* model = todaysModel(ui))
-        model->replaceRows(std::move(*keys), db);
+        model->replaceRows(std::move(consumers->keys), consumers->db);
 }

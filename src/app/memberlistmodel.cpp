@@ -67,25 +67,22 @@ std::vector<qint64> searchMemberKeys(SqlConnection& db, const QString& column, c
     return keys ? std::move(*keys) : std::vector<qint64>();
 }
 
-namespace {
-// Rows read together: a screenful and more, in one short run of lookups.
-constexpr int kBlockRows = 64;
-} // namespace
-
 MemberListModel::MemberListModel(ConnectionSource source, QObject* parent)
-    : QAbstractTableModel(parent), m_source(std::move(source)) {}
+    : KeyedRowModel(MemberRows::Columns, Unreadable::EmptyList, parent), m_source(std::move(source)) {}
 
 void MemberListModel::replaceRows(std::vector<qint64> keys, bool withPhone) {
     beginResetModel();
-    m_keys = std::move(keys);
+    setKeys(std::move(keys));
     m_withPhone = withPhone;
-    m_block = MemberRows();
-    m_blockFirst = -1;
     endResetModel();
 }
 
 void MemberListModel::clear() {
     replaceRows({});
+}
+
+void MemberListModel::forgetReadRows() const {
+    m_block = MemberRows();
 }
 
 bool readMemberRows(const std::shared_ptr<SqlConnection>& db, const QString& selectByKey, const qint64* keys,
@@ -117,56 +114,17 @@ bool readMemberRows(const std::shared_ptr<SqlConnection>& db, const QString& sel
     return !unreadable;
 }
 
-void MemberListModel::readBlock(int first) const {
+bool MemberListModel::readRows(const qint64* keys, int count) const {
     m_block = MemberRows();
-    m_blockFirst = first;
-    const int end = std::min(first + kBlockRows, int(m_keys.size()));
-    const bool read = readMemberRows(
+    return readMemberRows(
         m_source ? m_source() : nullptr,
         m_withPhone ? QStringLiteral("SELECT 姓名, 卡号, 联系方式 FROM huiyuanxinxi WHERE rowid = ?")
                     : QStringLiteral("SELECT 姓名, 卡号 FROM huiyuanxinxi WHERE rowid = ?"),
-        m_keys.data() + first, end - first, m_block);
-    if (!read)
-        dropUnreadableRows();
+        keys, count, m_block);
 }
 
-// Blank rows of a damaged file are no members: the list is emptied, and
-// says why, once the paint that is reading it is over.
-void MemberListModel::dropUnreadableRows() const {
-    if (m_dropping)
-        return;
-    m_dropping = true;
-    auto* self = const_cast<MemberListModel*>(this);
-    QMetaObject::invokeMethod(
-        self,
-        [self] {
-            self->clear();
-            self->m_dropping = false;
-            Q_EMIT self->readFailed();
-        },
-        Qt::QueuedConnection);
-}
-
-QString MemberListModel::text(int row, int column) const {
-    if (row < 0 || row >= int(m_keys.size()) || column < 0 || column >= MemberRows::Columns)
-        return QString();
-    if (m_blockFirst < 0 || row < m_blockFirst || row >= m_blockFirst + m_block.count())
-        readBlock(row - row % kBlockRows);
-    return m_block.text(row - m_blockFirst, column);
-}
-
-int MemberListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_keys.size());
-}
-
-int MemberListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : MemberRows::Columns;
-}
-
-QVariant MemberListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid())
-        return QVariant();
-    return text(index.row(), index.column());
+QString MemberListModel::readText(int index, int column) const {
+    return m_block.text(index, column);
 }
 
 QModelIndexList MemberListModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
@@ -175,7 +133,7 @@ QModelIndexList MemberListModel::match(const QModelIndex& start, int role, const
                            (flags & Qt::MatchTypeMask) == Qt::MatchStartsWith &&
                            !(flags & Qt::MatchRecursive) && start.isValid() && start.model() == this;
     if (!typeAhead)
-        return QAbstractTableModel::match(start, role, value, hits, flags);
+        return KeyedRowModel::match(start, role, value, hits, flags);
     const int row = firstRowStartingWith(start.column(), value.toString(), start.row(), flags & Qt::MatchWrap,
                                          flags & Qt::MatchCaseSensitive);
     if (row < 0)
@@ -185,7 +143,8 @@ QModelIndexList MemberListModel::match(const QModelIndex& start, int role, const
 
 int MemberListModel::firstRowStartingWith(int column, const QString& text, int from, bool wrap,
                                           bool caseSensitive) const {
-    if (m_keys.empty() || from < 0 || from >= int(m_keys.size()) || column < 0 ||
+    const std::vector<qint64>& listedKeys = keys();
+    if (listedKeys.empty() || from < 0 || from >= int(listedKeys.size()) || column < 0 ||
         column >= MemberRows::Columns)
         return -1;
     if (text.isEmpty())
@@ -199,15 +158,15 @@ int MemberListModel::firstRowStartingWith(int column, const QString& text, int f
                   int(MemberSearchIndex::Phone) == Phone);
     const auto indexed = MemberSearchIndex::Column(column);
     int found = -1;
-    const auto listed = [this, &found](qint64 key) {
-        const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
-        if (it == m_keys.end() || *it != key)
+    const auto listed = [&listedKeys, &found](qint64 key) {
+        const auto it = std::lower_bound(listedKeys.begin(), listedKeys.end(), key);
+        if (it == listedKeys.end() || *it != key)
             return false; // not in this listing
-        found = int(it - m_keys.begin());
+        found = int(it - listedKeys.begin());
         return true;
     };
     MemberSearchIndex& index = MemberSearchIndex::of(*db);
-    const qint64 fromKey = m_keys[size_t(from)];
+    const qint64 fromKey = listedKeys[size_t(from)];
     bool ok = true;
     index.firstKeyStartingWith(indexed, text, caseSensitive, fromKey, std::numeric_limits<qint64>::max(),
                                listed, &ok);
@@ -219,7 +178,7 @@ int MemberListModel::firstRowStartingWith(int column, const QString& text, int f
 
 QVariant MemberListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
+        return KeyedRowModel::headerData(section, orientation, role);
     switch (section) {
     case Name:
         return QStringLiteral("姓名");

@@ -5,8 +5,8 @@
 // the texts are read through the keys for the rows that are painted or
 // read, a block of neighbouring rows at a time.
 #include "platform/statement.h"
+#include "platform/ui/keyedrowmodel.h"
 
-#include <QAbstractTableModel>
 #include <QByteArray>
 
 #include <functional>
@@ -51,7 +51,7 @@ std::vector<qint64> memberKeys(SqlConnection& db, const QString& where = QString
 std::vector<qint64> searchMemberKeys(SqlConnection& db, const QString& column, const QString& text,
                                      bool* failed = nullptr);
 
-class MemberListModel final : public QAbstractTableModel {
+class MemberListModel final : public KeyedRowModel {
     Q_OBJECT
 public:
     enum Column { Name = 0, CardNumber = 1, Phone = 2 };
@@ -63,13 +63,8 @@ public:
     // Replaces every row with one model reset (never row by row). Without
     // the phone the third column stays empty.
     void replaceRows(std::vector<qint64> keys, bool withPhone = true);
-    void clear();
-    // "" outside the rows and for a member that is gone.
-    QString text(int row, int column) const;
+    void clear() override;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // The list's type-ahead (a text starting a column's cells, from a row
     // on, wrapping) answered from the member search index instead of
@@ -77,23 +72,16 @@ public:
     QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
                           Qt::MatchFlags flags) const override;
 
-Q_SIGNALS:
-    // A row could not be read: the rows are gone (emitted once the current
-    // paint is over, as the model is read while painting).
-    void readFailed();
-
 private:
-    void readBlock(int first) const;
-    void dropUnreadableRows() const;
+    bool readRows(const qint64* keys, int count) const override;
+    QString readText(int index, int column) const override;
+    void forgetReadRows() const override;
     // The row of the first listed member at or after row from (then, with
     // wrap, from the top) whose column starts with text; -1 when none.
     int firstRowStartingWith(int column, const QString& text, int from, bool wrap, bool caseSensitive) const;
 
     ConnectionSource m_source;
-    std::vector<qint64> m_keys;
     bool m_withPhone = true;
-    // The texts of the block of rows read last; dropped with every listing.
+    // The texts of the block of rows read last.
     mutable MemberRows m_block;
-    mutable int m_blockFirst = -1;
-    mutable bool m_dropping = false;
 };

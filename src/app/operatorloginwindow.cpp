@@ -30,14 +30,11 @@ bool OperatorLoginWindow::loadOperatorList() {
         m_outcome = DatabaseFailed;
         return false;
     };
-    DatabaseHandle* handle = desk ? desk->openedHandle() : nullptr;
-    if (!handle)
-        return failed();
-    ui->组合框操作员选择->clear();
     // An operator list that cannot be read is the failed open, not an empty list.
-    const std::optional<QStringList> names = operatorNames(*handle->connection());
+    const std::optional<QStringList> names = desk ? operatorNames(*desk) : std::nullopt;
     if (!names)
         return failed();
+    ui->组合框操作员选择->clear();
     ui->组合框操作员选择->addItems(*names);
     ui->组合框操作员选择->setCurrentIndex(-1);
     return true;

@@ -5,8 +5,8 @@
 // are shown, a block of neighbouring rows at a time, and the one text colour
 // of the listing is given per cell.
 #include "platform/database.h"
+#include "platform/ui/keyedrowmodel.h"
 
-#include <QAbstractTableModel>
 #include <QColor>
 #include <QStringList>
 
@@ -19,7 +19,7 @@
 // whole. Nothing when they could not be read.
 std::optional<std::vector<qint64>> birthdayListKeys(SqlConnection& db, const QStringList& birthdays = {});
 
-class BirthdayListModel final : public QAbstractTableModel {
+class BirthdayListModel final : public KeyedRowModel {
     Q_OBJECT
 public:
     enum Column { CardNumber = 0, Name = 1, Birthday = 2, Phone = 3 };
@@ -31,30 +31,17 @@ public:
 
     // Replaces every row with one model reset, all in textColour.
     void replaceRows(std::vector<qint64> keys, const QColor& textColour);
-    void clear();
-    // "" outside the rows and for a member that is gone.
-    QString text(int row, int column) const;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-Q_SIGNALS:
-    // A row could not be read: the rows are gone (emitted once the current
-    // paint is over, as the model is read while painting).
-    void readFailed();
-
 private:
-    void readBlock(int first) const;
-    void dropUnreadableRows() const;
+    bool readRows(const qint64* keys, int count) const override;
+    QString readText(int index, int column) const override;
+    void forgetReadRows() const override;
 
     ConnectionSource m_source;
-    std::vector<qint64> m_keys;
     QColor m_colour;
-    // The texts of the block of rows read last, row by row; dropped with
-    // every listing.
+    // The texts of the block of rows read last, row by row.
     mutable std::vector<QString> m_block;
-    mutable int m_blockFirst = -1;
-    mutable bool m_dropping = false;
 };

@@ -2,7 +2,8 @@
 // The rows of the loss and return lists. Either can hold every member, so
 // a listing holds only the rows' keys, in the list's order; the texts are
 // read for the rows shown, a block of neighbouring rows at a time.
-#include <QAbstractTableModel>
+#include "platform/ui/keyedrowmodel.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -20,7 +21,7 @@ struct CardListShape {
     int dayColumn = -1; // shown as a day ("2010年1月5日")
 };
 
-class CardListModel final : public QAbstractTableModel {
+class CardListModel final : public KeyedRowModel {
     Q_OBJECT
 public:
     explicit CardListModel(const CardListShape& shape, QObject* parent = nullptr);
@@ -29,32 +30,18 @@ public:
     // once, so that the rows shown first are there; when it cannot be read
     // the list stays empty and this gives false.
     bool replaceRows(std::vector<qint64> keys);
-    void clear();
-    // Takes one row out, as a deleted item leaves a list.
-    void removeListedRow(int row);
-    // "" outside the rows and for a row that is gone.
-    QString text(int row, int column) const;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-Q_SIGNALS:
-    // A block read while painting could not be read: the rows are gone
-    // (emitted once the paint is over).
-    void readFailed();
-
 private:
-    bool readBlock(int first) const;
-    void dropUnreadableRows() const;
+    bool readRows(const qint64* keys, int count) const override;
+    QString readText(int index, int column) const override;
+    void forgetReadRows() const override;
+    void eraseReadRow(int index) const override;
 
     const CardListShape& m_shape;
-    std::vector<qint64> m_keys;
-    // The texts of the block of rows read last; dropped with every listing.
+    // The texts of the block of rows read last.
     mutable std::vector<QStringList> m_block;
-    mutable int m_blockFirst = -1;
-    mutable bool m_dropping = false;
 };
 
 // The first selected row of a card list; -1 when none is selected.

@@ -4,14 +4,13 @@
 // the texts are read through the keys for the rows that are shown, a block
 // of neighbouring rows at a time.
 #include "members/operationlogstore.h"
-
-#include <QAbstractTableModel>
+#include "platform/ui/keyedrowmodel.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-class OperationLogModel final : public QAbstractTableModel {
+class OperationLogModel final : public KeyedRowModel {
     Q_OBJECT
 public:
     // The hidden last column carries the row's id.
@@ -22,24 +21,16 @@ public:
     explicit OperationLogModel(ConnectionSource source, QObject* parent = nullptr);
 
     // Replaces every row with one model reset.
-    void replaceRows(std::vector<qint64> keys);
-    void clear();
-    // The row's id; -1 outside the rows.
-    qint64 key(int row) const;
-    // "" outside the rows and for a row that is gone.
-    QString text(int row, int column) const;
+    void replaceRows(std::vector<qint64> keys) { replaceKeys(std::move(keys)); }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    void readBlock(int first) const;
+    bool readRows(const qint64* keys, int count) const override;
+    QString readText(int index, int column) const override;
+    void forgetReadRows() const override { m_block.clear(); }
 
     ConnectionSource m_source;
-    std::vector<qint64> m_keys;
-    // The rows read last; dropped with every listing.
+    // The rows read last.
     mutable std::vector<OperationLogEntry> m_block;
-    mutable int m_blockFirst = -1;
 };

@@ -2,6 +2,7 @@
 
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -58,6 +59,9 @@ QByteArray toGbk(const QString& text) {
 QString fromGbk(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return {};
+    // Below 0x80 GBK is ASCII: lists of numbers need no converter.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     std::lock_guard guard(converterLock());
     UConverter* c = converter();
     ucnv_reset(c);

@@ -1,6 +1,7 @@
 #include "services/deskreads.h"
 
 #include "platform/database.h"
+#include "services/frontdesk.h"
 
 #include <algorithm>
 
@@ -19,10 +20,28 @@ std::optional<QStringList> operatorNames(SqlConnection& db) {
     return names;
 }
 
+std::optional<QStringList> operatorNames(FrontDesk& desk) {
+    DatabaseHandle* handle = desk.openedHandle();
+    if (!handle)
+        return std::nullopt;
+    return operatorNames(*handle->connection());
+}
+
 std::optional<std::vector<qint64>> dayConsumerKeys(SqlConnection& db, const QDate& day) {
     std::optional<std::vector<qint64>> keys =
         db.rowKeys(QStringLiteral("huiyuanxinxi"), QStringLiteral("最后一次消费时间 = ?"), {dayValue(day)});
     if (keys)
         std::reverse(keys->begin(), keys->end());
     return keys;
+}
+
+std::optional<DayConsumers> dayConsumers(FrontDesk& desk, const QDate& day) {
+    DatabaseHandle* handle = desk.openedHandle();
+    if (!handle)
+        return std::nullopt;
+    std::shared_ptr<SqlConnection> db = handle->connection();
+    std::optional<std::vector<qint64>> keys = dayConsumerKeys(*db, day);
+    if (!keys)
+        return std::nullopt;
+    return DayConsumers{std::move(*keys), std::move(db)};
 }

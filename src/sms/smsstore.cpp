@@ -8,7 +8,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -42,33 +44,37 @@ bool mobilePhone(const SqlConnection::Row& row, int column, QByteArray* gbk) {
 // file than the member rows.
 const QString kPhones = QStringLiteral("select rowid, 联系方式 from huiyuanxinxi");
 
-// Where each rowid of an ascending listing stands in it.
-class KeyPositions {
-public:
-    explicit KeyPositions(const std::vector<qint64>& keys) : m_keys(keys) {
-        // Listings of most of the members: a table by rowid beats a search.
-        const quint64 span = quint64(keys.back() - keys.front()) + 1;
-        if (span <= quint64(keys.size()) * 2 + 1024) {
-            m_first = keys.front();
-            m_dense.assign(size_t(span), -1);
-            for (size_t i = 0; i < keys.size(); ++i)
-                m_dense[size_t(keys[i] - m_first)] = qint32(i);
-        }
-    }
-    // -1 when the rowid is not listed.
-    qsizetype of(qint64 key) const {
-        if (!m_dense.empty())
-            return key < m_first || quint64(key - m_first) >= m_dense.size() ? -1
-                                                                             : m_dense[size_t(key - m_first)];
-        const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
-        return it == m_keys.end() || *it != key ? -1 : it - m_keys.begin();
-    }
+// A mobile number is 11 GBK bytes.
+constexpr qsizetype kDigits = BulkSend::kBytesPerNumber - 1;
 
-private:
-    const std::vector<qint64>& m_keys;
-    qint64 m_first = 0;
-    std::vector<qint32> m_dense;
+// A listed row's number, with where its rowid stands among the listed
+// rowids: its distance from the first, or its index when they spread too far.
+struct FoundPhone {
+    quint32 order;
+    std::array<char, kDigits> digits;
 };
+
+// The phone index gives rows in phone order, scattered over the rowids. A
+// radix sort by order, a few passes each reading and writing in sequence,
+// puts them in list order without a jump through memory per row.
+void sortByOrder(std::vector<FoundPhone>& rows) {
+    quint32 highest = 0;
+    for (const FoundPhone& row : rows)
+        highest = std::max(highest, row.order);
+    constexpr int kBits = 11;
+    constexpr quint32 kMask = (1u << kBits) - 1;
+    std::vector<FoundPhone> spare(rows.size());
+    for (int shift = 0; shift < 32 && (highest >> shift) != 0; shift += kBits) {
+        std::vector<size_t> starts(size_t(kMask) + 2, 0);
+        for (const FoundPhone& row : rows)
+            ++starts[((row.order >> shift) & kMask) + 1];
+        for (size_t i = 1; i < starts.size(); ++i)
+            starts[i] += starts[i - 1];
+        for (const FoundPhone& row : rows)
+            spare[starts[(row.order >> shift) & kMask]++] = row;
+        rows.swap(spare);
+    }
+}
 
 } // namespace
 
@@ -141,28 +147,45 @@ std::optional<QByteArray> mobileNumbersOf(const std::vector<qint64>& keys) {
     const std::shared_ptr<SqlConnection> db = smsDatabase();
     if (!db)
         return std::nullopt;
-    // A mobile number is 11 GBK bytes: each listed row has a slot of that
-    // size, filled as the phones come (in phone order), read out in key order.
-    constexpr qsizetype kDigits = BulkSend::kBytesPerNumber - 1;
-    const KeyPositions positions(keys);
-    QByteArray slots(qsizetype(keys.size()) * kDigits, Qt::Uninitialized);
-    std::vector<bool> filled(keys.size(), false);
+    const qint64 first = keys.front();
+    const qint64 last = keys.back();
+    // Orders count from the first rowid; a list spread wider than they can
+    // count, or a short one, is searched instead.
+    const bool searched = quint64(last - first) > std::numeric_limits<quint32>::max() || keys.size() <= 4096;
+    std::vector<FoundPhone> found;
+    found.reserve(keys.size());
     QByteArray phone;
     const bool ok = db->forEach(kPhones, {}, [&](const SqlConnection::Row& row) {
-        const qsizetype at = positions.of(row.integer(0));
-        if (at < 0 || !mobilePhone(row, 1, &phone))
+        const qint64 key = row.integer(0);
+        if (key < first || key > last || !mobilePhone(row, 1, &phone))
             return;
-        std::memcpy(slots.data() + at * kDigits, phone.constData(), size_t(kDigits));
-        filled[size_t(at)] = true;
+        quint32 order = quint32(key - first);
+        if (searched) {
+            const auto at = std::lower_bound(keys.begin(), keys.end(), key);
+            if (*at != key)
+                return;
+            order = quint32(at - keys.begin());
+        }
+        FoundPhone& added = found.emplace_back();
+        added.order = order;
+        std::memcpy(added.digits.data(), phone.constData(), size_t(kDigits));
     });
     if (!ok)
         return std::nullopt;
+    sortByOrder(found);
+    // Both in rowid order now: the listed rows' numbers in list order.
     QByteArray numbers;
-    numbers.reserve(qsizetype(std::count(filled.begin(), filled.end(), true)) * BulkSend::kBytesPerNumber);
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (!filled[i])
-            continue;
-        numbers.append(slots.constData() + qsizetype(i) * kDigits, kDigits);
+    numbers.reserve(qsizetype(found.size()) * BulkSend::kBytesPerNumber);
+    auto listed = keys.begin();
+    for (const FoundPhone& row : found) {
+        if (!searched) {
+            const qint64 key = first + qint64(row.order);
+            while (*listed < key)
+                ++listed;
+            if (*listed != key)
+                continue;
+        }
+        numbers.append(row.digits.data(), kDigits);
         numbers.append(',');
     }
     return numbers;

@@ -2,7 +2,7 @@
 // of the action failing, for every N, the database holds the whole action or
 // none of it, and the window said so. Writes start from the member row as
 // stored, so a change made after a window loaded its member is kept.
-#include "../transactions/transactionfixture.h"
+#include "mainwindowfixture.h"
 #include "members/editmemberwindow.h"
 #include "members/replacecardwindow.h"
 #include "members/reportlosswindow.h"
@@ -45,7 +45,7 @@ TestMember member(const QString& type, const QString& card) {
     return m;
 }
 
-template <class Window> std::shared_ptr<Window> openOn(TransactionFixture& f, const TestMember& m) {
+template <class Window> std::shared_ptr<Window> openOn(MainWindowFixture& f, const TestMember& m) {
     f.addMember(m);
     if (!f.selectExactMember(m.card))
         qWarning("member %s not selected", qUtf8Printable(m.card));
@@ -61,7 +61,7 @@ void selectListRow(QAbstractItemView* list, int row) {
     list->setCurrentIndex(list->model()->index(row, 0));
 }
 
-PreparedAction consume(TransactionFixture& f, const QString& type, const QString& input) {
+PreparedAction consume(MainWindowFixture& f, const QString& type, const QString& input) {
     auto w = openOn<ConsumeWindow>(f, member(type, QStringLiteral("100")));
     return {w, [w, input] {
                 w->ui->编辑框输入金额->setText(input);
@@ -71,7 +71,7 @@ PreparedAction consume(TransactionFixture& f, const QString& type, const QString
             }};
 }
 
-PreparedAction prepare(TransactionFixture& f, const QString& action) {
+PreparedAction prepare(MainWindowFixture& f, const QString& action) {
     writeSetting(Settings::PointsRate, QStringLiteral("10"));
     f.db()->execute(QStringLiteral("insert into lipinjilu (礼品名称, 礼品积分) values ('杯子', 100)"));
     if (action == QStringLiteral("consume points card"))
@@ -191,7 +191,7 @@ struct Outcome {
 // The action on a fresh desk with its failAt-th statement failing (0: none).
 Outcome runOnce(const QString& action, int failAt) {
     Outcome o;
-    TransactionFixture f;
+    MainWindowFixture f;
     if (!f.ok)
         return o;
     PreparedAction a = prepare(f, action);
@@ -250,7 +250,7 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(QString, meanwhile);
         QFETCH(QString, column);
-        TransactionFixture f;
+        MainWindowFixture f;
         QVERIFY(f.ok);
         PreparedAction a = prepare(f, action);
         QVERIFY(f.db()->execute(QStringLiteral("update huiyuanxinxi set ") + meanwhile));
@@ -286,7 +286,7 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(QString, meanwhile);
         QFETCH(QString, refusal);
-        TransactionFixture f;
+        MainWindowFixture f;
         QVERIFY(f.ok);
         PreparedAction a = prepare(f, action);
         QVERIFY(f.db()->execute(QStringLiteral("update huiyuanxinxi set ") + meanwhile));
@@ -368,7 +368,7 @@ private Q_SLOTS:
         QFETCH(QStringList, failures);
         int statements = 0;
         for (int n = 0; n == 0 || n <= statements; ++n) {
-            TransactionFixture f;
+            MainWindowFixture f;
             QVERIFY(f.ok);
             TestMember m = member(QStringLiteral("消费卡"), QStringLiteral("100"));
             f.addMember(m);

@@ -1,9 +1,11 @@
 #pragma once
-// A back-office run: a fresh program directory, the main window with its
-// database objects open (as the login leaves them), the seams replaced, and
-// helpers that put members and records straight into the database.
-#include "app/mainwindow.h"
+// A back-office run: a fresh program directory, the front desk with its
+// database objects open (as the login leaves them), a window of the
+// sidebar's size for the openers that place themselves by it, the seams
+// replaced, and helpers that put members and records straight into the
+// database.
 #include "backoffice/backofficewindow.h"
+#include "deskfixture.h"
 #include "frontdeskprobe.h"
 #include "messagerecorder.h"
 #include "pdftext.h"
@@ -14,6 +16,7 @@
 
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <memory>
 
@@ -28,17 +31,17 @@ inline TestMember officeMember(const QString& card = {}) {
 
 class BackOfficeFixture {
 public:
-    BackOfficeFixture() : main(std::make_unique<MainWindow>()) {
-        ok = dir.isValid() && main->desk().openDatabaseObjects();
+    BackOfficeFixture() : desk(std::make_unique<TestDesk>()), main(std::make_unique<QWidget>()) {
+        ok = dir.isValid() && desk->isOpen();
+        main->setFixedSize(255, 579);
     }
     ~BackOfficeFixture() {
         office.reset();
         main.reset();
+        desk.reset();
     }
 
-    std::shared_ptr<SqlConnection> db() const {
-        return FrontDeskProbe::数据库连接1(main->desk()).connection();
-    }
+    std::shared_ptr<SqlConnection> db() const { return FrontDeskProbe::数据库连接1(*desk).connection(); }
 
     bool addMember(const TestMember& m) { return storeMember(*db(), m) != 0; }
     bool addConsumption(const QString& card, const QString& day, double amount, double uses = 0,
@@ -93,7 +96,8 @@ public:
     FakeFileDialogs dialogs;
     ExitRecorder exit;
     DesktopRecorder desktop;
-    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<TestDesk> desk;
+    std::unique_ptr<QWidget> main;
     std::unique_ptr<BackOfficeWindow> office;
     bool ok = false;
 };

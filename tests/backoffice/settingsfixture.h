@@ -1,7 +1,12 @@
 #pragma once
 // The settings window over a back-office run, with the desktop's autostart
 // folder redirected to a temporary one.
+#include "backoffice/settings/backuppage.h"
+#include "backoffice/settings/clearingpage.h"
+#include "backoffice/settings/functionpage.h"
+#include "backoffice/settings/operatorpage.h"
 #include "backoffice/settings/settingswindow.h"
+#include "backoffice/settings/smspage.h"
 #include "backofficefixture.h"
 #include "platform/autostart.h"
 #include "services/settingsstore.h"
@@ -24,6 +29,12 @@ public:
         return window.get();
     }
     Ui::SettingsWindow* ui() const { return window->ui; }
+    // The forms of the pages, in the order of their tabs.
+    Ui::FunctionSettingsPage* functions() const { return page<FunctionSettingsPage>()->ui; }
+    Ui::OperatorSettingsPage* operators() const { return page<OperatorSettingsPage>()->ui; }
+    Ui::BackupSettingsPage* backup() const { return page<BackupSettingsPage>()->ui; }
+    Ui::ClearingSettingsPage* clearing() const { return page<ClearingSettingsPage>()->ui; }
+    Ui::SmsSettingsPage* sms() const { return page<SmsSettingsPage>()->ui; }
 
     // A click as the user's (a tick box's click area is only its indicator and text).
     static void click(QAbstractButton* button) { button->click(); }
@@ -42,4 +53,7 @@ public:
 
     QTemporaryDir xdg;
     std::unique_ptr<SettingsWindow> window;
+
+private:
+    template <class Page> Page* page() const { return window->findChild<Page*>(); }
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/gridpreviewdialog.h"
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -50,9 +51,9 @@ private Q_SLOTS:
         BackOfficeFixture f;
         QVERIFY(f.ok);
         QVERIFY(f.addMember(zhang()) && f.addMember(li()));
-        f.main->show();
+        QSignalSpy hidden(f.desk.get(), &FrontDesk::sidebarHideRequested);
         BackOfficeWindow* w = f.openBackOffice();
-        QVERIFY(!f.main->isVisible());
+        QCOMPARE(hidden.count(), 1);
         QCOMPARE(w->windowTitle(), QStringLiteral("后台窗口"));
         QCOMPARE(w->ui->高级选择夹1->currentIndex(), 0);
         QCOMPARE(w->ui->组合框查询->currentIndex(), -1);
@@ -315,8 +316,8 @@ private Q_SLOTS:
         QCOMPARE(f.exit.exitCode, 0);
         QVERIFY(f.boxes.texts().isEmpty());
         // No database close on the way out.
-        QVERIFY(FrontDeskProbe::数据库连接1(f.main->desk()).isConnected());
-        QVERIFY(FrontDeskProbe::外部数据库1(f.main->desk()).isOpen());
+        QVERIFY(FrontDeskProbe::数据库连接1(*f.desk).isConnected());
+        QVERIFY(FrontDeskProbe::外部数据库1(*f.desk).isOpen());
     }
 
     void printPreviewShowsTitleAndRows() {

@@ -1,25 +1,21 @@
 // The operator accounts and the clearing of tables.
-#include "app/operatorloginwindow.h"
+#include "services/deskreads.h"
+#include "services/operators.h"
 #include "settingsfixture.h"
-#include "ui_operatorloginwindow.h"
+#include "ui_clearingpage.h"
+#include "ui_operatorpage.h"
 #include "ui_settingswindow.h"
 
 #include <QPalette>
 
 namespace {
 
-// Whether the login window lets name in with password (its refusal goes
-// to the fixture's recorder).
+// Whether the login lets name in with password: the name on the login's
+// operator list and the password as its check takes it.
 bool loginAccepts(const QString& name, const QString& password) {
-    OperatorLoginWindow login;
-    if (!login.loadOperatorList())
-        return false;
-    const int index = login.ui->组合框操作员选择->findText(name);
-    login.pickOperator(index);
-    login.ui->组合框操作员选择->setCurrentIndex(index);
-    login.ui->编辑框密码->setText(password);
-    login.loginOperator();
-    return login.outcome() != OperatorLoginWindow::Cancelled;
+    const std::shared_ptr<SqlConnection> db = frontDesk()->connection();
+    const std::optional<QStringList> names = operatorNames(*db);
+    return names && names->contains(name) && checkOperatorPassword(*db, name, password);
 }
 
 const QStringList tableNames{"huiyuanxinxi",     "xiaofeijilu",  "duihuanjilu", "guashihuiyuan",
@@ -31,13 +27,13 @@ const QStringList tableNames{"huiyuanxinxi",     "xiaofeijilu",  "duihuanjilu", 
 class TestSettingsAccounts : public QObject {
     Q_OBJECT
 
-    static void fillAdd(Ui::SettingsWindow* ui, const QString& name, const QString& password,
+    static void fillAdd(Ui::OperatorSettingsPage* ui, const QString& name, const QString& password,
                         const QString& confirmation) {
         ui->编辑框添加新用户->setText(name);
         ui->编辑框新用户密码->setText(password);
         ui->编辑框确认新用户新密码->setText(confirmation);
     }
-    static void fillChange(Ui::SettingsWindow* ui, const QString& current, const QString& fresh,
+    static void fillChange(Ui::OperatorSettingsPage* ui, const QString& current, const QString& fresh,
                            const QString& confirmation) {
         ui->编辑框用户密码->setText(current);
         ui->编辑框用户新密码->setText(fresh);
@@ -49,7 +45,7 @@ class TestSettingsAccounts : public QObject {
             out << box->text();
         return out;
     }
-    static void pick(Ui::SettingsWindow* ui, const QString& name) {
+    static void pick(Ui::OperatorSettingsPage* ui, const QString& name) {
         ui->组合框载入用户名->setCurrentIndex(ui->组合框载入用户名->findText(name));
     }
 
@@ -77,7 +73,7 @@ private Q_SLOTS:
         QFETCH(QStringList, left);
         SettingsFixture f;
         f.open();
-        Ui::SettingsWindow* ui = f.ui();
+        Ui::OperatorSettingsPage* ui = f.operators();
         fillAdd(ui, typed[0], typed[1], typed[2]);
         f.click(ui->按钮确定添加用户);
         QCOMPARE(f.boxes.texts(), QStringList{text});
@@ -89,7 +85,7 @@ private Q_SLOTS:
     void addedOperatorLogsInWithTheExactPassword() {
         SettingsFixture f;
         f.open();
-        Ui::SettingsWindow* ui = f.ui();
+        Ui::OperatorSettingsPage* ui = f.operators();
         for (QLineEdit* box : {ui->编辑框新用户密码, ui->编辑框确认新用户新密码, ui->编辑框用户密码,
                                ui->编辑框用户新密码, ui->编辑框确认新密码})
             QCOMPARE(box->echoMode(), QLineEdit::Password);
@@ -110,7 +106,7 @@ private Q_SLOTS:
     void deletingOperators() {
         SettingsFixture f;
         f.open();
-        Ui::SettingsWindow* ui = f.ui();
+        Ui::OperatorSettingsPage* ui = f.operators();
         f.click(ui->按钮删除用户);
         pick(ui, "前台服务员");
         f.click(ui->按钮删除用户);
@@ -165,7 +161,7 @@ private Q_SLOTS:
         QFETCH(QStringList, left);
         SettingsFixture f;
         f.open();
-        Ui::SettingsWindow* ui = f.ui();
+        Ui::OperatorSettingsPage* ui = f.operators();
         if (picked)
             pick(ui, "超级管理员");
         fillChange(ui, typed[0], typed[1], typed[2]);
@@ -178,7 +174,7 @@ private Q_SLOTS:
     void changingTheAdministratorsPassword() {
         SettingsFixture f;
         f.open();
-        Ui::SettingsWindow* ui = f.ui();
+        Ui::OperatorSettingsPage* ui = f.operators();
         pick(ui, "超级管理员");
         fillChange(ui, "9317", "abc", "abc");
         f.click(ui->按钮确定修改密码);
@@ -196,8 +192,8 @@ private Q_SLOTS:
     void selectAllAndNone() {
         SettingsFixture f;
         f.open();
-        Ui::SettingsWindow* ui = f.ui();
-        const QList<QCheckBox*> boxes = ui->页数据库清空->findChildren<QCheckBox*>();
+        Ui::ClearingSettingsPage* ui = f.clearing();
+        const QList<QCheckBox*> boxes = f.ui()->页数据库清空->findChildren<QCheckBox*>();
         QCOMPARE(boxes.size(), 13);
         auto ticked = [&] {
             int n = 0;
@@ -234,10 +230,10 @@ private Q_SLOTS:
         m.card = "A1001";
         QVERIFY(f.addMember(m));
         QVERIFY(f.addConsumption("A1001", "2010-01-05", 10));
-        QVERIFY(f.main->desk().logOperation("开卡"));
+        QVERIFY(f.desk->logOperation("开卡"));
         QVERIFY(f.db()->execute("insert into zhekou (会员折扣) values (0.9)"));
         f.open();
-        Ui::SettingsWindow* ui = f.ui();
+        Ui::ClearingSettingsPage* ui = f.clearing();
         ui->选择框会员信息->setChecked(true);
         ui->选择框操作记录->setChecked(true);
 
@@ -270,7 +266,7 @@ private Q_SLOTS:
         QVERIFY(f.db()->execute("create trigger keep before delete on lipinjilu "
                                 "begin select raise(abort, 'kept'); end"));
         f.open();
-        Ui::SettingsWindow* ui = f.ui();
+        Ui::ClearingSettingsPage* ui = f.clearing();
         f.click(ui->选择框全选);
         f.click(ui->按钮确定清除);
         QCOMPARE(ui->编辑框删除状态->toPlainText().split(u'\n'),

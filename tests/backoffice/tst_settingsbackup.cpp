@@ -8,7 +8,7 @@
 #include "settingsfixture.h"
 #include "shippeddb.h"
 #include "ui_backofficewindow.h"
-#include "ui_settingswindow.h"
+#include "ui_backuppage.h"
 
 #include <QDir>
 #include <QTest>
@@ -47,13 +47,13 @@ private Q_SLOTS:
         writeSetting(Settings::BackupAtExit, QStringLiteral("退出时备份"));
         writeSetting(Settings::MailUser, QStringLiteral("shop"));
         f.open();
-        QCOMPARE(f.ui()->编辑框恢复数据路径->text(), QStringLiteral("/x/hybf.dak"));
-        QVERIFY(f.ui()->编辑框备份路径->text().isEmpty());
-        QVERIFY(!f.ui()->选择框退出时自动备份->isChecked());
-        QVERIFY(f.ui()->编辑框邮箱用户名->text().isEmpty());
-        QCOMPARE(f.ui()->编辑框邮箱用户密码->echoMode(), QLineEdit::Password);
-        QVERIFY(f.ui()->标签邮箱提示->text().contains(f.dir.config().mailA.mailDomain));
-        QVERIFY(f.ui()->标签邮箱提示->text().contains(f.dir.config().mailB.mailDomain));
+        QCOMPARE(f.backup()->编辑框恢复数据路径->text(), QStringLiteral("/x/hybf.dak"));
+        QVERIFY(f.backup()->编辑框备份路径->text().isEmpty());
+        QVERIFY(!f.backup()->选择框退出时自动备份->isChecked());
+        QVERIFY(f.backup()->编辑框邮箱用户名->text().isEmpty());
+        QCOMPARE(f.backup()->编辑框邮箱用户密码->echoMode(), QLineEdit::Password);
+        QVERIFY(f.backup()->标签邮箱提示->text().contains(f.dir.config().mailA.mailDomain));
+        QVERIFY(f.backup()->标签邮箱提示->text().contains(f.dir.config().mailB.mailDomain));
     }
 
     void choosingThePath_data() {
@@ -73,14 +73,14 @@ private Q_SLOTS:
         QVERIFY(f.ok);
         f.open();
         f.dialogs.nextPath = given;
-        f.ui()->按钮备份路径打开->click();
+        f.backup()->按钮备份路径打开->click();
         QCOMPARE(f.dialogs.lastProposed, QStringLiteral("hybf"));
         QCOMPARE(f.dialogs.lastFilter, QStringLiteral("*.dak|*.dak"));
         QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("备份路径设置成功！请在前台备份数据！")});
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("功能设置"));
         QCOMPARE(readSetting(Settings::BackupPath), stored);
-        QCOMPARE(f.ui()->编辑框备份路径->text(), stored);
-        QCOMPARE(f.ui()->编辑框恢复数据路径->text(), stored);
+        QCOMPARE(f.backup()->编辑框备份路径->text(), stored);
+        QCOMPARE(f.backup()->编辑框恢复数据路径->text(), stored);
     }
 
     // A path that cannot be stored is no success: the warning, and the
@@ -91,11 +91,11 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(f.dir.file(QStringLiteral("pz/bf.ini"))));
         f.open();
         f.dialogs.nextPath = QStringLiteral("/tmp/shop.dak");
-        f.ui()->按钮备份路径打开->click();
+        f.backup()->按钮备份路径打开->click();
         QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("设置保存失败！请检查程序目录是否可写")});
         QCOMPARE(f.boxes.boxes().last().icon, MsgIcon::Warning);
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("功能设置"));
-        QVERIFY(f.ui()->编辑框恢复数据路径->text().isEmpty());
+        QVERIFY(f.backup()->编辑框恢复数据路径->text().isEmpty());
     }
 
     void cancellingTheDialog_data() {
@@ -112,11 +112,11 @@ private Q_SLOTS:
         writeSetting(Settings::BackupPath, QStringLiteral("/x/old.dak"));
         f.open();
         f.boxes.answer(MsgButton(answer));
-        f.ui()->按钮备份路径打开->click();
+        f.backup()->按钮备份路径打开->click();
         QCOMPARE(f.boxes.texts(), QStringList{noPathQuestion});
         QCOMPARE(f.boxes.boxes().first().icon, MsgIcon::Warning);
-        QVERIFY(f.ui()->编辑框备份路径->text().isEmpty());
-        QVERIFY(f.ui()->编辑框恢复数据路径->text().isEmpty());
+        QVERIFY(f.backup()->编辑框备份路径->text().isEmpty());
+        QVERIFY(f.backup()->编辑框恢复数据路径->text().isEmpty());
         QVERIFY(settingExists(Settings::BackupPath));
         QCOMPARE(readSetting(Settings::BackupPath), emptied ? QString() : QStringLiteral("/x/old.dak"));
     }
@@ -135,11 +135,11 @@ private Q_SLOTS:
         QVERIFY(f.ok);
         f.open();
         f.dialogs.nextPath = f.dir.file(relative);
-        f.ui()->按钮备份路径打开->click();
+        f.backup()->按钮备份路径打开->click();
         QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("备份路径不可与数据库文件相同，请重新选择！")});
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("功能设置"));
         QVERIFY(!settingExists(Settings::BackupPath));
-        QVERIFY(f.ui()->编辑框备份路径->text().isEmpty());
+        QVERIFY(f.backup()->编辑框备份路径->text().isEmpty());
     }
 
     void savingTheExitOptions_data() {
@@ -193,13 +193,13 @@ private Q_SLOTS:
         for (const Setting& s : {Settings::MailUser, Settings::MailPassword, Settings::MailRecipient})
             writeSetting(s, QStringLiteral("old"));
         f.open();
-        f.ui()->编辑框备份路径->setText(path);
-        f.ui()->选择框退出时自动备份->setChecked(backup);
-        f.ui()->选择框退出时自动发送文件->setChecked(mail);
-        f.ui()->编辑框邮箱用户名->setText(account[0]);
-        f.ui()->编辑框邮箱用户密码->setText(account[1]);
-        f.ui()->编辑框收件邮箱地址->setText(account[2]);
-        f.ui()->按钮数据库备份保存->click();
+        f.backup()->编辑框备份路径->setText(path);
+        f.backup()->选择框退出时自动备份->setChecked(backup);
+        f.backup()->选择框退出时自动发送文件->setChecked(mail);
+        f.backup()->编辑框邮箱用户名->setText(account[0]);
+        f.backup()->编辑框邮箱用户密码->setText(account[1]);
+        f.backup()->编辑框收件邮箱地址->setText(account[2]);
+        f.backup()->按钮数据库备份保存->click();
         QCOMPARE(f.boxes.texts(), texts);
         const auto value = [](const Setting& s) {
             return settingExists(s) ? readSetting(s) : QStringLiteral("-");
@@ -222,20 +222,20 @@ private Q_SLOTS:
         writeSetting(Settings::BackupPath, backup);
         f.openBackOffice();
         f.open();
-        QCOMPARE(f.ui()->编辑框恢复数据路径->text(), backup);
+        QCOMPARE(f.backup()->编辑框恢复数据路径->text(), backup);
         // A journal left by an earlier crash must not be played into the new file.
         f.boxes.onShow = [&](const MessageRequest& r) {
             if (r.text == restoreQuestion)
                 QVERIFY(QFile(journal).open(QIODevice::WriteOnly));
         };
-        f.ui()->按钮恢复数据->click();
+        f.backup()->按钮恢复数据->click();
         f.boxes.onShow = nullptr;
         QCOMPARE(f.boxes.texts(), QStringList({restoreQuestion, "数据导入成功！请重新启动本软件！"}));
         QCOMPARE(f.boxes.boxes().first().icon, MsgIcon::Warning);
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("功能设置"));
         QVERIFY(f.exit.exited);
-        QVERIFY(!FrontDeskProbe::数据库连接1(f.main->desk()).isConnected());
-        QVERIFY(!FrontDeskProbe::外部数据库1(f.main->desk()).isOpen());
+        QVERIFY(!FrontDeskProbe::数据库连接1(*f.desk).isConnected());
+        QVERIFY(!FrontDeskProbe::外部数据库1(*f.desk).isOpen());
         QVERIFY(bytesOf(f.dir.databaseFile()) == bytesOf(backup));
         QVERIFY(!QFile::exists(journal));
         QCOMPARE(cardsIn(f.dir.databaseFile() + QStringLiteral(".bak"), key),
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(QDir(f.dir.file(QStringLiteral("dasj"))).entryList(QDir::Files),
                  QStringList({"fjsj.mdb", "fjsj.mdb.bak"}));
         // The next start finds the backup's members.
-        QVERIFY(f.main->desk().openDatabaseObjects());
+        QVERIFY(f.desk->openDatabaseObjects());
         QCOMPARE(cardsIn(f.dir.databaseFile(), key), QStringList{"1001"});
     }
 
@@ -273,8 +273,8 @@ private Q_SLOTS:
         if (writeProtected)
             QVERIFY(QFile::setPermissions(kept, QFileDevice::ReadOwner));
         f.open();
-        f.ui()->编辑框恢复数据路径->setText(backup);
-        f.ui()->按钮恢复数据->click();
+        f.backup()->编辑框恢复数据路径->setText(backup);
+        f.backup()->按钮恢复数据->click();
         QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (writeProtected) {
             QCOMPARE(f.boxes.texts(), QStringList({restoreQuestion, importFailed}));
@@ -287,7 +287,7 @@ private Q_SLOTS:
         }
         QCOMPARE(f.boxes.texts(), QStringList({restoreQuestion, "数据导入成功！请重新启动本软件！"}));
         QVERIFY(bytesOf(kept) == before);
-        QVERIFY(f.main->desk().openDatabaseObjects());
+        QVERIFY(f.desk->openDatabaseObjects());
         QVERIFY(f.addMember(officeMember(QStringLiteral("3003"))));
         QCOMPARE(cardsIn(f.dir.databaseFile(), key), QStringList({"1001", "3003"}));
         QCOMPARE(cardsIn(kept, key), QStringList({"1001", "2002"}));
@@ -342,15 +342,15 @@ private Q_SLOTS:
         const QByteArray before = bytesOf(f.dir.databaseFile());
         f.openBackOffice();
         f.open();
-        f.ui()->编辑框恢复数据路径->setText(file);
-        f.ui()->按钮恢复数据->click();
+        f.backup()->编辑框恢复数据路径->setText(file);
+        f.backup()->按钮恢复数据->click();
         QCOMPARE(f.boxes.texts(), QStringList({restoreQuestion, importFailed}));
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("功能设置"));
         QVERIFY(!f.exit.exited);
         QVERIFY(bytesOf(f.dir.databaseFile()) == before);
         QCOMPARE(QDir(f.dir.file(QStringLiteral("dasj"))).entryList(QDir::Files), QStringList{"fjsj.mdb"});
-        QVERIFY(FrontDeskProbe::数据库连接1(f.main->desk()).isConnected());
-        QVERIFY(FrontDeskProbe::外部数据库1(f.main->desk()).isOpen());
+        QVERIFY(FrontDeskProbe::数据库连接1(*f.desk).isConnected());
+        QVERIFY(FrontDeskProbe::外部数据库1(*f.desk).isOpen());
         // The back office goes on with the data it had.
         f.window.reset();
         const GridControl& grid = *f.openBackOffice()->ui->高级表格会员数据;
@@ -384,8 +384,8 @@ private Q_SLOTS:
         if (!heldOpen)
             QFile::setPermissions(dasj, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         f.open();
-        f.ui()->编辑框恢复数据路径->setText(backup);
-        f.ui()->按钮恢复数据->click();
+        f.backup()->编辑框恢复数据路径->setText(backup);
+        f.backup()->按钮恢复数据->click();
         QFile::setPermissions(dasj, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(f.boxes.texts(), QStringList({restoreQuestion, text}));
         QVERIFY(!f.exit.exited);
@@ -414,15 +414,15 @@ private Q_SLOTS:
         QVERIFY(f.addMember(officeMember(QStringLiteral("1001"))));
         const QByteArray before = bytesOf(f.dir.databaseFile());
         f.open();
-        f.ui()->编辑框恢复数据路径->setText(path == QStringLiteral("db")       ? f.dir.databaseFile()
-                                            : path == QStringLiteral("backup") ? backup
-                                                                               : path);
+        f.backup()->编辑框恢复数据路径->setText(path == QStringLiteral("db")       ? f.dir.databaseFile()
+                                                : path == QStringLiteral("backup") ? backup
+                                                                                   : path);
         f.boxes.answer(MsgButton(answer));
-        f.ui()->按钮恢复数据->click();
+        f.backup()->按钮恢复数据->click();
         QCOMPARE(f.boxes.texts(), texts);
         QVERIFY(!f.exit.exited);
         QVERIFY(bytesOf(f.dir.databaseFile()) == before);
-        QVERIFY(FrontDeskProbe::数据库连接1(f.main->desk()).isConnected());
+        QVERIFY(FrontDeskProbe::数据库连接1(*f.desk).isConnected());
     }
 };
 

@@ -2,7 +2,9 @@
 // into a folder: the warning instead of the success text, and nothing written
 // after the write that failed.
 #include "settingsfixture.h"
-#include "ui_settingswindow.h"
+#include "ui_backuppage.h"
+#include "ui_functionpage.h"
+#include "ui_smspage.h"
 
 #include <QDirIterator>
 #include <QMap>
@@ -34,7 +36,7 @@ struct Save {
     QString name;
     QStringList questions; // answered with OK before any write
     QList<Step> steps;     // in the order the save writes
-    std::function<void(Ui::SettingsWindow*)> fill;
+    std::function<void(const SettingsFixture&)> fill;
 };
 
 const QList<Save>& saves() {
@@ -42,7 +44,8 @@ const QList<Save>& saves() {
         {"function options, start with the session",
          {},
          {{"jf.ini", ""}, {"dasj/ts.ini", "设置成功！"}, {autostart, ""}, {"qd.ini", "已设置自动运行"}},
-         [](Ui::SettingsWindow* ui) {
+         [](const SettingsFixture& f) {
+             Ui::FunctionSettingsPage* ui = f.functions();
              ui->编辑框设置积分率->setText("3");
              ui->编辑框生日提醒天数->setText("7");
              ui->选择框随机启动->setChecked(true);
@@ -51,7 +54,8 @@ const QList<Save>& saves() {
         {"function options, default rate, no start",
          {rateQuestion},
          {{"jf.ini", ""}, {"dasj/ts.ini", ""}, {autostart, ""}, {"qd.ini", "已取消自动运行"}},
-         [](Ui::SettingsWindow* ui) {
+         [](const SettingsFixture& f) {
+             Ui::FunctionSettingsPage* ui = f.functions();
              ui->编辑框生日提醒天数->setText("7");
              ui->选择框随机启动->setChecked(false);
              ui->按钮功能项设置应用->click();
@@ -60,7 +64,8 @@ const QList<Save>& saves() {
          {},
          QList<Step>{{"pz/pfs.ini", ""}, {"pz/gfs.ini", ""}, {"pz/mfs.ini", ""}} + switchSteps() +
              QList<Step>{{"pz/yfs.ini", ""}, {"pz/wfs.ini", "已成功设置短信发送功能"}},
-         [](Ui::SettingsWindow* ui) {
+         [](const SettingsFixture& f) {
+             Ui::SmsSettingsPage* ui = f.sms();
              ui->选择框积分卡消费时->setChecked(true);
              ui->单选框设置高速通道->setChecked(true);
              ui->编辑框短信用户名->setText("shop01");
@@ -75,7 +80,8 @@ const QList<Save>& saves() {
                                      {"pz/pfs.ini", ""},
                                      {"pz/wfs.ini", ""},
                                      {"pz/gfs.ini", "已取消短信发送功能"}},
-         [](Ui::SettingsWindow* ui) {
+         [](const SettingsFixture& f) {
+             Ui::SmsSettingsPage* ui = f.sms();
              ui->选择框全部不发送->setChecked(true);
              ui->按钮应用短信设置->click();
          }},
@@ -84,7 +90,8 @@ const QList<Save>& saves() {
          {{"pz/sfb.ini", "已保存退出时自动备份数据"},
           {"pz/yx.ini", ""},
           {"pz/tc.ini", "已保存用户邮箱配置！"}},
-         [](Ui::SettingsWindow* ui) {
+         [](const SettingsFixture& f) {
+             Ui::BackupSettingsPage* ui = f.backup();
              ui->编辑框备份路径->setText("/x/hybf.dak");
              ui->选择框退出时自动备份->setChecked(true);
              ui->选择框退出时自动发送文件->setChecked(true);
@@ -98,7 +105,8 @@ const QList<Save>& saves() {
          {{"pz/sfb.ini", "已取消退出时自动保存数据"},
           {"pz/yx.ini", ""},
           {"pz/tc.ini", "已取消退出时自动上传文件到邮箱"}},
-         [](Ui::SettingsWindow* ui) {
+         [](const SettingsFixture& f) {
+             Ui::BackupSettingsPage* ui = f.backup();
              ui->选择框退出时自动备份->setChecked(false);
              ui->选择框退出时自动发送文件->setChecked(false);
              ui->按钮数据库备份保存->click();
@@ -204,7 +212,7 @@ private Q_SLOTS:
         QVERIFY(layOutTargets(f, *s, folder));
         f.open();
         const QMap<QString, QByteArray> before = filesNow(f);
-        s->fill(f.ui());
+        s->fill(f);
 
         QCOMPARE(f.boxes.texts(), texts);
         QCOMPARE(f.boxes.boxes().last().icon, MsgIcon::Warning);
@@ -242,7 +250,7 @@ private Q_SLOTS:
         expected.sort();
         f.open();
         const QMap<QString, QByteArray> before = filesNow(f);
-        s->fill(f.ui());
+        s->fill(f);
         QCOMPARE(f.boxes.texts(), texts);
         QCOMPARE(changedFiles(before, filesNow(f)), expected);
     }

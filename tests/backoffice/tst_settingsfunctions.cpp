@@ -3,6 +3,8 @@
 #include "desktopentry.h"
 #include "settingsfixture.h"
 #include "ui_backofficewindow.h"
+#include "ui_functionpage.h"
+#include "ui_operatorpage.h"
 #include "ui_settingswindow.h"
 
 #include <QCoreApplication>
@@ -52,11 +54,12 @@ private Q_SLOTS:
             QCOMPARE(tabs->tabText(i), captions[i]);
             QCOMPARE(tabs->tabToolTip(i), tips[i]);
         }
-        QCOMPARE(w->ui->组合框载入用户名->count(), 2);
-        QCOMPARE(w->ui->组合框载入用户名->currentIndex(), -1);
-        for (QLineEdit* box : {w->ui->编辑框设置积分率, w->ui->编辑框生日提醒天数})
+        QCOMPARE(w->ui->页用户设置->ui->组合框载入用户名->count(), 2);
+        QCOMPARE(w->ui->页用户设置->ui->组合框载入用户名->currentIndex(), -1);
+        for (QLineEdit* box :
+             {w->ui->页功能项设置->ui->编辑框设置积分率, w->ui->页功能项设置->ui->编辑框生日提醒天数})
             QVERIFY(box->text().isEmpty());
-        QVERIFY(!w->ui->编辑框自动启动->isVisible());
+        QVERIFY(!w->ui->页功能项设置->ui->编辑框自动启动->isVisible());
         QVERIFY(f.boxes.texts().isEmpty());
     }
 
@@ -75,15 +78,15 @@ private Q_SLOTS:
         if (!stored.isNull())
             writeSetting(Settings::StartWithWindows, stored);
         f.open();
-        QCOMPARE(f.ui()->选择框随机启动->isChecked(), ticked);
-        QCOMPARE(f.ui()->编辑框自动启动->text(), stored.isNull() ? QString() : stored);
+        QCOMPARE(f.functions()->选择框随机启动->isChecked(), ticked);
+        QCOMPARE(f.functions()->编辑框自动启动->text(), stored.isNull() ? QString() : stored);
     }
 
     void bothBoxesEmptyWritesNothing() {
         SettingsFixture f;
         f.open();
-        f.ui()->选择框随机启动->setChecked(true);
-        f.click(f.ui()->按钮功能项设置应用);
+        f.functions()->选择框随机启动->setChecked(true);
+        f.click(f.functions()->按钮功能项设置应用);
         QCOMPARE(f.boxes.texts(), QStringList{"请设置相关项后点击确定！"});
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("功能设置"));
         QVERIFY(nothingWritten(f));
@@ -92,23 +95,23 @@ private Q_SLOTS:
     void rateAloneTakesTheDefaultDays() {
         SettingsFixture f;
         f.open();
-        f.ui()->编辑框设置积分率->setText("2");
-        f.click(f.ui()->按钮功能项设置应用);
+        f.functions()->编辑框设置积分率->setText("2");
+        f.click(f.functions()->按钮功能项设置应用);
         QCOMPARE(f.boxes.texts(), QStringList({daysQuestion, stopped}));
         QCOMPARE(f.boxes.boxes().first().icon, MsgIcon::Question);
         QCOMPARE(readSetting(Settings::PointsRate), QStringLiteral("2"));
         QCOMPARE(readSetting(Settings::BirthdayReminderDays), QStringLiteral("1"));
-        QCOMPARE(f.ui()->编辑框设置积分率->text(), QStringLiteral("2"));
+        QCOMPARE(f.functions()->编辑框设置积分率->text(), QStringLiteral("2"));
         QCOMPARE(readSetting(Settings::StartWithWindows), QStringLiteral(" "));
     }
 
     void cancelOnTheRateQuestionWritesNothing() {
         SettingsFixture f;
         f.open();
-        f.ui()->选择框随机启动->setChecked(true);
-        f.ui()->编辑框生日提醒天数->setText("7");
+        f.functions()->选择框随机启动->setChecked(true);
+        f.functions()->编辑框生日提醒天数->setText("7");
         f.boxes.answer(MsgButton::Cancel);
-        f.click(f.ui()->按钮功能项设置应用);
+        f.click(f.functions()->按钮功能项设置应用);
         QCOMPARE(f.boxes.texts(), QStringList{rateQuestion});
         QVERIFY(nothingWritten(f));
     }
@@ -116,15 +119,15 @@ private Q_SLOTS:
     void bothBoxesAndTickedStartsWithTheSession() {
         SettingsFixture f;
         f.open();
-        f.ui()->编辑框设置积分率->setText("3");
-        f.ui()->编辑框生日提醒天数->setText("7");
-        f.ui()->选择框随机启动->setChecked(true);
-        f.click(f.ui()->按钮功能项设置应用);
+        f.functions()->编辑框设置积分率->setText("3");
+        f.functions()->编辑框生日提醒天数->setText("7");
+        f.functions()->选择框随机启动->setChecked(true);
+        f.click(f.functions()->按钮功能项设置应用);
         QCOMPARE(f.boxes.texts(), QStringList({"设置成功！", started}));
         QCOMPARE(readSetting(Settings::PointsRate), QStringLiteral("3"));
         QCOMPARE(readSetting(Settings::BirthdayReminderDays), QStringLiteral("7"));
-        QVERIFY(f.ui()->编辑框设置积分率->text().isEmpty());
-        QVERIFY(f.ui()->编辑框生日提醒天数->text().isEmpty());
+        QVERIFY(f.functions()->编辑框设置积分率->text().isEmpty());
+        QVERIFY(f.functions()->编辑框生日提醒天数->text().isEmpty());
         QCOMPARE(readSetting(Settings::StartWithWindows), QStringLiteral("是"));
         const QString entry = autostartEntryPath(f.productName);
         QCOMPARE(execArgument(desktopEntryValue(entry, QStringLiteral("Exec"))),
@@ -132,10 +135,10 @@ private Q_SLOTS:
 
         // Unticked again: the entry goes.
         f.boxes.clear();
-        f.ui()->选择框随机启动->setChecked(false);
-        f.ui()->编辑框设置积分率->setText("3");
-        f.ui()->编辑框生日提醒天数->setText("7");
-        f.click(f.ui()->按钮功能项设置应用);
+        f.functions()->选择框随机启动->setChecked(false);
+        f.functions()->编辑框设置积分率->setText("3");
+        f.functions()->编辑框生日提醒天数->setText("7");
+        f.click(f.functions()->按钮功能项设置应用);
         QCOMPARE(f.boxes.texts(), QStringList({"设置成功！", stopped}));
         QVERIFY(!QFile::exists(entry));
         QCOMPARE(readSetting(Settings::StartWithWindows), QStringLiteral(" "));
@@ -144,32 +147,32 @@ private Q_SLOTS:
     void addingDiscounts() {
         SettingsFixture f;
         f.open();
-        QComboBox* list = f.ui()->组合框折扣;
-        QLineEdit* typed = f.ui()->编辑框添加折扣;
+        QComboBox* list = f.functions()->组合框折扣;
+        QLineEdit* typed = f.functions()->编辑框添加折扣;
         QCOMPARE(list->count(), 0);
 
-        f.click(f.ui()->按钮确定添加折扣);
+        f.click(f.functions()->按钮确定添加折扣);
         QCOMPARE(f.boxes.lastText(), QStringLiteral("请填写折扣后进行本操作"));
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("功能设置"));
 
         typed->setText("0.9");
-        f.click(f.ui()->按钮确定添加折扣);
+        f.click(f.functions()->按钮确定添加折扣);
         QCOMPARE(f.boxes.lastText(), QStringLiteral("添加成功"));
         QVERIFY(typed->text().isEmpty());
         QCOMPARE(list->count(), 1);
         QCOMPARE(list->currentIndex(), -1);
 
         typed->setText("0.9");
-        f.click(f.ui()->按钮确定添加折扣);
+        f.click(f.functions()->按钮确定添加折扣);
         QCOMPARE(f.boxes.lastText(), QStringLiteral("已经有此折扣数据 请重新输入"));
         QCOMPARE(f.boxes.lastTitle(), QString());
         QCOMPARE(typed->text(), QStringLiteral("0.9"));
 
         // Another text of the same value is another row.
         typed->setText("0.90");
-        f.click(f.ui()->按钮确定添加折扣);
+        f.click(f.functions()->按钮确定添加折扣);
         typed->setText(" 1 ");
-        f.click(f.ui()->按钮确定添加折扣);
+        f.click(f.functions()->按钮确定添加折扣);
         QCOMPARE(f.boxes.lastText(), QStringLiteral("添加成功"));
         QStringList shown;
         for (int i = 0; i < list->count(); ++i)
@@ -181,7 +184,7 @@ private Q_SLOTS:
         const int shownBoxes = f.boxes.count();
         for (const char* text : {"abc", "0.9x", "   "}) {
             typed->setText(QString::fromLatin1(text));
-            f.click(f.ui()->按钮确定添加折扣);
+            f.click(f.functions()->按钮确定添加折扣);
             QCOMPARE(typed->text(), QString::fromLatin1(text));
         }
         QCOMPARE(f.boxes.count(), shownBoxes);
@@ -193,24 +196,24 @@ private Q_SLOTS:
         for (const QVariant& v : {QVariant(0.9), QVariant(0.9), QVariant(0.8)})
             QVERIFY(f.db()->execute(QStringLiteral("insert into zhekou (会员折扣) values (?)"), {v}));
         f.open();
-        QComboBox* list = f.ui()->组合框折扣;
+        QComboBox* list = f.functions()->组合框折扣;
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->itemText(0), QStringLiteral("0.8"));
         QCOMPARE(list->currentIndex(), -1);
 
-        f.click(f.ui()->按钮确定删除折扣);
+        f.click(f.functions()->按钮确定删除折扣);
         QCOMPARE(f.boxes.texts(), QStringList{"请选中折扣后执行删除命令"});
 
         list->setCurrentIndex(1);
         f.boxes.clear();
         f.boxes.answer(MsgButton::Cancel);
-        f.click(f.ui()->按钮确定删除折扣);
+        f.click(f.functions()->按钮确定删除折扣);
         QCOMPARE(f.boxes.texts(), QStringList{"您确定删除所选中折扣数据吗？"});
         QCOMPARE(f.boxes.boxes().first().icon, MsgIcon::Question);
         QCOMPARE(f.rowCount("zhekou"), 3);
 
         f.boxes.clear();
-        f.click(f.ui()->按钮确定删除折扣);
+        f.click(f.functions()->按钮确定删除折扣);
         QCOMPARE(f.boxes.texts(), QStringList({"您确定删除所选中折扣数据吗？", "折扣删除成功"}));
         QCOMPARE(f.tableColumn("select 会员折扣 from zhekou"), QStringList{"0.8"});
         QCOMPARE(list->count(), 1);

@@ -1,7 +1,7 @@
 // The SMS page: the account, the channel and the notice switches as files.
 #include "platform/gbk.h"
 #include "settingsfixture.h"
-#include "ui_settingswindow.h"
+#include "ui_smspage.h"
 
 #include <QCryptographicHash>
 
@@ -27,7 +27,7 @@ private Q_SLOTS:
     void refusalsInOrder() {
         SettingsFixture f;
         f.open();
-        Ui::SettingsWindow* ui = f.ui();
+        Ui::SmsSettingsPage* ui = f.sms();
         QCOMPARE(ui->编辑框短信密码->echoMode(), QLineEdit::Password);
         QVERIFY(!ui->编辑框短信密码md5->isVisible());
         ui->选择框次数卡充值时->setChecked(true);
@@ -51,7 +51,7 @@ private Q_SLOTS:
         SettingsFixture f;
         writeAllFiles();
         f.open();
-        Ui::SettingsWindow* ui = f.ui();
+        Ui::SmsSettingsPage* ui = f.sms();
         ui->编辑框短信密码->setText("p");
         ui->单选框设置高速通道->setChecked(true);
         ui->编辑框短信用户名->setText("u");
@@ -72,7 +72,7 @@ private Q_SLOTS:
     void digestBoxFollowsThePasswordOnTheFastChannelOnly() {
         SettingsFixture f;
         f.open();
-        Ui::SettingsWindow* ui = f.ui();
+        Ui::SmsSettingsPage* ui = f.sms();
         ui->编辑框短信用户名->setText("u");
         ui->编辑框短信密码->setText("p");
         QVERIFY(ui->编辑框短信密码md5->text().isEmpty());
@@ -87,7 +87,7 @@ private Q_SLOTS:
         writeSetting(Settings::SmsUser, "old user");
         writeSetting(Settings::GatewayAPasswordDigest, "OLDDIGEST");
         f.open();
-        Ui::SettingsWindow* ui = f.ui();
+        Ui::SmsSettingsPage* ui = f.sms();
         ui->单选框设置高速通道->setChecked(true);
         ui->编辑框短信尾->setText("欢迎光临");
         f.click(ui->按钮应用短信设置);
@@ -125,7 +125,7 @@ private Q_SLOTS:
             writeSetting(Settings::SmsUser, stored);
         writeSetting(Settings::GatewayAPasswordDigest, "OLDDIGEST");
         f.open();
-        Ui::SettingsWindow* ui = f.ui();
+        Ui::SmsSettingsPage* ui = f.sms();
         ui->单选框设置高速通道->setChecked(true);
         ui->编辑框短信用户名->setText(typed);
         ui->编辑框短信密码->setText("newpw");
@@ -142,7 +142,7 @@ private Q_SLOTS:
         writeSetting(Settings::GatewayAPasswordDigest, "DIGEST");
         setFlag(Settings::UseGatewayA, true);
         f.open();
-        Ui::SettingsWindow* ui = f.ui();
+        Ui::SmsSettingsPage* ui = f.sms();
         ui->单选框设置普通通道->setChecked(true);
         ui->编辑框短信用户名->setText("shop");
         ui->编辑框短信密码->setText("secret");
@@ -160,7 +160,7 @@ private Q_SLOTS:
         SettingsFixture f;
         writeAllFiles();
         f.open();
-        Ui::SettingsWindow* ui = f.ui();
+        Ui::SmsSettingsPage* ui = f.sms();
         ui->选择框全部不发送->setChecked(true);
         ui->选择框积分卡消费时->setChecked(true);
         ui->选择框次数卡充值时->setChecked(true);

@@ -2,7 +2,7 @@
 // The front desk over a fresh database, without login, for driving the card
 // dialogs: members and records go in by SQL, message boxes are answered from
 // a script, the clock stands at 2010-01-05.
-#include "app/mainwindow.h"
+#include "deskfixture.h"
 #include "frontdeskprobe.h"
 #include "messagerecorder.h"
 #include "programdir.h"
@@ -11,16 +11,14 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <QWidget>
 
-class CardDesk {
+// Members, records and the operation log as the card desk tests put them in
+// and read them back, over whichever front desk holds the database.
+class CardRecords {
 public:
-    CardDesk() {
-        m_ok = dir.isValid() && main.desk().openDatabaseObjects();
-        main.desk().setCurrentOperator(QStringLiteral("前台服务员"));
-    }
-    bool isValid() const { return m_ok; }
-
-    SqlConnection& db() { return *FrontDeskProbe::数据库连接1(main.desk()).connection(); }
+    virtual ~CardRecords() = default;
+    virtual SqlConnection& db() = 0;
     bool run(const QString& sql, const QVariantList& params = {}) { return db().execute(sql, params); }
 
     // A member as the card desk tests know one: number, type, name,
@@ -88,20 +86,21 @@ public:
             {}, [&rows](const SqlConnection::Row& r) { rows << r.text(0); });
         return rows;
     }
-    // Card numbers of the main window's member list, top to bottom.
-    QStringList mainListNumbers() {
-        QStringList numbers;
-        const int rows =
-            control<QTableView>(&main, QStringLiteral("超级列表框载入会员数据"))->model()->rowCount();
-        for (int row = 0; row < rows; ++row)
-            numbers << main.memberListText(row, 1);
-        return numbers;
-    }
+};
+
+class CardDesk : public CardRecords {
+public:
+    CardDesk() { m_ok = dir.isValid() && desk.isOpen(); }
+    bool isValid() const { return m_ok; }
+
+    SqlConnection& db() override { return *FrontDeskProbe::数据库连接1(desk).connection(); }
 
     TestProgramDir dir;
     MessageRecorder boxes;
     FakeClock clock;
-    MainWindow main;
+    TestDesk desk{QStringLiteral("前台服务员")};
+    // The window the card dialogs open over, in the sidebar's place.
+    QWidget main;
 
 private:
     bool m_ok = false;

@@ -7,6 +7,7 @@
 #include "uidriver.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -39,7 +40,6 @@ private Q_SLOTS:
         QVERIFY(m_desk->addMember(kIssuedNumber));
         QVERIFY(m_desk->run(QStringLiteral("update huiyuanxinxi set 证件号码 = ?"), {kUsedIdNumber}));
         QVERIFY(m_desk->addLostNumber(kLostNumber));
-        m_desk->main.loadMemberList();
         m_window = std::make_unique<AddMemberWindow>(&m_desk->main);
     }
     void cleanup() {
@@ -321,6 +321,7 @@ private Q_SLOTS:
         ui()->编辑框证件号码->setText(kUsedIdNumber);
         ui()->编辑框输入金额->setText(QStringLiteral("50"));
         ui()->编辑框输入次数->setText(QStringLiteral("5"));
+        QSignalSpy reload(&m_desk->desk, &FrontDesk::memberListReloadRequested);
         ui()->按钮确定添加->click();
 
         QCOMPARE(boxes().texts(), (QStringList{"确认添加会员？", "添加会员成功！是否继续添加？"}));
@@ -339,10 +340,9 @@ private Q_SLOTS:
             QStringLiteral("wxm|积分卡|王小明|||2010-01-05|none|0.0|0.0|0.0||%1|none").arg(kUsedIdNumber));
         QCOMPARE(m_desk->logRows(), QStringList{QStringLiteral(
                                         "前台服务员|2010-01-05|添加积分卡会员：  卡号：B1  姓名：王小明")});
-        QCOMPARE(control<QLabel>(&m_desk->main, QStringLiteral("标签显示会员数量"))->text(),
-                 QStringLiteral("当前共有会员：2名"));
-        QCOMPARE(m_desk->mainListNumbers(), (QStringList{kIssuedNumber, "B1"}));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        // The sidebar lists the new member.
+        QCOMPARE(reload.count(), 1);
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
     }
 
     void typeDecidesWhatIsStored_data() {
@@ -511,14 +511,14 @@ private Q_SLOTS:
     void aFailedWriteLeavesNoHalfMember() {
         QVERIFY(m_desk->failWrites(QStringLiteral("insert"), QStringLiteral("caozuojilu")));
         fill(QStringLiteral("积分卡"), QStringLiteral("B1"), QStringLiteral("张三"));
+        QSignalSpy reload(&m_desk->desk, &FrontDesk::memberListReloadRequested);
         ui()->按钮确定添加->click();
         QCOMPARE(boxes().texts(), (QStringList{"确认添加会员？", "会员添加失败！"}));
         QCOMPARE(boxes().lastTitle(), QStringLiteral("会员添加失败"));
         QCOMPARE(members(), 1);
-        QCOMPARE(control<QLabel>(&m_desk->main, QStringLiteral("标签显示会员数量"))->text(),
-                 QStringLiteral("当前共有会员：1名"));
+        QCOMPARE(reload.count(), 0);
         QCOMPARE(ui()->编辑框卡号->text(), QStringLiteral("B1"));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
     }
 };
 

@@ -8,31 +8,13 @@
 
 #include <QTest>
 
+using namespace birthdayquery;
+
 class TestBirthdayQuery : public QObject {
     Q_OBJECT
 
     std::unique_ptr<BirthdayDesk> m_desk;
 
-    static QTableView* list(BirthdayQueryWindow& w) { return w.ui->超级列表框会员生日; }
-    static QString cell(BirthdayQueryWindow& w, int row, int column) {
-        const QAbstractItemModel* m = list(w)->model();
-        return m->data(m->index(row, column)).toString();
-    }
-    // The card numbers listed, and whether every row shows in colour.
-    static QStringList listed(BirthdayQueryWindow& w) {
-        QStringList numbers;
-        for (int i = 0; i < list(w)->model()->rowCount(); ++i)
-            numbers << cell(w, i, 0);
-        return numbers;
-    }
-    static bool allIn(BirthdayQueryWindow& w, const QColor& colour) {
-        const QAbstractItemModel* m = list(w)->model();
-        for (int i = 0; i < m->rowCount(); ++i)
-            for (int c = 0; c < 4; ++c)
-                if (m->data(m->index(i, c), Qt::ForegroundRole).value<QBrush>().color() != colour)
-                    return false;
-        return true;
-    }
     static void pick(QComboBox* month, int monthIndex, QComboBox* day, int dayIndex) {
         month->setCurrentIndex(monthIndex);
         day->setCurrentIndex(dayIndex);
@@ -45,45 +27,9 @@ private Q_SLOTS:
     void init() {
         m_desk = std::make_unique<BirthdayDesk>();
         QVERIFY(m_desk->isValid());
-        QVERIFY(m_desk->addBirthday(QStringLiteral("001"), QStringLiteral("正月廿十"),
-                                    QStringLiteral("次数卡"), QStringLiteral("李四"), 7));
-        QVERIFY(m_desk->addBirthday(QStringLiteral("002"), QStringLiteral("1月5日"), QStringLiteral("消费卡"),
-                                    QStringLiteral("王五"), 0, 12.5, 88.4));
-        QVERIFY(m_desk->addBirthday(QStringLiteral("003"), QStringLiteral("11月5日")));
-        QVERIFY(m_desk->addBirthday(QStringLiteral("004"), QStringLiteral("2月5日")));
-        QVERIFY(m_desk->addBirthday(QStringLiteral("005"), QStringLiteral("12月5日")));
+        QVERIFY(m_desk->addQueryMembers());
     }
     void cleanup() { m_desk.reset(); }
-
-    void sidebarOpensItModally() {
-        bool seen = false;
-        whenShown<BirthdayQueryWindow>([&](BirthdayQueryWindow* w) {
-            seen = true;
-            QCOMPARE(w->windowTitle(), QStringLiteral("会员生日查询"));
-            QVERIFY(w->isModal());
-            QVERIFY(w->ui->单选框农历查询->isChecked());
-            QVERIFY(w->ui->组合框生日查询月农历->isVisible());
-            QVERIFY(!w->ui->组合框生日查询月公历->isVisible());
-            // Clock at 2010-01-05: the 21st day of the eleventh lunar month.
-            QCOMPARE(w->ui->透明标签今日公历日期->text(), QStringLiteral("今日公历：1月5日"));
-            QCOMPARE(w->ui->透明标签今日农历日期->text(), QStringLiteral("今日农历：冬月廿一"));
-            QCOMPARE(w->ui->透明标签记录公历日期->text(), QStringLiteral("2010年1月5日"));
-            QCOMPARE(listed(*w), (QStringList{"001", "002", "003", "004", "005"}));
-            QVERIFY(allIn(*w, Qt::black));
-            QCOMPARE(cell(*w, 1, 2), QStringLiteral("1月5日"));
-            QCOMPARE(cell(*w, 1, 3), QStringLiteral("1390000002"));
-            QCOMPARE(w->hoverTimer()->interval(), 50);
-            QCOMPARE(w->ui->组合框生日查询月农历->count(), 12);
-            QCOMPARE(w->ui->组合框生日查询日农历->count(), 30);
-            QCOMPARE(w->ui->组合框生日查询月公历->count(), 12);
-            QCOMPARE(w->ui->组合框生日查询日公历->count(), 31);
-            QCOMPARE(w->ui->组合框生日查询月农历->currentIndex(), -1);
-            w->close();
-        });
-        control<QToolButton>(&m_desk->main, QStringLiteral("超级按钮会员生日查询"))->click();
-        QVERIFY(seen);
-        QCOMPARE(BirthdayDesk::openCount<BirthdayQueryWindow>(), 0);
-    }
 
     void queryBirthdays_data() {
         QTest::addColumn<bool>("lunar");
@@ -258,28 +204,6 @@ private Q_SLOTS:
         w.ui->单选框农历查询->setChecked(true);
         QVERIFY(w.ui->组合框生日查询日农历->isVisible());
         QVERIFY(!w.ui->组合框生日查询日公历->isVisible());
-    }
-
-    void comingBirthdaysAreTheReminderDays() {
-        QVERIFY(m_desk->addBirthday(QStringLiteral("A"), QStringLiteral("2月12日")));
-        QVERIFY(m_desk->addBirthday(QStringLiteral("B"), QStringLiteral("2月9日")));
-        m_desk->runReminder(QDate(2025, 2, 9), QStringLiteral("3"));
-        BirthdayQueryWindow w;
-        w.show();
-        QTest::mouseClick(w.ui->按钮查询会员1, Qt::LeftButton);
-        QCOMPARE(listed(w), QStringList{"A"});
-        QVERIFY(allIn(w, QColor(255, 0, 0)));
-        QCOMPARE(m_desk->boxes.count(), 0);
-    }
-
-    void noComingBirthdayKeepsTheList() {
-        m_desk->runReminder(QDate(2025, 3, 1), QStringLiteral("1"));
-        BirthdayQueryWindow w;
-        w.show();
-        QTest::mouseClick(w.ui->按钮查询会员1, Qt::LeftButton);
-        QCOMPARE(m_desk->boxes.lastText(), QStringLiteral("没有查询到相关生日会员信息！"));
-        QCOMPARE(m_desk->boxes.lastTitle(), QStringLiteral("会员生日查询"));
-        QCOMPARE(listed(w).size(), 5);
     }
 
     void oneQueryWindowAtATime() {

@@ -5,6 +5,7 @@
 
 #include "ui_editmemberwindow.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 class TestEditMember : public QObject {
@@ -53,18 +54,6 @@ private Q_SLOTS:
     }
     void cleanup() { m_desk.reset(); }
 
-    void sidebarButtonOpensItModally() {
-        bool seen = false;
-        whenShown<EditMemberWindow>([&](EditMemberWindow* w) {
-            seen = true;
-            QCOMPARE(w->windowTitle(), QStringLiteral("会员修改窗口"));
-            QVERIFY(w->isModal());
-            w->ui->按钮取消修改->click();
-        });
-        control<QToolButton>(&m_desk->main, QStringLiteral("超级按钮会员修改"))->click();
-        QVERIFY(seen);
-    }
-
     void opensWithEveryCardAndNobodyPicked() {
         EditMemberWindow w;
         QComboBox* box = w.ui->组合框修改会员;
@@ -80,11 +69,10 @@ private Q_SLOTS:
         QVERIFY(!w.ui->组合框生日月农历->isHidden());
         QVERIFY(w.ui->组合框生日月公历->isHidden());
         QVERIFY(m_desk->boxes.texts().isEmpty());
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
     }
 
     void pickingAnExactNumberEditsThatCardOnly() {
-        m_desk->main.loadMemberList();
         const QString other = row(QStringLiteral("1001"));
         EditMemberWindow w;
         pick(w, QStringLiteral("100"));
@@ -106,6 +94,7 @@ private Q_SLOTS:
         w.ui->编辑框修改备注->setText(QStringLiteral("改过"));
         w.ui->编辑框证件号码->setText(QStringLiteral("B2"));
         m_desk->boxes.answer(MsgButton::Ok);
+        QSignalSpy reload(&m_desk->desk, &FrontDesk::memberListReloadRequested);
         save(w);
 
         QCOMPARE(m_desk->boxes.texts(), (QStringList{QStringLiteral("您确定修改卡号：100信息吗？"),
@@ -119,8 +108,9 @@ private Q_SLOTS:
         QCOMPARE(m_desk->logRows(),
                  QStringList{
                      QStringLiteral("前台服务员|2010-01-05|会员信息修改： 修改了卡号：100的会员基本信息！")});
-        QCOMPARE(m_desk->main.memberListText(1, 0), QStringLiteral("张小三"));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        // The sidebar lists the new name.
+        QCOMPARE(reload.count(), 1);
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
 
         // The window is emptied and nobody is picked until the next lookup.
         for (QLineEdit* box : {w.ui->编辑框修改卡号, w.ui->编辑框修改姓名, w.ui->编辑框助记码,

@@ -128,7 +128,7 @@ private Q_SLOTS:
         w.ui->编辑框超级管理员登陆密码->setText(QStringLiteral("9317"));
         pressEnter(w);
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("管理员密码错误")});
-        m_desk->main.desk().closeDatabaseObjects();
+        m_desk->desk.closeDatabaseObjects();
         w.ui->编辑框超级管理员登陆密码->setText(QStringLiteral("9317"));
         pressEnter(w);
         QCOMPARE(m_boxes->count(), 2);

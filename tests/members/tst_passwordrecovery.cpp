@@ -94,7 +94,7 @@ private Q_SLOTS:
     void forgottenPasswordOfTheTransactionDialogsOpensIt() {
         QFETCH(bool, exchange);
         f->addMember(cardMember(QStringLiteral("消费卡")));
-        QVERIFY(f->selectExactMember(QStringLiteral("XF0001")));
+        QVERIFY(f->selectMember(QStringLiteral("XF0001")));
         std::unique_ptr<QDialog> dialog;
         if (exchange) {
             auto w = std::make_unique<ExchangeWindow>(f->main.get());

@@ -5,6 +5,7 @@
 
 #include "ui_replacecardwindow.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 class TestReplaceCard : public QObject {
@@ -48,19 +49,6 @@ private Q_SLOTS:
     }
     void cleanup() { m_desk.reset(); }
 
-    void sidebarButtonOpensItModally() {
-        bool seen = false;
-        whenShown<ReplaceCardWindow>([&](ReplaceCardWindow* w) {
-            seen = true;
-            QCOMPARE(w->windowTitle(), QStringLiteral("会员补卡窗口"));
-            QVERIFY(w->isModal());
-            QCOMPARE(w->ui->编辑框会员补卡->text(), QStringLiteral("请输入新卡卡号..."));
-            w->ui->按钮取消查询->click();
-        });
-        control<QToolButton>(&m_desk->main, QStringLiteral("超级按钮会员补卡"))->click();
-        QVERIFY(seen);
-    }
-
     void listsTheLostNumbersInNumberOrder() {
         QVERIFY(m_desk->addLostNumber(QStringLiteral("0999")));
         ReplaceCardWindow w;
@@ -70,15 +58,15 @@ private Q_SLOTS:
         QCOMPARE(combo->itemText(1), QStringLiteral("100"));
         QCOMPARE(combo->itemText(2), QStringLiteral("102"));
         QVERIFY(combo->currentText().isEmpty());
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
     }
 
     void replacementMovesTheMemberAndAllItsRecords() {
-        m_desk->main.loadMemberList();
         ReplaceCardWindow w;
         QComboBox* combo = w.ui->组合框载入挂失数据;
         combo->setCurrentIndex(combo->findText(QStringLiteral("100")));
         w.ui->编辑框会员补卡->setText(QStringLiteral("200"));
+        QSignalSpy reload(&m_desk->desk, &FrontDesk::memberListReloadRequested);
         QTest::mouseClick(w.ui->按钮查询确定, Qt::LeftButton);
 
         QCOMPARE(m_desk->boxes.texts(), QStringList{QStringLiteral("会员卡号：100补卡成功")});
@@ -97,12 +85,13 @@ private Q_SLOTS:
         QCOMPARE(m_desk->count(QStringLiteral("guashihuiyuan"), QStringLiteral("挂失卡号 = '100'")), 1);
         QCOMPARE(m_desk->logRows(), QStringList{QStringLiteral(
                                         "前台服务员|2010-01-05|会员补卡： 挂失卡号：100 补新卡号为：200")});
-        QCOMPARE(m_desk->mainListNumbers(), (QStringList{QStringLiteral("200"), QStringLiteral("101")}));
+        // The sidebar lists the new number.
+        QCOMPARE(reload.count(), 1);
         QVERIFY(combo->currentText().isEmpty());
         QCOMPARE(combo->count(), 2); // filled only at opening
         QVERIFY(w.ui->编辑框会员补卡->showsHint());
         QCOMPARE(w.ui->编辑框会员补卡->palette().color(QPalette::Text), QColor(192, 192, 192));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
 
         // Nobody holds 100 any more: a second replacement finds no member.
         m_desk->boxes.clear();

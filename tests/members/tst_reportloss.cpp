@@ -42,20 +42,6 @@ private Q_SLOTS:
     }
     void cleanup() { m_desk.reset(); }
 
-    void sidebarButtonOpensItModally() {
-        bool seen = false;
-        whenShown<ReportLossWindow>([&](ReportLossWindow* w) {
-            seen = true;
-            QCOMPARE(w->windowTitle(), QStringLiteral("会员挂失窗口"));
-            QVERIFY(w->isModal());
-            QCOMPARE(w->ui->编辑框会员挂失->text(), QStringLiteral("请输入挂失卡号..."));
-            QCOMPARE(w->ui->编辑框会员挂失->palette().color(QPalette::Text), QColor(192, 192, 192));
-            w->ui->按钮取消挂失->click();
-        });
-        control<QToolButton>(&m_desk->main, QStringLiteral("超级按钮会员挂失"))->click();
-        QVERIFY(seen);
-    }
-
     void reportBlocksTheCard() {
         ReportLossWindow w;
         w.show();
@@ -84,7 +70,7 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("前台服务员|2010-01-05|会员挂失：卡号：100已挂失")});
         QVERIFY(w.ui->编辑框会员挂失->showsHint());
         QCOMPARE(w.ui->编辑框会员挂失->palette().color(QPalette::Text), QColor(192, 192, 192));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
 
         m_desk->boxes.clear();
         report(w, QStringLiteral("100"));

@@ -7,6 +7,7 @@
 #include "ui_returncardwindow.h"
 
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestReturnCard : public QObject {
@@ -58,35 +59,19 @@ private Q_SLOTS:
     }
     void cleanup() { m_desk.reset(); }
 
-    void sidebarButtonOpensItAndClosingReloadsTheMainList() {
-        m_desk->main.loadMemberList();
-        bool seen = false;
-        whenShown<ReturnCardWindow>([&](ReturnCardWindow* w) {
-            seen = true;
-            QCOMPARE(w->windowTitle(), QStringLiteral("会员退卡窗口"));
-            QVERIFY(w->isModal());
-            select(*w, QStringLiteral("500"));
-            m_desk->boxes.answer(MsgButton::Ok);
-            w->returnCard();
-            // The main list is not rebuilt while the window is open: the
-            // returned member's row stays in place, its texts gone with it.
-            QCOMPARE(m_desk->mainListNumbers(), (QStringList{QString(), QStringLiteral("501"),
-                                                             QStringLiteral("600"), QStringLiteral("700")}));
-            w->ui->按钮取消退卡->click();
-        });
-        control<QToolButton>(&m_desk->main, QStringLiteral("超级按钮会员退卡"))->click();
-        QVERIFY(seen);
-        QCOMPARE(m_desk->mainListNumbers(),
-                 (QStringList{QStringLiteral("501"), QStringLiteral("600"), QStringLiteral("700")}));
-    }
-
-    void closeBoxReloadsTheMainListToo() {
-        m_desk->main.loadMemberList();
+    // The sidebar's list is asked for again when the window goes, not at
+    // each return.
+    void closingReloadsTheMainList() {
         ReturnCardWindow w;
         w.show();
-        QVERIFY(m_desk->run(QStringLiteral("delete from huiyuanxinxi where 卡号 = '501'")));
+        QSignalSpy reload(&m_desk->desk, &FrontDesk::memberListReloadRequested);
+        select(w, QStringLiteral("500"));
+        m_desk->boxes.answer(MsgButton::Ok);
+        w.returnCard();
+        QCOMPARE(m_desk->count(QStringLiteral("huiyuanxinxi"), QStringLiteral("卡号 = '500'")), 0);
+        QCOMPARE(reload.count(), 0);
         w.close();
-        QVERIFY(!m_desk->mainListNumbers().contains(QStringLiteral("501")));
+        QCOMPARE(reload.count(), 1);
     }
 
     void opensOnThePointsCardMembers() {
@@ -99,11 +84,11 @@ private Q_SLOTS:
         QVERIFY(w.ui->选择框刷卡查询->isChecked());
         QCOMPARE(w.ui->编辑框退卡卡号->text(), QStringLiteral("请输入卡号或者拼音首字母..."));
         QVERIFY(m_desk->boxes.texts().isEmpty()); // the hint was not searched for
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
     }
 
     void returnDeletesThePointsCardWithItsRecords() {
-        m_desk->main.desk().logOperation(QStringLiteral("会员挂失：卡号：500已挂失"));
+        m_desk->desk.logOperation(QStringLiteral("会员挂失：卡号：500已挂失"));
         ReturnCardWindow w;
         w.show();
         select(w, QStringLiteral("500"));
@@ -135,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(listedNumbers(w), QStringList{QStringLiteral("501")});
         QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("2"));
         QCOMPARE(w.ui->状态条会员退卡->currentMessage(), QStringLiteral("当前共有积分卡会员：2名"));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
 
         QTest::mouseClick(w.ui->按钮退卡刷新, Qt::LeftButton);
         QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("1"));
@@ -260,7 +245,7 @@ private Q_SLOTS:
             QCOMPARE(listedNumbers(w), listed);
             QCOMPARE(selectedNumber(w), listed.first());
         }
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
     }
 
     void aPressEmptiesTheBoxAndListsEveryone() {

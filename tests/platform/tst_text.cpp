@@ -1,4 +1,5 @@
-// Number and date texts, lunar dates and pinyin initials.
+// Number and date texts, lunar dates, pinyin initials and GBK bytes.
+#include "platform/gbk.h"
 #include "platform/lunar.h"
 #include "platform/numbertext.h"
 #include "platform/pinyin.h"
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void birthdayTexts();
     void pinyin_data();
     void pinyin();
+    void gbk_data();
+    void gbk();
 };
 
 void TestText::numberText_data() {
@@ -413,6 +416,27 @@ void TestText::pinyin() {
         const QChar letter = pinyinInitialLetter(c);
         QCOMPARE(letter.isNull() ? QString() : QString(letter), initial);
     }
+}
+
+void TestText::gbk_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("numbers") << QByteArray("13800000001,13800000002,\r\n")
+                             << QStringLiteral("13800000001,13800000002,\r\n");
+    QTest::newRow("control bytes") << QByteArray("a\0b\t\x7f", 5) << QString::fromLatin1("a\0b\t\x7f", 5);
+    QTest::newRow("two-byte") << QByteArray("\xC4\xE3\xBA\xC3") << QStringLiteral("你好");
+    QTest::newRow("mixed") << QByteArray("1380\xD5\xC5\xC8\xFD,") << QStringLiteral("1380张三,");
+    // A lone high byte at the end is no ASCII: it goes to the converter.
+    QTest::newRow("cut") << QByteArray("13\xC4") << QStringLiteral("13\uFFFD");
+}
+
+void TestText::gbk() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(fromGbk(bytes), text);
+    if (!text.contains(QChar(0xFFFD)))
+        QCOMPARE(toGbk(text), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestText)

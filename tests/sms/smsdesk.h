@@ -1,10 +1,18 @@
 #pragma once
-// The SMS platform opened from a front desk whose gateways are fake servers.
-#include "../transactions/transactionfixture.h"
+// The SMS platform opened from a front desk whose gateways are fake servers:
+// a fresh program directory, the message recorder, a stopped clock and the
+// desk with its database open, and a window to open the platform from.
+#include "deskfixture.h"
+#include "fakegateway.h"
+#include "messagerecorder.h"
+#include "platform/lunar.h"
+#include "programdir.h"
+#include "services/smsgateway.h"
 #include "sms/bulksend.h"
 #include "sms/openers.h"
 #include "sms/partstatusbar.h"
 #include "sms/smsplatformwindow.h"
+#include "testdata.h"
 // The tests include the form class (ui_smsplatformwindow.h) before this header.
 
 #include <QAbstractItemView>
@@ -15,12 +23,47 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWidget>
 
-class SmsDesk : public TransactionFixture {
+#include <memory>
+
+class SmsDesk {
 public:
+    SmsDesk()
+        : gatewayA(std::make_unique<FakeGateway>()), gatewayB(std::make_unique<FakeGateway>()),
+          dir(std::make_unique<TestProgramDir>([this](InstallationConfig& c) {
+              c.gatewayAHost = gatewayA->host();
+              c.gatewayBHost = gatewayB->host();
+          })),
+          boxes(std::make_unique<MessageRecorder>()), clock(std::make_unique<FakeClock>()),
+          desk(std::make_unique<TestDesk>(QStringLiteral("前台服务员"))), main(std::make_unique<QWidget>()) {
+        ok = dir->isValid() && desk->isOpen();
+        // Today's lunar date as the sidebar works it out at start-up.
+        todayLunar = lunarDateText(clock->today());
+        desk->setBirthdayTextSource([this] { return FrontDesk::BirthdayTexts{{}, {}, todayLunar}; });
+    }
+    ~SmsDesk() {
+        main.reset();
+        desk.reset();
+        clock.reset();
+        boxes.reset();
+        dir.reset();
+    }
+
     SmsPlatformWindow* open() {
         openSmsPlatformWindow(main.get());
         return main->findChild<SmsPlatformWindow*>();
+    }
+
+    std::shared_ptr<SqlConnection> db() const { return desk->connection(); }
+    void addMember(const TestMember& m) { storeMember(*db(), m); }
+    int rows(const QString& table) const {
+        return db()->scalar(QStringLiteral("select count(*) from ") + table).toInt();
+    }
+    // Makes every statement of the kind fail, as a broken write would.
+    bool failOn(const QString& when) {
+        return db()->execute(QStringLiteral("create trigger refuse ") + when +
+                             QStringLiteral(" begin select raise(abort, 'refused'); end"));
     }
 
     // Members K0001, K0002 ... with these phones, in this order.
@@ -72,6 +115,17 @@ public:
         return out;
     }
     static int rowCount(const QAbstractItemView* list) { return list->model()->rowCount(); }
+
+    std::unique_ptr<FakeGateway> gatewayA;
+    std::unique_ptr<FakeGateway> gatewayB;
+    std::unique_ptr<TestProgramDir> dir;
+    std::unique_ptr<MessageRecorder> boxes;
+    std::unique_ptr<FakeClock> clock; // 2010-01-05 10:00
+    std::unique_ptr<TestDesk> desk;
+    std::unique_ptr<QWidget> main; // what the platform opens from
+    // The lunar caption the birthday filter reads.
+    QString todayLunar;
+    bool ok = false;
 
 private:
     int m_cards = 0;

@@ -1,4 +1,5 @@
 #include "platform/gbk.h"
+#include "platform/lunar.h"
 #include "services/smsgateway.h"
 #include "ui_smsplatformwindow.h"
 // after the form class
@@ -12,10 +13,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include <csignal>
 #include <optional>
@@ -282,6 +281,49 @@ private Q_SLOTS:
         QVERIFY(!SmsDesk::listColumn(list, 1).contains(phones[130]));
     }
 
+    // Thousands of members with gaps in the rowids, their phones sorting
+    // against the rowids: every mobile number once, in list order; and a
+    // short view of the same table.
+    void thousandsInListOrder() {
+        QVERIFY(f->db()->execute(
+            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 6000) "
+                           "insert into huiyuanxinxi (卡类型, 卡号, 姓名, 联系方式, 开卡时间) "
+                           "select '积分卡', printf('K%05d', i), '会员' || i, "
+                           "case when i % 9 = 0 then '8765' || i else printf('139%08d', 6000 - i) end, "
+                           "'2009-12-01' from n")));
+        QVERIFY(f->db()->execute(QStringLiteral("delete from huiyuanxinxi where rowid % 10 = 3")));
+        const auto expected = [this](const QString& where) {
+            QByteArray out;
+            int count = 0;
+            f->db()->forEach(QStringLiteral("select 联系方式 from huiyuanxinxi ") + where + " order by rowid",
+                             {}, [&](const SqlConnection::Row& row) {
+                                 const QByteArray phone = row.text(0).toUtf8();
+                                 if (phone.size() == 11) {
+                                     out += phone + ',';
+                                     ++count;
+                                 }
+                             });
+            return std::make_pair(out, count);
+        };
+        const auto [all, mobiles] = expected({});
+        QCOMPARE(mobiles, 5400 - 5400 / 9);
+        SmsPlatformWindow* w = f->open();
+        QCOMPARE(SmsDesk::status(w, 2, 0), QStringLiteral("共计会员数量：5400名"));
+        w->ui->选择框全部会员->click();
+        QCOMPARE(w->numbers(), all);
+        QCOMPARE(SmsDesk::status(w, 2, 1), QStringLiteral("以选中数量：%1名").arg(mobiles));
+
+        // The birthday view lists a few of them.
+        QVERIFY(f->db()->execute(
+            QStringLiteral("update huiyuanxinxi set 生日 = ? where rowid in (5999, 17, 2000)"),
+            {solarDateText(f->clock->today())}));
+        w->ui->选择框全部会员->click(); // off: the whole list again
+        w->ui->选择框生日会员->click();
+        QCOMPARE(SmsDesk::rowCount(w->ui->超级列表框会员联系方式), 3);
+        w->ui->选择框全部会员->click();
+        QCOMPARE(w->numbers(), expected(QStringLiteral("where rowid in (5999, 17, 2000)")).first);
+    }
+
     void typedNumbersAndCount() {
         SmsPlatformWindow* w = f->open();
         w->ui->按钮添加号码->click();
@@ -300,7 +342,7 @@ private Q_SLOTS:
         f->db()->execute("update huiyuanxinxi set 生日 = '1月5日' where 卡号 = 'K0001'");
         f->db()->execute("update huiyuanxinxi set 生日 = '正月初五' where 卡号 = 'K0004'");
         f->db()->execute("update huiyuanxinxi set 生日 = '' where 卡号 = 'K0003'");
-        f->main->findChild<QPushButton*>("超级按钮农历表")->setText(QString());
+        f->todayLunar = QString();
         SmsPlatformWindow* w = f->open();
         QTreeView* list = w->ui->超级列表框会员联系方式;
 
@@ -311,13 +353,13 @@ private Q_SLOTS:
         w->ui->选择框全部会员->click(); // the birthday members' numbers
         QCOMPARE(w->numbers(), QByteArray("13800000001,"));
         QVERIFY(!w->ui->选择框生日会员->isChecked());
-        f->main->findChild<QPushButton*>("超级按钮农历表")->setText(QStringLiteral("正月初五"));
+        f->todayLunar = QStringLiteral("正月初五");
         w->ui->选择框生日会员->click();
         QCOMPARE(SmsDesk::listColumn(list, 1), (QStringList{"13800000001", "13800000004"}));
 
         w->ui->选择框生日会员->click(); // untick: all again
         f->clock->set(QDateTime(QDate(2010, 1, 15), QTime(9, 0)));
-        f->main->findChild<QPushButton*>("超级按钮农历表")->setText(QStringLiteral("腊月初一"));
+        f->todayLunar = QStringLiteral("腊月初一");
         f->boxes->clear();
         w->ui->选择框生日会员->click();
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("没有会员要过生日")});
@@ -458,35 +500,78 @@ private Q_SLOTS:
                  QStringList{"会员联系信息.txt"});
     }
 
-    // What leaves the box is the numbers text of the selection: the box's
-    // own line ends go nowhere, the list's own line breaks go along.
+    // What leaves the box is the numbers text of the selection as the mouse
+    // makes it: the box's own line ends go nowhere, the list's own line
+    // breaks go along.
     void copiesAreTheNumbersText() {
         SmsPlatformWindow* w = f->open();
         const QString own = QStringLiteral("张三\r\n李\t四\r");
         const QString numbers = numberList(40) + own + numberList(7);
         f->importNumbers(w, toGbk(numbers));
         NumbersBox* box = w->ui->编辑框发送短信会员;
-        const QTextDocument* doc = box->document();
-        QVERIFY(doc->blockCount() > 10);
-        const auto copied = [box](int from, int to) {
-            QTextCursor cursor(box->document());
-            cursor.setPosition(from);
-            cursor.setPosition(to, QTextCursor::KeepAnchor);
-            box->setTextCursor(cursor);
+        QVERIFY(box->lineCount() > 10);
+        QCOMPARE(box->toPlainText().remove('\n'), QString(numbers).remove('\r').remove('\n'));
+        QWidget* view = box->viewport();
+        const auto copiedDrag = [box, view](QPoint from, QPoint to) {
+            box->select(0, 0); // a press in a selection would drag it
+            QGuiApplication::clipboard()->clear();
+            QTest::mousePress(view, Qt::LeftButton, {}, from);
+            QTest::mouseMove(view, to);
+            QTest::mouseRelease(view, Qt::LeftButton, {}, to);
             box->copy();
             return QGuiApplication::clipboard()->text();
         };
-        const QTextBlock second = doc->findBlockByNumber(1);
-        const QTextBlock third = second.next();
-        QCOMPARE(copied(0, doc->characterCount() - 1), numbers);
-        QCOMPARE(copied(second.position(), third.position() + third.length() - 1),
-                 second.text() + third.text());
-        QCOMPARE(copied(second.position() - 1, second.position()), QString());         // the line end alone
-        QCOMPARE(copied(third.position() + third.length() - 1, second.position() + 3), // upwards
-                 second.text().mid(3) + third.text());
-        const int ownAt = doc->find(QStringLiteral("张")).selectionStart();
-        QCOMPARE(copied(ownAt, doc->characterCount() - 1), own + numberList(7));
-        QCOMPARE(box->selectedNumbers(), own + numberList(7));
+        const auto lineStart = [box](int line) {
+            return box->lineRect(line).topLeft().toPoint() + QPoint(0, 2);
+        };
+        const auto lineEnd = [box](int line) {
+            return box->lineRect(line).topRight().toPoint() + QPoint(-1, 2);
+        };
+        // Two whole lines, downwards and upwards.
+        QCOMPARE(copiedDrag(lineStart(1), lineEnd(2)), box->lineText(1) + box->lineText(2));
+        QCOMPARE(copiedDrag(lineEnd(2), lineStart(1)), box->lineText(1) + box->lineText(2));
+        QCOMPARE(copiedDrag(lineEnd(0), lineStart(1)), QString()); // the line end alone
+        // Across the list's own breaks: they go along, alone too.
+        int ownLine = 0;
+        while (ownLine < box->lineCount() && !box->lineText(ownLine).endsWith(QStringLiteral("张三")))
+            ++ownLine;
+        QCOMPARE(box->lineText(ownLine), QStringLiteral("13800000040,张三"));
+        QCOMPARE(box->lineText(ownLine + 1), QStringLiteral("李\t四"));
+        box->verticalScrollBar()->setValue(ownLine);
+        QVERIFY(!box->lineRect(ownLine + 3).isEmpty());
+        QCOMPARE(copiedDrag(lineEnd(ownLine), lineStart(ownLine + 1)), QStringLiteral("\r\n"));
+        QCOMPARE(copiedDrag(lineStart(ownLine + 1), lineStart(ownLine + 2)), QStringLiteral("李\t四\r"));
+        QCOMPARE(copiedDrag(lineStart(ownLine + 1), lineEnd(ownLine + 3)),
+                 QStringLiteral("李\t四\r") + box->lineText(ownLine + 2) + box->lineText(ownLine + 3));
+        QCOMPARE(box->selectedNumbers(), QStringLiteral("李\t四\r") + numberList(6));
+        // A double click takes the word under it: digits joined by commas are one.
+        QTest::mouseDClick(view, Qt::LeftButton, {}, lineStart(ownLine + 2) + QPoint(3, 0));
+        QCOMPARE(box->selectedNumbers(), box->lineText(ownLine + 2).chopped(1));
+        // Everything, by the keys.
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), numbers);
+    }
+
+    // Lines of whole entries for the box's width, and the end of a long list in reach.
+    void linesFollowTheBoxWidth() {
+        SmsPlatformWindow* w = f->open();
+        NumbersBox* box = w->ui->编辑框发送短信会员;
+        f->importNumbers(w, toGbk(numberList(1000)));
+        const int narrow = box->lineCount();
+        QVERIFY(narrow > 100);
+        box->resize(box->width() * 2, box->height());
+        const int wide = box->lineCount();
+        QVERIFY(wide < narrow * 2 / 3);
+        for (int line = 0; line < wide; ++line)
+            QVERIFY(box->lineText(line).endsWith(','));
+        QCOMPARE(box->toPlainText().remove('\n'), numberList(1000));
+        QScrollBar* bar = box->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        const QRectF last = box->lineRect(wide - 1);
+        QVERIFY(!last.isEmpty());
+        QVERIFY(last.bottom() <= box->viewport()->height());
+        QVERIFY(box->lineRect(bar->maximum() - 1).isEmpty()); // scrolled past
     }
 
     void exportOfTheListAsItShows() {

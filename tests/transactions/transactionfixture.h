@@ -1,20 +1,19 @@
 #pragma once
 // A front desk with members, ready for the transaction dialogs: a fresh
 // program directory whose gateways are two fake servers, the message
-// recorder, a stopped clock and the main window with its member list.
-#include "app/mainwindow.h"
+// recorder, a stopped clock and the desk with the operator logged in. The
+// test selects the member the sidebar would have.
+#include "deskfixture.h"
 #include "fakegateway.h"
-#include "frontdeskprobe.h"
 #include "messagerecorder.h"
-#include "platform/ui/hintlineedit.h"
 #include "platform/ui/recordlist.h"
 #include "programdir.h"
 #include "services/settingsstore.h"
 #include "testdata.h"
 
 #include <QComboBox>
-#include <QTableView>
 #include <QTest>
+#include <QWidget>
 
 #include <memory>
 
@@ -48,63 +47,24 @@ inline void choose(QComboBox* combo, const QString& item) {
     Q_EMIT combo->activated(index);
 }
 
-class TransactionFixture {
+// What a transaction test stands on whoever holds the front desk: the
+// program directory and its seams, and the rows put straight into the
+// database. The one who holds the desk is built after it and goes first.
+class TransactionFixtureBase {
 public:
-    TransactionFixture()
+    TransactionFixtureBase()
         : gatewayA(std::make_unique<FakeGateway>()), gatewayB(std::make_unique<FakeGateway>()),
           dir(std::make_unique<TestProgramDir>([this](InstallationConfig& c) {
               c.gatewayAHost = gatewayA->host();
               c.gatewayBHost = gatewayB->host();
           })),
-          boxes(std::make_unique<MessageRecorder>()), clock(std::make_unique<FakeClock>()),
-          main(std::make_unique<MainWindow>()) {
-        ok = dir->isValid() && main->bringUpFrontDesk();
-        main->desk().setCurrentOperator(QStringLiteral("前台服务员"));
-        boxes->clear();
-    }
-    ~TransactionFixture() {
-        main.reset();
-        clock.reset();
-        boxes.reset();
-        dir.reset();
-    }
+          boxes(std::make_unique<MessageRecorder>()), clock(std::make_unique<FakeClock>()) {}
+    virtual ~TransactionFixtureBase() = default;
+    TransactionFixtureBase(const TransactionFixtureBase&) = delete;
+    TransactionFixtureBase& operator=(const TransactionFixtureBase&) = delete;
 
-    std::shared_ptr<SqlConnection> db() const {
-        return FrontDeskProbe::数据库连接1(main->desk()).connection();
-    }
-
-    void addMember(const TestMember& m) {
-        storeMember(*db(), m);
-        main->loadMemberList();
-    }
-
-    // Selects the member in the main list the way the operator does: a card
-    // number search, which selects the first match.
-    bool selectMember(const QString& card) {
-        main->findChild<QComboBox*>(QStringLiteral("组合框查询方式"))->setCurrentIndex(0);
-        searchBox()->setText(card);
-        const int row = main->selectedMemberRow();
-        return row >= 0 && main->memberListText(row, 1) == card;
-    }
-
-    // The same, then the row of exactly that card among the matches (a
-    // search for "100" also lists "1001").
-    bool selectExactMember(const QString& card) {
-        selectMember(card);
-        auto* list = main->findChild<QTableView*>(QStringLiteral("超级列表框载入会员数据"));
-        for (int row = 0; list && row < list->model()->rowCount(); ++row) {
-            if (main->memberListText(row, 1) == card) {
-                list->selectRow(row);
-                break;
-            }
-        }
-        const int row = main->selectedMemberRow();
-        return row >= 0 && main->memberListText(row, 1) == card;
-    }
-
-    HintLineEdit* searchBox() const {
-        return main->findChild<HintLineEdit*>(QStringLiteral("编辑框查询会员"));
-    }
+    virtual FrontDesk& desk() const = 0;
+    std::shared_ptr<SqlConnection> db() const { return desk().connection(); }
 
     QVariant memberValue(const QString& card, const QString& column) const {
         return db()->scalar(QStringLiteral("select \"") + column +
@@ -171,6 +131,33 @@ public:
     std::unique_ptr<TestProgramDir> dir;
     std::unique_ptr<MessageRecorder> boxes;
     std::unique_ptr<FakeClock> clock; // 2010-01-05 10:00
-    std::unique_ptr<MainWindow> main;
     bool ok = false;
+};
+
+// The desk on its own, and a window to open the dialogs from.
+class TransactionFixture : public TransactionFixtureBase {
+public:
+    TransactionFixture()
+        : counter(std::make_unique<TestDesk>(QStringLiteral("前台服务员"))),
+          main(std::make_unique<QWidget>()) {
+        ok = dir->isValid() && counter->isOpen();
+        boxes->clear();
+    }
+    ~TransactionFixture() override {
+        main.reset();
+        counter.reset();
+    }
+
+    FrontDesk& desk() const override { return *counter; }
+
+    void addMember(const TestMember& m) { storeMember(*db(), m); }
+
+    // Selects the member as the sidebar would; false when no such card is stored.
+    bool selectMember(const QString& card) {
+        counter->select(card);
+        return !memberValue(card, QStringLiteral("卡号")).isNull();
+    }
+
+    std::unique_ptr<TestDesk> counter;
+    std::unique_ptr<QWidget> main;
 };

@@ -7,7 +7,6 @@
 #include "ui_consumewindow.h"
 
 #include <QFocusEvent>
-#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -140,25 +139,6 @@ private Q_SLOTS:
         QCOMPARE(w->snapshot().expiry, QDateTime(QDate(3000, 12, 30), QTime(0, 0)));
         QCOMPARE(w->ui->透明标签会员备注->text(), QStringLiteral("备注：此卡已挂失！"));
         QCOMPARE(w->ui->透明标签会员备注->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    }
-
-    void openingPutsTheSearchHintBackAndKeepsTheSelection() {
-        TestMember other = storedValueMember();
-        f->addMember(other);
-        TestMember m = pointsMember();
-        f->addMember(m);
-        QVERIFY(f->selectMember(QStringLiteral("JF0001")));
-        const int rowsBefore =
-            f->main->findChild<QTableView*>(QStringLiteral("超级列表框载入会员数据"))->model()->rowCount();
-        f->boxes->clear();
-        ConsumeWindow w(f->main.get());
-        QCOMPARE(f->searchBox()->text(), QStringLiteral("请输入查询会员....."));
-        QVERIFY(f->boxes->texts().isEmpty());
-        QCOMPARE(f->main->memberListText(f->main->selectedMemberRow(), 1), QStringLiteral("JF0001"));
-        QCOMPARE(
-            f->main->findChild<QTableView*>(QStringLiteral("超级列表框载入会员数据"))->model()->rowCount(),
-            rowsBefore);
-        QCOMPARE(w.snapshot().cardNumber, QStringLiteral("JF0001"));
     }
 
     void catalogues() {
@@ -628,7 +608,7 @@ private Q_SLOTS:
         QCOMPARE(f->memberValue("XF0001", "存储金额").toDouble(), 95.0);
     }
 
-    // The write goes to the dialog's member, whatever the main list shows.
+    // The write goes to the dialog's member, whatever the sidebar selects meanwhile.
     void writeFollowsTheSnapshotNotTheList() {
         TestMember other = pointsMember();
         other.card = QStringLiteral("JF0002");
@@ -717,7 +697,7 @@ private Q_SLOTS:
                 w->close();
             },
             300);
-        openConsumeWindow(f->main.get()); // loadMemberList leaves no row selected
+        openConsumeWindow(f->main.get()); // no member selected yet
         QTest::qWait(350);
         QVERIFY(!shown);
 

@@ -46,7 +46,7 @@ class TestConsumeUndo : public QObject {
         return reopen(m.card);
     }
     std::unique_ptr<ConsumeWindow> reopen(const QString& card) {
-        if (!f->selectExactMember(card))
+        if (!f->selectMember(card))
             qWarning("member %s not selected", qUtf8Printable(card));
         auto w = std::make_unique<ConsumeWindow>(f->main.get());
         f->boxes->clear();

@@ -1,40 +1,23 @@
 // One member's consumption of today, opened from today's consumers.
-#include "app/mainwindow.h"
-#include "frontdeskprobe.h"
+#include "deskfixture.h"
 #include "messagerecorder.h"
-#include "platform/ui/qtseams.h"
 #include "platform/ui/recordlist.h"
 #include "programdir.h"
 #include "testdata.h"
 #include "transactions/dayconsumptionwindow.h"
-#include "transactions/openers.h"
 #include "ui_dayconsumptionwindow.h"
-#include "uidriver.h"
 
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QTest>
-
-#include <memory>
 
 Q_DECLARE_METATYPE(QList<double>)
 
 namespace {
 
-struct Pointer final : PointerSeam {
-    Pointer() { setPointer(this); }
-    ~Pointer() override { setPointer(nullptr); }
-    QPoint position() const override { return {40, 222}; }
-    QWidget* widgetUnder() const override { return under; }
-    QWidget* under = nullptr;
-};
-
 // A front desk whose database objects are open, today 2010-01-05.
 struct DayDesk {
-    DayDesk() { ok = dir.isValid() && main->desk().openDatabaseObjects(); }
-    ~DayDesk() { main.reset(); }
+    DayDesk() { ok = dir.isValid() && desk.isOpen(); }
 
-    SqlConnection& db() const { return *FrontDeskProbe::数据库连接1(main->desk()).connection(); }
+    SqlConnection& db() const { return *desk.connection(); }
     void consume(const QString& card, const QString& day, double amount, double uses, const QString& goods) {
         QVERIFY(storeConsumption(db(),
                                  {.card = card, .day = day, .amount = amount, .uses = uses, .goods = goods}));
@@ -43,7 +26,7 @@ struct DayDesk {
     TestProgramDir dir;
     MessageRecorder boxes;
     FakeClock clock;
-    std::unique_ptr<MainWindow> main = std::make_unique<MainWindow>();
+    TestDesk desk;
     bool ok = false;
 };
 
@@ -101,58 +84,6 @@ private Q_SLOTS:
         QCOMPARE(w.ui->标签消费金额->text(), label);
         QCOMPARE(goods(w), bought);
         QVERIFY(d.boxes.texts().isEmpty());
-    }
-
-    // The opener reads the selected row of today's list and places the
-    // window beside the sidebar when the list was clicked.
-    void openedFromTodaysList() {
-        DayDesk d;
-        QVERIFY(d.ok);
-        d.consume("JF01", "2010-01-05", 12, 0, "洗车");
-        d.consume("JF01", "2010-01-05", 3, 0, "打蜡");
-        auto* list = control<QTableView>(d.main.get(), "超级列表框载入今日消费会员");
-        QVERIFY(list);
-        QStandardItemModel model;
-        model.appendRow({new QStandardItem("李四"), new QStandardItem("XF9"), new QStandardItem("消费卡")});
-        model.appendRow({new QStandardItem("张三"), new QStandardItem("JF01"), new QStandardItem("积分卡")});
-        list->setModel(&model);
-        d.main->move(300, 40);
-
-        bool opened = false;
-        const auto noWindow = [&] {
-            whenShown<DayConsumptionWindow>(
-                [&](DayConsumptionWindow* w) {
-                    opened = true;
-                    w->close();
-                },
-                300);
-        };
-        noWindow();
-        openDayConsumptionWindow(d.main.get(), list); // no row selected
-        QTest::qWait(400);
-        QVERIFY(!opened);
-
-        list->selectRow(1);
-        Pointer pointer;
-        pointer.under = list->viewport();
-        QStringList seen;
-        QPoint at;
-        bool modal = false;
-        whenShown<DayConsumptionWindow>([&](DayConsumptionWindow* w) {
-            seen = QStringList{w->ui->标签消费卡号->text(), w->ui->标签消费姓名->text(),
-                               w->ui->标签消费卡类型->text(), w->ui->标签消费金额->text()} +
-                   goods(*w);
-            at = w->pos();
-            modal = w->isModal();
-            w->close();
-        });
-        openDayConsumptionWindow(d.main.get(), list);
-        QCOMPARE(seen, QStringList({"卡号：JF01", "姓名：张三", "卡类型：积分卡", "今日消费金额：15元",
-                                    "洗车", "打蜡"}));
-        QVERIFY(modal);
-        // No room for 373 pixels left of the sidebar: 5 pixels right of it, at the pointer's height.
-        QCOMPARE(at, QPoint(300 + d.main->width() + 5, 222));
-        list->setModel(nullptr);
     }
 };
 

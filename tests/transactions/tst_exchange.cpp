@@ -39,7 +39,7 @@ class TestExchange : public QObject {
 
     std::unique_ptr<ExchangeWindow> openFor(const TestMember& m) {
         f->addMember(m);
-        if (!f->selectExactMember(m.card))
+        if (!f->selectMember(m.card))
             qWarning("member %s not selected", qUtf8Printable(m.card));
         auto w = std::make_unique<ExchangeWindow>(f->main.get());
         f->boxes->clear();
@@ -75,7 +75,6 @@ private Q_SLOTS:
         auto w = openFor(m);
         w->show();
         QCOMPARE(w->windowTitle(), QStringLiteral("会员兑换窗口"));
-        QCOMPARE(f->searchBox()->text(), QStringLiteral("请输入查询会员....."));
         QCOMPARE(w->ui->透明标签卡类型->text(), QStringLiteral("卡类型：") + type);
         QCOMPARE(w->ui->透明标签会员积分->text(), QStringLiteral("积分:200"));
         QCOMPARE(w->ui->透明标签会员储蓄金额->isVisible(), storedValue);
@@ -438,7 +437,7 @@ private Q_SLOTS:
 
     void openerShowsTheDialogModally() {
         f->addMember(pointsMember());
-        QVERIFY(f->selectExactMember(QStringLiteral("JF0001")));
+        QVERIFY(f->selectMember(QStringLiteral("JF0001")));
         QString card;
         whenShown<ExchangeWindow>([&](ExchangeWindow* w) {
             card = w->snapshot().cardNumber;

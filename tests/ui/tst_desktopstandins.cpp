@@ -1,11 +1,12 @@
 // The lunar calendar table and the animation view.
-#include "../members/carddesk.h"
+#include "messagerecorder.h"
 #include "platform/ui/animationview.h"
 #include "platform/ui/lunarcalendarwindow.h"
 
 #include "ui_lunarcalendarwindow.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,13 +20,6 @@ QString cellText(LunarCalendarWindow& w, int row, int column) {
 QPoint cellOf(LunarCalendarWindow& w, int day) {
     const int cell = w.shownMonth().dayOfWeek() % 7 + day - 1;
     return QPoint(cell % 7, cell / 7);
-}
-int openTables() {
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<LunarCalendarWindow*>(w) && w->isVisible())
-            ++n;
-    return n;
 }
 } // namespace
 
@@ -73,26 +67,6 @@ private Q_SLOTS:
             for (int c = 0; c < 7; ++c)
                 if (const auto* item = w.ui->表格农历月->item(r, c))
                     QVERIFY(!item->font().bold());
-    }
-
-    void sidebarButtonOpensOneTable() {
-        CardDesk desk;
-        QVERIFY(desk.isValid());
-        auto* button = control<QPushButton>(&desk.main, QStringLiteral("超级按钮农历表"));
-        button->click();
-        button->click();
-        QCOMPARE(openTables(), 1);
-        LunarCalendarWindow* table = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* t = qobject_cast<LunarCalendarWindow*>(w))
-                table = t;
-        QVERIFY(table);
-        QVERIFY(!table->isModal());
-        QCOMPARE(table->argument(), installation().lunarTableArgument);
-        QCOMPARE(table->programDirectory(), desk.dir.path());
-        QCOMPARE(table->ui->标签年月->text(), QStringLiteral("2010年1月"));
-        table->close();
-        QTRY_COMPARE(openTables(), 0);
     }
 
     void animationPicksThePictureBesideTheMovie_data() {

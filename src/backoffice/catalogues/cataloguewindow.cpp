@@ -1,25 +1,15 @@
 #include "backoffice/catalogues/cataloguewindow.h"
 
+#include "backoffice/catalogues/cataloguestore.h"
 #include "platform/seams.h"
 #include "platform/ui/recordlist.h"
-#include "services/frontdesk.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-// The front desk's database handle, opened; null when it does not open.
-DatabaseHandle* catalogueDatabase() {
-    FrontDesk* desk = frontDesk();
-    return desk ? desk->openedHandle() : nullptr;
-}
-
-} // namespace
-
 CatalogueWindow::CatalogueWindow(QWidget* parent, CatalogueSpec spec, CatalogueTexts texts)
-    : FixedDialog(parent), m_table(std::move(spec), catalogueDatabase), m_texts(std::move(texts)) {}
+    : FixedDialog(parent), m_table(catalogueTable(std::move(spec))), m_texts(std::move(texts)) {}
 
 void CatalogueWindow::setUpCatalogue(const CatalogueControls& controls, const QStringList& listedColumns) {
     m_controls = controls;

@@ -7,7 +7,7 @@
 #include "services/installation.h"
 #include "services/memberdatabase.h"
 #include "services/settingsstore.h"
-#include "ui_settingswindow.h"
+#include "ui_backuppage.h"
 
 #include <QFileInfo>
 
@@ -17,7 +17,8 @@ const QString samePathText = QStringLiteral("备份路径不可与数据库文�
 const QString importFailedText = QStringLiteral("导入失败！磁盘不可写或数据库不可读！");
 } // namespace
 
-BackupSettingsPage::BackupSettingsPage(Ui::SettingsWindow* form) : SettingsPage(form) {
+BackupSettingsPage::BackupSettingsPage(QWidget* parent) : QWidget(parent), ui(new Ui::BackupSettingsPage) {
+    ui->setupUi(this);
     const InstallationConfig& config = installation();
     ui->标签邮箱提示->setText(QStringLiteral("发件邮箱须为@") + config.mailA.mailDomain +
                               QStringLiteral("邮箱，收件邮箱须为@") + config.mailB.mailDomain +
@@ -27,6 +28,10 @@ BackupSettingsPage::BackupSettingsPage(Ui::SettingsWindow* form) : SettingsPage(
     connect(ui->按钮备份路径打开, &QPushButton::clicked, this, &BackupSettingsPage::chooseBackupPath);
     connect(ui->按钮数据库备份保存, &QPushButton::clicked, this, &BackupSettingsPage::saveExitAndMailOptions);
     connect(ui->按钮恢复数据, &QPushButton::clicked, this, &BackupSettingsPage::restoreDatabase);
+}
+
+BackupSettingsPage::~BackupSettingsPage() {
+    delete ui;
 }
 
 void BackupSettingsPage::showBackupPath() {

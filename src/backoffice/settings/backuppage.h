@@ -1,11 +1,19 @@
 #pragma once
 // Page "备份恢复设置": the backup path, the exit options with the mail
 // account, and the restore of a backup over the database.
-#include "backoffice/settings/settingspage.h"
+#include <QWidget>
 
-class BackupSettingsPage : public SettingsPage {
+namespace Ui {
+class BackupSettingsPage;
+}
+
+class BackupSettingsPage : public QWidget {
+    Q_OBJECT
 public:
-    explicit BackupSettingsPage(Ui::SettingsWindow* form);
+    explicit BackupSettingsPage(QWidget* parent = nullptr);
+    ~BackupSettingsPage() override;
+
+    Ui::BackupSettingsPage* const ui;
 
     void showBackupPath();
     void chooseBackupPath();

@@ -2,9 +2,9 @@
 // each outcome in the status box. There is no undo.
 #include "backoffice/settings/clearingpage.h"
 #include "backoffice/settings/settingsboxes.h"
-#include "platform/database.h"
+#include "backoffice/settings/settingsdbstore.h"
 #include "services/recordtables.h"
-#include "ui_settingswindow.h"
+#include "ui_clearingpage.h"
 
 #include <QPalette>
 
@@ -33,12 +33,18 @@ const ClearableTable clearableTables[] = {
 
 } // namespace
 
-ClearingSettingsPage::ClearingSettingsPage(Ui::SettingsWindow* form) : SettingsPage(form) {
+ClearingSettingsPage::ClearingSettingsPage(QWidget* parent)
+    : QWidget(parent), ui(new Ui::ClearingSettingsPage) {
+    ui->setupUi(this);
     // Clicks only: ticking a box from code must not run the selection again.
     connect(ui->选择框全选, &QCheckBox::clicked, this, &ClearingSettingsPage::selectAllTables);
     connect(ui->选择框全不选, &QCheckBox::clicked, this, &ClearingSettingsPage::selectNoTables);
     connect(ui->按钮清除信息, &QPushButton::clicked, this, &ClearingSettingsPage::clearStatusLines);
     connect(ui->按钮确定清除, &QPushButton::clicked, this, &ClearingSettingsPage::clearSelectedTables);
+}
+
+ClearingSettingsPage::~ClearingSettingsPage() {
+    delete ui;
 }
 
 QList<QCheckBox*> ClearingSettingsPage::tableBoxes() const {
@@ -75,8 +81,7 @@ void ClearingSettingsPage::clearSelectedTables() {
         if (!boxes[i]->isChecked())
             continue;
         const ClearableTable& t = clearableTables[i];
-        DatabaseHandle* db = settingsDatabase();
-        const bool ok = db && db->execute(QStringLiteral("delete from ") + t.table.toString());
+        const bool ok = emptyTable(t.table);
         // One colour for the whole box: the last outcome's.
         QPalette palette = ui->编辑框删除状态->palette();
         const QColor colour = ok ? QColor(255, 0, 0) : QColor(128, 128, 255);

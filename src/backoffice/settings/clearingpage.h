@@ -1,14 +1,21 @@
 #pragma once
 // Page "数据库清空": emptying chosen tables.
-#include "backoffice/settings/settingspage.h"
-
 #include <QList>
+#include <QWidget>
 
 class QCheckBox;
 
-class ClearingSettingsPage : public SettingsPage {
+namespace Ui {
+class ClearingSettingsPage;
+}
+
+class ClearingSettingsPage : public QWidget {
+    Q_OBJECT
 public:
-    explicit ClearingSettingsPage(Ui::SettingsWindow* form);
+    explicit ClearingSettingsPage(QWidget* parent = nullptr);
+    ~ClearingSettingsPage() override;
+
+    Ui::ClearingSettingsPage* const ui;
 
     void selectAllTables();
     void selectNoTables();

@@ -2,11 +2,11 @@
 // and starting with the desktop session.
 #include "backoffice/settings/functionpage.h"
 #include "backoffice/settings/settingsboxes.h"
+#include "backoffice/settings/settingsdbstore.h"
 #include "platform/autostart.h"
-#include "platform/database.h"
 #include "platform/numbertext.h"
 #include "services/settingsstore.h"
-#include "ui_settingswindow.h"
+#include "ui_functionpage.h"
 
 #include <QCoreApplication>
 
@@ -14,15 +14,17 @@ namespace {
 const QString productName = QStringLiteral("鹭汀会员管理软件");
 } // namespace
 
-FunctionSettingsPage::FunctionSettingsPage(Ui::SettingsWindow* form) : SettingsPage(form) {
-    m_discounts = std::make_unique<CatalogueEditor>(
-        ui->组合框折扣,
-        CatalogueSpec{QStringLiteral("zhekou"), QStringLiteral("会员折扣"), QStringLiteral("会员折扣"),
-                      [](const QVariant& v) { return numberText(v.toDouble()); }},
-        settingsDatabase);
+FunctionSettingsPage::FunctionSettingsPage(QWidget* parent)
+    : QWidget(parent), ui(new Ui::FunctionSettingsPage) {
+    ui->setupUi(this);
+    m_discounts = discountCatalogue(ui->组合框折扣);
     connect(ui->按钮确定添加折扣, &QPushButton::clicked, this, &FunctionSettingsPage::addDiscount);
     connect(ui->按钮确定删除折扣, &QPushButton::clicked, this, &FunctionSettingsPage::deleteDiscount);
     connect(ui->按钮功能项设置应用, &QPushButton::clicked, this, &FunctionSettingsPage::applyFunctionOptions);
+}
+
+FunctionSettingsPage::~FunctionSettingsPage() {
+    delete ui;
 }
 
 void FunctionSettingsPage::showStartWithDesktop() {

@@ -1,14 +1,23 @@
 #pragma once
 // Page "功能项设置": the discount factors, the points rate, the reminder days
 // and starting with the desktop session.
-#include "backoffice/settings/settingspage.h"
 #include "platform/ui/catalogueeditor.h"
+
+#include <QWidget>
 
 #include <memory>
 
-class FunctionSettingsPage : public SettingsPage {
+namespace Ui {
+class FunctionSettingsPage;
+}
+
+class FunctionSettingsPage : public QWidget {
+    Q_OBJECT
 public:
-    explicit FunctionSettingsPage(Ui::SettingsWindow* form);
+    explicit FunctionSettingsPage(QWidget* parent = nullptr);
+    ~FunctionSettingsPage() override;
+
+    Ui::FunctionSettingsPage* const ui;
 
     void showStartWithDesktop();
     void loadDiscountList();

@@ -2,10 +2,8 @@
 // operator. Passwords are stored hashed and compared exactly, untrimmed.
 #include "backoffice/settings/operatorpage.h"
 #include "backoffice/settings/settingsboxes.h"
-#include "platform/database.h"
-#include "platform/passwordhash.h"
-#include "services/operators.h"
-#include "ui_settingswindow.h"
+#include "backoffice/settings/settingsdbstore.h"
+#include "ui_operatorpage.h"
 
 #include <algorithm>
 
@@ -30,21 +28,19 @@ bool refusedAsIncomplete(const QStringList& typed, const QString& allEmpty,
     return false;
 }
 
-bool checkPassword(const QString& userName, const QString& typed) {
-    DatabaseHandle* db = settingsDatabase();
-    return db && checkOperatorPassword(*db->connection(), userName, typed);
-}
-
 } // namespace
 
-OperatorSettingsPage::OperatorSettingsPage(Ui::SettingsWindow* form) : SettingsPage(form) {
-    m_operators = std::make_unique<CatalogueEditor>(
-        ui->组合框载入用户名,
-        CatalogueSpec{QStringLiteral("yonghu"), QStringLiteral("用户名"), QStringLiteral("rowid"), {}},
-        settingsDatabase);
+OperatorSettingsPage::OperatorSettingsPage(QWidget* parent)
+    : QWidget(parent), ui(new Ui::OperatorSettingsPage) {
+    ui->setupUi(this);
+    m_operators = operatorCatalogue(ui->组合框载入用户名);
     connect(ui->按钮确定添加用户, &QPushButton::clicked, this, &OperatorSettingsPage::addOperator);
     connect(ui->按钮确定修改密码, &QPushButton::clicked, this, &OperatorSettingsPage::changeOperatorPassword);
     connect(ui->按钮删除用户, &QPushButton::clicked, this, &OperatorSettingsPage::deleteOperator);
+}
+
+OperatorSettingsPage::~OperatorSettingsPage() {
+    delete ui;
 }
 
 void OperatorSettingsPage::loadOperatorNames() {
@@ -70,8 +66,7 @@ void OperatorSettingsPage::addOperator() {
         ui->编辑框添加新用户->clear();
         return;
     }
-    if (!m_operators->add({name, hashPassword(password)},
-                          {QStringLiteral("用户名"), QStringLiteral("密码")})) {
+    if (!addOperatorAccount(*m_operators, name, password)) {
         settingsBox(QStringLiteral("用户添加失败！"));
         return;
     }
@@ -101,12 +96,12 @@ void OperatorSettingsPage::changeOperatorPassword() {
         return;
     }
     const QString name = m_operators->pickedText();
-    if (!checkPassword(name, current)) {
+    if (!operatorPasswordMatches(name, current)) {
         settingsBox(QStringLiteral("你输入的旧密码不正确！请核对后重新输入！"));
         ui->编辑框用户密码->clear();
         return;
     }
-    if (!m_operators->change(name, QStringLiteral("密码"), hashPassword(confirmation))) {
+    if (!changeOperatorAccountPassword(*m_operators, name, confirmation)) {
         settingsBox(QStringLiteral("密码更改失败！"));
         return;
     }
@@ -131,7 +126,7 @@ void OperatorSettingsPage::deleteOperator() {
         settingsBox(QStringLiteral("管理员不可以删除"));
         return;
     }
-    if (!checkPassword(name, ui->编辑框用户密码->text())) {
+    if (!operatorPasswordMatches(name, ui->编辑框用户密码->text())) {
         settingsBox(QStringLiteral("你输入的密码不正确！请核对后重新输入！"));
         ui->编辑框用户密码->clear();
         return;

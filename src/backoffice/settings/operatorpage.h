@@ -1,13 +1,22 @@
 #pragma once
 // Page "用户设置": adding operators, changing a password, deleting an operator.
-#include "backoffice/settings/settingspage.h"
 #include "platform/ui/catalogueeditor.h"
+
+#include <QWidget>
 
 #include <memory>
 
-class OperatorSettingsPage : public SettingsPage {
+namespace Ui {
+class OperatorSettingsPage;
+}
+
+class OperatorSettingsPage : public QWidget {
+    Q_OBJECT
 public:
-    explicit OperatorSettingsPage(Ui::SettingsWindow* form);
+    explicit OperatorSettingsPage(QWidget* parent = nullptr);
+    ~OperatorSettingsPage() override;
+
+    Ui::OperatorSettingsPage* const ui;
 
     void loadOperatorNames();
     void addOperator();

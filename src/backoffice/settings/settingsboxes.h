@@ -2,8 +2,6 @@
 // The message boxes of the settings window: topmost, titled "功能设置".
 #include "platform/seams.h"
 
-class DatabaseHandle;
-
 inline const QString settingsTitle = QStringLiteral("功能设置");
 
 inline void settingsBox(const QString& text) {
@@ -22,6 +20,3 @@ inline bool settingSaved(bool written) {
 inline bool settingsQuestion(const QString& text, MsgIcon icon = MsgIcon::Question) {
     return showMessage(text, settingsTitle, icon, MsgButton::Ok | MsgButton::Cancel) == MsgButton::Ok;
 }
-
-// The front desk's database handle, opened; null when it does not open.
-DatabaseHandle* settingsDatabase();

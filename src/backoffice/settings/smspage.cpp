@@ -5,7 +5,7 @@
 #include "backoffice/settings/settingsboxes.h"
 #include "services/settingsstore.h"
 #include "services/smsgateway.h"
-#include "ui_settingswindow.h"
+#include "ui_smspage.h"
 
 #include <utility>
 #include <vector>
@@ -16,9 +16,14 @@ bool deleteSettingsFile(const Setting& s) {
 }
 } // namespace
 
-SmsSettingsPage::SmsSettingsPage(Ui::SettingsWindow* form) : SettingsPage(form) {
+SmsSettingsPage::SmsSettingsPage(QWidget* parent) : QWidget(parent), ui(new Ui::SmsSettingsPage) {
+    ui->setupUi(this);
     connect(ui->编辑框短信密码, &QLineEdit::textChanged, this, &SmsSettingsPage::updateGatewayADigest);
     connect(ui->按钮应用短信设置, &QPushButton::clicked, this, &SmsSettingsPage::applySmsSettings);
+}
+
+SmsSettingsPage::~SmsSettingsPage() {
+    delete ui;
 }
 
 void SmsSettingsPage::updateGatewayADigest() {

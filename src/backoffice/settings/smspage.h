@@ -1,10 +1,18 @@
 #pragma once
 // Page "短信平台": the SMS account and the switches of the notices.
-#include "backoffice/settings/settingspage.h"
+#include <QWidget>
 
-class SmsSettingsPage : public SettingsPage {
+namespace Ui {
+class SmsSettingsPage;
+}
+
+class SmsSettingsPage : public QWidget {
+    Q_OBJECT
 public:
-    explicit SmsSettingsPage(Ui::SettingsWindow* form);
+    explicit SmsSettingsPage(QWidget* parent = nullptr);
+    ~SmsSettingsPage() override;
+
+    Ui::SmsSettingsPage* const ui;
 
     void updateGatewayADigest();
     void applySmsSettings();

@@ -1,0 +1,53 @@
+// The settings pages' reads and writes of the member database, each through
+// the front desk's handle opened as it is needed.
+#include "backoffice/settings/settingsdbstore.h"
+#include "platform/database.h"
+#include "platform/numbertext.h"
+#include "platform/passwordhash.h"
+#include "services/frontdesk.h"
+#include "services/operators.h"
+
+namespace {
+
+// The front desk's database handle, opened; null when it does not open.
+DatabaseHandle* settingsDatabase() {
+    FrontDesk* desk = frontDesk();
+    return desk ? desk->openedHandle() : nullptr;
+}
+
+const QString operatorName = QStringLiteral("用户名");
+const QString operatorPassword = QStringLiteral("密码");
+
+} // namespace
+
+std::unique_ptr<CatalogueEditor> discountCatalogue(QComboBox* list) {
+    return std::make_unique<CatalogueEditor>(
+        list,
+        CatalogueSpec{QStringLiteral("zhekou"), QStringLiteral("会员折扣"), QStringLiteral("会员折扣"),
+                      [](const QVariant& v) { return numberText(v.toDouble()); }},
+        settingsDatabase);
+}
+
+std::unique_ptr<CatalogueEditor> operatorCatalogue(QComboBox* list) {
+    return std::make_unique<CatalogueEditor>(
+        list, CatalogueSpec{QStringLiteral("yonghu"), operatorName, QStringLiteral("rowid"), {}},
+        settingsDatabase);
+}
+
+bool addOperatorAccount(CatalogueTable& operators, const QString& name, const QString& password) {
+    return operators.add({name, hashPassword(password)}, {operatorName, operatorPassword});
+}
+
+bool changeOperatorAccountPassword(CatalogueTable& operators, const QString& name, const QString& password) {
+    return operators.change(name, operatorPassword, hashPassword(password));
+}
+
+bool operatorPasswordMatches(const QString& name, const QString& typed) {
+    DatabaseHandle* db = settingsDatabase();
+    return db && checkOperatorPassword(*db->connection(), name, typed);
+}
+
+bool emptyTable(QStringView table) {
+    DatabaseHandle* db = settingsDatabase();
+    return db && db->execute(QStringLiteral("delete from ") + table.toString());
+}
