@@ -15,31 +15,9 @@
 #include <QPushButton>
 #include <QTreeView>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 namespace {
-
-// From a child process, as the members are: the figures and the memory are
-// the front desk's alone.
-bool fillLogInChild(int rows, int members) {
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        QString error;
-        const bool ok =
-            fillOperationLog(memberDatabaseFile(), installation().databasePassword, rows, members, &error);
-        if (!ok)
-            std::fprintf(stderr, "filling the operation log failed: %s\n", qUtf8Printable(error));
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 void setRange(OperationLogWindow& window, const QDate& first, const QDate& last) {
     window.findChild<QDateEdit*>(QStringLiteral("日期框开始查询操作事件"))->setDate(first);
@@ -51,7 +29,10 @@ int listed(OperationLogWindow& window) {
 }
 
 void logFigures(BenchRun& run) {
-    if (!fillLogInChild(run.members, run.members)) {
+    if (!fillInChild("the operation log", [&](QString* error) {
+            return fillOperationLog(memberDatabaseFile(), installation().databasePassword, run.members,
+                                    run.members, error);
+        })) {
         std::fprintf(stderr, "could not fill the operation log\n");
         return;
     }

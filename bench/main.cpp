@@ -15,9 +15,6 @@
 #include <QFile>
 #include <QTextStream>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -42,24 +39,6 @@ public:
         return request.defaultButton != MsgButton::None ? request.defaultButton : MsgButton::Ok;
     }
 };
-
-// The rows go in from a child process, so that the figures and the peak
-// memory are those of the front desk alone.
-bool fillInChild(const TestProgramDir& dir, int members) {
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        QString error;
-        const bool ok = fillMemberTable(dir.databaseFile(), dir.config().databasePassword, members, &error);
-        if (!ok)
-            std::fprintf(stderr, "filling the member table failed: %s\n", qUtf8Printable(error));
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 } // namespace
 
@@ -127,7 +106,9 @@ int main(int argc, char** argv) {
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
 
     TestProgramDir dir;
-    if (!dir.isValid() || !fillInChild(dir, members)) {
+    if (!dir.isValid() || !fillInChild("the member table", [&](QString* error) {
+            return fillMemberTable(dir.databaseFile(), dir.config().databasePassword, members, error);
+        })) {
         std::fprintf(stderr, "could not build the program directory\n");
         return 1;
     }

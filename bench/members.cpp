@@ -10,8 +10,11 @@
 #include <QStringList>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 
 namespace {
@@ -80,7 +83,36 @@ void bindText(sqlite3_stmt* stmt, int at, const QString& text) {
     sqlite3_bind_text(stmt, at, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
+// Opens the keyed file and begins the one transaction of a fill; the step
+// that failed, or none.
+const char* openForFilling(const QString& databaseFile, const QString& key, sqlite3** db) {
+    if (sqlite3_open_v2(databaseFile.toUtf8().constData(), db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return "open";
+    const QByteArray k = key.toUtf8();
+    sqlite3_key(*db, k.constData(), int(k.size()));
+    applyCipherSettings(*db);
+    if (sqlite3_exec(*db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return "begin";
+    return nullptr;
+}
+
 } // namespace
+
+bool fillInChild(const char* what, const std::function<bool(QString* error)>& fill) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        QString error;
+        const bool ok = fill(&error);
+        if (!ok)
+            std::fprintf(stderr, "filling %s failed: %s\n", what, qUtf8Printable(error));
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 bool fillMemberTable(const QString& databaseFile, const QString& key, int count, QString* error) {
     sqlite3* db = nullptr;
@@ -89,13 +121,8 @@ bool fillMemberTable(const QString& databaseFile, const QString& key, int count,
         sqlite3_close_v2(db);
         return false;
     };
-    if (sqlite3_open_v2(databaseFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return fail("open");
-    const QByteArray k = key.toUtf8();
-    sqlite3_key(db, k.constData(), int(k.size()));
-    applyCipherSettings(db);
-    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail("begin");
+    if (const char* failed = openForFilling(databaseFile, key, &db))
+        return fail(failed);
     sqlite3_stmt* insert = nullptr;
     const char* sql =
         "INSERT INTO huiyuanxinxi (助记码, 卡类型, 卡号, 姓名, 性别, 生日, 开卡时间, 到期时间, 联系方式, "
@@ -162,13 +189,8 @@ bool fillOperationLog(const QString& databaseFile, const QString& key, int count
         sqlite3_close_v2(db);
         return false;
     };
-    if (sqlite3_open_v2(databaseFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return fail("open");
-    const QByteArray k = key.toUtf8();
-    sqlite3_key(db, k.constData(), int(k.size()));
-    applyCipherSettings(db);
-    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail("begin");
+    if (const char* failed = openForFilling(databaseFile, key, &db))
+        return fail(failed);
     sqlite3_stmt* insert = nullptr;
     if (sqlite3_prepare_v2(db, "INSERT INTO caozuojilu (操作员, 操作时间, 操作事件信息) VALUES (?, ?, ?)", -1,
                            &insert, nullptr) != SQLITE_OK)

@@ -2,9 +2,14 @@
 // A realistic member table for the benchmark.
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class SqlConnection;
+
+// Runs fill in a child process, so that the figures and the peak memory
+// are the front desk's alone; what failed goes to stderr. False on a failure.
+bool fillInChild(const char* what, const std::function<bool(QString* error)>& fill);
 
 // Appends count members to the keyed database file in one transaction:
 // common Chinese names with their mnemonics, 11-digit mobile numbers, serial

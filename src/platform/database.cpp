@@ -1099,22 +1099,6 @@ QVariant RecordSet::read(const QString& column) const {
     return i < 0 || i >= m_values.size() ? QVariant() : m_values[i];
 }
 
-QString RecordSet::readText(const QString& column) const {
-    return storedText(read(column));
-}
-
-double RecordSet::readNumber(const QString& column) const {
-    return storedNumber(read(column));
-}
-
-qint64 RecordSet::readInteger(const QString& column) const {
-    return qint64(readNumber(column));
-}
-
-QDateTime RecordSet::readDate(const QString& column) const {
-    return readStoredDate(read(column));
-}
-
 void RecordSet::writeValue(const QString& column, const QVariant& value) {
     if (!m_writable || atEnd() || m_deleted)
         return;

@@ -37,6 +37,19 @@ QString storedText(const QVariant& value);
 // A stored value as a number: text that is no number reads as 0.
 double storedNumber(const QVariant& value);
 
+// The typed reads of a row that gives its columns' stored values by name
+// (Row::read(column)).
+template <class Row> class StoredColumnReads {
+public:
+    QString readText(const QString& column) const { return storedText(row().read(column)); }
+    double readNumber(const QString& column) const { return storedNumber(row().read(column)); }
+    qint64 readInteger(const QString& column) const { return qint64(readNumber(column)); }
+    QDateTime readDate(const QString& column) const { return readStoredDate(row().read(column)); }
+
+private:
+    const Row& row() const { return static_cast<const Row&>(*this); }
+};
+
 // Pattern for "column LIKE ? ESCAPE '\'" that matches the text literally.
 QString likeContains(const QString& text);
 QString likeStartsWith(const QString& text);
@@ -272,7 +285,7 @@ private:
 // written. Any other query gives a read-only set. The set keeps only row keys
 // between calls, never a stepped statement; the statements it steps rows
 // with are prepared once per connection and kept there, reset.
-class RecordSet {
+class RecordSet : public StoredColumnReads<RecordSet> {
 public:
     enum Kind { Sql = 1, Table = 2 };
     enum DateMode { FullDate = 0, DayOnly = 1 };
@@ -298,10 +311,6 @@ public:
     bool failed() const { return m_failed; }
 
     QVariant read(const QString& column) const;
-    QString readText(const QString& column) const;
-    double readNumber(const QString& column) const;
-    qint64 readInteger(const QString& column) const;
-    QDateTime readDate(const QString& column) const;
 
     void writeText(const QString& column, const QString& text);
     void writeNumber(const QString& column, double value);

@@ -68,22 +68,6 @@ QVariant StoredValues::read(const QString& column) const {
     return QVariant();
 }
 
-QString StoredValues::readText(const QString& column) const {
-    return storedText(read(column));
-}
-
-double StoredValues::readNumber(const QString& column) const {
-    return storedNumber(read(column));
-}
-
-qint64 StoredValues::readInteger(const QString& column) const {
-    return qint64(readNumber(column));
-}
-
-QDateTime StoredValues::readDate(const QString& column) const {
-    return readStoredDate(read(column));
-}
-
 StoredMember readStoredMember(SqlConnection& db, const QString& cardNumber) {
     StoredMember m;
     bool found = false;

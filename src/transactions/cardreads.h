@@ -16,16 +16,12 @@
 
 // One row of a query, read by column name (without letter case) the way the
 // record set reads it: a NULL or missing column reads as nothing.
-class StoredValues {
+class StoredValues : public StoredColumnReads<StoredValues> {
 public:
     StoredValues() = default;
     explicit StoredValues(const SqlConnection::Row& row);
 
     QVariant read(const QString& column) const;
-    QString readText(const QString& column) const;
-    double readNumber(const QString& column) const;
-    qint64 readInteger(const QString& column) const;
-    QDateTime readDate(const QString& column) const;
 
 private:
     QStringList m_names;
