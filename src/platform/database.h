@@ -1,6 +1,6 @@
 #pragma once
 // The member database over SQLCipher: one encrypted connection shared by the
-// three access objects the windows use (database handle, connection, record set).
+// access objects of the run (database handle, connection).
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -278,88 +278,4 @@ public:
 
 private:
     std::shared_ptr<SqlConnection> m_conn;
-};
-
-// Record set bound to a Connection. Opened on "SELECT * FROM table [WHERE ...]
-// [ORDER BY ...]" (kind 1) or on a table name (kind 2); such a set can be
-// written. Any other query gives a read-only set. The set keeps only row keys
-// between calls, never a stepped statement; the statements it steps rows
-// with are prepared once per connection and kept there, reset.
-class RecordSet : public StoredColumnReads<RecordSet> {
-public:
-    enum Kind { Sql = 1, Table = 2 };
-    enum DateMode { FullDate = 0, DayOnly = 1 };
-
-    RecordSet() = default;
-    ~RecordSet();
-    RecordSet(const RecordSet&) = delete;
-    RecordSet& operator=(const RecordSet&) = delete;
-
-    void bind(Connection* connection) { m_connection = connection; }
-    bool open(const QString& source, int kind = Sql, const QVariantList& params = {});
-    bool isOpen() const { return m_open; }
-    int recordCount();
-    bool atEnd() const;
-    void first();
-    void next();
-    // Moves from the current row on to the first row whose column equals value;
-    // at end when there is none or the read failed.
-    FindResult find(const QString& column, const QString& value);
-    FindResult find(const QString& cardNumber) { return find(QStringLiteral("卡号"), cardNumber); }
-    // A step since the open could not read the file (a move, a find, the
-    // current row's values, the count): what the set shows is not the data.
-    bool failed() const { return m_failed; }
-
-    QVariant read(const QString& column) const;
-
-    void writeText(const QString& column, const QString& text);
-    void writeNumber(const QString& column, double value);
-    void writeDate(const QString& column, const QDateTime& when, DateMode mode = FullDate);
-    void writeDate(const QString& column, const QDate& day, DateMode mode = DayOnly);
-
-    void addNew();
-    // Writes the current row's pending fields: an UPDATE by row key, or the
-    // INSERT of a new row. True when nothing was pending or the write succeeded.
-    bool store();
-    bool deleteCurrent();
-    // Stores pending writes, then forgets the rows.
-    bool close();
-
-    qint64 currentRowId() const { return m_rowId; }
-    QString lastError() const { return m_error; }
-
-private:
-    void writeValue(const QString& column, const QVariant& value);
-    bool storeIfPending();
-    void moveTo(qint64 rowId);
-    void loadCurrent() const;
-    // Marks the set failed when a read step did not succeed; gives ok.
-    bool noteRead(bool ok) const;
-    std::shared_ptr<SqlConnection> conn() const;
-    QString where(const QString& extra) const;
-
-    Connection* m_connection = nullptr;
-    std::shared_ptr<SqlConnection> m_conn;
-    bool m_open = false;
-    bool m_writable = false;
-    bool m_keyset = false; // stored order: walk by row key
-    QString m_table;
-    QString m_where;
-    QString m_orderBy;
-    QVariantList m_params;
-    // Ordered sets and read-only queries keep their row keys (or rows).
-    std::vector<qint64> m_rowIds;
-    std::vector<QVariantList> m_rows;
-    QStringList m_readOnlyNames;
-    int m_pos = -1;
-
-    qint64 m_rowId = -1;  // current row, -1 at end
-    bool m_isNew = false; // addNew row not stored yet
-    bool m_deleted = false;
-    QVector<QPair<QString, QVariant>> m_pending;
-    mutable bool m_loaded = false;
-    mutable QStringList m_names;
-    mutable QVariantList m_values;
-    mutable bool m_failed = false;
-    mutable QString m_error;
 };

@@ -24,14 +24,12 @@ bool FrontDesk::openDatabaseObjects() {
     if (!openMemberDatabase(外部数据库1))
         return false;
     connectMemberDatabase(数据库连接1);
-    记录集1.bind(&数据库连接1);
     return true;
 }
 
 void FrontDesk::closeDatabaseObjects() {
     数据库连接1.disconnect();
     外部数据库1.close();
-    记录集1.close();
 }
 
 DatabaseHandle* FrontDesk::openedHandle() {
@@ -39,16 +37,12 @@ DatabaseHandle* FrontDesk::openedHandle() {
 }
 
 bool FrontDesk::connectDatabase() {
-    if (!connectMemberDatabase(数据库连接1))
-        return false;
-    记录集1.bind(&数据库连接1);
-    return true;
+    return connectMemberDatabase(数据库连接1);
 }
 
 bool FrontDesk::releaseDatabase() {
     const std::weak_ptr<SqlConnection> connected = connection();
     const std::weak_ptr<SqlConnection> handled = handleConnection();
-    记录集1.close();
     外部数据库1.close();
     数据库连接1.disconnect();
     return connected.expired() && handled.expired();
@@ -66,17 +60,12 @@ bool FrontDesk::logOperation(const QString& eventText) {
 }
 
 // The audit trail: one caozuojilu row per change of a member, card or
-// record; the record set is left closed.
+// record, dated with the day of at (no time of day).
 bool FrontDesk::logOperation(const QString& eventText, const QDateTime& at) {
-    if (!记录集1.open(QStringLiteral("select * from caozuojilu")))
-        return false;
-    记录集1.addNew();
-    记录集1.writeText(QStringLiteral("操作员"), m_operator);
-    记录集1.writeDate(QStringLiteral("操作时间"), at, RecordSet::DayOnly);
-    记录集1.writeText(QStringLiteral("操作事件信息"), eventText);
-    const bool ok = 记录集1.store();
-    记录集1.close();
-    return ok;
+    const std::shared_ptr<SqlConnection> db = connection();
+    return db && db->execute(QStringLiteral(
+                                 "INSERT INTO caozuojilu (操作员, 操作时间, 操作事件信息) VALUES (?, ?, ?)"),
+                             {m_operator, dayValue(at.date()), eventText});
 }
 
 std::optional<QString> FrontDesk::selectedCardNumber() const {

@@ -1,6 +1,6 @@
 #pragma once
 // The run's shared state that every window of the counter and the back
-// office works with: the three database objects on the one connection, the
+// office works with: the database objects on the one connection, the
 // logged-in operator, the operation-log writer and the member the sidebar
 // has selected. Windows reach it through frontDesk(); it knows no window.
 #include "platform/database.h"
@@ -18,8 +18,8 @@ public:
     FrontDesk();
     ~FrontDesk() override;
 
-    // Opens the handle and the connection with the installation's key and
-    // binds the record set; false when the database does not open.
+    // Opens the handle and the connection with the installation's key;
+    // false when the database does not open.
     bool openDatabaseObjects();
     void closeDatabaseObjects();
     std::shared_ptr<SqlConnection> connection() const { return 数据库连接1.connection(); }
@@ -28,11 +28,11 @@ public:
     // The handle, opened again if it was closed; null when the database
     // does not open.
     DatabaseHandle* openedHandle();
-    // Joins the connection to the database (an open one stays as it is) and
-    // binds the record set to it; false when it does not connect.
+    // Joins the connection to the database (an open one stays as it is);
+    // false when it does not connect.
     bool connectDatabase();
-    // Lets the database file go, for a restore: the record set, the handle
-    // and the connection close. False when something still holds the file
+    // Lets the database file go, for a restore: the handle and the
+    // connection close. False when something still holds the file
     // open through them.
     bool releaseDatabase();
 
@@ -40,8 +40,8 @@ public:
     void setCurrentOperator(const QString& name);
 
     // Appends one row to the operation log for the current operator at the
-    // clock's now, through the shared record set; gives whether it was
-    // stored, so that a writer inside a transaction can give up.
+    // clock's now; gives whether it was stored, so that a writer inside a
+    // transaction can give up.
     bool logOperation(const QString& eventText);
     // The same, dated at (the moment the rest of a transaction is written).
     bool logOperation(const QString& eventText, const QDateTime& at);
@@ -90,7 +90,6 @@ private:
     // and stores reach them through the functions above.
     DatabaseHandle 外部数据库1;
     Connection 数据库连接1;
-    RecordSet 记录集1;
     // Tests look at them to see that nothing was left open.
     friend struct FrontDeskProbe;
 

@@ -430,7 +430,7 @@ private Q_SLOTS:
         QVERIFY(shown.names.isEmpty());
         QCOMPARE(cards(*m_main), before);
         QCOMPARE(m_main->selectedMemberRow(), row);
-        QVERIFY(!FrontDeskProbe::记录集1(m_main->desk()).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_main->desk()));
     }
 
     void acceptedTransactionsLeaveTheRecordSetClosed_data() {
@@ -448,7 +448,7 @@ private Q_SLOTS:
         ShownDialogs shown;
         chooseMenuItem(item);
         QVERIFY(m_boxes->texts().isEmpty());
-        QVERIFY(!FrontDeskProbe::记录集1(m_main->desk()).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_main->desk()));
     }
 
     void enterConsumesForTheFirstMatch() {

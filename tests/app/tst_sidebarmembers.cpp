@@ -137,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(m_desk->boxes.texts(), (QStringList{"确认添加会员？", "添加会员成功！是否继续添加？"}));
         QCOMPARE(memberCount(), QStringLiteral("当前共有会员：2名"));
         QCOMPARE(m_desk->mainListNumbers(), (QStringList{QStringLiteral("A100"), QStringLiteral("B1")}));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->main.desk()));
     }
 
     void failedAddLeavesTheMainList() {
@@ -149,7 +149,7 @@ private Q_SLOTS:
         w.ui->按钮确定添加->click();
         QCOMPARE(m_desk->boxes.texts(), (QStringList{"确认添加会员？", "会员添加失败！"}));
         QCOMPARE(memberCount(), QStringLiteral("当前共有会员：1名"));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->main.desk()));
     }
 
     void editedNameShowsInTheMainList() {
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QTest::mouseClick(w.ui->按钮确定修改, Qt::LeftButton);
         QCOMPARE(m_desk->boxes.lastText(), QStringLiteral("会员修改成功！"));
         QCOMPARE(m_desk->main.memberListText(1, 0), QStringLiteral("张小三"));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->main.desk()));
     }
 
     void replacementShowsInTheMainList() {
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QTest::mouseClick(w.ui->按钮查询确定, Qt::LeftButton);
         QCOMPARE(m_desk->boxes.texts(), QStringList{QStringLiteral("会员卡号：100补卡成功")});
         QCOMPARE(m_desk->mainListNumbers(), (QStringList{QStringLiteral("200"), QStringLiteral("101")}));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->main.desk()));
     }
 };
 

@@ -498,7 +498,7 @@ private Q_SLOTS:
                                 "order by id limit 1"))
                      .toString(),
                  QStringLiteral("前台服务员|2010-01-05|会员挂失：卡号：100"));
-        QVERIFY(!FrontDeskProbe::记录集1(main.desk()).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(main.desk()));
     }
 };
 

@@ -320,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(ui->透明标签地址->text(), QStringLiteral("地址：厦门路1号"));
         QCOMPARE(ui->透明标签证件号码->text(), QStringLiteral("证件号码：350203"));
         QCOMPARE(ui->透明标签备注->text(), QStringLiteral("备注：老顾客"));
-        QVERIFY(!FrontDeskProbe::记录集1(m_main->desk()).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_main->desk()));
     }
 
     void activatedMemberOpensItsCardBesideTheSidebar_data() {

@@ -342,7 +342,7 @@ private Q_SLOTS:
                                         "前台服务员|2010-01-05|添加积分卡会员：  卡号：B1  姓名：王小明")});
         // The sidebar lists the new member.
         QCOMPARE(reload.count(), 1);
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
     }
 
     void typeDecidesWhatIsStored_data() {
@@ -518,7 +518,7 @@ private Q_SLOTS:
         QCOMPARE(members(), 1);
         QCOMPARE(reload.count(), 0);
         QCOMPARE(ui()->编辑框卡号->text(), QStringLiteral("B1"));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
     }
 };
 

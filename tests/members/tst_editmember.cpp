@@ -69,7 +69,7 @@ private Q_SLOTS:
         QVERIFY(!w.ui->组合框生日月农历->isHidden());
         QVERIFY(w.ui->组合框生日月公历->isHidden());
         QVERIFY(m_desk->boxes.texts().isEmpty());
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
     }
 
     void pickingAnExactNumberEditsThatCardOnly() {
@@ -110,7 +110,7 @@ private Q_SLOTS:
                      QStringLiteral("前台服务员|2010-01-05|会员信息修改： 修改了卡号：100的会员基本信息！")});
         // The sidebar lists the new name.
         QCOMPARE(reload.count(), 1);
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
 
         // The window is emptied and nobody is picked until the next lookup.
         for (QLineEdit* box : {w.ui->编辑框修改卡号, w.ui->编辑框修改姓名, w.ui->编辑框助记码,

@@ -58,7 +58,7 @@ private Q_SLOTS:
         QCOMPARE(combo->itemText(1), QStringLiteral("100"));
         QCOMPARE(combo->itemText(2), QStringLiteral("102"));
         QVERIFY(combo->currentText().isEmpty());
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
     }
 
     void replacementMovesTheMemberAndAllItsRecords() {
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(combo->count(), 2); // filled only at opening
         QVERIFY(w.ui->编辑框会员补卡->showsHint());
         QCOMPARE(w.ui->编辑框会员补卡->palette().color(QPalette::Text), QColor(192, 192, 192));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
 
         // Nobody holds 100 any more: a second replacement finds no member.
         m_desk->boxes.clear();

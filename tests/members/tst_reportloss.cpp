@@ -70,7 +70,7 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("前台服务员|2010-01-05|会员挂失：卡号：100已挂失")});
         QVERIFY(w.ui->编辑框会员挂失->showsHint());
         QCOMPARE(w.ui->编辑框会员挂失->palette().color(QPalette::Text), QColor(192, 192, 192));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
 
         m_desk->boxes.clear();
         report(w, QStringLiteral("100"));

@@ -84,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(w.ui->选择框刷卡查询->isChecked());
         QCOMPARE(w.ui->编辑框退卡卡号->text(), QStringLiteral("请输入卡号或者拼音首字母..."));
         QVERIFY(m_desk->boxes.texts().isEmpty()); // the hint was not searched for
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
     }
 
     void returnDeletesThePointsCardWithItsRecords() {
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(listedNumbers(w), QStringList{QStringLiteral("501")});
         QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("2"));
         QCOMPARE(w.ui->状态条会员退卡->currentMessage(), QStringLiteral("当前共有积分卡会员：2名"));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
 
         QTest::mouseClick(w.ui->按钮退卡刷新, Qt::LeftButton);
         QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("1"));
@@ -245,7 +245,7 @@ private Q_SLOTS:
             QCOMPARE(listedNumbers(w), listed);
             QCOMPARE(selectedNumber(w), listed.first());
         }
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
     }
 
     void aPressEmptiesTheBoxAndListsEveryone() {
