@@ -1,7 +1,6 @@
 // The consumption dialog's confirm on a full database.
 #include "app/mainwindow.h"
 #include "bench.h"
-#include "frontdeskprobe.h"
 #include "members.h"
 #include "platform/database.h"
 #include "platform/seams.h"
@@ -37,7 +36,7 @@ public:
 // part of the figure.
 void consumeFigures(BenchRun& run) {
     MainWindow& main = *run.main;
-    auto db = FrontDeskProbe::数据库连接1(main.desk()).connection();
+    auto db = main.desk().connection();
     if (!db || !fillConsumptionRecords(db)) {
         BenchRun::print(QStringLiteral("ConsumeWindow confirm"), QStringLiteral("no database"));
         return;

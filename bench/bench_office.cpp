@@ -5,7 +5,6 @@
 #include "backoffice/pages/membergridpage.h"
 #include "backoffice/pages/statisticspage.h"
 #include "bench.h"
-#include "frontdeskprobe.h"
 #include "members.h"
 #include "platform/database.h"
 #include "platform/seams.h"
@@ -95,7 +94,7 @@ void officeFigures(BenchRun& run) {
         BenchRun::print(QStringLiteral("peak-rss after the print preview"),
                         QString::number(usage.ru_maxrss / 1024) + QStringLiteral(" MB"));
 
-        auto db = FrontDeskProbe::数据库连接1(main.desk()).connection();
+        auto db = main.desk().connection();
         StatisticsPage* consumption = office.statisticsPage(BackOfficeWindow::ConsumptionPage);
         if (!db || !fillConsumptionRecords(db)) {
             BenchRun::print(QStringLiteral("queryStatisticsPage month"), QStringLiteral("no database"));

@@ -150,13 +150,6 @@ QString escapeLike(const QString& text) {
     return out;
 }
 
-int indexOfName(const QStringList& names, const QString& name) {
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 // Counted from any thread: long grids are read from several.
 struct StatementFaults {
     std::atomic<int> failAt{0}; // 1-based statement number that fails; 0: none
@@ -303,26 +296,40 @@ QVariant columnValue(sqlite3_stmt* stmt, int index) {
     }
 }
 
-int SqlConnection::Row::columnCount() const {
-    return sqlite3_column_count(stmt);
+int StatementRow::columnCount() const {
+    return sqlite3_column_count(m_stmt);
 }
-QVariant SqlConnection::Row::value(int index) const {
-    return columnValue(stmt, index);
+
+bool StatementRow::isNull(int index) const {
+    return sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
 }
-QString SqlConnection::Row::text(int index) const {
-    if (sqlite3_column_type(stmt, index) == SQLITE_NULL)
+
+QVariant StatementRow::value(int index) const {
+    return columnValue(m_stmt, index);
+}
+
+QString StatementRow::text(int index) const {
+    if (sqlite3_column_type(m_stmt, index) == SQLITE_NULL)
         return QString();
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
-    return QString::fromUtf8(p, sqlite3_column_bytes(stmt, index));
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+    return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, index));
 }
-double SqlConnection::Row::number(int index) const {
-    return sqlite3_column_double(stmt, index);
+
+QByteArrayView StatementRow::utf8(int index) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, index)) : QByteArrayView();
 }
-qint64 SqlConnection::Row::integer(int index) const {
-    return sqlite3_column_int64(stmt, index);
+
+double StatementRow::number(int index) const {
+    return sqlite3_column_double(m_stmt, index);
 }
-QString SqlConnection::Row::columnName(int index) const {
-    return QString::fromUtf8(sqlite3_column_name(stmt, index));
+
+qint64 StatementRow::integer(int index) const {
+    return sqlite3_column_int64(m_stmt, index);
+}
+
+QString StatementRow::columnName(int index) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
 }
 
 // ---- connection ----------------------------------------------------------
@@ -473,7 +480,7 @@ bool SqlConnection::forEach(const QString& sql, const QVariantList& params,
     if (!stmt)
         return false;
     int rc;
-    const Row r{stmt};
+    const Row r(stmt);
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         row(r);
     sqlite3_finalize(stmt);
@@ -583,135 +590,4 @@ DatabaseWriteFreeze::~DatabaseWriteFreeze() {
     frozenFiles().erase(it);
     if (const std::shared_ptr<SqlConnection> conn = liveConnectionOn(m_file))
         setQueryOnly(conn->handle(), false);
-}
-
-// ---- database handle -----------------------------------------------------
-
-DatabaseHandle::~DatabaseHandle() {
-    close();
-}
-
-bool DatabaseHandle::open(const QString& file, const QString& password) {
-    if (m_conn) {
-        if (QFileInfo(file).canonicalFilePath() == m_conn->file())
-            return true;
-        close();
-    }
-    m_conn = SqlConnection::open(file, password);
-    return bool(m_conn);
-}
-
-int DatabaseHandle::query(const QString& sql, const QVariantList& params) {
-    if (!m_conn)
-        return 0;
-    sqlite3_stmt* stmt = m_conn->prepare(sql, params);
-    if (!stmt)
-        return 0;
-    RowSet rs;
-    rs.stmt = stmt;
-    const int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        sqlite3_finalize(stmt);
-        return 0;
-    }
-    rs.atEnd = rc != SQLITE_ROW;
-    for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-        rs.names << QString::fromUtf8(sqlite3_column_name(stmt, i));
-    const int number = m_nextSet++;
-    m_sets.insert(number, rs);
-    return number;
-}
-
-const DatabaseHandle::RowSet* DatabaseHandle::set(int number) const {
-    auto it = m_sets.constFind(number);
-    return it == m_sets.constEnd() ? nullptr : &it.value();
-}
-
-bool DatabaseHandle::first(int number) {
-    auto it = m_sets.find(number);
-    if (it == m_sets.end())
-        return false;
-    sqlite3_reset(it->stmt);
-    const int rc = sqlite3_step(it->stmt);
-    it->atEnd = rc != SQLITE_ROW;
-    it->failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
-    return !it->atEnd;
-}
-
-bool DatabaseHandle::atEnd(int number) const {
-    const RowSet* rs = set(number);
-    return !rs || rs->atEnd;
-}
-
-bool DatabaseHandle::next(int number) {
-    auto it = m_sets.find(number);
-    if (it == m_sets.end() || it->atEnd)
-        return false;
-    const int rc = sqlite3_step(it->stmt);
-    it->atEnd = rc != SQLITE_ROW;
-    it->failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
-    return !it->atEnd;
-}
-
-QVariant DatabaseHandle::read(int number, const QString& field) const {
-    const RowSet* rs = set(number);
-    if (!rs || rs->atEnd)
-        return QVariant();
-    const int i = indexOfName(rs->names, field);
-    return i < 0 ? QVariant() : columnValue(rs->stmt, i);
-}
-
-QVariant DatabaseHandle::read(int number, int position) const {
-    const RowSet* rs = set(number);
-    if (!rs || rs->atEnd || position < 1 || position > rs->names.size())
-        return QVariant();
-    return columnValue(rs->stmt, position - 1);
-}
-
-QString DatabaseHandle::readText(int number, const QString& field) const {
-    const QVariant v = read(number, field);
-    return v.isNull() ? QString() : v.toString();
-}
-
-double DatabaseHandle::readNumber(int number, const QString& field) const {
-    return read(number, field).toDouble();
-}
-
-bool DatabaseHandle::failed(int number) const {
-    const RowSet* rs = set(number);
-    return !rs || rs->failed;
-}
-
-void DatabaseHandle::closeSet(int number) {
-    auto it = m_sets.find(number);
-    if (it == m_sets.end())
-        return;
-    sqlite3_finalize(it->stmt);
-    m_sets.erase(it);
-}
-
-bool DatabaseHandle::execute(const QString& sql, const QVariantList& params) {
-    return m_conn && m_conn->execute(sql, params);
-}
-
-void DatabaseHandle::close() {
-    for (auto& rs : m_sets)
-        sqlite3_finalize(rs.stmt);
-    m_sets.clear();
-    m_conn.reset();
-}
-
-// ---- connection object ---------------------------------------------------
-
-bool Connection::connect(const QString& file, const QString& password) {
-    m_conn = SqlConnection::open(file, password);
-    return bool(m_conn);
-}
-
-bool Connection::execute(const QString& sql, const QVariantList& params) {
-    return m_conn && m_conn->execute(sql, params);
-}
-
-void Connection::disconnect() {
-    m_conn.reset();
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The member database over SQLCipher: one encrypted connection shared by the
-// access objects of the run (database handle, connection).
+// The member database over SQLCipher: one encrypted connection per file,
+// shared by everything that opens the file, and the row of a statement
+// that it gives its readers.
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -89,7 +90,28 @@ private:
 void failNthStatement(int n);
 int statementsRun();
 
-// One open, keyed database file. Shared by every access object on that file.
+// The current row of a statement: its columns (0-based), valid until the
+// next step.
+class StatementRow {
+public:
+    explicit StatementRow(sqlite3_stmt* stmt = nullptr) : m_stmt(stmt) {}
+
+    int columnCount() const;
+    bool isNull(int index) const;
+    QVariant value(int index) const;
+    // NULL gives a null text.
+    QString text(int index) const;
+    // The text's UTF-8 bytes as stored, no copy; a null view for NULL.
+    QByteArrayView utf8(int index) const;
+    double number(int index) const;
+    qint64 integer(int index) const;
+    QString columnName(int index) const;
+
+protected:
+    sqlite3_stmt* m_stmt;
+};
+
+// One open, keyed database file. Shared by everything that opens that file.
 class SqlConnection {
 public:
     ~SqlConnection();
@@ -110,16 +132,9 @@ public:
     QString file() const { return m_file; }
 
     bool execute(const QString& sql, const QVariantList& params = {});
-    // Runs a query and calls row for each result row; false when the query fails.
-    struct Row {
-        sqlite3_stmt* stmt;
-        int columnCount() const;
-        QVariant value(int index) const; // 0-based
-        QString text(int index) const;
-        double number(int index) const;
-        qint64 integer(int index) const;
-        QString columnName(int index) const;
-    };
+    // Runs a query and calls row for each result row; false when the query
+    // fails, a step that fails part way included.
+    using Row = StatementRow;
     bool forEach(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& row);
     // First column of the first row; found() false when there is none,
     // failed() when the query could not run.
@@ -132,7 +147,8 @@ public:
     int changes() const;
     QString lastError() const;
 
-    // Statement handling shared by the access objects.
+    // A statement prepared and bound, for Statement (statement.h); null when
+    // it does not prepare.
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
 
     // Called with the rowid of every row of table that a statement on this
@@ -223,59 +239,4 @@ public:
 private:
     QString m_file; // canonical; empty when there is no such file
     bool m_whole = true;
-};
-
-// Database handle: queries yielding numbered row sets, reads by name or by
-// 1-based position, executed statements.
-class DatabaseHandle {
-public:
-    DatabaseHandle() = default;
-    ~DatabaseHandle();
-    DatabaseHandle(const DatabaseHandle&) = delete;
-    DatabaseHandle& operator=(const DatabaseHandle&) = delete;
-
-    // Opening an open handle again keeps it open and reports success.
-    bool open(const QString& file, const QString& password);
-    bool isOpen() const { return bool(m_conn); }
-    // Row-set number, 0 when the query fails. The set starts on its first row.
-    int query(const QString& sql, const QVariantList& params = {});
-    bool first(int set);
-    bool atEnd(int set) const;
-    bool next(int set);
-    QVariant read(int set, const QString& field) const;
-    QVariant read(int set, int position) const; // 1-based
-    QString readText(int set, const QString& field) const;
-    double readNumber(int set, const QString& field) const;
-    // The set's last step stopped with an error instead of at its end.
-    bool failed(int set) const;
-    void closeSet(int set);
-    bool execute(const QString& sql, const QVariantList& params = {});
-    void close();
-
-    std::shared_ptr<SqlConnection> connection() const { return m_conn; }
-
-private:
-    struct RowSet {
-        sqlite3_stmt* stmt = nullptr;
-        bool atEnd = true;
-        bool failed = false;
-        QStringList names;
-    };
-    const RowSet* set(int number) const;
-    std::shared_ptr<SqlConnection> m_conn;
-    QHash<int, RowSet> m_sets;
-    int m_nextSet = 1;
-};
-
-// Connection object: connect, execute, disconnect.
-class Connection {
-public:
-    bool connect(const QString& file, const QString& password);
-    bool isConnected() const { return bool(m_conn); }
-    bool execute(const QString& sql, const QVariantList& params = {});
-    void disconnect();
-    std::shared_ptr<SqlConnection> connection() const { return m_conn; }
-
-private:
-    std::shared_ptr<SqlConnection> m_conn;
 };

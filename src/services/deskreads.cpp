@@ -21,10 +21,10 @@ std::optional<QStringList> operatorNames(SqlConnection& db) {
 }
 
 std::optional<QStringList> operatorNames(FrontDesk& desk) {
-    DatabaseHandle* handle = desk.openedHandle();
-    if (!handle)
+    const std::shared_ptr<SqlConnection> db = desk.openedHandle();
+    if (!db)
         return std::nullopt;
-    return operatorNames(*handle->connection());
+    return operatorNames(*db);
 }
 
 std::optional<std::vector<qint64>> dayConsumerKeys(SqlConnection& db, const QDate& day) {
@@ -36,10 +36,9 @@ std::optional<std::vector<qint64>> dayConsumerKeys(SqlConnection& db, const QDat
 }
 
 std::optional<DayConsumers> dayConsumers(FrontDesk& desk, const QDate& day) {
-    DatabaseHandle* handle = desk.openedHandle();
-    if (!handle)
+    std::shared_ptr<SqlConnection> db = desk.openedHandle();
+    if (!db)
         return std::nullopt;
-    std::shared_ptr<SqlConnection> db = handle->connection();
     std::optional<std::vector<qint64>> keys = dayConsumerKeys(*db, day);
     if (!keys)
         return std::nullopt;

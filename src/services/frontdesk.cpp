@@ -28,12 +28,12 @@ bool FrontDesk::openDatabaseObjects() {
 }
 
 void FrontDesk::closeDatabaseObjects() {
-    数据库连接1.disconnect();
-    外部数据库1.close();
+    数据库连接1.reset();
+    外部数据库1.reset();
 }
 
-DatabaseHandle* FrontDesk::openedHandle() {
-    return openMemberDatabase(外部数据库1) ? &外部数据库1 : nullptr;
+std::shared_ptr<SqlConnection> FrontDesk::openedHandle() {
+    return openMemberDatabase(外部数据库1) ? 外部数据库1 : nullptr;
 }
 
 bool FrontDesk::connectDatabase() {
@@ -43,8 +43,8 @@ bool FrontDesk::connectDatabase() {
 bool FrontDesk::releaseDatabase() {
     const std::weak_ptr<SqlConnection> connected = connection();
     const std::weak_ptr<SqlConnection> handled = handleConnection();
-    外部数据库1.close();
-    数据库连接1.disconnect();
+    外部数据库1.reset();
+    数据库连接1.reset();
     return connected.expired() && handled.expired();
 }
 

@@ -22,12 +22,12 @@ public:
     // false when the database does not open.
     bool openDatabaseObjects();
     void closeDatabaseObjects();
-    std::shared_ptr<SqlConnection> connection() const { return 数据库连接1.connection(); }
+    std::shared_ptr<SqlConnection> connection() const { return 数据库连接1; }
     // The handle's connection as it is (null while the handle is closed).
-    std::shared_ptr<SqlConnection> handleConnection() const { return 外部数据库1.connection(); }
+    std::shared_ptr<SqlConnection> handleConnection() const { return 外部数据库1; }
     // The handle, opened again if it was closed; null when the database
     // does not open.
-    DatabaseHandle* openedHandle();
+    std::shared_ptr<SqlConnection> openedHandle();
     // Joins the connection to the database (an open one stays as it is);
     // false when it does not connect.
     bool connectDatabase();
@@ -86,10 +86,12 @@ Q_SIGNALS:
     void sidebarHideRequested();
 
 private:
-    // The database objects of the run, on the one connection; the windows
-    // and stores reach them through the functions above.
-    DatabaseHandle 外部数据库1;
-    Connection 数据库连接1;
+    // The database objects of the run, on the one connection, null while
+    // closed: the handle, opened again where it was closed before the reads
+    // that go through it, and the connection. The stores reach them through
+    // the functions above.
+    std::shared_ptr<SqlConnection> 外部数据库1;
+    std::shared_ptr<SqlConnection> 数据库连接1;
     // Tests look at them to see that nothing was left open.
     friend struct FrontDeskProbe;
 

@@ -5,8 +5,6 @@
 #include "services/smsgateway.h"
 #include "sms/bulksend.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -25,8 +23,9 @@ const QString kMembers = QStringLiteral("huiyuanxinxi");
 // Stored phones are digits: their UTF-8 bytes are their GBK form already,
 // so only a text with other characters is converted.
 bool mobilePhone(const SqlConnection::Row& row, int column, QByteArray* gbk) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row.stmt, column));
-    const int size = text ? sqlite3_column_bytes(row.stmt, column) : 0;
+    const QByteArrayView cell = row.utf8(column);
+    const char* text = cell.data();
+    const int size = int(cell.size());
     const bool ascii = std::all_of(text, text + size, [](char c) { return uchar(c) < 0x80; });
     if (ascii) {
         if (gbk)

@@ -75,7 +75,7 @@ class TestMemberList : public QObject {
     std::unique_ptr<MainWindow> m_main;
 
     void addMembers() {
-        auto db = FrontDeskProbe::数据库连接1(m_main->desk()).connection();
+        auto db = m_main->desk().connection();
         for (const Member& m : kMembers)
             QVERIFY(db->execute(
                 QStringLiteral("insert into huiyuanxinxi (姓名, 助记码, 卡类型, 卡号, 联系方式) "
@@ -270,7 +270,7 @@ private Q_SLOTS:
     }
     void wideAndNarrowSearchesKeepTheStoredOrder() {
         QFETCH(int, matching);
-        auto db = FrontDeskProbe::数据库连接1(m_main->desk()).connection();
+        auto db = m_main->desk().connection();
         // Neither the card numbers nor the mnemonics follow the stored order.
         QVERIFY(db->execute(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) "
@@ -305,10 +305,8 @@ private Q_SLOTS:
         addMembers();
         search(1, QStringLiteral("z"));
         control<QTableView>(m_main, QStringLiteral("超级列表框载入会员数据"))->selectRow(1);
-        QVERIFY(FrontDeskProbe::数据库连接1(m_main->desk())
-                    .connection()
-                    ->execute(QStringLiteral(
-                        "insert into huiyuanxinxi (姓名, 助记码, 卡号) values ('周芷若', 'zzr', '2001')")));
+        QVERIFY(m_main->desk().connection()->execute(QStringLiteral(
+            "insert into huiyuanxinxi (姓名, 助记码, 卡号) values ('周芷若', 'zzr', '2001')")));
         failNthStatement(failing);
         searchBox()->setText(QStringLiteral("zz"));
         failNthStatement(0);
@@ -353,7 +351,7 @@ private Q_SLOTS:
         };
         // No member of the type: empty list and the filter's zero text, which
         // does not block the quick search.
-        auto db = FrontDeskProbe::数据库连接1(m_main->desk()).connection();
+        auto db = m_main->desk().connection();
         QVERIFY(db->execute(QStringLiteral("insert into huiyuanxinxi (姓名, 助记码, 卡类型, 卡号, 联系方式) "
                                            "values ('周芷若', 'zzr', '积分卡', '2001', '138')")));
         m_main->loadMemberList();

@@ -40,9 +40,7 @@ struct SidebarRun {
         office.reset();
         main.reset();
     }
-    std::shared_ptr<SqlConnection> db() const {
-        return FrontDeskProbe::数据库连接1(main->desk()).connection();
-    }
+    std::shared_ptr<SqlConnection> db() const { return main->desk().connection(); }
 
     TestProgramDir dir;
     MessageRecorder boxes;

@@ -150,7 +150,7 @@ private Q_SLOTS:
                  QStringLiteral("拼音查询"));
         QCOMPARE(main.pos(), QPoint(0, 0)); // no position saved yet
         QVERIFY(m_boxes->texts().isEmpty());
-        QVERIFY(FrontDeskProbe::数据库连接1(main.desk()).isConnected());
+        QVERIFY(FrontDeskProbe::connected(main.desk()));
     }
 
     void superAdministratorGetsTheBackOffice() {
@@ -361,13 +361,13 @@ private Q_SLOTS:
             QCOMPARE(m_boxes->lastTitle(), QStringLiteral("退出软件"));
             QVERIFY(!m_exit->exited);
             QVERIFY(!QFile::exists(m_dir->file(QStringLiteral("dasj/ckwz.ini"))));
-            QVERIFY(FrontDeskProbe::数据库连接1(main.desk()).isConnected());
+            QVERIFY(FrontDeskProbe::connected(main.desk()));
 
             m_boxes->answer(MsgButton::Yes);
             main.exitProgram();
             QVERIFY(m_exit->exited);
-            QVERIFY(!FrontDeskProbe::数据库连接1(main.desk()).isConnected());
-            QVERIFY(!FrontDeskProbe::外部数据库1(main.desk()).isOpen());
+            QVERIFY(!FrontDeskProbe::connected(main.desk()));
+            QVERIFY(!FrontDeskProbe::handleOpen(main.desk()));
         }
         // Stored scrambled, read back at the next start.
         QFile f(m_dir->file(QStringLiteral("dasj/ckwz.ini")));
@@ -487,7 +487,7 @@ private Q_SLOTS:
         main.desk().logOperation(QStringLiteral("会员挂失：卡号：100"));
         clock.set(QDateTime(QDate(2010, 1, 6), QTime(0, 0, 1)));
         main.desk().logOperation(QStringLiteral("会员挂失：卡号：101"));
-        auto db = FrontDeskProbe::数据库连接1(main.desk()).connection();
+        auto db = main.desk().connection();
         QCOMPARE(db->scalar(QStringLiteral(
                                 "select count(*) from caozuojilu where 操作时间 >= ? and 操作时间 <= ?"),
                             {QDate(2010, 1, 5), QDate(2010, 1, 5)})

@@ -63,7 +63,7 @@ class TestTodaysConsumers : public QObject {
     std::unique_ptr<FakeClock> m_clock; // 2010-01-05
     std::unique_ptr<MainWindow> m_main;
 
-    SqlConnection& db() { return *FrontDeskProbe::数据库连接1(m_main->desk()).connection(); }
+    SqlConnection& db() { return *m_main->desk().connection(); }
     void addMember(const QString& card, const QString& name, const QString& lastUse,
                    const QString& type = QStringLiteral("积分卡")) {
         QVERIFY(storeMember(db(), {.card = card, .type = type, .name = name, .lastUse = lastUse}) != 0);
@@ -206,7 +206,7 @@ private Q_SLOTS:
     void databaseFailureKeepsTheList() {
         addMember(QStringLiteral("1001"), QStringLiteral("张三"), QStringLiteral("2010-01-05"));
         QVERIFY(m_main->bringUpFrontDesk());
-        FrontDeskProbe::外部数据库1(m_main->desk()).close();
+        FrontDeskProbe::closeHandle(m_main->desk());
         InstallationConfig wrongKey = m_dir->config();
         wrongKey.databasePassword = QStringLiteral("not-the-key");
         m_dir->setConfig(wrongKey);

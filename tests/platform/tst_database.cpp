@@ -16,64 +16,73 @@ class TestDatabase : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestProgramDir> m_dir;
-    Connection m_conn;
+    std::shared_ptr<SqlConnection> m_db;
 
     void addMember(const QString& card, const QString& name, const QString& mnemonic = {}) {
         QVERIFY(
-            m_conn.execute(QStringLiteral("insert into huiyuanxinxi (卡号, 姓名, 助记码) values (?, ?, ?)"),
-                           {card, name, mnemonic}));
+            m_db->execute(QStringLiteral("insert into huiyuanxinxi (卡号, 姓名, 助记码) values (?, ?, ?)"),
+                          {card, name, mnemonic}));
     }
-    QVariant scalar(const QString& sql, const QVariantList& params = {}) {
-        return m_conn.connection()->scalar(sql, params);
-    }
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) { return m_db->scalar(sql, params); }
 
 private Q_SLOTS:
     void init() {
         m_dir = std::make_unique<TestProgramDir>();
         QVERIFY(m_dir->isValid());
-        QVERIFY(m_conn.connect(m_dir->databaseFile(), m_dir->config().databasePassword));
+        m_db = SqlConnection::open(m_dir->databaseFile(), m_dir->config().databasePassword);
+        QVERIFY(m_db);
     }
     void cleanup() {
-        m_conn.disconnect();
+        m_db.reset();
         m_dir.reset();
     }
 
     void opensOnlyWithItsKey() {
-        DatabaseHandle h;
-        QVERIFY(!h.open(m_dir->databaseFile(), QStringLiteral("wrongkey")));
-        QVERIFY(!h.open(m_dir->file(QStringLiteral("dasj/missing.mdb")), m_dir->config().databasePassword));
+        const QString key = m_dir->config().databasePassword;
+        QVERIFY(!SqlConnection::open(m_dir->databaseFile(), QStringLiteral("wrongkey")));
+        QVERIFY(!SqlConnection::open(m_dir->file(QStringLiteral("dasj/missing.mdb")), key));
         QVERIFY(!QFile::exists(m_dir->file(QStringLiteral("dasj/missing.mdb"))));
-        QVERIFY(h.open(m_dir->databaseFile(), m_dir->config().databasePassword));
-        // The objects share one connection.
-        QCOMPARE(h.connection().get(), m_conn.connection().get());
-        QVERIFY(h.open(m_dir->databaseFile(), m_dir->config().databasePassword));
+        // Everything that opens the file shares one connection.
+        const std::shared_ptr<SqlConnection> again = SqlConnection::open(m_dir->databaseFile(), key);
+        QVERIFY(again);
+        QCOMPARE(again.get(), m_db.get());
+    }
+
+    // The named column of each row, in the query's order.
+    QStringList columnOfRows(const QString& sql, const QString& column) {
+        QStringList values;
+        const bool read = m_db->forEach(sql, {}, [&](const SqlConnection::Row& r) {
+            for (int i = 0; i < r.columnCount(); ++i)
+                if (r.columnName(i) == column)
+                    values << r.text(i);
+        });
+        return read ? values : QStringList{QStringLiteral("(failed)")};
     }
 
     void operatorsListInStoredOrder() {
-        DatabaseHandle h;
-        QVERIFY(h.open(m_dir->databaseFile(), m_dir->config().databasePassword));
-        const int set = h.query(QStringLiteral("select * from yonghu order by rowid"));
-        QVERIFY(set > 0);
-        QStringList names;
-        for (h.first(set); !h.atEnd(set); h.next(set))
-            names << h.readText(set, QStringLiteral("用户名"));
-        QCOMPARE(names, QStringList({QStringLiteral("超级管理员"), QStringLiteral("前台服务员")}));
-        // Reading past the end gives empty values, not a crash.
-        QVERIFY(!h.read(set, QStringLiteral("用户名")).isValid());
-        QVERIFY(!h.read(set, 1).isValid());
-        h.closeSet(set);
-        QCOMPARE(h.query(QStringLiteral("select * from no_such_table")), 0);
+        QCOMPARE(
+            columnOfRows(QStringLiteral("select * from yonghu order by rowid"), QStringLiteral("用户名")),
+            QStringList({QStringLiteral("超级管理员"), QStringLiteral("前台服务员")}));
+        QCOMPARE(columnOfRows(QStringLiteral("select * from no_such_table"), QStringLiteral("用户名")),
+                 QStringList{QStringLiteral("(failed)")});
     }
 
     void readsByNameAndPosition() {
         addMember(QStringLiteral("100"), QStringLiteral("张三"), QStringLiteral("zs"));
-        DatabaseHandle h;
-        QVERIFY(h.open(m_dir->databaseFile(), m_dir->config().databasePassword));
-        const int set = h.query(QStringLiteral("select * from huiyuanxinxi"));
-        QCOMPARE(h.read(set, 2).toString(), QStringLiteral("zs"));
-        QCOMPARE(h.read(set, 4).toString(), QStringLiteral("100"));
-        QCOMPARE(h.read(set, 5).toString(), QStringLiteral("张三"));
-        QCOMPARE(h.read(set, QStringLiteral("积分")).toDouble(), 0.0);
+        QStringList names;
+        QVariantList row;
+        QVERIFY(
+            m_db->forEach(QStringLiteral("select * from huiyuanxinxi"), {}, [&](const SqlConnection::Row& r) {
+                for (int i = 0; i < r.columnCount(); ++i) {
+                    names << r.columnName(i);
+                    row << r.value(i);
+                }
+            }));
+        QCOMPARE(row.value(1).toString(), QStringLiteral("zs"));
+        QCOMPARE(row.value(3).toString(), QStringLiteral("100"));
+        QCOMPARE(row.value(4).toString(), QStringLiteral("张三"));
+        QVERIFY(names.contains(QStringLiteral("积分")));
+        QCOMPARE(row.value(names.indexOf(QStringLiteral("积分"))).toDouble(), 0.0);
     }
 
     void valuesAreBoundNotSpliced() {
@@ -109,7 +118,7 @@ private Q_SLOTS:
 
     void datesAndTheZeroDate() {
         addMember(QStringLiteral("100"), QStringLiteral("甲"));
-        const auto c = m_conn.connection();
+        const auto c = m_db;
         QCOMPARE(readStoredDate(c->scalar(QStringLiteral("select 到期时间 from huiyuanxinxi"))),
                  QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
         QVERIFY(c->execute(
@@ -176,11 +185,11 @@ private Q_SLOTS:
 
     void pinyinOrder() {
         for (const char* name : {"苹果", "香蕉", "橙子"}) {
-            QVERIFY(m_conn.execute(QStringLiteral("insert into shangpinjilu values (?)"),
-                                   {QString::fromUtf8(name)}));
+            QVERIFY(m_db->execute(QStringLiteral("insert into shangpinjilu values (?)"),
+                                  {QString::fromUtf8(name)}));
         }
         QStringList names;
-        QVERIFY(m_conn.connection()->forEach(
+        QVERIFY(m_db->forEach(
             QStringLiteral("select 商品名称 from shangpinjilu order by 商品名称 collate PINYIN"), {},
             [&names](const SqlConnection::Row& r) { names << r.text(0); }));
         QCOMPARE(names,
@@ -190,7 +199,7 @@ private Q_SLOTS:
 
     void deleteAndTransactions() {
         addMember(QStringLiteral("100"), QStringLiteral("甲"));
-        const auto c = m_conn.connection();
+        const auto c = m_db;
         {
             DbTransaction tx(c);
             QVERIFY(tx.active());
@@ -225,7 +234,7 @@ private Q_SLOTS:
     }
     void rowKeysAscending() {
         QFETCH(QList<qint64>, ids);
-        const auto c = m_conn.connection();
+        const auto c = m_db;
         for (const qint64 id : ids)
             QVERIFY(c->execute(QStringLiteral("insert into huiyuanxinxi (ID, 卡号, 助记码) values (?, ?, ?)"),
                                {id, QString::number(id), QStringLiteral("k%1").arg(-id)}));
@@ -242,10 +251,10 @@ private Q_SLOTS:
     void failedWritesReport() {
         addMember(QStringLiteral("100"), QStringLiteral("甲"));
         // Card numbers are unique.
-        QVERIFY(!m_conn.execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('100')")));
-        QVERIFY(m_conn.execute(QStringLiteral("create trigger nodel before delete on huiyuanxinxi "
-                                              "begin select raise(abort, 'refused'); end")));
-        QVERIFY(!m_conn.execute(QStringLiteral("delete from huiyuanxinxi where 卡号 = '100'")));
+        QVERIFY(!m_db->execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('100')")));
+        QVERIFY(m_db->execute(QStringLiteral("create trigger nodel before delete on huiyuanxinxi "
+                                             "begin select raise(abort, 'refused'); end")));
+        QVERIFY(!m_db->execute(QStringLiteral("delete from huiyuanxinxi where 卡号 = '100'")));
         QCOMPARE(scalar(QStringLiteral("select count(*) from huiyuanxinxi")).toInt(), 1);
     }
 
@@ -267,17 +276,18 @@ private Q_SLOTS:
             QStringLiteral("select 姓名 from huiyuanxinxi order by rowid limit 1 offset 1");
         QCOMPARE(scalar(second).toString(), QStringLiteral("乙"));
         QVERIFY(openOnFile() > 0);
-        m_conn.disconnect();
+        m_db.reset();
         QCOMPARE(openOnFile(), 0);
 
-        QVERIFY(m_conn.connect(m_dir->databaseFile(), m_dir->config().databasePassword));
+        m_db = SqlConnection::open(m_dir->databaseFile(), m_dir->config().databasePassword);
+        QVERIFY(m_db);
         QCOMPARE(scalar(second).toString(), QStringLiteral("乙"));
     }
 
     // A value, no row and a failed read are three answers, not two.
     void scalarTellsAFailureFromNoRow() {
         addMember(QStringLiteral("100"), QStringLiteral("甲"));
-        SqlConnection& c = *m_conn.connection();
+        SqlConnection& c = *m_db;
         const QString byCard = QStringLiteral("select 姓名 from huiyuanxinxi where 卡号 = ?");
         const DbValue found = c.scalar(byCard, {QStringLiteral("100")});
         QVERIFY(found.found() && !found.failed());
@@ -300,7 +310,7 @@ private Q_SLOTS:
     void watchedTableReportsEachWrittenRow() {
         for (int i = 0; i < 3; ++i)
             addMember(QStringLiteral("W%1").arg(i), QStringLiteral("张"));
-        std::shared_ptr<SqlConnection> db = m_conn.connection();
+        std::shared_ptr<SqlConnection> db = m_db;
         // Shared with the watch, which lives as long as the connection.
         auto notices = std::make_shared<std::vector<qint64>>();
         std::vector<qint64>& reported = *notices;
@@ -328,16 +338,17 @@ private Q_SLOTS:
             explicit Counter(SqlConnection&) {}
             int uses = 0;
         };
-        std::shared_ptr<SqlConnection> db = m_conn.connection();
+        std::shared_ptr<SqlConnection> db = m_db;
         db->attached<Counter>().uses++;
         QCOMPARE(SqlConnection::open(m_dir->databaseFile(), m_dir->config().databasePassword)
                      ->attached<Counter>()
                      .uses,
                  1);
         db.reset();
-        m_conn.disconnect();
-        QVERIFY(m_conn.connect(m_dir->databaseFile(), m_dir->config().databasePassword));
-        QCOMPARE(m_conn.connection()->attached<Counter>().uses, 0);
+        m_db.reset();
+        m_db = SqlConnection::open(m_dir->databaseFile(), m_dir->config().databasePassword);
+        QVERIFY(m_db);
+        QCOMPARE(m_db->attached<Counter>().uses, 0);
     }
 
     // While a file is frozen no write of any access object reaches it, a
@@ -345,9 +356,7 @@ private Q_SLOTS:
     // lets writes in again.
     void aFreezeHoldsEveryWriteOff() {
         addMember(QStringLiteral("100"), QStringLiteral("甲"));
-        const auto c = m_conn.connection();
-        DatabaseHandle h;
-        QVERIFY(h.open(m_dir->databaseFile(), m_dir->config().databasePassword));
+        const auto c = m_db;
         const auto bytes = [this] {
             QFile f(m_dir->databaseFile());
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -365,9 +374,9 @@ private Q_SLOTS:
             }
             QCOMPARE(scalar(QStringLiteral("select 姓名 from huiyuanxinxi")).toString(),
                      QStringLiteral("甲"));
-            QVERIFY(!m_conn.execute(QStringLiteral("update huiyuanxinxi set 姓名 = '乙'")));
-            QVERIFY(!m_conn.execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('101')")));
-            QVERIFY(!h.execute(QStringLiteral("delete from huiyuanxinxi")));
+            QVERIFY(!m_db->execute(QStringLiteral("update huiyuanxinxi set 姓名 = '乙'")));
+            QVERIFY(!m_db->execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('101')")));
+            QVERIFY(!c->execute(QStringLiteral("delete from huiyuanxinxi")));
             {
                 DbTransaction tx(c);
                 QVERIFY(tx.active());
@@ -377,7 +386,7 @@ private Q_SLOTS:
             QCOMPARE(c->scalar(QStringLiteral("select count(*) from huiyuanxinxi")).toInt(), 1);
             QVERIFY(bytes() == before);
         }
-        QVERIFY(h.execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('103')")));
+        QVERIFY(c->execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('103')")));
         addMember(QStringLiteral("104"), QStringLiteral("丙"));
         QCOMPARE(c->scalar(QStringLiteral("select group_concat(卡号) from huiyuanxinxi")).toString(),
                  QStringLiteral("100,103,104"));
@@ -385,19 +394,20 @@ private Q_SLOTS:
 
     // A connection opened while the file is frozen is held off too.
     void aConnectionOpenedDuringAFreezeWaits() {
-        m_conn.disconnect();
+        m_db.reset();
         std::optional<DatabaseWriteFreeze> freeze(std::in_place, m_dir->databaseFile());
         QVERIFY(freeze->isWhole());
-        QVERIFY(m_conn.connect(m_dir->databaseFile(), m_dir->config().databasePassword));
-        QVERIFY(!m_conn.execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('100')")));
+        m_db = SqlConnection::open(m_dir->databaseFile(), m_dir->config().databasePassword);
+        QVERIFY(m_db);
+        QVERIFY(!m_db->execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('100')")));
         freeze.reset();
-        QVERIFY(m_conn.execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('100')")));
+        QVERIFY(m_db->execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('100')")));
     }
 
     // Inside a transaction part of it may be in the file already: not one
     // state of the database. Its own writes go on after the freeze.
     void aFreezeInsideATransactionIsNotWhole() {
-        const auto c = m_conn.connection();
+        const auto c = m_db;
         DbTransaction tx(c);
         QVERIFY(c->execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('100')")));
         QVERIFY(!DatabaseWriteFreeze(m_dir->databaseFile()).isWhole());

@@ -7,8 +7,9 @@
 #include <sqlite3.h>
 
 struct FrontDeskProbe {
-    static DatabaseHandle& 外部数据库1(FrontDesk& desk) { return desk.外部数据库1; }
-    static Connection& 数据库连接1(FrontDesk& desk) { return desk.数据库连接1; }
+    static bool handleOpen(FrontDesk& desk) { return bool(desk.外部数据库1); }
+    static void closeHandle(FrontDesk& desk) { desk.外部数据库1.reset(); }
+    static bool connected(FrontDesk& desk) { return bool(desk.数据库连接1); }
 
     // Nothing holds the file after an action: no transaction open on the
     // connection and no statement stepped and not reset.

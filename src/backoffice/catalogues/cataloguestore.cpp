@@ -5,7 +5,7 @@
 namespace {
 
 // The front desk's database handle, opened; null when it does not open.
-DatabaseHandle* catalogueDatabase() {
+std::shared_ptr<SqlConnection> catalogueDatabase() {
     FrontDesk* desk = frontDesk();
     return desk ? desk->openedHandle() : nullptr;
 }

@@ -10,7 +10,7 @@
 namespace {
 
 // The front desk's database handle, opened; null when it does not open.
-DatabaseHandle* settingsDatabase() {
+std::shared_ptr<SqlConnection> settingsDatabase() {
     FrontDesk* desk = frontDesk();
     return desk ? desk->openedHandle() : nullptr;
 }
@@ -43,11 +43,11 @@ bool changeOperatorAccountPassword(CatalogueTable& operators, const QString& nam
 }
 
 bool operatorPasswordMatches(const QString& name, const QString& typed) {
-    DatabaseHandle* db = settingsDatabase();
-    return db && checkOperatorPassword(*db->connection(), name, typed);
+    const std::shared_ptr<SqlConnection> db = settingsDatabase();
+    return db && checkOperatorPassword(*db, name, typed);
 }
 
 bool emptyTable(QStringView table) {
-    DatabaseHandle* db = settingsDatabase();
+    const std::shared_ptr<SqlConnection> db = settingsDatabase();
     return db && db->execute(QStringLiteral("delete from ") + table.toString());
 }

@@ -4,7 +4,7 @@
 
 #include <QComboBox>
 
-CatalogueTable::CatalogueTable(CatalogueSpec spec, std::function<DatabaseHandle*()> database)
+CatalogueTable::CatalogueTable(CatalogueSpec spec, DatabaseSource database)
     : m_spec(std::move(spec)), m_database(std::move(database)) {}
 
 QString CatalogueTable::itemText(const QVariant& value) const {
@@ -13,22 +13,18 @@ QString CatalogueTable::itemText(const QVariant& value) const {
 
 bool CatalogueTable::forEachRow(const std::function<void(const QVariantList&)>& row,
                                 const QStringList& columns) const {
-    DatabaseHandle* db = m_database();
+    const std::shared_ptr<SqlConnection> db = m_database();
     if (!db)
         return false;
     const QStringList names = columns.isEmpty() ? QStringList{m_spec.column} : columns;
-    const int set = db->query(
-        QStringLiteral("select %1 from %2 order by %3").arg(names.join(u','), m_spec.table, m_spec.orderBy));
-    if (!set)
-        return false;
-    for (; !db->atEnd(set); db->next(set)) {
-        QVariantList values;
-        for (int i = 1; i <= names.size(); ++i)
-            values << db->read(set, i);
-        row(values);
-    }
-    db->closeSet(set);
-    return true;
+    return db->forEach(
+        QStringLiteral("select %1 from %2 order by %3").arg(names.join(u','), m_spec.table, m_spec.orderBy),
+        {}, [&](const SqlConnection::Row& r) {
+            QVariantList values;
+            for (int i = 0; i < names.size(); ++i)
+                values << r.value(i);
+            row(values);
+        });
 }
 
 std::optional<bool> CatalogueTable::contains(const QString& text) const {
@@ -39,7 +35,7 @@ std::optional<bool> CatalogueTable::contains(const QString& text) const {
 }
 
 bool CatalogueTable::add(const QVariantList& values, const QStringList& columns) {
-    DatabaseHandle* db = m_database();
+    const std::shared_ptr<SqlConnection> db = m_database();
     if (!db)
         return false;
     const QStringList names = columns.isEmpty() ? QStringList{m_spec.column} : columns;
@@ -70,13 +66,12 @@ bool CatalogueTable::remove(const QVariant& key) {
 }
 
 bool CatalogueTable::executeOnRows(const QString& sql, const QVariantList& params) {
-    DatabaseHandle* db = m_database();
+    const std::shared_ptr<SqlConnection> db = m_database();
     // A row picked before it was deleted elsewhere is no success.
-    return db && db->execute(sql, params) && db->connection()->changes() > 0;
+    return db && db->execute(sql, params) && db->changes() > 0;
 }
 
-CatalogueEditor::CatalogueEditor(QComboBox* list, CatalogueSpec spec,
-                                 std::function<DatabaseHandle*()> database)
+CatalogueEditor::CatalogueEditor(QComboBox* list, CatalogueSpec spec, DatabaseSource database)
     : CatalogueTable(std::move(spec), std::move(database)), m_list(list) {}
 
 bool CatalogueEditor::reload() {

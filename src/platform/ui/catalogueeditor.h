@@ -8,10 +8,11 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-class DatabaseHandle;
 class QComboBox;
+class SqlConnection;
 
 struct CatalogueSpec {
     QString table;
@@ -23,8 +24,10 @@ struct CatalogueSpec {
 // The table side of a catalogue, for windows that show its rows themselves.
 class CatalogueTable {
 public:
-    // database gives the open handle to work through, or null when it does not open.
-    CatalogueTable(CatalogueSpec spec, std::function<DatabaseHandle*()> database);
+    // The connection to work through, asked for at every use; null when the
+    // database does not open.
+    using DatabaseSource = std::function<std::shared_ptr<SqlConnection>()>;
+    CatalogueTable(CatalogueSpec spec, DatabaseSource database);
 
     // Calls row with the values of columns (default: the listed one) of every
     // row, in order; false when the query fails.
@@ -50,13 +53,13 @@ private:
     bool executeOnRows(const QString& sql, const QVariantList& params);
 
     CatalogueSpec m_spec;
-    std::function<DatabaseHandle*()> m_database;
+    DatabaseSource m_database;
 };
 
 // The same behind a drop-down list of the listed column.
 class CatalogueEditor : public CatalogueTable {
 public:
-    CatalogueEditor(QComboBox* list, CatalogueSpec spec, std::function<DatabaseHandle*()> database);
+    CatalogueEditor(QComboBox* list, CatalogueSpec spec, DatabaseSource database);
 
     // Empties the list and adds every row, in order, with nothing picked;
     // false when the query fails.
