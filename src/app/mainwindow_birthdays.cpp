@@ -1,7 +1,7 @@
 // The birthday reminder of start-up and the lunar calendar table.
 #include "app/mainwindow.h"
 
-#include "members/birthdaylistmodel.h"
+#include "members/memberreads.h"
 #include "members/openers.h"
 #include "platform/lunar.h"
 #include "platform/numbertext.h"
@@ -36,10 +36,8 @@ void MainWindow::runBirthdayReminder() {
                                         ui->超级按钮农历表->text()};
     });
 
-    const std::shared_ptr<SqlConnection> db = m_desk.connection();
     const std::optional<std::vector<qint64>> keys =
-        db ? birthdayListKeys(*db, {ui->编辑框提醒公历日期->text(), ui->编辑框生日农历日期->text()})
-           : std::nullopt;
+        birthdayListKeys({ui->编辑框提醒公历日期->text(), ui->编辑框生日农历日期->text()});
     const bool failed = !keys;
     const bool found = keys && !keys->empty();
     if (failed) {

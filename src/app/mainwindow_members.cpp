@@ -105,11 +105,8 @@ void MainWindow::filterByCardType(int index) {
     }
     const QString type = ui->组合框会员类型选择->itemText(index);
     // The filter lists name and card number only; the phone column stays empty.
-    const auto db = m_desk.connection();
     bool failed = false;
-    std::vector<qint64> keys =
-        db ? memberKeys(*db, QStringLiteral("卡类型 LIKE ? ESCAPE '\\'"), {likeContains(type)}, &failed)
-           : std::vector<qint64>();
+    std::vector<qint64> keys = memberKeysOfCardType(m_desk, type, &failed);
     if (failed) {
         memberModel(ui)->clear();
         showMemberListFailure();
@@ -123,7 +120,7 @@ void MainWindow::filterByCardType(int index) {
 
 void MainWindow::setUpMemberList() {
     QTableView* list = ui->超级列表框载入会员数据;
-    auto* model = new MemberListModel([this] { return m_desk.connection(); }, list);
+    auto* model = new MemberListModel(m_desk, list);
     list->setModel(model);
     connect(model, &MemberListModel::readFailed, this, showMemberListFailure);
     list->setColumnWidth(MemberListModel::Name, 70);
@@ -180,9 +177,8 @@ QString MainWindow::memberListText(int row, int column) const {
 }
 
 void MainWindow::loadMemberList() {
-    const auto db = m_desk.connection();
     bool failed = false;
-    std::vector<qint64> keys = db ? memberKeys(*db, QString(), {}, &failed) : std::vector<qint64>();
+    std::vector<qint64> keys = listedMemberKeys(m_desk, &failed);
     if (failed) {
         memberModel(ui)->clear();
         showMemberListFailure();
@@ -198,8 +194,7 @@ void MainWindow::loadCardTypeFilter() {
     QComboBox* filter = ui->组合框会员类型选择;
     filter->clear();
     filter->addItem(QStringLiteral("所有会员"));
-    if (const auto db = m_desk.handleConnection())
-        filter->addItems(cardTypeNames(*db));
+    filter->addItems(cardTypeNames(m_desk));
     filter->setCurrentIndex(0);
 }
 
@@ -214,12 +209,10 @@ void MainWindow::quickSearchMembers() {
         return;
     }
     const QString text = ui->编辑框查询会员->text();
-    const auto db = m_desk.connection();
     // An empty text lists everyone, a member with an unset column included.
     bool failed = false;
     std::vector<qint64> keys =
-        db ? searchMemberKeys(*db, searchColumn(ui->组合框查询方式->currentIndex()), text, &failed)
-           : std::vector<qint64>();
+        searchMemberKeys(m_desk, searchColumn(ui->组合框查询方式->currentIndex()), text, &failed);
     if (failed) {
         // Not "nothing found": the list keeps its rows and says why.
         showMemberListFailure();

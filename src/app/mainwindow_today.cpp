@@ -111,5 +111,5 @@ void MainWindow::loadTodaysConsumers() {
         return;
     }
     if (TodaysConsumersModel* model = todaysModel(ui))
-        model->replaceRows(std::move(consumers->keys), consumers->db);
+        model->replaceRows(std::move(consumers->keys), consumers->rows);
 }

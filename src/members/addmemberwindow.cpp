@@ -140,27 +140,24 @@ bool AddMemberWindow::checkFields() {
     if (cardNumber == ui->编辑框姓名->text())
         return refuse(QStringLiteral("卡号和姓名不可以重复，请重新输入"));
 
-    FrontDesk* desk = frontDesk();
-    const auto db = desk ? desk->connection() : nullptr;
-    if (!db)
-        return refuse(QStringLiteral("会员添加失败！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
-    // A lookup that cannot be answered is the failed add, never a "no".
+    // A lookup that cannot be answered (no database included) is the failed
+    // add, never a "no".
     const auto failed = [this] {
         return refuse(QStringLiteral("会员添加失败！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
     };
     if (cardTypeFromText(type) == CardType::StoredValue) {
-        const FindResult idTaken = idNumberRegistered(*db, ui->编辑框证件号码->text());
+        const FindResult idTaken = idNumberRegistered(ui->编辑框证件号码->text());
         if (idTaken.failed())
             return failed();
         if (idTaken)
             return refuse(QStringLiteral("此证件号码已注册！请更换证件号码！"), kTitle, MsgIcon::Critical);
     }
-    const FindResult issued = isIssuedCardNumber(*db, cardNumber);
+    const FindResult issued = isIssuedCardNumber(cardNumber);
     if (issued.failed())
         return failed();
     if (issued)
         return refuse(QStringLiteral("已经有此会员卡！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
-    const FindResult lost = isLostCardNumber(*db, cardNumber);
+    const FindResult lost = isLostCardNumber(cardNumber);
     if (lost.failed())
         return failed();
     if (lost)

@@ -2,6 +2,7 @@
 
 #include "members/birthdaylistmodel.h"
 #include "members/memberbriefwindow.h"
+#include "members/memberreads.h"
 #include "platform/lunar.h"
 #include "platform/memoryreturn.h"
 #include "platform/numbertext.h"
@@ -29,11 +30,6 @@ QPointer<BirthdayQueryWindow> g_open;
 void showReadFailure() {
     showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
 }
-
-std::shared_ptr<SqlConnection> deskConnection() {
-    const FrontDesk* desk = frontDesk();
-    return desk ? desk->connection() : nullptr;
-}
 } // namespace
 
 BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent) : QDialog(parent), ui(new Ui::BirthdayQueryWindow) {
@@ -43,7 +39,7 @@ BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent) : QDialog(parent), ui(
     showPlainText(this);
     // A table view: a tree view lays out an item per row, a million of them.
     QTableView* list = ui->超级列表框会员生日;
-    m_members = new BirthdayListModel(&deskConnection, this);
+    m_members = new BirthdayListModel(this);
     list->setModel(m_members);
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
@@ -108,10 +104,9 @@ BirthdayQueryWindow::~BirthdayQueryWindow() {
 void BirthdayQueryWindow::loadBirthdayList() {
     closeBrief();
     m_members->replaceRows({}, kFullListText);
-    const std::shared_ptr<SqlConnection> db = deskConnection();
-    if (!db)
+    if (!deskConnected())
         return;
-    std::optional<std::vector<qint64>> keys = birthdayListKeys(*db);
+    std::optional<std::vector<qint64>> keys = birthdayListKeys();
     if (!keys) {
         showReadFailure();
         return;
@@ -155,10 +150,9 @@ void BirthdayQueryWindow::pickSolarDay(int index) {
 }
 
 bool BirthdayQueryWindow::showFoundMembers(const QStringList& birthdays) {
-    const std::shared_ptr<SqlConnection> db = deskConnection();
-    if (!db)
+    if (!deskConnected())
         return false;
-    std::optional<std::vector<qint64>> keys = birthdayListKeys(*db, birthdays);
+    std::optional<std::vector<qint64>> keys = birthdayListKeys(birthdays);
     if (!keys) {
         showReadFailure();
         return false;

@@ -11,6 +11,29 @@ FrontDesk* frontDesk() {
     return g_frontDesk;
 }
 
+std::shared_ptr<SqlConnection> deskConnection() {
+    return g_frontDesk ? g_frontDesk->connection() : nullptr;
+}
+
+bool deskConnected() {
+    return g_frontDesk && g_frontDesk->isConnected();
+}
+
+std::shared_ptr<SqlConnection> openedDeskHandle() {
+    return g_frontDesk ? g_frontDesk->openedHandle() : nullptr;
+}
+
+bool runDeskAction(const QString& logText, const std::function<bool(SqlConnection& db)>& work) {
+    if (!g_frontDesk)
+        return false;
+    const std::shared_ptr<SqlConnection> db = g_frontDesk->connection();
+    return db && g_frontDesk->runAction(logText, [&] { return work(*db); });
+}
+
+bool releaseDeskDatabase() {
+    return !g_frontDesk || g_frontDesk->releaseDatabase();
+}
+
 FrontDesk::FrontDesk() {
     g_frontDesk = this;
 }
@@ -77,10 +100,12 @@ bool FrontDesk::runAction(const QString& logText, const std::function<bool()>& w
     return scope.active() && work() && scope.commit(logText);
 }
 
-ActionScope::ActionScope(FrontDesk& desk) : m_desk(desk), m_tx(desk.connection()) {}
+ActionScope::ActionScope(FrontDesk& desk) : m_desk(&desk), m_tx(desk.connection()) {}
+
+ActionScope::ActionScope() : m_desk(g_frontDesk), m_tx(deskConnection()) {}
 
 bool ActionScope::commit(const QString& logText, const QDateTime& at) {
-    const bool ok = m_tx.active() && m_desk.logOperation(logText, at) && m_tx.commit();
+    const bool ok = m_tx.active() && m_desk->logOperation(logText, at) && m_tx.commit();
     if (!ok)
         m_tx.rollback();
     return ok;

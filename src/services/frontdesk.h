@@ -2,7 +2,7 @@
 // The run's shared state that every window of the counter and the back
 // office works with: the database objects on the one connection, the
 // logged-in operator, the operation-log writer and the member the sidebar
-// has selected. Windows reach it through frontDesk(); it knows no window.
+// has selected. It knows no window.
 #include "platform/database.h"
 
 #include <QObject>
@@ -23,6 +23,7 @@ public:
     bool openDatabaseObjects();
     void closeDatabaseObjects();
     std::shared_ptr<SqlConnection> connection() const { return 数据库连接1; }
+    bool isConnected() const { return bool(数据库连接1); }
     // The handle's connection as it is (null while the handle is closed).
     std::shared_ptr<SqlConnection> handleConnection() const { return 外部数据库1; }
     // The handle, opened again if it was closed; null when the database
@@ -106,6 +107,8 @@ private:
 class ActionScope {
 public:
     explicit ActionScope(FrontDesk& desk);
+    // On the front desk of the run; not active while there is none.
+    ActionScope();
     ActionScope(const ActionScope&) = delete;
     ActionScope& operator=(const ActionScope&) = delete;
     // The transaction began.
@@ -115,9 +118,23 @@ public:
     bool commit(const QString& logText);
 
 private:
-    FrontDesk& m_desk;
+    FrontDesk* m_desk;
     DbTransaction m_tx;
 };
 
-// The front desk of the run; null while there is none.
+// The front desk of the run; null while there is none. A window is given
+// its desk by its opener; the stores reach the database through the
+// functions below, which give "no database" while there is no front desk.
 FrontDesk* frontDesk();
+
+// The front desk's connection; null while it is not connected.
+std::shared_ptr<SqlConnection> deskConnection();
+bool deskConnected();
+// The front desk's handle, opened again if it was closed; null when it does
+// not open.
+std::shared_ptr<SqlConnection> openedDeskHandle();
+// FrontDesk::runAction on the front desk, the work given its connection;
+// false while it is not connected.
+bool runDeskAction(const QString& logText, const std::function<bool(SqlConnection& db)>& work);
+// FrontDesk::releaseDatabase of the front desk; true while there is none.
+bool releaseDeskDatabase();

@@ -12,11 +12,6 @@
 
 namespace {
 
-std::shared_ptr<SqlConnection> smsDatabase() {
-    FrontDesk* desk = frontDesk();
-    return desk ? desk->connection() : nullptr;
-}
-
 const QString kMembers = QStringLiteral("huiyuanxinxi");
 
 // The phone of a query row as GBK, and whether it passes the mobile test.
@@ -78,12 +73,12 @@ void sortByOrder(std::vector<FoundPhone>& rows) {
 } // namespace
 
 std::optional<std::vector<qint64>> allContactKeys() {
-    const std::shared_ptr<SqlConnection> db = smsDatabase();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     return db ? db->rowKeys(kMembers) : std::nullopt;
 }
 
 std::optional<std::vector<qint64>> birthdayContactKeys(const QString& solar, const QString& lunar) {
-    const std::shared_ptr<SqlConnection> db = smsDatabase();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return std::nullopt;
     if (lunar.isEmpty())
@@ -92,7 +87,7 @@ std::optional<std::vector<qint64>> birthdayContactKeys(const QString& solar, con
 }
 
 std::optional<std::vector<qint64>> landlineContactKeys(int* members) {
-    const std::shared_ptr<SqlConnection> db = smsDatabase();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return std::nullopt;
     std::vector<qint64> keys;
@@ -111,7 +106,7 @@ std::optional<std::vector<qint64>> landlineContactKeys(int* members) {
 }
 
 std::optional<QList<ContactRow>> contactRows(const qint64* keys, int count) {
-    const std::shared_ptr<SqlConnection> db = smsDatabase();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return std::nullopt;
     QList<ContactRow> rows(count);
@@ -143,7 +138,7 @@ std::optional<QList<ContactRow>> contactRows(const qint64* keys, int count) {
 std::optional<QByteArray> mobileNumbersOf(const std::vector<qint64>& keys) {
     if (keys.empty())
         return QByteArray();
-    const std::shared_ptr<SqlConnection> db = smsDatabase();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return std::nullopt;
     const qint64 first = keys.front();
@@ -191,7 +186,7 @@ std::optional<QByteArray> mobileNumbersOf(const std::vector<qint64>& keys) {
 }
 
 std::optional<QList<SmsTemplate>> smsTemplates() {
-    const std::shared_ptr<SqlConnection> db = smsDatabase();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return std::nullopt;
     QList<SmsTemplate> templates;
@@ -205,11 +200,11 @@ std::optional<QList<SmsTemplate>> smsTemplates() {
 }
 
 bool addSmsTemplate(const QString& text) {
-    const std::shared_ptr<SqlConnection> db = smsDatabase();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     return db && db->execute(QStringLiteral("insert into duanxinmoban (短信模板) values (?)"), {text});
 }
 
 bool deleteSmsTemplate(qint64 id) {
-    const std::shared_ptr<SqlConnection> db = smsDatabase();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     return db && db->execute(QStringLiteral("delete from duanxinmoban where ID = ?"), {id});
 }

@@ -2,16 +2,6 @@
 
 #include "services/frontdesk.h"
 
-namespace {
-
-// The front desk's database handle, opened; null when it does not open.
-std::shared_ptr<SqlConnection> catalogueDatabase() {
-    FrontDesk* desk = frontDesk();
-    return desk ? desk->openedHandle() : nullptr;
-}
-
-} // namespace
-
 CatalogueTable catalogueTable(CatalogueSpec spec) {
-    return CatalogueTable(std::move(spec), catalogueDatabase);
+    return CatalogueTable(std::move(spec), openedDeskHandle);
 }

@@ -9,12 +9,6 @@
 
 namespace {
 
-// The front desk's database handle, opened; null when it does not open.
-std::shared_ptr<SqlConnection> settingsDatabase() {
-    FrontDesk* desk = frontDesk();
-    return desk ? desk->openedHandle() : nullptr;
-}
-
 const QString operatorName = QStringLiteral("用户名");
 const QString operatorPassword = QStringLiteral("密码");
 
@@ -25,13 +19,13 @@ std::unique_ptr<CatalogueEditor> discountCatalogue(QComboBox* list) {
         list,
         CatalogueSpec{QStringLiteral("zhekou"), QStringLiteral("会员折扣"), QStringLiteral("会员折扣"),
                       [](const QVariant& v) { return numberText(v.toDouble()); }},
-        settingsDatabase);
+        openedDeskHandle);
 }
 
 std::unique_ptr<CatalogueEditor> operatorCatalogue(QComboBox* list) {
     return std::make_unique<CatalogueEditor>(
         list, CatalogueSpec{QStringLiteral("yonghu"), operatorName, QStringLiteral("rowid"), {}},
-        settingsDatabase);
+        openedDeskHandle);
 }
 
 bool addOperatorAccount(CatalogueTable& operators, const QString& name, const QString& password) {
@@ -43,11 +37,11 @@ bool changeOperatorAccountPassword(CatalogueTable& operators, const QString& nam
 }
 
 bool operatorPasswordMatches(const QString& name, const QString& typed) {
-    const std::shared_ptr<SqlConnection> db = settingsDatabase();
+    const std::shared_ptr<SqlConnection> db = openedDeskHandle();
     return db && checkOperatorPassword(*db, name, typed);
 }
 
 bool emptyTable(QStringView table) {
-    const std::shared_ptr<SqlConnection> db = settingsDatabase();
+    const std::shared_ptr<SqlConnection> db = openedDeskHandle();
     return db && db->execute(QStringLiteral("delete from ") + table.toString());
 }
