@@ -58,7 +58,7 @@ void consumeFigures(BenchRun& run) {
     setMessageBoxes(&boxes);
     main.findChild<QComboBox*>(QStringLiteral("组合框查询方式"))->setCurrentIndex(0);
     main.findChild<HintLineEdit*>(QStringLiteral("编辑框查询会员"))->setText(card);
-    ConsumeWindow window(&main);
+    ConsumeWindow window(run.main->desk(), &main);
     auto* amount = window.findChild<QLineEdit*>(QStringLiteral("编辑框输入金额"));
     auto* typedPassword = window.findChild<QLineEdit*>(QStringLiteral("编辑框输入密码"));
     auto* confirm = window.findChild<QPushButton*>(QStringLiteral("按钮确定消费"));

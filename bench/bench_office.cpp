@@ -66,13 +66,13 @@ void officeFigures(BenchRun& run) {
     MainWindow& main = *run.main;
     const bool frontDeskShown = main.isVisible();
     // Opened as the super administrator opens it: the grid shown with its totals.
-    run.figure(QStringLiteral("BackOfficeWindow open"), [] {
-        BackOfficeWindow office;
+    run.figure(QStringLiteral("BackOfficeWindow open"), [&run] {
+        BackOfficeWindow office(run.main->desk());
         office.show();
         office.findChild<GridControl*>(QStringLiteral("高级表格会员数据"))->viewport()->repaint();
     });
     {
-        BackOfficeWindow office;
+        BackOfficeWindow office(run.main->desk());
         run.figure(QStringLiteral("loadMemberGrid"), [&office] { office.loadMemberGrid(); });
         BenchRun::print(QStringLiteral("rss before the print preview"),
                         QString::number(residentMegabytes()) + QStringLiteral(" MB"));

@@ -127,17 +127,22 @@ void MainWindow::setUpButtons() {
 
     connect(ui->图形按钮最小化, &QToolButton::clicked, this, &MainWindow::minimiseToTray);
     connect(ui->关闭图形按钮, &QToolButton::clicked, this, &MainWindow::exitProgram);
-    connect(ui->超级按钮添加会员, &QToolButton::clicked, this, [this] { openAddMemberWindow(this); });
-    connect(ui->超级按钮会员退卡, &QToolButton::clicked, this, [this] { openReturnCardWindow(this); });
+    connect(ui->超级按钮添加会员, &QToolButton::clicked, this, [this] { openAddMemberWindow(m_desk, this); });
+    connect(ui->超级按钮会员退卡, &QToolButton::clicked, this,
+            [this] { openReturnCardWindow(m_desk, this); });
     connect(ui->超级按钮会员挂失, &QToolButton::clicked, this, [this] { openReportLossWindow(this); });
-    connect(ui->超级按钮会员补卡, &QToolButton::clicked, this, [this] { openReplaceCardWindow(this); });
-    connect(ui->超级按钮会员修改, &QToolButton::clicked, this, [this] { openEditMemberWindow(this); });
-    connect(ui->超级按钮会员生日查询, &QToolButton::clicked, this, [this] { openBirthdayQueryWindow(this); });
+    connect(ui->超级按钮会员补卡, &QToolButton::clicked, this,
+            [this] { openReplaceCardWindow(m_desk, this); });
+    connect(ui->超级按钮会员修改, &QToolButton::clicked, this,
+            [this] { openEditMemberWindow(m_desk, this); });
+    connect(ui->超级按钮会员生日查询, &QToolButton::clicked, this,
+            [this] { openBirthdayQueryWindow(m_desk, this); });
     connect(ui->超级按钮备份数据, &QToolButton::clicked, this, &MainWindow::openBackupWindow);
     connect(ui->超级按钮帮助, &QToolButton::clicked, this, [this] { m_hotkeys->openHelpKeysWindow(true); });
     connect(ui->超级按钮后台登陆, &QToolButton::clicked, this, [this] { openAdminLoginWindow(this); });
     connect(ui->超级按钮锁定窗口, &QToolButton::clicked, this, &MainWindow::openLockWindow);
-    connect(ui->超级按钮短信平台, &QPushButton::clicked, this, [this] { openSmsPlatformWindow(this); });
+    connect(ui->超级按钮短信平台, &QPushButton::clicked, this,
+            [this] { openSmsPlatformWindow(m_desk, this); });
     connect(ui->超级按钮进货账本, &QPushButton::clicked, this, [this] { openLedgerLoginWindow(this); });
     connect(ui->超级按钮登陆邮箱, &QPushButton::clicked, this, [this] { openMailUploadWindow(this); });
     connect(ui->超级按钮农历表, &QPushButton::clicked, this, &MainWindow::openLunarCalendar);
@@ -211,7 +216,7 @@ void MainWindow::startUp() {
         return;
     case OperatorLoginWindow::BackOffice:
         // The back office takes the main window's place; the run ends with it.
-        openBackOfficeWindow();
+        openBackOfficeWindow(m_desk);
         endRun();
         return;
     case OperatorLoginWindow::FrontDesk:

@@ -46,7 +46,7 @@ void MainWindow::runBirthdayReminder() {
         return;
     }
     if (found)
-        openBirthdayReminderWindow(this);
+        openBirthdayReminderWindow(m_desk, this);
 }
 
 void MainWindow::openLunarCalendar() {

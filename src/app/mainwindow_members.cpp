@@ -73,7 +73,7 @@ void exchangeForSelectedMember(MainWindow& w) {
         showMessage(QStringLiteral("次数卡不参与礼品兑换！"), QStringLiteral("会员兑换"));
         return;
     }
-    openExchangeWindow(&w);
+    openExchangeWindow(w.desk(), &w);
 }
 
 void rechargeForSelectedMember(MainWindow& w) {
@@ -84,7 +84,7 @@ void rechargeForSelectedMember(MainWindow& w) {
         showMessage(QStringLiteral("积分卡不需要充值！"), QStringLiteral("会员充值"));
         return;
     }
-    openRechargeWindow(&w);
+    openRechargeWindow(w.desk(), &w);
 }
 
 void showMemberMenu(MainWindow& w, QMenu* menu, const QPoint& at) {
@@ -138,7 +138,7 @@ void MainWindow::setUpMemberList() {
     // A card reader types the number and Enter: consume for the first match.
     connect(ui->编辑框查询会员, &QLineEdit::returnPressed, this, [this] {
         if (selectedMemberRow() >= 0)
-            openConsumeWindow(this);
+            openConsumeWindow(m_desk, this);
     });
 
     connect(ui->组合框会员类型选择, &QComboBox::activated, this,
@@ -156,7 +156,7 @@ void MainWindow::setUpMemberList() {
 
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("列表1"));
-    menu->addAction(QStringLiteral("消费"), this, [this] { openConsumeWindow(this); });
+    menu->addAction(QStringLiteral("消费"), this, [this] { openConsumeWindow(m_desk, this); });
     menu->addAction(QStringLiteral("兑换"), this, [this] { exchangeForSelectedMember(*this); });
     menu->addAction(QStringLiteral("充值"), this, [this] { rechargeForSelectedMember(*this); });
     connect(list, &QWidget::customContextMenuRequested, this, [this, list, menu](const QPoint& at) {
@@ -205,7 +205,7 @@ void MainWindow::quickSearchMembers() {
 
     if (ui->标签显示会员数量->text() == kNoMembersLabel) {
         showMessage(QStringLiteral("您尚未添加会员信息！请添加后查询！"), QStringLiteral("会员查询"));
-        openAddMemberWindow(this);
+        openAddMemberWindow(m_desk, this);
         return;
     }
     const QString text = ui->编辑框查询会员->text();

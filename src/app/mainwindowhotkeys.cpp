@@ -62,22 +62,22 @@ void MainWindowHotkeys::runHotkeyAction(int row) {
     // The same openers as the sidebar's buttons, modal or not as they are.
     switch (row) {
     case 0:
-        openAddMemberWindow(m_window);
+        openAddMemberWindow(m_window->desk(), m_window);
         break;
     case 1:
-        openReturnCardWindow(m_window);
+        openReturnCardWindow(m_window->desk(), m_window);
         break;
     case 2:
         openReportLossWindow(m_window);
         break;
     case 3:
-        openReplaceCardWindow(m_window);
+        openReplaceCardWindow(m_window->desk(), m_window);
         break;
     case 4:
-        openEditMemberWindow(m_window);
+        openEditMemberWindow(m_window->desk(), m_window);
         break;
     case 5:
-        openBirthdayQueryWindow(m_window);
+        openBirthdayQueryWindow(m_window->desk(), m_window);
         break;
     case 6:
         quickBackup(m_window);
@@ -95,7 +95,7 @@ void MainWindowHotkeys::runHotkeyAction(int row) {
         openLedgerLoginWindow(m_window);
         break;
     case 11:
-        openSmsPlatformWindow(m_window);
+        openSmsPlatformWindow(m_window->desk(), m_window);
         break;
     case 12:
         openHelpKeysWindow(false);

@@ -15,11 +15,11 @@
 #include <QKeyEvent>
 #include <QUrl>
 
-BackOfficeWindow::BackOfficeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::BackOfficeWindow) {
+BackOfficeWindow::BackOfficeWindow(FrontDesk& desk, QWidget* parent)
+    : QDialog(parent), ui(new Ui::BackOfficeWindow) {
     ui->setupUi(this);
     layout()->setMenuBar(ui->菜单栏);
-    if (FrontDesk* desk = frontDesk())
-        desk->hideSidebar();
+    desk.hideSidebar();
 
     showPlainText(this);
     m_members =
@@ -32,7 +32,7 @@ BackOfficeWindow::BackOfficeWindow(QWidget* parent) : QDialog(parent), ui(new Ui
                             ui->编辑框查询内容,
                             ui->按钮查询会员信息,
                             ui->按钮刷新列表},
-                           deskConnection, this);
+                           desk, deskConnection, this);
 
     const QDate today = appClock().today();
     for (QDateEdit* box : findChildren<QDateEdit*>())

@@ -27,7 +27,8 @@ bool refuse(const QString& text, const QString& title = kTitle, MsgIcon icon = M
 
 } // namespace
 
-AddMemberWindow::AddMemberWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::AddMemberWindow) {
+AddMemberWindow::AddMemberWindow(FrontDesk& desk, QWidget* parent)
+    : FixedDialog(parent), ui(new Ui::AddMemberWindow), m_desk(desk) {
     setUpForm(ui);
     fillCardTypeList(ui->组合框卡类型);
     ui->组合框性别->setCurrentIndex(-1);
@@ -198,8 +199,7 @@ void AddMemberWindow::confirmAdd() {
         showMessage(QStringLiteral("会员添加失败！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
         return;
     }
-    if (FrontDesk* desk = frontDesk())
-        desk->reloadMemberList();
+    m_desk.reloadMemberList();
     if (showMessage(QStringLiteral("添加会员成功！是否继续添加？"), kTitle, MsgIcon::Information,
                     MsgButton::Ok | MsgButton::Cancel) != MsgButton::Ok) {
         accept();

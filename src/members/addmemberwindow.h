@@ -3,6 +3,8 @@
 // the next serial card number.
 #include "platform/ui/fixeddialog.h"
 
+class FrontDesk;
+
 namespace Ui {
 class AddMemberWindow;
 }
@@ -10,7 +12,7 @@ class AddMemberWindow;
 class AddMemberWindow : public FixedDialog {
     Q_OBJECT
 public:
-    explicit AddMemberWindow(QWidget* parent = nullptr);
+    explicit AddMemberWindow(FrontDesk& desk, QWidget* parent = nullptr);
     ~AddMemberWindow() override;
 
     // 超级按钮随机编号: "86-" and the serial after the counter's.
@@ -31,5 +33,6 @@ private:
     bool passwordsMatch();
     bool storeMember();
     void emptyForNextMember();
+    FrontDesk& m_desk;
     bool m_checkingPasswords = false;
 };

@@ -32,7 +32,8 @@ void showReadFailure() {
 }
 } // namespace
 
-BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent) : QDialog(parent), ui(new Ui::BirthdayQueryWindow) {
+BirthdayQueryWindow::BirthdayQueryWindow(FrontDesk& desk, QWidget* parent)
+    : QDialog(parent), ui(new Ui::BirthdayQueryWindow), m_desk(desk) {
     ui->setupUi(this);
     setFixedSize(size());
     turnOffAutoDefault(this);
@@ -196,8 +197,7 @@ void BirthdayQueryWindow::queryBirthdays() {
 }
 
 void BirthdayQueryWindow::showComingBirthdays() {
-    const FrontDesk* desk = frontDesk();
-    const FrontDesk::BirthdayTexts texts = desk ? desk->birthdayTexts() : FrontDesk::BirthdayTexts{};
+    const FrontDesk::BirthdayTexts texts = m_desk.birthdayTexts();
     showFoundMembers({texts.reminderSolar, texts.reminderLunar});
 }
 
@@ -237,13 +237,13 @@ void BirthdayQueryWindow::closeBrief() {
     delete m_brief;
 }
 
-void showBirthdayQueryWindow(QWidget* parent, bool modal) {
+void showBirthdayQueryWindow(FrontDesk& desk, QWidget* parent, bool modal) {
     if (g_open) {
         g_open->raise();
         g_open->activateWindow();
         return;
     }
-    auto* window = new BirthdayQueryWindow(parent);
+    auto* window = new BirthdayQueryWindow(desk, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     g_open = window;
     if (modal)

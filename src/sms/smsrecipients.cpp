@@ -41,7 +41,8 @@ bool writePrivateFile(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
-SmsRecipients::SmsRecipients(Ui::SmsPlatformWindow& form, QWidget* window) : QObject(window), ui(form) {
+SmsRecipients::SmsRecipients(Ui::SmsPlatformWindow& form, FrontDesk& desk, QWidget* window)
+    : QObject(window), ui(form), m_desk(desk) {
     QTreeView* list = ui.超级列表框会员联系方式;
     m_contacts = new ContactListModel(this);
     list->setModel(m_contacts);
@@ -123,7 +124,7 @@ void SmsRecipients::birthdayMembersClicked(bool ticked) {
         return loadContactList();
     const QString solar = solarDateText(appClock().today());
     // An empty caption would list every member without a birthday.
-    const QString lunar = frontDesk()->birthdayTexts().todayLunar;
+    const QString lunar = m_desk.birthdayTexts().todayLunar;
     std::optional<std::vector<qint64>> keys = birthdayContactKeys(solar, lunar);
     if (keys && keys->empty())
         return tellSms(QStringLiteral("没有会员要过生日"));

@@ -11,14 +11,16 @@
 #include <vector>
 
 class ContactListModel;
+class FrontDesk;
 class QModelIndex;
 class QWidget;
 
 class SmsRecipients : public QObject {
     Q_OBJECT
 public:
-    // Works on the window's form; window is the owner.
-    SmsRecipients(Ui::SmsPlatformWindow& form, QWidget* window);
+    // Works on the window's form; window is the owner. Today's lunar date
+    // of the birthday filter comes from desk.
+    SmsRecipients(Ui::SmsPlatformWindow& form, FrontDesk& desk, QWidget* window);
 
     // The numbers text as it is sent.
     const QByteArray& numbers() const { return m_numbers; }
@@ -41,6 +43,7 @@ private:
     void exportContactList();
 
     Ui::SmsPlatformWindow& ui;
+    FrontDesk& m_desk;
     ContactListModel* m_contacts = nullptr;
     QByteArray m_numbers;
 };

@@ -431,14 +431,14 @@ private Q_SLOTS:
         QVERIFY(FrontDeskProbe::leftNothingOpen(m_main->desk()));
     }
 
-    void acceptedTransactionsLeaveTheRecordSetClosed_data() {
+    void acceptedTransactionsLeaveNothingOpen_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("item");
         QTest::newRow("recharge a stored-value card") << 1 << "充值";
         QTest::newRow("recharge a count card") << 2 << "充值";
         QTest::newRow("exchange on a points card") << 0 << "兑换";
     }
-    void acceptedTransactionsLeaveTheRecordSetClosed() {
+    void acceptedTransactionsLeaveNothingOpen() {
         QFETCH(int, row);
         QFETCH(QString, item);
         addMembers();

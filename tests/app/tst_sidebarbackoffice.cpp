@@ -81,7 +81,7 @@ private Q_SLOTS:
         SidebarRun f;
         QVERIFY(f.ok);
         f.main->show();
-        f.office = std::make_unique<BackOfficeWindow>();
+        f.office = std::make_unique<BackOfficeWindow>(f.main->desk());
         QVERIFY(!f.main->isVisible());
     }
 

@@ -299,7 +299,7 @@ private Q_SLOTS:
                                    .lastUse = lastUse}) != 0);
         QVERIFY(m_main->bringUpFrontDesk());
         memberList()->selectRow(rowOf(QStringLiteral("A-7")));
-        MemberCardInfoWindow w(memberList());
+        MemberCardInfoWindow w(m_main->desk(), memberList());
         QCOMPARE(w.windowTitle(), QStringLiteral("会员详细信息"));
         QCOMPARE(w.size(), QSize(376, 312));
         const Ui::MemberCardInfoWindow* ui = w.ui;

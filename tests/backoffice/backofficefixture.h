@@ -65,7 +65,7 @@ public:
     }
 
     BackOfficeWindow* openBackOffice() {
-        office = std::make_unique<BackOfficeWindow>();
+        office = std::make_unique<BackOfficeWindow>(*desk);
         boxes.clear();
         return office.get();
     }

@@ -40,7 +40,7 @@ private Q_SLOTS:
         QVERIFY(m_desk->addMember(kIssuedNumber));
         QVERIFY(m_desk->run(QStringLiteral("update huiyuanxinxi set 证件号码 = ?"), {kUsedIdNumber}));
         QVERIFY(m_desk->addLostNumber(kLostNumber));
-        m_window = std::make_unique<AddMemberWindow>(&m_desk->main);
+        m_window = std::make_unique<AddMemberWindow>(m_desk->desk, &m_desk->main);
     }
     void cleanup() {
         m_window.reset();

@@ -133,7 +133,7 @@ void BackupSettingsPage::restoreDatabase() {
     }
     // Something else still holding the file open would go on writing to
     // the replaced one.
-    if (FrontDesk* desk = frontDesk(); desk && !desk->releaseDatabase()) {
+    if (!releaseDeskDatabase()) {
         showMessage(QStringLiteral("关闭数据库失败！请尝试手动复制数据库到相应目录"), settingsTitle,
                     MsgIcon::Warning);
         return;
