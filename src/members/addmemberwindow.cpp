@@ -79,6 +79,7 @@ void AddMemberWindow::generateCardNumber() {
         writeSetting(Settings::CardNumberCounter, QStringLiteral("100000"));
     // The counter moves only when the add is confirmed.
     const qint64 serial = qint64(parseNumber(readSetting(Settings::CardNumberCounter))) + 1;
+    m_serial = serial;
     ui->编辑框卡号->setText(QStringLiteral("86-") + QString::number(serial));
     ui->标签编号->setText(QString::number(serial));
 }
@@ -188,8 +189,8 @@ bool AddMemberWindow::storeMember() {
 
 void AddMemberWindow::confirmAdd() {
     // A serial handed out is used up by the confirmation, whatever follows.
-    if (!ui->标签编号->text().isEmpty())
-        writeSetting(Settings::CardNumberCounter, ui->标签编号->text());
+    if (m_serial)
+        writeSetting(Settings::CardNumberCounter, QString::number(*m_serial));
     if (!checkFields())
         return;
     if (showMessage(QStringLiteral("确认添加会员？"), kTitle, MsgIcon::Question,
@@ -214,6 +215,7 @@ void AddMemberWindow::emptyForNextMember() {
                            ui->编辑框地址, ui->编辑框备注, ui->编辑框输入次数, ui->编辑框输入金额,
                            ui->编辑框证件号码, ui->编辑框消费密码, ui->编辑框确认密码})
         box->clear();
+    m_serial.reset();
     ui->标签编号->clear();
     ui->组合框卡类型->setCurrentIndex(-1);
     ui->组合框性别->setCurrentIndex(-1);

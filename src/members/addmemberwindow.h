@@ -3,6 +3,8 @@
 // the next serial card number.
 #include "platform/ui/fixeddialog.h"
 
+#include <optional>
+
 class FrontDesk;
 
 namespace Ui {
@@ -34,5 +36,8 @@ private:
     bool storeMember();
     void emptyForNextMember();
     FrontDesk& m_desk;
+    // The serial handed out with the last generated card number; the hidden
+    // 标签编号 shows it.
+    std::optional<qint64> m_serial;
     bool m_checkingPasswords = false;
 };

@@ -84,11 +84,10 @@ BirthdayQueryWindow::BirthdayQueryWindow(FrontDesk& desk, QWidget* parent)
     ui->单选框农历查询->setChecked(true);
     const QDate today = appClock().today();
     ui->透明标签记录公历日期->setText(dateText(today));
-    const QDate recorded = dateFromText(ui->透明标签记录公历日期->text());
-    ui->透明标签今日公历日期->setText(QStringLiteral("今日公历：") + solarDateText(recorded));
-    ui->透明标签今日农历日期->setText(QStringLiteral("今日农历：") + lunarDateText(recorded));
-    ui->透明标签记录农历日期->setText(lunarDateText(recorded));
-    ui->透明标签记录没年份公历日期->setText(solarDateText(recorded));
+    ui->透明标签今日公历日期->setText(QStringLiteral("今日公历：") + solarDateText(today));
+    ui->透明标签今日农历日期->setText(QStringLiteral("今日农历：") + lunarDateText(today));
+    ui->透明标签记录农历日期->setText(lunarDateText(today));
+    ui->透明标签记录没年份公历日期->setText(solarDateText(today));
     loadBirthdayList();
     m_hover->start(kHoverMs);
 }

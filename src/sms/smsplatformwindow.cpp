@@ -38,6 +38,8 @@ SmsPlatformWindow::SmsPlatformWindow(FrontDesk& desk, QWidget* parent)
             &SmsPlatformWindow::countMessageCharacters);
 
     m_recipients = new SmsRecipients(*ui, desk, this);
+    connect(m_recipients, &SmsRecipients::countChanged, ui->标签判断手机号码数量,
+            [this](int count) { ui->标签判断手机号码数量->setText(QString::number(count)); });
     m_templates = new SmsTemplates(*ui, this);
     m_sender = new SmsBulkSender(*ui, *m_recipients, this);
 

@@ -93,9 +93,10 @@ void SmsRecipients::loadContactList() {
 }
 
 void SmsRecipients::updateSelectedCount() {
-    const QString count = QString::number(countNumbers(m_numbers));
-    ui.状态条2->setPartText(1, QStringLiteral("以选中数量：") + count + QStringLiteral("名"));
-    ui.标签判断手机号码数量->setText(count);
+    m_count = countNumbers(m_numbers);
+    ui.状态条2->setPartText(1,
+                            QStringLiteral("以选中数量：") + QString::number(m_count) + QStringLiteral("名"));
+    Q_EMIT countChanged(m_count);
 }
 
 void SmsRecipients::setNumbers(const QByteArray& numbers) {

@@ -121,6 +121,15 @@ private Q_SLOTS:
         QCOMPARE(ui()->编辑框卡号->text(), QStringLiteral("86-100002"));
     }
 
+    // Only a serial handed out moves the counter, whatever the hidden label holds.
+    void theHiddenSerialIsWrittenNotRead() {
+        ui()->标签编号->setText(QStringLiteral("100500"));
+        fill(QStringLiteral("积分卡"), QStringLiteral("C300"), QStringLiteral("李四"));
+        ui()->按钮确定添加->click();
+        QCOMPARE(m_desk->memberText(QStringLiteral("C300"), QStringLiteral("姓名")), QStringLiteral("李四"));
+        QVERIFY(!settingExists(Settings::CardNumberCounter));
+    }
+
     void aRefusedAddStillUsesUpItsSerial() {
         ui()->超级按钮随机编号->click();
         ui()->按钮确定添加->click(); // no card type
