@@ -1,8 +1,9 @@
 #pragma once
 // The reads of the member windows on the front desk's connection: one
 // member's row as the card windows show it, the card-number list of the
-// edit dialog and the row keys of the loss and return lists. Each tells a
-// failed read apart; the windows decide what a failure shows.
+// edit dialog, and the row keys and shown rows of the loss, return and
+// birthday lists. Each tells a failed read apart; the windows decide what a
+// failure shows.
 #include "platform/database.h"
 
 #include <QDateTime>
