@@ -25,6 +25,7 @@
 #include <QSysInfo>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 #include <sys/stat.h>
@@ -37,13 +38,15 @@ class TestStartUp : public QObject {
     std::unique_ptr<ExitRecorder> m_exit;
 
     // Logs in through the real login window as the given operator.
+    static void logIn(OperatorLoginWindow* login, int index, const QString& password) {
+        login->ui->组合框操作员选择->setCurrentIndex(index);
+        Q_EMIT login->ui->组合框操作员选择->activated(index);
+        login->ui->编辑框密码->setText(password);
+        QTest::mouseClick(login->ui->按钮登录, Qt::LeftButton);
+    }
     static void loginAs(int index, const QString& password) {
-        whenShown<OperatorLoginWindow>([index, password](OperatorLoginWindow* login) {
-            login->ui->组合框操作员选择->setCurrentIndex(index);
-            Q_EMIT login->ui->组合框操作员选择->activated(index);
-            login->ui->编辑框密码->setText(password);
-            QTest::mouseClick(login->ui->按钮登录, Qt::LeftButton);
-        });
+        whenShown<OperatorLoginWindow>(
+            [index, password](OperatorLoginWindow* login) { logIn(login, index, password); });
     }
 
 private Q_SLOTS:
@@ -422,6 +425,51 @@ private Q_SLOTS:
         MainWindow again;
         QVERIFY(again.bringUpFrontDesk());
         QCOMPARE(again.pos(), QPoint(123, 45));
+    }
+
+    // The watcher runs during the login, over the hidden window at 0,0; with
+    // the mouse away from it that starts the upward slide there.
+    void aQuickLoginStillShowsTheSavedPosition_data() {
+        QTest::addColumn<bool>("slideRunning");
+        QTest::newRow("before the watcher's first tick") << false;
+        QTest::newRow("while the watcher's slide runs") << true;
+    }
+    void aQuickLoginStillShowsTheSavedPosition() {
+        QFETCH(bool, slideRunning);
+        struct FakePointer : PointerSeam {
+            QPoint position() const override { return QPoint(500, 300); }
+            QWidget* widgetUnder() const override { return nullptr; }
+        } away;
+        setPointer(&away);
+        const auto restore = qScopeGuard([] { setPointer(nullptr); });
+        writeSetting(Settings::MainWindowTop, QStringLiteral("120"));
+        writeSetting(Settings::MainWindowLeft, QStringLiteral("100"));
+        MainWindow main;
+        auto* slide = control<QTimer>(&main, QStringLiteral("时钟2"));
+        bool sawSlide = false;
+        whenShown<OperatorLoginWindow>([&](OperatorLoginWindow* login) {
+            if (slideRunning) {
+                sawSlide = QTest::qWaitFor([&] { return slide->isActive(); }, 2000);
+                if (!sawSlide) {
+                    login->ui->按钮取消->click();
+                    return;
+                }
+            }
+            QTest::qWait(30); // logged in within 50 ms
+            logIn(login, 1, QStringLiteral("3079"));
+        });
+        main.startUp();
+        QCOMPARE(sawSlide, slideRunning);
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.pos(), QPoint(100, 120));
+        // Longer than a watcher period: time for any slide left running.
+        QTest::qWait(600);
+        QCOMPARE(main.pos(), QPoint(100, 120));
+        m_boxes->answer(MsgButton::Yes);
+        main.exitProgram();
+        QVERIFY(m_exit->exited);
+        QCOMPARE(readSetting(Settings::MainWindowTop), QStringLiteral("120"));
+        QCOMPARE(readSetting(Settings::MainWindowLeft), QStringLiteral("100"));
     }
 
     void backupButtonNeedsTheBackupSetting() {
