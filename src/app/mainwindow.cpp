@@ -215,6 +215,8 @@ void MainWindow::startUp() {
         endRun();
         return;
     case OperatorLoginWindow::FrontDesk:
+        // In its place before it shows.
+        restoreSavedPosition();
         show();
         m_desk.setCurrentOperator(login.loggedInOperator());
         break;
@@ -224,8 +226,7 @@ void MainWindow::startUp() {
 
 bool MainWindow::bringUpFrontDesk() {
     setUpTray();
-    move(positionFromText(readSetting(Settings::MainWindowLeft)),
-         positionFromText(readSetting(Settings::MainWindowTop)));
+    restoreSavedPosition();
     ui->编辑框生日提醒天数->setText(readSetting(Settings::BirthdayReminderDays));
     ui->编辑框是否退出时备份数据->setText(readSetting(Settings::BackupAtExit));
     ui->编辑框是否退出时上传数据->setText(readSetting(Settings::MailUploadAtExit));
@@ -240,6 +241,14 @@ bool MainWindow::bringUpFrontDesk() {
     loadTodaysConsumers();
     loadCardTypeFilter();
     return true;
+}
+
+void MainWindow::restoreSavedPosition() {
+    // The watcher runs during the login, while the hidden window waits at
+    // 0,0, and may have begun a slide there: it would go on from here.
+    m_docking->stopSlide();
+    move(positionFromText(readSetting(Settings::MainWindowLeft)),
+         positionFromText(readSetting(Settings::MainWindowTop)));
 }
 
 void MainWindow::exitProgram() {

@@ -72,6 +72,8 @@ protected:
 private:
     void setUpButtons();
     void setUpTray();
+    // The position saved at the last exit; ends a slide in progress.
+    void restoreSavedPosition();
     // Gives up the program directory and ends the program.
     void endRun();
     void openBackupWindow();
