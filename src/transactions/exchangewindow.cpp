@@ -8,6 +8,7 @@
 #include "transactions/cardreads.h"
 #include "transactions/cardstore.h"
 #include "transactions/dialogsupport.h"
+#include "transactions/noticesend.h"
 #include "transactions/transactionmath.h"
 #include "transactions/transactionnotice.h"
 #include "ui_exchangewindow.h"

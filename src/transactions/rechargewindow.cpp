@@ -8,6 +8,7 @@
 #include "transactions/cardstore.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/memberrecords.h"
+#include "transactions/noticesend.h"
 #include "transactions/transactionnotice.h"
 #include "ui_rechargewindow.h"
 
