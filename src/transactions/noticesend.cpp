@@ -2,9 +2,9 @@
 
 #include "platform/seams.h"
 #include "platform/ui/glyphicon.h"
-#include "platform/ui/noticepreview.h"
 #include "services/settingsstore.h"
 #include "services/smsgateway.h"
+#include "transactions/noticepreview.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
