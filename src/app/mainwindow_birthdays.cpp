@@ -1,12 +1,12 @@
 // The birthday reminder of start-up and the lunar calendar table.
 #include "app/mainwindow.h"
 
+#include "app/lunarcalendarwindow.h"
 #include "members/birthdaylistmodel.h"
 #include "members/openers.h"
 #include "platform/lunar.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
-#include "platform/ui/lunarcalendarwindow.h"
 #include "services/installation.h"
 #include "ui_mainwindow.h"
 

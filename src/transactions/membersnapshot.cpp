@@ -5,7 +5,7 @@
 #include "transactions/cardreads.h"
 #include "transactions/dialogsupport.h"
 
-#include "platform/ui/memberpanel.h"
+#include "transactions/memberpanel.h"
 
 namespace {
 

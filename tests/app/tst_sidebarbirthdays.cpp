@@ -1,7 +1,7 @@
 // The sidebar's birthday step of start-up, its date fields and lunar
 // button, and the birthday windows it opens.
+#include "app/lunarcalendarwindow.h"
 #include "members/birthdayquerywindow.h"
-#include "platform/ui/lunarcalendarwindow.h"
 #include "services/installation.h"
 #include "sidebardesk.h"
 #include "uidriver.h"

@@ -176,6 +176,11 @@ private Q_SLOTS:
         QCOMPARE(w->ui->标签判断状态->text(), QString::fromLatin1(reply));
         if (!refusal.isEmpty()) {
             QCOMPARE(f->boxes->texts(), QStringList{refusal});
+            const MessageRequest& box = f->boxes->boxes().first();
+            QCOMPARE(box.title, QStringLiteral("短信群发"));
+            QCOMPARE(box.icon, MsgIcon::Information);
+            QCOMPARE(box.buttons, int(MsgButton::Ok));
+            QVERIFY(box.topmost);
             QCOMPARE(SmsDesk::status(w, 1, 0), QStringLiteral("连接状态：未连接"));
             QVERIFY(w->ui->单选框会员高速通道->isEnabled());
             QVERIFY(w->ui->编辑框MD5密码->text().isEmpty());

@@ -1,4 +1,4 @@
-#include "platform/ui/catalogueeditor.h"
+#include "backoffice/catalogues/catalogueeditor.h"
 
 #include "platform/database.h"
 
