@@ -1,7 +1,9 @@
 // The back office on a full database: the member grid, a month of the
-// consumption statistics and the largest spreadsheet export.
+// consumption statistics, the largest spreadsheet export and the history
+// of a member with many records.
 #include "app/mainwindow.h"
 #include "backoffice/backofficewindow.h"
+#include "backoffice/memberhistorywindow.h"
 #include "backoffice/pages/membergridpage.h"
 #include "backoffice/pages/statisticspage.h"
 #include "bench.h"
@@ -9,6 +11,7 @@
 #include "members.h"
 #include "platform/database.h"
 #include "platform/seams.h"
+#include "platform/statement.h"
 #include "platform/ui/gridcontrol.h"
 #include "platform/ui/gridpreviewdialog.h"
 #include "platform/ui/spreadsheetexport.h"
@@ -123,6 +126,47 @@ void officeFigures(BenchRun& run) {
         main.show();
 }
 
+constexpr int kHistoryRecords = 10000;
+
+// The history as the member grid's double click opens it, until its first
+// rows show, beside a bare select of the records it lists.
+void historyFigures(BenchRun& run) {
+    auto db = FrontDeskProbe::数据库连接1(run.main->desk()).connection();
+    const QString card = db ? fillMemberHistory(db, kHistoryRecords) : QString();
+    if (card.isEmpty()) {
+        BenchRun::print(QStringLiteral("MemberHistoryWindow open"), QStringLiteral("no database"));
+        return;
+    }
+    // The member grid's row of the member: its card type and number.
+    GridControl memberGrid;
+    memberGrid.setColumnCount(16);
+    memberGrid.setRowCount(2);
+    memberGrid.setCellText(1, 1, QStringLiteral("积分卡"));
+    memberGrid.setCellText(1, 2, card);
+    memberGrid.setCurrentCell(1, 2);
+    int records = 0;
+    run.figure(QStringLiteral("MemberHistoryWindow open"), [&] {
+        MemberHistoryWindow window(memberGrid);
+        window.show();
+        auto* grid = window.findChild<GridControl*>(QStringLiteral("高级表格单个会员信息"));
+        grid->viewport()->repaint();
+        records = grid->rowCount();
+    });
+    BenchRun::print(QStringLiteral("MemberHistoryWindow rows"), QString::number(records));
+    run.figure(QStringLiteral("MemberHistoryWindow floor (bare select)"), [&] {
+        for (const char* sql : {"select 消费时间, 消费金额, 消费商品 from xiaofeijilu where 消费卡号 = ?",
+                                "select 兑换时间, 兑换积分, 兑换礼品 from duihuanjilu where 兑换卡号 = ?"}) {
+            Statement select(*db, QString::fromUtf8(sql), {card});
+            while (select.step()) {
+                select.text(0);
+                select.number(1);
+                select.text(2);
+            }
+        }
+    });
+}
+
 } // namespace
 
 MC_BENCH_GROUP(30, "back office", officeFigures);
+MC_BENCH_GROUP(32, "member history", historyFigures);
