@@ -110,7 +110,7 @@ void ConsumeWindow::showMemberRecords() {
 }
 
 void ConsumeWindow::showRecordView() {
-    ui->按钮查看兑换信息->setText(kShowConsumptionCaption);
+    setNextRecords(m_records, MemberRecordKind::Consumptions);
     showMemberRecords();
 }
 
