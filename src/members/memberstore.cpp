@@ -10,10 +10,6 @@
 
 namespace {
 
-const QString kPointsCardText = QStringLiteral("积分卡");
-const QString kStoredValueCardText = QStringLiteral("消费卡");
-const QString kCountCardText = QStringLiteral("次数卡");
-
 FindResult exists(SqlConnection& db, const QString& sql, const QString& value) {
     const DbValue v = db.scalar(sql, {value});
     if (v.failed())
@@ -56,34 +52,6 @@ bool writeRemark(SqlConnection& db, const QString& number, const QString& remark
 }
 
 } // namespace
-
-QString cardTypeText(CardType type) {
-    switch (type) {
-    case CardType::Points:
-        return kPointsCardText;
-    case CardType::StoredValue:
-        return kStoredValueCardText;
-    case CardType::Count:
-        return kCountCardText;
-    case CardType::None:
-        break;
-    }
-    return QString();
-}
-
-QStringList cardTypeTexts() {
-    return {kPointsCardText, kStoredValueCardText, kCountCardText};
-}
-
-CardType cardTypeFromText(const QString& type) {
-    if (type == kPointsCardText)
-        return CardType::Points;
-    if (type == kStoredValueCardText)
-        return CardType::StoredValue;
-    if (type == kCountCardText)
-        return CardType::Count;
-    return CardType::None;
-}
 
 bool isLostRemark(const QString& remark) {
     return remark == kLostCardRemark;
@@ -137,9 +105,9 @@ bool storeNewMember(const NewMember& m) {
             fields.append({MemberColumn::expiry, dateTimeValue(QDateTime(m.expiry, QTime(0, 0)))});
         fields.append({MemberColumn::phone, m.phone});
         fields.append({MemberColumn::address, m.address});
-        if (m.type == kStoredValueCardText)
+        if (m.type == cardTypeText(CardType::StoredValue))
             fields.append({MemberColumn::balance, parseNumber(m.balanceText)});
-        if (m.type == kCountCardText)
+        if (m.type == cardTypeText(CardType::Count))
             fields.append({MemberColumn::count, parseNumber(m.countText)});
         fields.append({MemberColumn::password, m.password});
         fields.append({MemberColumn::remark, m.remark});
@@ -289,7 +257,7 @@ std::optional<MemberRef> memberForPasswordRecovery(SqlConnection& db, const QStr
             const MemberRef member{r.integer(0), r.text(1)};
             if (!first)
                 first = member;
-            if (!storedValue && r.text(2) == kStoredValueCardText)
+            if (!storedValue && r.text(2) == cardTypeText(CardType::StoredValue))
                 storedValue = member;
         });
     if (failed)

@@ -1,5 +1,6 @@
 #include "transactions/cardstore.h"
 
+#include "members/memberstore.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
