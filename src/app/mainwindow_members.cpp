@@ -6,6 +6,7 @@
 #include "members/openers.h"
 #include "platform/seams.h"
 #include "services/deskreads.h"
+#include "services/membertable.h"
 #include "transactions/openers.h"
 #include "ui_mainwindow.h"
 
@@ -30,11 +31,11 @@ MemberListModel* memberModel(const Ui::MainWindow* ui) {
 QString searchColumn(int mode) {
     switch (mode) {
     case 0:
-        return QStringLiteral("卡号");
+        return MemberColumn::cardNumber;
     case 2:
-        return QStringLiteral("联系方式");
+        return MemberColumn::phone;
     default:
-        return QStringLiteral("助记码");
+        return MemberColumn::mnemonic;
     }
 }
 
@@ -108,7 +109,8 @@ void MainWindow::filterByCardType(int index) {
     const auto db = m_desk.connection();
     bool failed = false;
     std::vector<qint64> keys =
-        db ? memberKeys(*db, QStringLiteral("卡类型 LIKE ? ESCAPE '\\'"), {likeContains(type)}, &failed)
+        db ? memberKeys(*db, MemberColumn::cardType + QStringLiteral(" LIKE ? ESCAPE '\\'"),
+                        {likeContains(type)}, &failed)
            : std::vector<qint64>();
     if (failed) {
         memberModel(ui)->clear();

@@ -2,6 +2,7 @@
 
 #include "platform/statement.h"
 #include "services/membersearchindex.h"
+#include "services/membertable.h"
 
 #include <algorithm>
 #include <limits>
@@ -47,7 +48,7 @@ QString MemberRows::text(int row, int column) const {
 
 std::vector<qint64> memberKeys(SqlConnection& db, const QString& where, const QVariantList& params,
                                bool* failed) {
-    std::optional<std::vector<qint64>> keys = db.rowKeys(QStringLiteral("huiyuanxinxi"), where, params);
+    std::optional<std::vector<qint64>> keys = db.rowKeys(MemberTable::name, where, params);
     if (failed)
         *failed = !keys;
     return keys ? std::move(*keys) : std::vector<qint64>();
@@ -115,12 +116,15 @@ bool readMemberRows(const std::shared_ptr<SqlConnection>& db, const QString& sel
 }
 
 bool MemberListModel::readRows(const qint64* keys, int count) const {
+    static const QString withPhone =
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE rowid = ?")
+            .arg(MemberColumn::name, MemberColumn::cardNumber, MemberColumn::phone, MemberTable::name);
+    static const QString withoutPhone =
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE rowid = ?")
+            .arg(MemberColumn::name, MemberColumn::cardNumber, MemberTable::name);
     m_block = MemberRows();
-    return readMemberRows(
-        m_source ? m_source() : nullptr,
-        m_withPhone ? QStringLiteral("SELECT 姓名, 卡号, 联系方式 FROM huiyuanxinxi WHERE rowid = ?")
-                    : QStringLiteral("SELECT 姓名, 卡号 FROM huiyuanxinxi WHERE rowid = ?"),
-        keys, count, m_block);
+    return readMemberRows(m_source ? m_source() : nullptr, m_withPhone ? withPhone : withoutPhone, keys,
+                          count, m_block);
 }
 
 QString MemberListModel::readText(int index, int column) const {

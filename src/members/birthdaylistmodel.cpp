@@ -1,21 +1,18 @@
 #include "members/birthdaylistmodel.h"
 
 #include "platform/statement.h"
+#include "services/membertable.h"
 
 #include <QBrush>
-
-namespace {
-const QString kTable = QStringLiteral("huiyuanxinxi");
-} // namespace
 
 std::optional<std::vector<qint64>> birthdayListKeys(SqlConnection& db, const QStringList& birthdays) {
     QStringList conditions;
     QVariantList params;
     for (const QString& birthday : birthdays) {
-        conditions << QStringLiteral("生日 = ?");
+        conditions << MemberColumn::birthday + QStringLiteral(" = ?");
         params << birthday;
     }
-    return db.rowKeys(kTable, conditions.join(QStringLiteral(" or ")), params);
+    return db.rowKeys(MemberTable::name, conditions.join(QStringLiteral(" or ")), params);
 }
 
 BirthdayListModel::BirthdayListModel(ConnectionSource source, QObject* parent)
@@ -38,8 +35,9 @@ bool BirthdayListModel::readRows(const qint64* keys, int count) const {
     const std::shared_ptr<SqlConnection> db = m_source ? m_source() : nullptr;
     if (!db)
         return true;
-    Statement stmt(*db, QStringLiteral("SELECT 卡号, 姓名, 生日, 联系方式 FROM ") + kTable +
-                            QStringLiteral(" WHERE rowid = ?"));
+    Statement stmt(*db, QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE rowid = ?")
+                            .arg(MemberColumn::cardNumber, MemberColumn::name, MemberColumn::birthday,
+                                 MemberColumn::phone, MemberTable::name));
     bool unreadable = !stmt.valid();
     if (stmt.valid()) {
         // One read transaction for the block instead of one per lookup.

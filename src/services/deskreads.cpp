@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "services/frontdesk.h"
+#include "services/membertable.h"
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ std::optional<QStringList> operatorNames(FrontDesk& desk) {
 
 std::optional<std::vector<qint64>> dayConsumerKeys(SqlConnection& db, const QDate& day) {
     std::optional<std::vector<qint64>> keys =
-        db.rowKeys(QStringLiteral("huiyuanxinxi"), QStringLiteral("最后一次消费时间 = ?"), {dayValue(day)});
+        db.rowKeys(MemberTable::name, MemberColumn::lastUse + QStringLiteral(" = ?"), {dayValue(day)});
     if (keys)
         std::reverse(keys->begin(), keys->end());
     return keys;

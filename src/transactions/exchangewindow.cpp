@@ -78,7 +78,7 @@ void ExchangeWindow::showMemberRecords() {
 }
 
 void ExchangeWindow::showExchangeRecords() {
-    ui->按钮查看兑换信息->setText(kShowExchangeCaption);
+    setNextRecords(m_records, MemberRecordKind::Exchanges);
     showMemberRecords();
 }
 

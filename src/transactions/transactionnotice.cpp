@@ -13,31 +13,14 @@ QString greeting(const QString& name) {
 } // namespace
 
 const Setting* noticeSwitch(TransactionEvent event, CardType type) {
+    const CardKind& kind = cardKind(type);
     switch (event) {
     case TransactionEvent::Consumption:
-        switch (type) {
-        case CardType::Points:
-            return &Settings::NotifyPointsCardConsumption;
-        case CardType::StoredValue:
-            return &Settings::NotifyStoredValueCardConsumption;
-        case CardType::Count:
-            return &Settings::NotifyCountCardConsumption;
-        case CardType::None:
-            break;
-        }
-        break;
+        return kind.consumptionNotice;
     case TransactionEvent::Exchange:
-        if (type == CardType::Points)
-            return &Settings::NotifyPointsCardExchange;
-        if (type == CardType::StoredValue)
-            return &Settings::NotifyStoredValueCardExchange;
-        break;
+        return kind.exchangeNotice;
     case TransactionEvent::Recharge:
-        if (type == CardType::StoredValue)
-            return &Settings::NotifyStoredValueCardRecharge;
-        if (type == CardType::Count)
-            return &Settings::NotifyCountCardRecharge;
-        break;
+        return kind.rechargeNotice;
     }
     return nullptr;
 }
@@ -53,7 +36,7 @@ std::optional<QString> composeConsumeNotice(const ConsumeNoticeFacts& f, const Q
     }
     const double amount = typedMoney(f.inputText);
     const double bonus = typedNumber(f.bonusText);
-    const double quotient = pointsQuotient(amount, f.rateText);
+    const double quotient = pointsQuotient(amount, f.pointsRate);
     const double earned = roundHalfUp(quotient, 0);
     const double total = earned + f.points + bonus; // the points the card now holds
     if (f.type == CardType::Points) {

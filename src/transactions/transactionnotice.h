@@ -29,7 +29,7 @@ struct ConsumeNoticeFacts {
     QString name;
     QString inputText;        // amount in yuan, or the uses of a count card, as typed
     QString bonusText;        // bonus points, may be empty
-    QString rateText;         // PointsRate as loaded when the dialog opened
+    double pointsRate = 0;    // PointsRate as loaded when the dialog opened
     bool earnsPoints = false; // a stored-value card's "是否积分" ticked
     double points = 0;        // snapshot points; a count card: its uses left
     double balance = 0;

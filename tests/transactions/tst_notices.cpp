@@ -72,41 +72,34 @@ private Q_SLOTS:
         QTest::addColumn<bool>("countCaption");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("bonus");
-        QTest::addColumn<QString>("rate");
+        QTest::addColumn<double>("rate");
         QTest::addColumn<bool>("earns");
         QTest::addColumn<double>("points");
         QTest::addColumn<double>("balance");
         QTest::addColumn<QString>("tail");
         QTest::addColumn<QString>("text"); // after the greeting and the day
         QTest::newRow("points card") << CardType::Points << false << "100"
-                                     << "5"
-                                     << "2" << false << 40.0 << 0.0 << kTail
+                                     << "5" << 2.0 << false << 40.0 << 0.0 << kTail
                                      << "积分：55分，共计积分：95分。" + kTail;
         QTest::newRow("points card, bonus with decimals rounds after adding")
             << CardType::Points << false << "100"
-            << "0.5"
-            << "3" << false << 0.0 << 0.0 << ""
+            << "0.5" << 3.0 << false << 0.0 << 0.0 << ""
             << "积分：34分，共计积分：33.5分。";
         QTest::newRow("points card, no rate earns nothing") << CardType::Points << false << "100"
-                                                            << "5"
-                                                            << "" << false << 40.0 << 0.0 << ""
+                                                            << "5" << 0.0 << false << 40.0 << 0.0 << ""
                                                             << "积分：5分，共计积分：45分。";
         QTest::newRow("stored value with points, bonus after rounding")
             << CardType::StoredValue << false << "100"
-            << "0.5"
-            << "3" << true << 0.0 << 200.0 << ""
+            << "0.5" << 3.0 << true << 0.0 << 200.0 << ""
             << "消费金额：100元，剩余可用金额：100元。积分：33.5分。共计积分：33.5分。";
-        QTest::newRow("stored value without points")
-            << CardType::StoredValue << false << "30.5"
-            << "5"
-            << "2" << false << 40.0 << 100.0 << kTail << "消费金额：30.5元，剩余可用金额：69.5元。" + kTail;
+        QTest::newRow("stored value without points") << CardType::StoredValue << false << "30.5"
+                                                     << "5" << 2.0 << false << 40.0 << 100.0 << kTail
+                                                     << "消费金额：30.5元，剩余可用金额：69.5元。" + kTail;
         QTest::newRow("stored value, amount as typed") << CardType::StoredValue << false << "50.00"
-                                                       << ""
-                                                       << "2" << false << 0.0 << 100.0 << ""
+                                                       << "" << 2.0 << false << 0.0 << 100.0 << ""
                                                        << "消费金额：50.00元，剩余可用金额：50元。";
         QTest::newRow("stored value, cents") << CardType::StoredValue << false << "0.1"
-                                             << ""
-                                             << "1" << false << 0.0 << 0.3 << ""
+                                             << "" << 1.0 << false << 0.0 << 0.3 << ""
                                              << "消费金额：0.1元，剩余可用金额：0.2元。";
     }
     void consumeTexts() {
@@ -114,7 +107,7 @@ private Q_SLOTS:
         QFETCH(bool, countCaption);
         QFETCH(QString, input);
         QFETCH(QString, bonus);
-        QFETCH(QString, rate);
+        QFETCH(double, rate);
         QFETCH(bool, earns);
         QFETCH(double, points);
         QFETCH(double, balance);
