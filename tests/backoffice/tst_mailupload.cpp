@@ -12,6 +12,7 @@
 #include "ui_uploadstatuswindow.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTest>
@@ -155,6 +156,7 @@ private Q_SLOTS:
         QCOMPARE(m.attachments.size(), 1);
         QCOMPARE(m.attachments.first().fileName, QStringLiteral("会员备份.dak"));
         QVERIFY(m.attachments.first().data == bytesOf(f.backup));
+        QCOMPARE(f.server.events(), QStringList({"data", "quit"}));
     }
 
     void uploadFailures_data() {
@@ -316,6 +318,8 @@ private Q_SLOTS:
         options.stall = SmtpTestOptions::StallAtEndOfData;
         MailFixture f(options);
         QVERIFY2(f.ok, qPrintable(f.server.error()));
+        qint64 shownAt = 0;
+        f.boxes.onShow = [&](const MessageRequest&) { shownAt = QDateTime::currentMSecsSinceEpoch(); };
         QElapsedTimer clock;
         clock.start();
         if (quick) {
@@ -333,6 +337,9 @@ private Q_SLOTS:
         QCOMPARE(f.boxes.texts(), QStringList{sendFailed});
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("文件发送"));
         QCOMPARE(f.server.logins(), QStringList({"ok shop", "ok shop"}));
+        // From the last byte to the box the limit holds, the goodbye included.
+        const qint64 afterData = shownAt - f.server.lastEventAt(QStringLiteral("data"));
+        QVERIFY2(afterData < limitMs + 1500, qPrintable(QString::number(afterData)));
     }
 
     void webMailOfProviderA() {
