@@ -1,6 +1,7 @@
 #include "backoffice/mail/mailuploadwindow.h"
 
 #include "backoffice/mail/mailsend.h"
+#include "backoffice/settings/settingsboxes.h"
 #include "platform/seams.h"
 #include "platform/ui/glyphicon.h"
 #include "services/settingsstore.h"
@@ -139,6 +140,12 @@ void MailUploadWindow::openWebMail() {
 }
 
 void MailUploadWindow::rememberMailSettings(bool ticked) {
+    if (ticked && !settingsTextsFit({ui->编辑框用户名->text(), ui->编辑框用户密码->text(),
+                                     ui->编辑框收件邮箱地址->text(), ui->编辑框附件路径->text()},
+                                    checkTitle)) {
+        ui->选择框记住密码用户名->setChecked(false);
+        return;
+    }
     writeSetting(Settings::MailUser, ticked ? ui->编辑框用户名->text() : QString());
     writeSetting(Settings::MailPassword, ticked ? ui->编辑框用户密码->text() : QString());
     writeSetting(Settings::MailRecipient, ticked ? ui->编辑框收件邮箱地址->text() : QString());

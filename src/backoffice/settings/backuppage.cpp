@@ -62,6 +62,10 @@ void BackupSettingsPage::chooseBackupPath() {
         settingsBox(samePathText);
         return;
     }
+    if (!settingsTextsFit({chosen})) {
+        ui->编辑框备份路径->clear();
+        return;
+    }
     if (!settingSaved(writeSetting(Settings::BackupPath, chosen)))
         return;
     settingsBox(QStringLiteral("备份路径设置成功！请在前台备份数据！"));
@@ -71,6 +75,9 @@ void BackupSettingsPage::chooseBackupPath() {
 void BackupSettingsPage::saveExitAndMailOptions() {
     const bool backupAtExit = ui->选择框退出时自动备份->isChecked();
     const bool mailAtExit = ui->选择框退出时自动发送文件->isChecked();
+    if (mailAtExit && !settingsTextsFit({ui->编辑框邮箱用户名->text(), ui->编辑框邮箱用户密码->text(),
+                                         ui->编辑框收件邮箱地址->text()}))
+        return;
     if (backupAtExit) {
         if (ui->编辑框备份路径->text().isEmpty()) {
             settingsBox(QStringLiteral("请选择备份路径！"));
