@@ -3,6 +3,7 @@
 #include "backoffice/mail/mailsend.h"
 #include "backoffice/settings/settingsboxes.h"
 #include "platform/seams.h"
+#include "platform/ui/busycursor.h"
 #include "platform/ui/glyphicon.h"
 #include "services/settingsstore.h"
 #include "ui_mailuploadwindow.h"
@@ -85,7 +86,7 @@ void MailUploadWindow::uploadBackupByMail() {
     const QString host = ui->组合框邮箱地址->currentText();
     const MailProvider* provider = mailProviderOfHost(host);
     SmtpClient client(provider ? smtpServerOf(*provider) : SmtpServer{host, 465, installation().caFile});
-    if (!client.connect(ui->编辑框用户名->text(), ui->编辑框用户密码->text())) {
+    if (!whileBusy([&] { return client.connect(ui->编辑框用户名->text(), ui->编辑框用户密码->text()); })) {
         mailBox(connectionFailedText);
         setStatus(QStringLiteral("邮箱连接失败！请尝试手动登陆邮箱"));
         return;
@@ -101,7 +102,8 @@ void MailUploadWindow::uploadBackupByMail() {
     ui->图片框1->show();
     setStatus(QStringLiteral("正在发送请稍后....."));
     keepWindowsPainted(client);
-    const bool sent = client.send(mailSubject, mailBody, ui->编辑框收件邮箱地址->text(), sender);
+    const bool sent =
+        whileBusy([&] { return client.send(mailSubject, mailBody, ui->编辑框收件邮箱地址->text(), sender); });
     ui->图片框1->hide();
     if (!sent) {
         mailBox(sendFailedText);
