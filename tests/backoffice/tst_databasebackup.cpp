@@ -7,6 +7,7 @@
 #include "services/settingsstore.h"
 #include "ui_databasebackupwindow.h"
 #include "ui_uploadstatuswindow.h"
+#include "uidriver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -122,6 +123,41 @@ private Q_SLOTS:
         QVERIFY(bytesOf(target) == bytesOf(f.dir.databaseFile()));
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<UploadStatusWindow*>(w) || !w->isVisible());
+    }
+
+    // The copy runs under the busy cursor, which is gone when its message or
+    // popup shows; the window keeps its progress.
+    void theBackupRunsUnderTheBusyCursor_data() {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("window") << int(Route::Window) << false;
+        QTest::newRow("window, failed") << int(Route::Window) << true;
+        QTest::newRow("quick") << int(Route::Quick) << false;
+        QTest::newRow("quick, failed") << int(Route::Quick) << true;
+    }
+    void theBackupRunsUnderTheBusyCursor() {
+        QFETCH(int, route);
+        QFETCH(bool, fails);
+        bool busyDuring = false;
+        QList<bool> overriddenAtBox;
+        BackOfficeFixture f;
+        QVERIFY(f.ok);
+        writeSetting(Settings::BackupPath,
+                     f.dir.file(fails ? QStringLiteral("nowhere/hybf.dak") : QStringLiteral("hybf.dak")));
+        QTimer::singleShot(0, f.main.get(), [&] { busyDuring = busyCursorShown(); });
+        f.boxes.onShow = [&](const MessageRequest&) {
+            overriddenAtBox << (QApplication::overrideCursor() != nullptr);
+        };
+        const QList<Popup> popups = runBackup(f, Route(route));
+        // The window's copy lets events run between blocks; one that fails
+        // at once runs none.
+        if (Route(route) == Route::Quick || !fails)
+            QVERIFY(busyDuring);
+        QCOMPARE(overriddenAtBox.size() + popups.size(), 1);
+        QVERIFY(!overriddenAtBox.contains(true));
+        for (const Popup& popup : popups)
+            QVERIFY(!popup.overridden);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void quickBackupNeedsTheBackupSetting() {
