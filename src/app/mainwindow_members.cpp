@@ -119,8 +119,8 @@ void MainWindow::filterByCardType(int index) {
     }
     const int count = int(keys.size());
     memberModel(ui)->replaceRows(std::move(keys), false);
-    ui->标签显示会员数量->setText(QStringLiteral("当前共有") + type + QStringLiteral("会员：") +
-                                  QString::number(count) + QStringLiteral("名"));
+    showMemberCount(QStringLiteral("当前共有") + type + QStringLiteral("会员：") + QString::number(count) +
+                    QStringLiteral("名"));
 }
 
 void MainWindow::setUpMemberList() {
@@ -192,8 +192,12 @@ void MainWindow::loadMemberList() {
     }
     const int count = int(keys.size());
     memberModel(ui)->replaceRows(std::move(keys));
-    ui->标签显示会员数量->setText(QStringLiteral("当前共有会员：") + QString::number(count) +
-                                  QStringLiteral("名"));
+    showMemberCount(QStringLiteral("当前共有会员：") + QString::number(count) + QStringLiteral("名"));
+}
+
+void MainWindow::showMemberCount(const QString& text) {
+    ui->标签显示会员数量->setText(text);
+    m_noMembersShown = text == kNoMembersLabel;
 }
 
 void MainWindow::loadCardTypeFilter() {
@@ -210,7 +214,7 @@ void MainWindow::quickSearchMembers() {
         return;
     const QScopedValueRollback running(g_quickSearchRunning, true);
 
-    if (ui->标签显示会员数量->text() == kNoMembersLabel) {
+    if (m_noMembersShown) {
         showMessage(QStringLiteral("您尚未添加会员信息！请添加后查询！"), QStringLiteral("会员查询"));
         openAddMemberWindow(this);
         return;

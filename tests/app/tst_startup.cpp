@@ -1,3 +1,4 @@
+#include "app/application.h"
 #include "app/lockwindow.h"
 #include "app/mainwindow.h"
 #include "app/operatorloginwindow.h"
@@ -63,7 +64,7 @@ private Q_SLOTS:
     }
 
     void loginListsOperatorsInStoredOrder() {
-        MainWindow main;
+        Application app;
         OperatorLoginWindow login;
         QVERIFY(login.loadOperatorList());
         QCOMPARE(login.ui->组合框操作员选择->count(), 2);
@@ -97,7 +98,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, text);
         QFETCH(QString, title);
-        MainWindow main;
+        Application app;
         OperatorLoginWindow login;
         QVERIFY(login.loadOperatorList());
         if (pick >= 0)
@@ -114,7 +115,7 @@ private Q_SLOTS:
     }
 
     void enterInPasswordChecksOnce() {
-        MainWindow main;
+        Application app;
         OperatorLoginWindow login;
         QVERIFY(login.loadOperatorList());
         login.show();
@@ -127,7 +128,7 @@ private Q_SLOTS:
     }
 
     void thePasswordOfTheOperatorPickedLastCounts() {
-        MainWindow main;
+        Application app;
         OperatorLoginWindow login;
         QVERIFY(login.loadOperatorList());
         login.pickOperator(0);
@@ -142,9 +143,10 @@ private Q_SLOTS:
     }
 
     void frontDeskLoginBringsUpTheSidebar() {
-        MainWindow main;
+        Application app;
+        MainWindow& main = app.window();
         loginAs(1, QStringLiteral("3079"));
-        main.startUp();
+        app.startUp();
         QVERIFY(!m_exit->exited);
         QVERIFY(main.isVisible());
         QCOMPARE(control<QLineEdit>(&main, QStringLiteral("编辑框操作员记录"))->text(),
@@ -160,7 +162,8 @@ private Q_SLOTS:
     }
 
     void superAdministratorGetsTheBackOffice() {
-        MainWindow main;
+        Application app;
+        MainWindow& main = app.window();
         loginAs(0, QStringLiteral("9317"));
         bool sawBackOffice = false;
         whenShown<BackOfficeWindow>([&](BackOfficeWindow* office) {
@@ -170,7 +173,7 @@ private Q_SLOTS:
             QVERIFY(!m_exit->exited);
             office->close();
         });
-        main.startUp();
+        app.startUp();
         QVERIFY(sawBackOffice);
         QVERIFY(m_exit->exited);
         QVERIFY(!main.isVisible());
@@ -178,9 +181,10 @@ private Q_SLOTS:
     }
 
     void cancelEndsTheProgram() {
-        MainWindow main;
+        Application app;
+        MainWindow& main = app.window();
         whenShown<OperatorLoginWindow>([](OperatorLoginWindow* login) { login->ui->按钮取消->click(); });
-        main.startUp();
+        app.startUp();
         QVERIFY(m_exit->exited);
         QVERIFY(!main.isVisible());
     }
@@ -248,8 +252,8 @@ private Q_SLOTS:
         }
         QStringList expected = filesOfProgramDirectory();
         {
-            MainWindow main;
-            main.startUp();
+            Application app;
+            app.startUp();
             QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("数据库与连接失败")});
             QCOMPARE(m_boxes->lastTitle(), QStringLiteral("数据库连接失败"));
             QVERIFY(m_exit->exited);
@@ -264,21 +268,21 @@ private Q_SLOTS:
     }
 
     void aSecondCopyOnTheDirectoryIsRefused() {
-        MainWindow first;
+        Application first;
         loginAs(1, QStringLiteral("3079"));
         first.startUp();
         QVERIFY(!m_exit->exited);
         m_boxes->clear();
         const QStringList before = filesOfProgramDirectory();
         {
-            MainWindow second;
+            Application second;
             second.startUp();
             QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("程序已经运行！")});
             QCOMPARE(m_boxes->lastTitle(), QStringLiteral("鹭汀会员管理软件"));
             QCOMPARE(m_boxes->boxes().last().icon, MsgIcon::Information);
             QCOMPARE(m_boxes->boxes().last().buttons, int(MsgButton::Ok));
             QVERIFY(m_exit->exited);
-            QVERIFY(!second.isVisible());
+            QVERIFY(!second.window().isVisible());
         }
         QCOMPARE(filesOfProgramDirectory(), before);
         // The first copy ends: the directory is free again.
@@ -386,8 +390,9 @@ private Q_SLOTS:
             // Root writes into read-only folders unless told not to.
             const FilePermissionsApplied asSet;
             QVERIFY(asSet.isValid());
-            MainWindow main;
-            main.startUp();
+            Application app;
+            MainWindow& main = app.window();
+            app.startUp();
             QVERIFY(!main.isVisible());
         }
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("程序目录无法写入，请检查磁盘空间与权限！")});
@@ -399,11 +404,12 @@ private Q_SLOTS:
 
     void exitAsksAndSavesThePosition() {
         {
-            MainWindow main;
-            QVERIFY(main.bringUpFrontDesk());
+            Application app;
+            MainWindow& main = app.window();
+            QVERIFY(app.bringUpFrontDesk());
             main.move(123, 45);
             m_boxes->answer(MsgButton::No);
-            main.exitProgram();
+            app.exitProgram();
             QCOMPARE(m_boxes->lastText(), QStringLiteral("您确定要退出吗？"));
             QCOMPARE(m_boxes->lastTitle(), QStringLiteral("退出软件"));
             QVERIFY(!m_exit->exited);
@@ -411,7 +417,7 @@ private Q_SLOTS:
             QVERIFY(FrontDeskProbe::数据库连接1(main.desk()).isConnected());
 
             m_boxes->answer(MsgButton::Yes);
-            main.exitProgram();
+            app.exitProgram();
             QVERIFY(m_exit->exited);
             QVERIFY(!FrontDeskProbe::数据库连接1(main.desk()).isConnected());
             QVERIFY(!FrontDeskProbe::外部数据库1(main.desk()).isOpen());
@@ -422,8 +428,9 @@ private Q_SLOTS:
         const QByteArray raw = f.readAll();
         QVERIFY(!raw.contains("123"));
         QCOMPARE(readSetting(Settings::MainWindowLeft), QStringLiteral("123"));
-        MainWindow again;
-        QVERIFY(again.bringUpFrontDesk());
+        Application againApp;
+        MainWindow& again = againApp.window();
+        QVERIFY(againApp.bringUpFrontDesk());
         QCOMPARE(again.pos(), QPoint(123, 45));
     }
 
@@ -444,7 +451,8 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([] { setPointer(nullptr); });
         writeSetting(Settings::MainWindowTop, QStringLiteral("120"));
         writeSetting(Settings::MainWindowLeft, QStringLiteral("100"));
-        MainWindow main;
+        Application app;
+        MainWindow& main = app.window();
         auto* slide = control<QTimer>(&main, QStringLiteral("时钟2"));
         bool sawSlide = false;
         whenShown<OperatorLoginWindow>([&](OperatorLoginWindow* login) {
@@ -458,7 +466,7 @@ private Q_SLOTS:
             QTest::qWait(30); // logged in within 50 ms
             logIn(login, 1, QStringLiteral("3079"));
         });
-        main.startUp();
+        app.startUp();
         QCOMPARE(sawSlide, slideRunning);
         QVERIFY(main.isVisible());
         QCOMPARE(main.pos(), QPoint(100, 120));
@@ -466,15 +474,16 @@ private Q_SLOTS:
         QTest::qWait(600);
         QCOMPARE(main.pos(), QPoint(100, 120));
         m_boxes->answer(MsgButton::Yes);
-        main.exitProgram();
+        app.exitProgram();
         QVERIFY(m_exit->exited);
         QCOMPARE(readSetting(Settings::MainWindowTop), QStringLiteral("120"));
         QCOMPARE(readSetting(Settings::MainWindowLeft), QStringLiteral("100"));
     }
 
     void backupButtonNeedsTheBackupSetting() {
-        MainWindow main;
-        QVERIFY(main.bringUpFrontDesk());
+        Application app;
+        MainWindow& main = app.window();
+        QVERIFY(app.bringUpFrontDesk());
         control<QToolButton>(&main, QStringLiteral("超级按钮备份数据"))->click();
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("您尚未设置数据库，请设置后备份！")});
         QCOMPARE(m_boxes->lastTitle(), QStringLiteral("数据备份"));
@@ -495,8 +504,9 @@ private Q_SLOTS:
     void lockOpensOnlyWithTheOperatorsOwnPassword() {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        MainWindow main;
-        QVERIFY(main.bringUpFrontDesk());
+        Application app;
+        MainWindow& main = app.window();
+        QVERIFY(app.bringUpFrontDesk());
         main.desk().setCurrentOperator(QStringLiteral("前台服务员"));
         main.move(100, 0);
         LockWindow lock(&main);
@@ -540,7 +550,8 @@ private Q_SLOTS:
             QWidget* widgetUnder() const override { return under; }
         } fake;
         setPointer(&fake);
-        MainWindow main;
+        Application app;
+        MainWindow& main = app.window();
         main.move(mainLeft, 0);
         QWidget* list = control<QTableView>(&main, QStringLiteral("超级列表框载入会员数据"));
         fake.under = overList ? list : nullptr;
@@ -553,8 +564,9 @@ private Q_SLOTS:
     }
 
     void trayShowsTheHiddenSidebar() {
-        MainWindow main;
-        QVERIFY(main.bringUpFrontDesk());
+        Application app;
+        MainWindow& main = app.window();
+        QVERIFY(app.bringUpFrontDesk());
         main.show();
         control<QToolButton>(&main, QStringLiteral("图形按钮最小化"))->click();
         QVERIFY(!main.isVisible());
@@ -573,8 +585,9 @@ private Q_SLOTS:
 
     void operationLogRowCarriesOperatorAndDay() {
         FakeClock clock(QDateTime(QDate(2010, 1, 5), QTime(23, 59, 59)));
-        MainWindow main;
-        QVERIFY(main.bringUpFrontDesk());
+        Application app;
+        MainWindow& main = app.window();
+        QVERIFY(app.bringUpFrontDesk());
         main.desk().setCurrentOperator(QStringLiteral("前台服务员"));
         main.desk().logOperation(QStringLiteral("会员挂失：卡号：100"));
         clock.set(QDateTime(QDate(2010, 1, 6), QTime(0, 0, 1)));
