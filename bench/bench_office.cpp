@@ -78,11 +78,21 @@ void officeFigures(BenchRun& run) {
     {
         BackOfficeWindow office;
         run.figure(QStringLiteral("loadMemberGrid"), [&office] { office.loadMemberGrid(); });
+        const long beforePreview = residentMegabytes();
         BenchRun::print(QStringLiteral("rss before the print preview"),
-                        QString::number(residentMegabytes()) + QStringLiteral(" MB"));
-        // Until the preview shows its first page, then closed.
+                        QString::number(beforePreview) + QStringLiteral(" MB"));
+        // Until the preview shows its first page, then closed: the count
+        // under way stops.
+        run.figure(QStringLiteral("printGridPreview first page"), [&office] {
+            QTimer::singleShot(0, [] {
+                if (QWidget* preview = QApplication::activeModalWidget())
+                    preview->close();
+            });
+            office.memberGridPage()->printPreview();
+        });
+        // Until the page count is known, then closed.
         int pages = 0;
-        run.figure(QStringLiteral("printGridPreview first page"), [&office, &pages] {
+        run.figure(QStringLiteral("printGridPreview page count"), [&office, &pages] {
             QTimer::singleShot(0, [&pages] {
                 if (auto* preview =
                         qobject_cast<GridPrintPreviewDialog*>(QApplication::activeModalWidget())) {
@@ -93,6 +103,8 @@ void officeFigures(BenchRun& run) {
             office.memberGridPage()->printPreview();
         });
         BenchRun::print(QStringLiteral("printGridPreview pages"), QString::number(pages));
+        BenchRun::print(QStringLiteral("print preview left after close"),
+                        QString::number(residentMegabytes() - beforePreview) + QStringLiteral(" MB"));
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         BenchRun::print(QStringLiteral("peak-rss after the print preview"),
