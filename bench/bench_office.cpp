@@ -1,13 +1,16 @@
 // The back office on a full database: the member grid, a month of the
-// consumption statistics and the largest spreadsheet export.
+// consumption statistics, the largest spreadsheet export and the history
+// of a member with many records.
 #include "app/mainwindow.h"
 #include "backoffice/backofficewindow.h"
+#include "backoffice/memberhistorywindow.h"
 #include "backoffice/pages/membergridpage.h"
 #include "backoffice/pages/statisticspage.h"
 #include "bench.h"
 #include "members.h"
 #include "platform/database.h"
 #include "platform/seams.h"
+#include "platform/statement.h"
 #include "platform/ui/gridcontrol.h"
 #include "platform/ui/gridpreviewdialog.h"
 #include "platform/ui/spreadsheetexport.h"
@@ -74,11 +77,21 @@ void officeFigures(BenchRun& run) {
     {
         BackOfficeWindow office(run.main->desk());
         run.figure(QStringLiteral("loadMemberGrid"), [&office] { office.loadMemberGrid(); });
+        const long beforePreview = residentMegabytes();
         BenchRun::print(QStringLiteral("rss before the print preview"),
-                        QString::number(residentMegabytes()) + QStringLiteral(" MB"));
-        // Until the preview shows its first page, then closed.
+                        QString::number(beforePreview) + QStringLiteral(" MB"));
+        // Until the preview shows its first page, then closed: the count
+        // under way stops.
+        run.figure(QStringLiteral("printGridPreview first page"), [&office] {
+            QTimer::singleShot(0, [] {
+                if (QWidget* preview = QApplication::activeModalWidget())
+                    preview->close();
+            });
+            office.memberGridPage()->printPreview();
+        });
+        // Until the page count is known, then closed.
         int pages = 0;
-        run.figure(QStringLiteral("printGridPreview first page"), [&office, &pages] {
+        run.figure(QStringLiteral("printGridPreview page count"), [&office, &pages] {
             QTimer::singleShot(0, [&pages] {
                 if (auto* preview =
                         qobject_cast<GridPrintPreviewDialog*>(QApplication::activeModalWidget())) {
@@ -89,6 +102,8 @@ void officeFigures(BenchRun& run) {
             office.memberGridPage()->printPreview();
         });
         BenchRun::print(QStringLiteral("printGridPreview pages"), QString::number(pages));
+        BenchRun::print(QStringLiteral("print preview left after close"),
+                        QString::number(residentMegabytes() - beforePreview) + QStringLiteral(" MB"));
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         BenchRun::print(QStringLiteral("peak-rss after the print preview"),
@@ -122,6 +137,47 @@ void officeFigures(BenchRun& run) {
         main.show();
 }
 
+constexpr int kHistoryRecords = 10000;
+
+// The history as the member grid's double click opens it, until its first
+// rows show, beside a bare select of the records it lists.
+void historyFigures(BenchRun& run) {
+    auto db = run.main->desk().connection();
+    const QString card = db ? fillMemberHistory(db, kHistoryRecords) : QString();
+    if (card.isEmpty()) {
+        BenchRun::print(QStringLiteral("MemberHistoryWindow open"), QStringLiteral("no database"));
+        return;
+    }
+    // The member grid's row of the member: its card type and number.
+    GridControl memberGrid;
+    memberGrid.setColumnCount(16);
+    memberGrid.setRowCount(2);
+    memberGrid.setCellText(1, 1, QStringLiteral("积分卡"));
+    memberGrid.setCellText(1, 2, card);
+    memberGrid.setCurrentCell(1, 2);
+    int records = 0;
+    run.figure(QStringLiteral("MemberHistoryWindow open"), [&] {
+        MemberHistoryWindow window(memberGrid);
+        window.show();
+        auto* grid = window.findChild<GridControl*>(QStringLiteral("高级表格单个会员信息"));
+        grid->viewport()->repaint();
+        records = grid->rowCount();
+    });
+    BenchRun::print(QStringLiteral("MemberHistoryWindow rows"), QString::number(records));
+    run.figure(QStringLiteral("MemberHistoryWindow floor (bare select)"), [&] {
+        for (const char* sql : {"select 消费时间, 消费金额, 消费商品 from xiaofeijilu where 消费卡号 = ?",
+                                "select 兑换时间, 兑换积分, 兑换礼品 from duihuanjilu where 兑换卡号 = ?"}) {
+            Statement select(*db, QString::fromUtf8(sql), {card});
+            while (select.step()) {
+                select.text(0);
+                select.number(1);
+                select.text(2);
+            }
+        }
+    });
+}
+
 } // namespace
 
 MC_BENCH_GROUP(30, "back office", officeFigures);
+MC_BENCH_GROUP(32, "member history", historyFigures);

@@ -5,6 +5,7 @@
 #include "bench.h"
 #include "members.h"
 
+#include "app/application.h"
 #include "app/mainwindow.h"
 #include "platform/memoryreturn.h"
 #include "platform/seams.h"
@@ -116,7 +117,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     SilentMessages boxes;
     setMessageBoxes(&boxes);
-    MainWindow main;
+    Application application;
+    MainWindow& main = application.window();
     if (!main.desk().openDatabaseObjects()) {
         std::fprintf(stderr, "could not open the database\n");
         return 1;

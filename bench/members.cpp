@@ -262,3 +262,25 @@ bool fillConsumptionRecords(const std::shared_ptr<SqlConnection>& db) {
         {kConsumptionRecords - have, first, members});
     return ok && fill.commit();
 }
+
+QString fillMemberHistory(const std::shared_ptr<SqlConnection>& db, int records) {
+    QString card;
+    QString name;
+    db->forEach(
+        QStringLiteral("SELECT 卡号, 姓名 FROM huiyuanxinxi WHERE 卡类型 = '积分卡' ORDER BY rowid LIMIT 1"),
+        {}, [&](const SqlConnection::Row& r) {
+            card = r.text(0);
+            name = r.text(1);
+        });
+    if (card.isEmpty())
+        return {};
+    DbTransaction fill(db);
+    const bool ok = db->execute(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO xiaofeijilu (消费卡号, 消费姓名, 消费时间, 消费金额, 消费次数, 消费商品) "
+            "SELECT ?, ?, date('2023-01-01', '+' || (n.i % 730) || ' days'), (n.i % 2000) / 10.0, 0, "
+            "'洗车' FROM n"),
+        {records, card, name});
+    return ok && fill.commit() ? card : QString();
+}

@@ -26,3 +26,7 @@ bool fillOperationLog(const QString& databaseFile, const QString& key, int count
 // Tops xiaofeijilu up to a million records over two years of days, spread
 // over the members. False on a failure or with no members.
 bool fillConsumptionRecords(const std::shared_ptr<SqlConnection>& db);
+
+// Gives the first points-card member records consumption records of their
+// own; that member's card number, or an empty text on a failure.
+QString fillMemberHistory(const std::shared_ptr<SqlConnection>& db, int records);

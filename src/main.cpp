@@ -1,4 +1,4 @@
-#include "app/mainwindow.h"
+#include "app/application.h"
 #include "platform/ui/fontsubstitutes.h"
 #include "platform/ui/qtseams.h"
 
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtTexts);
     installQtSeams();
     installFontSubstitutes();
-    MainWindow window;
-    window.startUp();
+    Application application;
+    application.startUp();
     return app.exec();
 }

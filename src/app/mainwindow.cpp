@@ -1,25 +1,20 @@
 #include "app/mainwindow.h"
 
+#include "app/helpkeyswindow.h"
 #include "app/lockwindow.h"
-#include "app/mainwindowhotkeys.h"
-#include "app/operatorloginwindow.h"
 #include "app/sidebardocking.h"
+#include "backoffice/modeless.h"
 #include "backoffice/openers.h"
 #include "ledger/openers.h"
 #include "members/openers.h"
-#include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/glyphicon.h"
 #include "platform/ui/qtseams.h"
-#include "services/installation.h"
-#include "services/memberdatabase.h"
 #include "services/settingsstore.h"
 #include "sms/openers.h"
 #include "ui_mainwindow.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,18 +23,14 @@
 
 namespace {
 MainWindow* g_mainWindow = nullptr;
-
-int positionFromText(const QString& text) {
-    // Empty or not a number gives 0; a fraction is cut toward zero.
-    return int(parseNumber(text));
-}
 } // namespace
 
 MainWindow* mainWindow() {
     return g_mainWindow;
 }
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(new Ui::MainWindow) {
+MainWindow::MainWindow(FrontDesk& desk, QWidget* parent)
+    : QWidget(parent), m_desk(desk), ui(new Ui::MainWindow) {
     g_mainWindow = this;
     setPurchaseLedgerOpener(&openPurchaseLedgerWindow);
     ui->setupUi(this);
@@ -61,7 +52,6 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(new Ui::MainWindow
     // The hidden operator field shows who is logged in.
     connect(&m_desk, &FrontDesk::operatorChanged, ui->编辑框操作员记录, &QLineEdit::setText);
     connect(&m_desk, &FrontDesk::sidebarHideRequested, this, &QWidget::hide);
-    m_hotkeys = new MainWindowHotkeys(this);
     setUpButtons();
     setUpMemberList();
     setUpTodaysConsumers();
@@ -126,7 +116,7 @@ void MainWindow::setUpButtons() {
     ui->关闭图形按钮->setIconSize(QSize(20, 20));
 
     connect(ui->图形按钮最小化, &QToolButton::clicked, this, &MainWindow::minimiseToTray);
-    connect(ui->关闭图形按钮, &QToolButton::clicked, this, &MainWindow::exitProgram);
+    connect(ui->关闭图形按钮, &QToolButton::clicked, this, &MainWindow::exitRequested);
     connect(ui->超级按钮添加会员, &QToolButton::clicked, this, [this] { openAddMemberWindow(m_desk, this); });
     connect(ui->超级按钮会员退卡, &QToolButton::clicked, this,
             [this] { openReturnCardWindow(m_desk, this); });
@@ -138,7 +128,7 @@ void MainWindow::setUpButtons() {
     connect(ui->超级按钮会员生日查询, &QToolButton::clicked, this,
             [this] { openBirthdayQueryWindow(m_desk, this); });
     connect(ui->超级按钮备份数据, &QToolButton::clicked, this, &MainWindow::openBackupWindow);
-    connect(ui->超级按钮帮助, &QToolButton::clicked, this, [this] { m_hotkeys->openHelpKeysWindow(true); });
+    connect(ui->超级按钮帮助, &QToolButton::clicked, this, [this] { openHelpKeysWindow(true); });
     connect(ui->超级按钮后台登陆, &QToolButton::clicked, this, [this] { openAdminLoginWindow(this); });
     connect(ui->超级按钮锁定窗口, &QToolButton::clicked, this, &MainWindow::openLockWindow);
     connect(ui->超级按钮短信平台, &QPushButton::clicked, this,
@@ -162,13 +152,42 @@ void MainWindow::openLockWindow() {
     lock.exec();
 }
 
+void MainWindow::openHelpKeysWindow(bool modal) {
+    if (modal) {
+        HelpKeysWindow help(this);
+        help.exec();
+        return;
+    }
+    // One modeless table at a time: Tab again brings it to the front.
+    showModeless(m_helpKeys, this);
+}
+
+MainWindowHotkeys::Actions MainWindow::hotkeyActions() {
+    // The same openers as the sidebar's buttons, modal or not as they are.
+    return {
+        [this] { openAddMemberWindow(m_desk, this); },     // F1
+        [this] { openReturnCardWindow(m_desk, this); },    // F2
+        [this] { openReportLossWindow(this); },            // F3
+        [this] { openReplaceCardWindow(m_desk, this); },   // F4
+        [this] { openEditMemberWindow(m_desk, this); },    // F5
+        [this] { openBirthdayQueryWindow(m_desk, this); }, // F6
+        [this] { quickBackup(this); },                     // F7
+        [this] { openAdminLoginWindow(this); },            // F8
+        [this] { openLockWindow(); },                      // F9
+        [this] { quickMailUpload(this); },                 // F10
+        [this] { openLedgerLoginWindow(this); },           // F11
+        [this] { openSmsPlatformWindow(m_desk, this); },   // Ctrl+F1
+        [this] { openHelpKeysWindow(false); },             // Tab
+    };
+}
+
 void MainWindow::setUpTray() {
     if (!m_tray) {
         m_tray = new QSystemTrayIcon(windowIcon(), this);
         m_trayMenu = new QMenu(this);
         m_trayMenu->setObjectName(QStringLiteral("托盘菜单"));
         m_trayMenu->addAction(QStringLiteral("显示主窗口"), this, &MainWindow::showMainWindow);
-        m_trayMenu->addAction(QStringLiteral("退出程序"), this, &MainWindow::exitProgram);
+        m_trayMenu->addAction(QStringLiteral("退出程序"), this, &MainWindow::exitRequested);
         connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::Trigger)
                 handleTrayEvent(1);
@@ -180,98 +199,21 @@ void MainWindow::setUpTray() {
     m_tray->show();
 }
 
-void MainWindow::startUp() {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    // The directory of the executable, never the current one; tests set
-    // their own before.
-    if (programDirectory().isEmpty())
-        setProgramDirectory(QCoreApplication::applicationDirPath());
-
-    // One running copy per program directory, before anything is read or written.
-    switch (m_instanceLock.acquire()) {
-    case InstanceLock::Outcome::Taken:
-        break;
-    case InstanceLock::Outcome::HeldByRunningCopy:
-        showMessage(QStringLiteral("程序已经运行！"), QStringLiteral("鹭汀会员管理软件"),
-                    MsgIcon::Information);
-        appProcess().exitProgram(0);
-        return;
-    case InstanceLock::Outcome::NotWritable:
-        showMessage(QStringLiteral("程序目录无法写入，请检查磁盘空间与权限！"),
-                    QStringLiteral("鹭汀会员管理软件"), MsgIcon::Warning);
-        appProcess().exitProgram(0);
-        return;
-    }
-
-    OperatorLoginWindow login(this);
-    if (!login.loadOperatorList()) {
-        endRun();
-        return;
-    }
-    login.exec();
-    switch (login.outcome()) {
-    case OperatorLoginWindow::Cancelled:
-    case OperatorLoginWindow::DatabaseFailed:
-        endRun();
-        return;
-    case OperatorLoginWindow::BackOffice:
-        // The back office takes the main window's place; the run ends with it.
-        openBackOfficeWindow(m_desk);
-        endRun();
-        return;
-    case OperatorLoginWindow::FrontDesk:
-        show();
-        m_desk.setCurrentOperator(login.loggedInOperator());
-        break;
-    }
-    bringUpFrontDesk();
+void MainWindow::showStartUpSwitches(const QString& reminderDays, const QString& backupAtExit,
+                                     const QString& mailUploadAtExit) {
+    ui->编辑框生日提醒天数->setText(reminderDays);
+    ui->编辑框是否退出时备份数据->setText(backupAtExit);
+    ui->编辑框是否退出时上传数据->setText(mailUploadAtExit);
 }
 
-bool MainWindow::bringUpFrontDesk() {
-    setUpTray();
-    move(positionFromText(readSetting(Settings::MainWindowLeft)),
-         positionFromText(readSetting(Settings::MainWindowTop)));
-    ui->编辑框生日提醒天数->setText(readSetting(Settings::BirthdayReminderDays));
-    ui->编辑框是否退出时备份数据->setText(readSetting(Settings::BackupAtExit));
-    ui->编辑框是否退出时上传数据->setText(readSetting(Settings::MailUploadAtExit));
+void MainWindow::selectPinyinSearch() {
     ui->组合框查询方式->setCurrentIndex(1);
-    if (!m_desk.openDatabaseObjects()) {
-        showMessage(QStringLiteral("数据库连接失败！"), QStringLiteral("数据库连接失败"), MsgIcon::Warning);
-        return false;
-    }
-    m_hotkeys->registerGlobalHotkeys();
-    runBirthdayReminder();
-    loadMemberList();
-    loadTodaysConsumers();
-    loadCardTypeFilter();
-    return true;
-}
-
-void MainWindow::exitProgram() {
-    if (showMessage(QStringLiteral("您确定要退出吗？"), QStringLiteral("退出软件"), MsgIcon::Question,
-                    MsgButton::Yes | MsgButton::No) != MsgButton::Yes)
-        return;
-    if (ui->编辑框是否退出时备份数据->text() == QStringLiteral("退出时备份"))
-        quickBackup(this);
-    if (ui->编辑框是否退出时上传数据->text() == QStringLiteral("退出时上传数据"))
-        quickMailUpload(this);
-    writeSetting(Settings::MainWindowTop, QString::number(y()));
-    writeSetting(Settings::MainWindowLeft, QString::number(x()));
-    m_desk.closeDatabaseObjects();
-    if (m_tray)
-        m_tray->hide();
-    endRun();
-}
-
-void MainWindow::endRun() {
-    m_instanceLock.release();
-    appProcess().exitProgram(0);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The window ends only through exitProgram.
+    // The window ends only through the application's exit.
     event->ignore();
-    exitProgram();
+    Q_EMIT exitRequested();
 }
 
 void MainWindow::minimiseToTray() {

@@ -6,6 +6,7 @@
 #include "members/openers.h"
 #include "platform/seams.h"
 #include "services/deskreads.h"
+#include "services/membertable.h"
 #include "transactions/openers.h"
 #include "ui_mainwindow.h"
 
@@ -30,11 +31,11 @@ MemberListModel* memberModel(const Ui::MainWindow* ui) {
 QString searchColumn(int mode) {
     switch (mode) {
     case 0:
-        return QStringLiteral("卡号");
+        return MemberColumn::cardNumber;
     case 2:
-        return QStringLiteral("联系方式");
+        return MemberColumn::phone;
     default:
-        return QStringLiteral("助记码");
+        return MemberColumn::mnemonic;
     }
 }
 
@@ -114,8 +115,8 @@ void MainWindow::filterByCardType(int index) {
     }
     const int count = int(keys.size());
     memberModel(ui)->replaceRows(std::move(keys), false);
-    ui->标签显示会员数量->setText(QStringLiteral("当前共有") + type + QStringLiteral("会员：") +
-                                  QString::number(count) + QStringLiteral("名"));
+    showMemberCount(QStringLiteral("当前共有") + type + QStringLiteral("会员：") + QString::number(count) +
+                    QStringLiteral("名"));
 }
 
 void MainWindow::setUpMemberList() {
@@ -186,8 +187,12 @@ void MainWindow::loadMemberList() {
     }
     const int count = int(keys.size());
     memberModel(ui)->replaceRows(std::move(keys));
-    ui->标签显示会员数量->setText(QStringLiteral("当前共有会员：") + QString::number(count) +
-                                  QStringLiteral("名"));
+    showMemberCount(QStringLiteral("当前共有会员：") + QString::number(count) + QStringLiteral("名"));
+}
+
+void MainWindow::showMemberCount(const QString& text) {
+    ui->标签显示会员数量->setText(text);
+    m_noMembersShown = text == kNoMembersLabel;
 }
 
 void MainWindow::loadCardTypeFilter() {
@@ -203,7 +208,7 @@ void MainWindow::quickSearchMembers() {
         return;
     const QScopedValueRollback running(g_quickSearchRunning, true);
 
-    if (ui->标签显示会员数量->text() == kNoMembersLabel) {
+    if (m_noMembersShown) {
         showMessage(QStringLiteral("您尚未添加会员信息！请添加后查询！"), QStringLiteral("会员查询"));
         openAddMemberWindow(m_desk, this);
         return;

@@ -1,13 +1,7 @@
 #include "app/mainwindowhotkeys.h"
 
-#include "app/helpkeyswindow.h"
 #include "app/lockwindow.h"
-#include "app/mainwindow.h"
-#include "backoffice/openers.h"
-#include "ledger/openers.h"
-#include "members/openers.h"
 #include "platform/ui/globalhotkeys.h"
-#include "sms/openers.h"
 
 namespace {
 
@@ -17,7 +11,7 @@ struct HotkeyKey {
 };
 
 // Registered in this order, and compared in it when a key is pressed; the
-// actions are in runHotkeyAction under the same row numbers.
+// actions come in the same order.
 constexpr HotkeyKey kHotkeys[13] = {
     {HotkeyModifier::None, 112}, // F1
     {HotkeyModifier::None, 113}, // F2
@@ -36,7 +30,8 @@ constexpr HotkeyKey kHotkeys[13] = {
 
 } // namespace
 
-MainWindowHotkeys::MainWindowHotkeys(MainWindow* window) : QObject(window), m_window(window) {}
+MainWindowHotkeys::MainWindowHotkeys(Actions actions, QObject* parent)
+    : QObject(parent), m_actions(std::move(actions)) {}
 
 void MainWindowHotkeys::registerGlobalHotkeys() {
     HotkeyRegistrar& registrar = hotkeyRegistrar();
@@ -52,71 +47,9 @@ void MainWindowHotkeys::dispatchHotkey(int identifier) {
         return;
     for (size_t row = 0; row < m_hotkeyIds.size(); ++row) {
         if (m_hotkeyIds[row] == identifier) {
-            runHotkeyAction(int(row));
+            if (m_actions[row])
+                m_actions[row]();
             return;
         }
     }
-}
-
-void MainWindowHotkeys::runHotkeyAction(int row) {
-    // The same openers as the sidebar's buttons, modal or not as they are.
-    switch (row) {
-    case 0:
-        openAddMemberWindow(m_window->desk(), m_window);
-        break;
-    case 1:
-        openReturnCardWindow(m_window->desk(), m_window);
-        break;
-    case 2:
-        openReportLossWindow(m_window);
-        break;
-    case 3:
-        openReplaceCardWindow(m_window->desk(), m_window);
-        break;
-    case 4:
-        openEditMemberWindow(m_window->desk(), m_window);
-        break;
-    case 5:
-        openBirthdayQueryWindow(m_window->desk(), m_window);
-        break;
-    case 6:
-        quickBackup(m_window);
-        break;
-    case 7:
-        openAdminLoginWindow(m_window);
-        break;
-    case 8:
-        m_window->openLockWindow();
-        break;
-    case 9:
-        quickMailUpload(m_window);
-        break;
-    case 10:
-        openLedgerLoginWindow(m_window);
-        break;
-    case 11:
-        openSmsPlatformWindow(m_window->desk(), m_window);
-        break;
-    case 12:
-        openHelpKeysWindow(false);
-        break;
-    default:
-        break;
-    }
-}
-
-void MainWindowHotkeys::openHelpKeysWindow(bool modal) {
-    if (modal) {
-        HelpKeysWindow help(m_window);
-        help.exec();
-        return;
-    }
-    // One modeless table at a time: Tab again brings it to the front.
-    if (!m_helpKeys) {
-        m_helpKeys = new HelpKeysWindow(m_window);
-        m_helpKeys->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    m_helpKeys->show();
-    m_helpKeys->raise();
-    m_helpKeys->activateWindow();
 }

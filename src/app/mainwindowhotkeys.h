@@ -1,30 +1,26 @@
 #pragma once
 // The front desk's global hotkeys: registers them once the desk is up and
-// opens, for a pressed key, what the sidebar's button for it opens.
+// runs, for a pressed key, the action it was given for that key.
 #include <QObject>
-#include <QPointer>
 
 #include <array>
-
-class HelpKeysWindow;
-class MainWindow;
+#include <functional>
 
 class MainWindowHotkeys : public QObject {
     Q_OBJECT
 public:
-    explicit MainWindowHotkeys(MainWindow* window);
+    // One action per key, in the order of the key table: F1 to F11,
+    // Ctrl+F1, Tab.
+    using Actions = std::array<std::function<void()>, 13>;
+
+    explicit MainWindowHotkeys(Actions actions, QObject* parent = nullptr);
 
     void registerGlobalHotkeys();
     // Runs the action of the hotkey with that identifier; nothing while the
     // screen is locked or for an identifier not registered.
     void dispatchHotkey(int identifier);
-    // The key table: modal from the help button, modeless from Tab.
-    void openHelpKeysWindow(bool modal);
 
 private:
-    void runHotkeyAction(int row);
-
-    MainWindow* m_window;
+    Actions m_actions;
     std::array<int, 13> m_hotkeyIds{}; // 0: the key was refused
-    QPointer<HelpKeysWindow> m_helpKeys;
 };

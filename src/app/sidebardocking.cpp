@@ -33,6 +33,11 @@ void SidebarDocking::startSlide(int mode) {
     m_时钟2->start(10);
 }
 
+void SidebarDocking::stopSlide() {
+    m_dockMode = 0;
+    m_时钟2->stop();
+}
+
 void SidebarDocking::watchEdgeDocking(int sw) {
     const int l = m_sidebar->x(), t = m_sidebar->y(), w = m_sidebar->width(), h = m_sidebar->height();
     const QPoint mouse = pointer().position();

@@ -17,6 +17,8 @@ public:
     void watchEdgeDocking(int screenWidth);
     void slideDockedWindow(int screenWidth);
     int dockMode() const { return m_dockMode; }
+    // Ends a slide in progress, as when the sidebar is put somewhere else.
+    void stopSlide();
 
 private:
     void startSlide(int mode);

@@ -1,80 +1,16 @@
 #include "backoffice/memberhistorywindow.h"
 
-#include "platform/database.h"
+#include "backoffice/memberhistorystore.h"
 #include "platform/numbertext.h"
-#include "platform/statement.h"
 #include "platform/ui/gridcontrol.h"
 #include "platform/ui/gridprint.h"
 #include "platform/ui/gridtexts.h"
 #include "platform/ui/spreadsheetexport.h"
-#include "services/frontdesk.h"
-#include "services/recordtables.h"
 #include "ui_memberhistorywindow.h"
 
 namespace {
 
 constexpr int kDetailRows = 8;
-
-// The two parts' tables: a record's day, its amount or points, its goods or gift.
-struct HistoryPart {
-    QString table;
-    QString cardColumn;
-    QString dayColumn;
-    QString goodsColumn;
-};
-
-HistoryPart historyPart(RecordTable::Kind kind, const QString& goodsColumn) {
-    const RecordTable& records = recordTable(kind);
-    return {records.tableName(), records.card(), records.time(), goodsColumn};
-}
-
-const HistoryPart consumptions = historyPart(RecordTable::Consumption, QStringLiteral("消费商品"));
-const HistoryPart exchanges = historyPart(RecordTable::Exchange, QStringLiteral("兑换礼品"));
-
-std::shared_ptr<SqlConnection> memberDatabase() {
-    FrontDesk* desk = frontDesk();
-    return desk ? desk->connection() : nullptr;
-}
-
-// Both parts' records, read by key when their rows are shown. The grid keeps
-// one source for all its keyed rows, so exchanges are keyed by their rowid
-// negated and consumptions by their own.
-class HistoryRows final : public GridRowSource {
-public:
-    explicit HistoryRows(QString consumedColumn) : m_consumedColumn(std::move(consumedColumn)) {}
-
-    void readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) override {
-        const auto db = memberDatabase();
-        if (!db || columns < 3)
-            return;
-        Statement consumed(*db, selectByKey(consumptions, m_consumedColumn));
-        Statement exchanged(*db, selectByKey(exchanges, QStringLiteral("兑换积分")));
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const qint64 key = rows[i].second;
-            Statement& stmt = key < 0 ? exchanged : consumed;
-            if (!stmt.valid())
-                continue;
-            stmt.bind(1, key < 0 ? -key : key);
-            if (stmt.step()) {
-                GridCell* out = cells + i * size_t(columns);
-                out[0].text = m_days.text(stmt.text(0));
-                out[1].number = stmt.number(1);
-                out[1].isNumber = true;
-                out[2].text = stmt.text(2);
-            }
-            stmt.reset();
-        }
-    }
-
-private:
-    static QString selectByKey(const HistoryPart& part, const QString& amountColumn) {
-        return QStringLiteral("select \"%1\", \"%2\", \"%3\" from %4 where rowid = ?")
-            .arg(part.dayColumn, amountColumn, part.goodsColumn, part.table);
-    }
-
-    QString m_consumedColumn;
-    DayTextCache m_days;
-};
 
 } // namespace
 
@@ -133,39 +69,25 @@ void MemberHistoryWindow::showMemberDetails(const GridControl& memberGrid) {
     for (const Cell& c : cells)
         grid->setCellText(c.row, c.column, QString::fromUtf16(c.caption) + col(c.source));
 
-    ui->透明标签记录卡号->setText(col(2));
+    m_cardNumber = col(2);
+    ui->透明标签记录卡号->setText(m_cardNumber);
     m_countCard = grid->cellText(1, 0) == QStringLiteral("卡类型：次数卡");
 }
 
 int MemberHistoryWindow::appendRecords(bool exchange, const QString& unit) {
     GridControl* grid = ui->高级表格单个会员信息;
-    const QString card = ui->透明标签记录卡号->text();
-    const auto db = memberDatabase();
     // Without a card number (the totals row was activated) there are no records.
-    if (card.isEmpty() || !db)
+    HistoryRecords records = readHistoryRecords(exchange ? HistoryPart::Exchanges : HistoryPart::Consumptions,
+                                                m_cardNumber, m_countCard);
+    if (records.keys.empty())
         return 0;
-    const HistoryPart& part = exchange ? exchanges : consumptions;
-    std::vector<qint64> keys =
-        db->rowKeys(part.table, QLatin1Char('"') + part.cardColumn + QStringLiteral("\" = ?"), {card})
-            .value_or(std::vector<qint64>());
-    if (keys.empty())
-        return 0;
-    if (exchange) {
-        for (qint64& key : keys)
-            key = -key;
-    }
-    const int count = int(keys.size());
+    const int count = int(records.keys.size());
     const int first = grid->rowCount();
     grid->setColumnKind(1, ColumnKind::Money);
-    grid->insertKeyedRows(
-        first, std::move(keys),
-        std::make_shared<HistoryRows>(m_countCard ? QStringLiteral("消费次数") : QStringLiteral("消费金额")));
-    CentTotal sum;
-    for (int r = first; r < first + count; ++r)
-        sum.add(grid->cellNumber(r, 1));
+    grid->insertKeyedRows(first, std::move(records.keys), historyRowSource(m_countCard));
     const int totals = grid->appendRow();
     grid->setCellText(totals, 0, exchange ? QStringLiteral("兑换合计：") : QStringLiteral("消费合计："));
-    grid->setCellText(totals, 1, numberText(sum.value()) + unit);
+    grid->setCellText(totals, 1, numberText(records.total) + unit);
     return count;
 }
 

@@ -30,6 +30,9 @@ private:
     // their number (no totals row when there is none).
     int appendRecords(bool exchanges, const QString& unit);
 
+    // The member's card number, as the block shows it; the hidden label
+    // only echoes it.
+    QString m_cardNumber;
     bool m_countCard = false;
 };
 

@@ -23,7 +23,7 @@ DeleteSupplierWindow::DeleteSupplierWindow(QWidget* parent)
     connect(ui->组合框删除供货商, &SupplierCombo::typedText, this, &DeleteSupplierWindow::supplierTyped);
     connect(ui->按钮删除供货商, &QPushButton::clicked, this, &DeleteSupplierWindow::deleteSupplierClicked);
     connect(ui->按钮取消删除供货商, &QPushButton::clicked, this, &QDialog::reject);
-    fillSupplierCombo(ui->组合框删除供货商);
+    ui->组合框删除供货商->fillWithSuppliers();
 }
 
 DeleteSupplierWindow::~DeleteSupplierWindow() = default;

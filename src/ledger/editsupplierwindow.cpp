@@ -21,7 +21,7 @@ EditSupplierWindow::EditSupplierWindow(QWidget* parent)
             &EditSupplierWindow::supplierPicked);
     connect(ui->组合框修改供货商资料, &SupplierCombo::typedText, this, &EditSupplierWindow::supplierTyped);
     connect(ui->按钮确定修改, &QPushButton::clicked, this, &EditSupplierWindow::updateSupplierClicked);
-    fillSupplierCombo(ui->组合框修改供货商资料);
+    ui->组合框修改供货商资料->fillWithSuppliers();
 }
 
 EditSupplierWindow::~EditSupplierWindow() = default;
@@ -107,5 +107,5 @@ void EditSupplierWindow::updateSupplierClicked() {
     }
     showMessage(QStringLiteral("供货商资料修改成功！"), kTitle);
     clearBoxes();
-    fillSupplierCombo(combo);
+    combo->fillWithSuppliers();
 }

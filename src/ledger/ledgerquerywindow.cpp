@@ -96,7 +96,7 @@ void LedgerQueryWindow::setUpQuery(const LedgerQueryDescription& description,
             &LedgerQueryWindow::findSupplierByMnemonicPrefix);
     connect(m_controls.query, &QPushButton::clicked, this, &LedgerQueryWindow::queryByDate);
     connect(m_controls.back, &QPushButton::clicked, this, &LedgerQueryWindow::backToStart);
-    fillSupplierCombo(m_controls.combo);
+    m_controls.combo->fillWithSuppliers();
     resetListing();
 }
 

@@ -1,9 +1,7 @@
 #include "ledger/ledgerstore.h"
 
-#include "ledger/suppliercombo.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
-#include "platform/seams.h"
 #include "services/frontdesk.h"
 
 #include <QVariantList>
@@ -121,15 +119,6 @@ std::optional<QStringList> supplierNames() {
                      [&](const SqlConnection::Row& r) { names << r.text(0); }))
         return std::nullopt;
     return names;
-}
-
-void fillSupplierCombo(SupplierCombo* combo) {
-    const std::optional<QStringList> names = supplierNames();
-    if (!names) {
-        showMessage(QStringLiteral("数据库连接错误！"), QStringLiteral("供货商修改"), MsgIcon::Warning);
-        return;
-    }
-    combo->setSupplierNames(*names);
 }
 
 std::optional<bool> supplierNameTaken(const QString& name, qint64 except) {

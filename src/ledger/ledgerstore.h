@@ -13,7 +13,6 @@
 #include <optional>
 
 class SqlConnection;
-class SupplierCombo;
 
 // The member database the ledger works on; null while it is not open.
 std::shared_ptr<SqlConnection> ledgerDatabase();
@@ -50,9 +49,6 @@ SupplierLookup supplierByMnemonicPrefix(const QString& text);
 
 // Every supplier name in stored order; none when the table cannot be read.
 std::optional<QStringList> supplierNames();
-// Fills the combo with every supplier name; "数据库连接错误！" (title
-// "供货商修改") when they cannot be read, and the combo keeps its items.
-void fillSupplierCombo(SupplierCombo* combo);
 
 // Whether a supplier other than `except` (0: any) is named so; none when unreadable.
 std::optional<bool> supplierNameTaken(const QString& name, qint64 except = 0);

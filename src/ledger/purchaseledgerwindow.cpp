@@ -19,16 +19,21 @@
 namespace {
 
 QPointer<PurchaseLedgerWindow> g_ledger;
+// The supplier windows outlive the ledger that opened them: what is typed
+// into them stays when the ledger closes, and a ledger opened again raises
+// them instead of making a second one.
+QPointer<QWidget> g_addWindow;
+QPointer<QWidget> g_editWindow;
 
 const QString kMnemonicContains = QStringLiteral("供货商助记码 LIKE ? ESCAPE '\\'");
 
-// A modeless window of the ledger: made once, then raised.
-template <class W> void showModeless(QWidget*& open, QWidget* ledger) {
+// A modeless window beside the ledger, a window of the ledger's own parent
+// so that it goes with the back office or the front desk, not with the
+// ledger: made once, then raised.
+template <class W> void showModeless(QPointer<QWidget>& open, QWidget* ledger) {
     if (!open) {
-        auto* window = new W(ledger);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(window, &QObject::destroyed, ledger, [&open] { open = nullptr; });
-        open = window;
+        open = new W(ledger->parentWidget());
+        open->setAttribute(Qt::WA_DeleteOnClose);
     }
     open->show();
     open->raise();
@@ -128,9 +133,9 @@ void PurchaseLedgerWindow::reloadIfOpen() {
 
 void PurchaseLedgerWindow::connectMenus() {
     connect(ui->菜单添加供货商, &QAction::triggered, this,
-            [this] { showModeless<AddSupplierWindow>(m_addWindow, this); });
+            [this] { showModeless<AddSupplierWindow>(g_addWindow, this); });
     connect(ui->菜单修改供货商, &QAction::triggered, this,
-            [this] { showModeless<EditSupplierWindow>(m_editWindow, this); });
+            [this] { showModeless<EditSupplierWindow>(g_editWindow, this); });
     connect(ui->菜单删除供货商, &QAction::triggered, this,
             &PurchaseLedgerWindow::openModal<DeleteSupplierWindow>);
     connect(ui->菜单进货单查询, &QAction::triggered, this,

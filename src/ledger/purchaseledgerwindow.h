@@ -21,7 +21,8 @@ public:
     static PurchaseLedgerWindow* open(QWidget* parent);
     // The open ledger, null when there is none.
     static PurchaseLedgerWindow* current();
-    // Full load of the open ledger after a change of suppliers; nothing when none is open.
+    // Full load of the ledger open now after a change of suppliers; nothing
+    // when none is open.
     static void reloadIfOpen();
 
     // Every supplier in stored order, the totals row and the total labels.
@@ -37,8 +38,6 @@ private:
     template <class W> void openModal();
 
     GridPage* m_page = nullptr;
-    QWidget* m_addWindow = nullptr;
-    QWidget* m_editWindow = nullptr;
 };
 
 // The supplier grid's columns, totals, labels and export.

@@ -1,5 +1,8 @@
 #include "ledger/suppliercombo.h"
 
+#include "ledger/ledgerstore.h"
+#include "platform/seams.h"
+
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
@@ -47,6 +50,15 @@ void SupplierCombo::setSupplierNames(const QStringList& names) {
     setCurrentIndex(-1);
     lineEdit()->clear();
     m_selected = -1;
+}
+
+void SupplierCombo::fillWithSuppliers() {
+    const std::optional<QStringList> names = supplierNames();
+    if (!names) {
+        showMessage(QStringLiteral("数据库连接错误！"), QStringLiteral("供货商修改"), MsgIcon::Warning);
+        return;
+    }
+    setSupplierNames(*names);
 }
 
 void SupplierCombo::setTypedText(const QString& text) {

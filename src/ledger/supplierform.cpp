@@ -15,7 +15,7 @@ SupplierForm::SupplierForm(SupplierFormBoxes boxes, QWidget* window)
                  [dateText](const QDate& day) { dateText->setText(dateToChineseText(day)); });
     connect(m_boxes.combo, &SupplierCombo::typedText, this, &SupplierForm::findSupplierByMnemonic);
     connect(m_boxes.combo, &SupplierCombo::supplierPicked, this, &SupplierForm::showPickedSupplier);
-    fillSupplierCombo(m_boxes.combo);
+    m_boxes.combo->fillWithSuppliers();
 }
 
 void SupplierForm::show(const SupplierRow& row) {

@@ -1,6 +1,6 @@
 #include "members/memberform.h"
 
-#include "members/memberstore.h"
+#include "members/cardtype.h"
 #include "platform/lunar.h"
 
 #include <QComboBox>

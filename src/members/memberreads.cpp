@@ -6,41 +6,50 @@
 #include "platform/statement.h"
 #include "platform/storeddate.h"
 #include "services/frontdesk.h"
+#include "services/membertable.h"
 
 #include <algorithm>
 
 namespace {
 
+// "select ... from <member table> where ", the columns in the order firstMember reads them.
+const QString& memberViewSelect() {
+    using namespace MemberColumn;
+    static const QString select =
+        QStringLiteral("select ") +
+        QStringList{id,     cardType, cardNumber, name,  mnemonic, gender, phone,  birthday, address,
+                    remark, idNumber, points,     count, balance,  opened, expiry, lastUse}
+            .join(QStringLiteral(", ")) +
+        QStringLiteral(" from ") + MemberTable::name + QStringLiteral(" where ");
+    return select;
+}
+
 // The first member row (in stored order) meeting where.
 MemberLookup firstMember(SqlConnection& db, const QString& where, const QVariantList& params) {
     MemberLookup m;
     bool found = false;
-    const bool read = db.forEach(
-        QStringLiteral(
-            "select ID, 卡类型, 卡号, 姓名, 助记码, 性别, 联系方式, 生日, 联系地址, 备注, 证件号码, "
-            "积分, 次数, 存储金额, 开卡时间, 到期时间, 最后一次消费时间 from huiyuanxinxi where ") +
-            where + QStringLiteral(" order by rowid limit 1"),
-        params, [&](const SqlConnection::Row& r) {
-            found = true;
-            MemberView& v = m.member;
-            v.id = storedText(r.value(0));
-            v.cardType = storedText(r.value(1));
-            v.cardNumber = storedText(r.value(2));
-            v.name = storedText(r.value(3));
-            v.mnemonic = storedText(r.value(4));
-            v.gender = storedText(r.value(5));
-            v.phone = storedText(r.value(6));
-            v.birthday = storedText(r.value(7));
-            v.address = storedText(r.value(8));
-            v.remark = storedText(r.value(9));
-            v.idNumber = storedText(r.value(10));
-            v.points = storedNumber(r.value(11));
-            v.uses = storedNumber(r.value(12));
-            v.balance = storedNumber(r.value(13));
-            v.opened = readStoredDate(r.value(14));
-            v.expiry = readStoredDate(r.value(15));
-            v.lastUse = readStoredDate(r.value(16));
-        });
+    const bool read = db.forEach(memberViewSelect() + where + QStringLiteral(" order by rowid limit 1"),
+                                 params, [&](const SqlConnection::Row& r) {
+                                     found = true;
+                                     MemberView& v = m.member;
+                                     v.id = storedText(r.value(0));
+                                     v.cardType = storedText(r.value(1));
+                                     v.cardNumber = storedText(r.value(2));
+                                     v.name = storedText(r.value(3));
+                                     v.mnemonic = storedText(r.value(4));
+                                     v.gender = storedText(r.value(5));
+                                     v.phone = storedText(r.value(6));
+                                     v.birthday = storedText(r.value(7));
+                                     v.address = storedText(r.value(8));
+                                     v.remark = storedText(r.value(9));
+                                     v.idNumber = storedText(r.value(10));
+                                     v.points = storedNumber(r.value(11));
+                                     v.uses = storedNumber(r.value(12));
+                                     v.balance = storedNumber(r.value(13));
+                                     v.opened = readStoredDate(r.value(14));
+                                     v.expiry = readStoredDate(r.value(15));
+                                     v.lastUse = readStoredDate(r.value(16));
+                                 });
     if (!read) {
         m.member = MemberView();
         m.result = FindResult::State::Failed;
@@ -62,23 +71,26 @@ std::optional<std::vector<qint64>> keysOf(const QString& table, const QString& w
 
 MemberLookup readMemberView(const QString& cardNumber) {
     const std::shared_ptr<SqlConnection> db = deskConnection();
-    return db ? firstMember(*db, QStringLiteral("卡号 = ?"), {cardNumber}) : MemberLookup();
+    return db ? firstMember(*db, MemberColumn::cardNumber + QStringLiteral(" = ?"), {cardNumber})
+              : MemberLookup();
 }
 
 MemberLookup lookUpMemberView(const QString& text) {
     const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return MemberLookup();
-    MemberLookup exact = firstMember(*db, QStringLiteral("卡号 = ?"), {text});
+    MemberLookup exact = firstMember(*db, MemberColumn::cardNumber + QStringLiteral(" = ?"), {text});
     if (exact.result.found() || exact.result.failed())
         return exact;
-    return firstMember(*db, QStringLiteral("卡号 like ? escape '\\'"), {likeContains(text)});
+    return firstMember(*db, MemberColumn::cardNumber + QStringLiteral(" like ? escape '\\'"),
+                       {likeContains(text)});
 }
 
 std::optional<CardHolder> cardHolder(SqlConnection& db, const QString& cardNumber, bool& failed) {
     std::optional<CardHolder> holder;
     failed = !db.forEach(
-        QStringLiteral("select 卡号, 用户密码, 联系方式 from huiyuanxinxi where 卡号 = ? order by rowid"),
+        QStringLiteral("select %1, %2, %3 from %4 where %1 = ? order by rowid")
+            .arg(MemberColumn::cardNumber, MemberColumn::password, MemberColumn::phone, MemberTable::name),
         {cardNumber}, [&](const SqlConnection::Row& r) {
             if (!holder && r.text(0) == cardNumber)
                 holder = CardHolder{r.text(1), r.text(2)};
@@ -97,8 +109,9 @@ std::optional<QStringList> memberCardNumbers() {
     if (!db)
         return std::nullopt;
     QStringList numbers;
-    if (!db->forEach(QStringLiteral("select 卡号 from huiyuanxinxi order by rowid"), {},
-                     [&numbers](const SqlConnection::Row& r) { numbers << storedText(r.value(0)); }))
+    if (!db->forEach(QStringLiteral("select %1 from %2 order by rowid")
+                         .arg(MemberColumn::cardNumber, MemberTable::name),
+                     {}, [&numbers](const SqlConnection::Row& r) { numbers << storedText(r.value(0)); }))
         return std::nullopt;
     return numbers;
 }
@@ -114,16 +127,15 @@ std::optional<std::vector<qint64>> lostCardKeys() {
 }
 
 std::optional<std::vector<qint64>> pointsCardMemberKeys() {
-    return keysOf(QStringLiteral("huiyuanxinxi"), QStringLiteral("卡类型 = ?"),
+    return keysOf(MemberTable::name, MemberColumn::cardType + QStringLiteral(" = ?"),
                   {cardTypeText(CardType::Points)});
 }
 
 std::optional<std::vector<qint64>> memberKeysContaining(bool byCardNumber, const QString& text) {
     if (text.isEmpty())
-        return keysOf(QStringLiteral("huiyuanxinxi"));
-    const QString column = byCardNumber ? QStringLiteral("卡号") : QStringLiteral("助记码");
-    return keysOf(QStringLiteral("huiyuanxinxi"), column + QStringLiteral(" like ? escape '\\'"),
-                  {likeContains(text)});
+        return keysOf(MemberTable::name);
+    const QString column = byCardNumber ? MemberColumn::cardNumber : MemberColumn::mnemonic;
+    return keysOf(MemberTable::name, column + QStringLiteral(" like ? escape '\\'"), {likeContains(text)});
 }
 
 const CardListShape& lostCardListShape() {
@@ -135,8 +147,8 @@ const CardListShape& lostCardListShape() {
 }
 
 const CardListShape& memberCardListShape() {
-    static const CardListShape shape{QStringLiteral("huiyuanxinxi"),
-                                     {QStringLiteral("卡号"), QStringLiteral("姓名")},
+    static const CardListShape shape{MemberTable::name,
+                                     {MemberColumn::cardNumber, MemberColumn::name},
                                      {QStringLiteral("卡号"), QStringLiteral("姓名")}};
     return shape;
 }
@@ -184,10 +196,10 @@ std::optional<std::vector<qint64>> birthdayListKeys(const QStringList& birthdays
     QStringList conditions;
     QVariantList params;
     for (const QString& birthday : birthdays) {
-        conditions << QStringLiteral("生日 = ?");
+        conditions << MemberColumn::birthday + QStringLiteral(" = ?");
         params << birthday;
     }
-    return keysOf(QStringLiteral("huiyuanxinxi"), conditions.join(QStringLiteral(" or ")), params);
+    return keysOf(MemberTable::name, conditions.join(QStringLiteral(" or ")), params);
 }
 
 bool readBirthdayRows(const qint64* keys, int count, std::vector<QString>& texts) {
@@ -196,8 +208,9 @@ bool readBirthdayRows(const qint64* keys, int count, std::vector<QString>& texts
     const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return true;
-    Statement stmt(*db,
-                   QStringLiteral("SELECT 卡号, 姓名, 生日, 联系方式 FROM huiyuanxinxi WHERE rowid = ?"));
+    Statement stmt(*db, QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE rowid = ?")
+                            .arg(MemberColumn::cardNumber, MemberColumn::name, MemberColumn::birthday,
+                                 MemberColumn::phone, MemberTable::name));
     bool unreadable = !stmt.valid();
     if (stmt.valid()) {
         // One read transaction for the block instead of one per lookup.

@@ -5,13 +5,10 @@
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "services/frontdesk.h"
+#include "services/membertable.h"
 #include "services/recordtables.h"
 
 namespace {
-
-const QString kPointsCardText = QStringLiteral("积分卡");
-const QString kStoredValueCardText = QStringLiteral("消费卡");
-const QString kCountCardText = QStringLiteral("次数卡");
 
 FindResult exists(SqlConnection& db, const QString& sql, const QString& value) {
     const DbValue v = db.scalar(sql, {value});
@@ -35,44 +32,21 @@ bool insertRow(SqlConnection& db, const QString& table, const QList<std::pair<QS
                       values);
 }
 
+// The statement that sets the remark of the member holding a card number (the
+// first in stored order).
+QString remarkUpdate() {
+    return QStringLiteral("update %1 set %2 = ? where rowid = (select rowid from %1 where %3 = ? order by "
+                          "rowid limit 1)")
+        .arg(MemberTable::name, MemberColumn::remark, MemberColumn::cardNumber);
+}
+
 // The remark of the member holding the card number (the first in stored
 // order); false when there is no such member or the write failed.
 bool writeRemark(SqlConnection& db, const QString& number, const QString& remark) {
-    return db.execute(QStringLiteral("update huiyuanxinxi set 备注 = ? where rowid = (select rowid from "
-                                     "huiyuanxinxi where 卡号 = ? order by rowid limit 1)"),
-                      {remark, number}) &&
-           db.changes() == 1;
+    return db.execute(remarkUpdate(), {remark, number}) && db.changes() == 1;
 }
 
 } // namespace
-
-QString cardTypeText(CardType type) {
-    switch (type) {
-    case CardType::Points:
-        return kPointsCardText;
-    case CardType::StoredValue:
-        return kStoredValueCardText;
-    case CardType::Count:
-        return kCountCardText;
-    case CardType::None:
-        break;
-    }
-    return QString();
-}
-
-QStringList cardTypeTexts() {
-    return {kPointsCardText, kStoredValueCardText, kCountCardText};
-}
-
-CardType cardTypeFromText(const QString& type) {
-    if (type == kPointsCardText)
-        return CardType::Points;
-    if (type == kStoredValueCardText)
-        return CardType::StoredValue;
-    if (type == kCountCardText)
-        return CardType::Count;
-    return CardType::None;
-}
 
 bool isLostRemark(const QString& remark) {
     return remark == kLostCardRemark;
@@ -83,11 +57,17 @@ FindResult isLostCardNumber(SqlConnection& db, const QString& number) {
 }
 
 FindResult isIssuedCardNumber(SqlConnection& db, const QString& number) {
-    return exists(db, QStringLiteral("SELECT 1 FROM huiyuanxinxi WHERE 卡号 = ? LIMIT 1"), number);
+    return exists(db,
+                  QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                      .arg(MemberTable::name, MemberColumn::cardNumber),
+                  number);
 }
 
 FindResult idNumberRegistered(SqlConnection& db, const QString& idNumber) {
-    return exists(db, QStringLiteral("SELECT 1 FROM huiyuanxinxi WHERE 证件号码 = ? LIMIT 1"), idNumber);
+    return exists(db,
+                  QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                      .arg(MemberTable::name, MemberColumn::idNumber),
+                  idNumber);
 }
 
 FindResult isLostCardNumber(const QString& number) {
@@ -110,26 +90,26 @@ bool storeNewMember(const NewMember& m) {
                           QStringLiteral("  姓名：") + m.name;
     return runDeskAction(event, [&](SqlConnection& db) {
         QList<std::pair<QString, QVariant>> fields{
-            {QStringLiteral("助记码"), m.mnemonic},
-            {QStringLiteral("卡类型"), m.type},
-            {QStringLiteral("卡号"), m.cardNumber},
-            {QStringLiteral("姓名"), m.name},
-            {QStringLiteral("性别"), m.gender},
-            {QStringLiteral("生日"), m.birthday},
-            {QStringLiteral("开卡时间"), dayValue(appClock().today())},
+            {MemberColumn::mnemonic, m.mnemonic},
+            {MemberColumn::cardType, m.type},
+            {MemberColumn::cardNumber, m.cardNumber},
+            {MemberColumn::name, m.name},
+            {MemberColumn::gender, m.gender},
+            {MemberColumn::birthday, m.birthday},
+            {MemberColumn::opened, dayValue(appClock().today())},
         };
         if (m.hasExpiry)
-            fields.append({QStringLiteral("到期时间"), dateTimeValue(QDateTime(m.expiry, QTime(0, 0)))});
-        fields.append({QStringLiteral("联系方式"), m.phone});
-        fields.append({QStringLiteral("联系地址"), m.address});
-        if (m.type == kStoredValueCardText)
-            fields.append({QStringLiteral("存储金额"), parseNumber(m.balanceText)});
-        if (m.type == kCountCardText)
-            fields.append({QStringLiteral("次数"), parseNumber(m.countText)});
-        fields.append({QStringLiteral("用户密码"), m.password});
-        fields.append({QStringLiteral("备注"), m.remark});
-        fields.append({QStringLiteral("证件号码"), m.idNumber});
-        return insertRow(db, QStringLiteral("huiyuanxinxi"), fields);
+            fields.append({MemberColumn::expiry, dateTimeValue(QDateTime(m.expiry, QTime(0, 0)))});
+        fields.append({MemberColumn::phone, m.phone});
+        fields.append({MemberColumn::address, m.address});
+        if (m.type == cardTypeText(CardType::StoredValue))
+            fields.append({MemberColumn::balance, parseNumber(m.balanceText)});
+        if (m.type == cardTypeText(CardType::Count))
+            fields.append({MemberColumn::count, parseNumber(m.countText)});
+        fields.append({MemberColumn::password, m.password});
+        fields.append({MemberColumn::remark, m.remark});
+        fields.append({MemberColumn::idNumber, m.idNumber});
+        return insertRow(db, MemberTable::name, fields);
     });
 }
 
@@ -138,13 +118,18 @@ bool storeMemberChanges(const MemberChanges& c) {
         QStringLiteral("会员信息修改： 修改了卡号：") + c.cardNumber + QStringLiteral("的会员基本信息！");
     return runDeskAction(event, [&](SqlConnection& db) {
         if (c.changeExpiry &&
-            !(db.execute(QStringLiteral("update huiyuanxinxi set 到期时间 = ? where ID = ?"),
+            !(db.execute(QStringLiteral("update %1 set %2 = ? where %3 = ?")
+                             .arg(MemberTable::name, MemberColumn::expiry, MemberColumn::id),
                          {dateTimeValue(QDateTime(c.expiry, QTime(0, 0))), c.rowId}) &&
               db.changes() == 1))
             return false;
         return db.execute(
-                   QStringLiteral("update huiyuanxinxi set 姓名 = ?, 助记码 = ?, 性别 = ?, 联系方式 = ?, "
-                                  "生日 = ?, 联系地址 = ?, 备注 = ?, 证件号码 = ? where ID = ?"),
+                   QStringLiteral("update %1 set %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ?, %8 = ?, "
+                                  "%9 = ? where %10 = ?")
+                       .arg(MemberTable::name, MemberColumn::name, MemberColumn::mnemonic,
+                            MemberColumn::gender, MemberColumn::phone, MemberColumn::birthday,
+                            MemberColumn::address, MemberColumn::remark, MemberColumn::idNumber,
+                            MemberColumn::id),
                    {c.name, c.mnemonic, c.gender, c.phone, c.birthday, c.address, c.remark, c.idNumber,
                     c.rowId}) &&
                db.changes() == 1;
@@ -163,17 +148,14 @@ bool storeCardLoss(const QString& number) {
 }
 
 bool liftCardLoss(const QString& number) {
-    return runDeskAction(
-        QStringLiteral("会员取消挂失：卡号：") + number + QStringLiteral("已取消挂失"),
-        [&](SqlConnection& db) {
-            // A replaced card has no member under this number any more; then only
-            // the loss row goes.
-            return db.execute(QStringLiteral("delete from guashihuiyuan where 挂失卡号 = ?"), {number}) &&
-                   db.execute(
-                       QStringLiteral("update huiyuanxinxi set 备注 = ? where rowid = (select rowid from "
-                                      "huiyuanxinxi where 卡号 = ? order by rowid limit 1)"),
-                       {QString(), number});
-        });
+    return runDeskAction(QStringLiteral("会员取消挂失：卡号：") + number + QStringLiteral("已取消挂失"),
+                         [&](SqlConnection& db) {
+                             // A replaced card has no member under this number any more; then only
+                             // the loss row goes.
+                             return db.execute(QStringLiteral("delete from guashihuiyuan where 挂失卡号 = ?"),
+                                               {number}) &&
+                                    db.execute(remarkUpdate(), {QString(), number});
+                         });
 }
 
 std::optional<QStringList> lostCardNumbers() {
@@ -199,7 +181,9 @@ bool storeCardReplacement(const QString& lost, const QString& fresh) {
                 return false;
         }
         // The lost-card remark goes with the old number.
-        return db.execute(QStringLiteral("update huiyuanxinxi set 卡号 = ? where 卡号 = ?"), params) &&
+        return db.execute(QStringLiteral("update %1 set %2 = ? where %2 = ?")
+                              .arg(MemberTable::name, MemberColumn::cardNumber),
+                          params) &&
                db.changes() == 1 && writeRemark(db, fresh, QString());
     });
 }
@@ -208,8 +192,10 @@ FindResult storedCardType(const QString& number, QString* cardType) {
     const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return FindResult::State::Failed;
-    const DbValue type = db->scalar(
-        QStringLiteral("select 卡类型 from huiyuanxinxi where 卡号 = ? order by rowid limit 1"), {number});
+    const DbValue type =
+        db->scalar(QStringLiteral("select %1 from %2 where %3 = ? order by rowid limit 1")
+                       .arg(MemberColumn::cardType, MemberTable::name, MemberColumn::cardNumber),
+                   {number});
     if (type.failed())
         return FindResult::State::Failed;
     if (!type.found())
@@ -222,7 +208,9 @@ FindResult storedCardType(const QString& number, QString* cardType) {
 bool storeCardReturn(const QString& number) {
     return runDeskAction(
         QStringLiteral("会员退卡：卡号：") + number + QStringLiteral("已退卡"), [&](SqlConnection& db) {
-            if (!(db.execute(QStringLiteral("delete from huiyuanxinxi where 卡号 = ?"), {number}) &&
+            if (!(db.execute(QStringLiteral("delete from %1 where %2 = ?")
+                                 .arg(MemberTable::name, MemberColumn::cardNumber),
+                             {number}) &&
                   db.changes() > 0))
                 return false;
             for (RecordTable::Kind kind : {RecordTable::Consumption, RecordTable::Exchange}) {
@@ -240,18 +228,18 @@ std::optional<MemberRef> memberForPasswordRecovery(SqlConnection& db, const QStr
     std::optional<MemberRef> first;
     std::optional<MemberRef> storedValue;
     // The column ignores letter case; the typed number must match exactly.
-    const bool read =
-        db.forEach(QStringLiteral("select rowid, 卡号, 卡类型, 证件号码 from huiyuanxinxi where 证件号码 = ? "
-                                  "order by rowid"),
-                   {idNumber}, [&](const SqlConnection::Row& r) {
-                       if (r.text(3) != idNumber)
-                           return;
-                       const MemberRef member{r.integer(0), r.text(1)};
-                       if (!first)
-                           first = member;
-                       if (!storedValue && r.text(2) == kStoredValueCardText)
-                           storedValue = member;
-                   });
+    const bool read = db.forEach(
+        QStringLiteral("select rowid, %1, %2, %3 from %4 where %3 = ? order by rowid")
+            .arg(MemberColumn::cardNumber, MemberColumn::cardType, MemberColumn::idNumber, MemberTable::name),
+        {idNumber}, [&](const SqlConnection::Row& r) {
+            if (r.text(3) != idNumber)
+                return;
+            const MemberRef member{r.integer(0), r.text(1)};
+            if (!first)
+                first = member;
+            if (!storedValue && r.text(2) == cardTypeText(CardType::StoredValue))
+                storedValue = member;
+        });
     if (failed)
         *failed = !read;
     if (!read)
@@ -273,7 +261,8 @@ bool storeCardPassword(const MemberRef& member, const QString& password) {
     const QString event =
         QStringLiteral("修改卡号密码：修改卡号：") + member.cardNumber + QStringLiteral("的密码");
     return runDeskAction(event, [&](SqlConnection& db) {
-        return db.execute(QStringLiteral("update huiyuanxinxi set 用户密码 = ? where rowid = ?"),
+        return db.execute(QStringLiteral("update %1 set %2 = ? where rowid = ?")
+                              .arg(MemberTable::name, MemberColumn::password),
                           {password, member.rowId}) &&
                db.changes() == 1;
     });

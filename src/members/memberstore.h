@@ -1,23 +1,16 @@
 #pragma once
-// A member's rules and writes: the card types, the lost-card marker, the
-// card-number lookups and the add, edit, loss, replacement and return
-// writes on the front desk's connection. Windows ask and check; this file stores.
+// A member's rules and writes: the lost-card marker, the card-number lookups
+// and the add, edit, loss, replacement and return writes on the front desk's
+// connection (the card types are in cardtype.h). Windows ask and check; this
+// file stores.
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
+#include "members/cardtype.h"
 #include "platform/database.h"
 
 #include <optional>
-
-enum class CardType { None, Points, StoredValue, Count };
-
-// "积分卡", "消费卡", "次数卡"; None gives an empty text.
-QString cardTypeText(CardType type);
-// The three texts in the order the card-type lists show them.
-QStringList cardTypeTexts();
-// Any other text is None.
-CardType cardTypeFromText(const QString& type);
 
 // The remark that marks a member row of a lost card.
 inline const QString kLostCardRemark = QStringLiteral("此卡已挂失！");

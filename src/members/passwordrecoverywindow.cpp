@@ -95,9 +95,7 @@ void PasswordRecoveryWindow::sendPasswordBySms() {
         showMessage(QStringLiteral("会员卡号不能为空"), kSmsTitle);
         return;
     }
-    SmsAccount account;
-    account.useGatewayA = settingExists(Settings::UseGatewayA);
-    account.useGatewayB = settingExists(Settings::UseGatewayB);
+    const SmsAccount account = smsAccountFromSettings();
     if (!account.useGatewayA && !account.useGatewayB) {
         showMessage(QStringLiteral("您尚未设置短信功能，请设置后发送！"), kSmsTitle);
         return;
@@ -114,13 +112,12 @@ void PasswordRecoveryWindow::sendPasswordBySms() {
     }
     const QString content = withCrLf(QStringLiteral("您的密码为：") + holder->password +
                                      QStringLiteral("，请妥善保管！") + readSetting(Settings::SmsTail));
-    account.user = readSetting(Settings::SmsUser);
-    if (account.useGatewayA)
-        account.gatewayADigest = readSetting(Settings::GatewayAPasswordDigest);
-    if (account.useGatewayB)
-        account.gatewayBPassword = readSetting(Settings::GatewayBPassword);
     sendSingleNumberSms(account, holder->phone, content, appClock().today().year(),
                         {kSmsTitle, QStringLiteral("会员密码已成功发送到指定手机"),
                          QStringLiteral("会员密码已成功发送指定手机")},
-                        [this](Gateway, const QString& reply) { m_reply = reply; });
+                        [this](const SmsSendOutcome& outcome) {
+                            m_reply = outcome.reply;
+                            if (!outcome.message.text.isEmpty())
+                                showMessage(outcome.message.text, outcome.message.title);
+                        });
 }

@@ -4,8 +4,10 @@
 #include "platform/numbertext.h"
 #include "platform/storeddate.h"
 
+#include <QFile>
 #include <QFileInfo>
 
+#include <openssl/evp.h>
 #include <sqlite3.h>
 #include <unicode/ucol.h>
 
@@ -28,6 +30,19 @@ std::map<QString, std::weak_ptr<SqlConnection>>& registry() {
 std::map<QString, int>& frozenFiles() {
     static std::map<QString, int> f;
     return f;
+}
+
+// The cipher's salt is the file's first bytes; its key is PBKDF2-HMAC-SHA1
+// of the passphrase over them.
+constexpr int kCipherSaltBytes = 16;
+constexpr int kCipherKeyBytes = 32;
+
+QByteArray cipherSalt(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray salt = f.read(kCipherSaltBytes);
+    return salt.size() == kCipherSaltBytes ? salt : QByteArray();
 }
 
 bool isFrozen(const QString& canonical) {
@@ -404,8 +419,34 @@ std::shared_ptr<SqlConnection> SqlConnection::openFile(const QString& canonical,
     return conn;
 }
 
+QString SqlConnection::readerKey() const {
+    if (m_key.isEmpty() || m_kdfIterations <= 0)
+        return {};
+    const QByteArray salt = cipherSalt(m_file);
+    if (salt.isEmpty())
+        return {};
+    const std::lock_guard lock(m_readerKeyLock);
+    if (salt != m_readerSalt) {
+        const QByteArray passphrase = m_key.toUtf8();
+        QByteArray key(kCipherKeyBytes, Qt::Uninitialized);
+        if (PKCS5_PBKDF2_HMAC_SHA1(passphrase.constData(), int(passphrase.size()),
+                                   reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                                   m_kdfIterations, int(key.size()),
+                                   reinterpret_cast<unsigned char*>(key.data())) != 1)
+            return {};
+        m_readerSalt = salt;
+        m_readerKey = QStringLiteral("x'") + QString::fromLatin1(key.toHex()) + QLatin1Char('\'');
+    }
+    return m_readerKey;
+}
+
 std::shared_ptr<SqlConnection> SqlConnection::openReader() const {
-    std::shared_ptr<SqlConnection> reader = openFile(m_file, m_key, SQLITE_OPEN_READONLY, nullptr);
+    std::shared_ptr<SqlConnection> reader;
+    if (const QString raw = readerKey(); !raw.isEmpty())
+        reader = openFile(m_file, raw, SQLITE_OPEN_READONLY, nullptr);
+    // A key that does not open the file (it changed meanwhile) leaves it to the passphrase.
+    if (!reader)
+        reader = openFile(m_file, m_key, SQLITE_OPEN_READONLY, nullptr);
     // A reader runs through its rows once: a small cache does.
     if (reader)
         sqlite3_exec(reader->m_db, "PRAGMA cache_size=-2048;", nullptr, nullptr, nullptr);
@@ -434,6 +475,14 @@ std::shared_ptr<SqlConnection> SqlConnection::open(const QString& file, const QS
     std::shared_ptr<SqlConnection> conn = openFile(canonical, key, SQLITE_OPEN_READWRITE, error);
     if (!conn)
         return nullptr;
+    // What the readers' key is derived with (a reader's own key is raw).
+    if (!key.isEmpty()) {
+        sqlite3_stmt* kdf = nullptr;
+        if (sqlite3_prepare_v2(conn->m_db, "PRAGMA kdf_iter;", -1, &kdf, nullptr) == SQLITE_OK &&
+            sqlite3_step(kdf) == SQLITE_ROW)
+            conn->m_kdfIterations = sqlite3_column_int(kdf, 0);
+        sqlite3_finalize(kdf);
+    }
     sqlite3_update_hook(conn->m_db, &SqlConnection::rowChanged, conn.get());
     sqlite3_set_authorizer(conn->m_db, &SqlConnection::authorize, conn.get());
     // Opened while the file is being copied: it writes only after the copy.

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <typeindex>
 #include <vector>
@@ -125,8 +126,13 @@ public:
 
     // Another connection to the same file with the same key, read-only and
     // not shared, for one other thread to read from; nothing when it cannot
-    // be opened.
+    // be opened. Safe to call from any thread while this one is in use.
     std::shared_ptr<SqlConnection> openReader() const;
+    // The key as the cipher derives it from the passphrase and the file's
+    // salt, in the raw form "x'<hex>'" that readers open with: deriving it
+    // is most of an open's time, so it is derived once per salt. Empty when
+    // there is none (no passphrase, or a reader's own connection).
+    QString readerKey() const;
 
     sqlite3* handle() const { return m_db; }
     QString file() const { return m_file; }
@@ -191,6 +197,13 @@ private:
     sqlite3* m_db = nullptr;
     QString m_file;
     QString m_key;
+    int m_kdfIterations = 0; // of the cipher's key derivation, read at the open
+    // The derived key in raw form, for readers: deriving it is most of the
+    // cost of an open. Kept with the salt it was derived with, which a
+    // restore of the file changes.
+    mutable std::mutex m_readerKeyLock;
+    mutable QByteArray m_readerSalt;
+    mutable QString m_readerKey;
     std::vector<Watch> m_watches;
     std::vector<Attachment> m_attached;
 };

@@ -73,6 +73,10 @@ QString fromGbk(const QByteArray& bytes) {
     return out;
 }
 
+bool gbkCanHold(const QString& text) {
+    return fromGbk(toGbk(text)) == text;
+}
+
 int gbkLength(const QString& text) {
     return int(toGbk(text).size());
 }

@@ -1,11 +1,13 @@
 #include "platform/smtpclient.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -119,11 +121,41 @@ QByteArray dispositionHeader(const QString& fileName) {
            QUrl::toPercentEncoding(fileName, QByteArray(), QByteArray("'()*"));
 }
 
-int keepGoing(void* client, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* self = static_cast<const std::function<void()>*>(client);
-    if (*self)
-        (*self)();
-    return 0;
+// The upload's own stall check, measured from the last byte that went out:
+// libcurl's low-speed check starts counting only once its running average
+// has dropped, seconds later. The replies before the data have the
+// response time-out; the one to the final dot has both.
+struct StallWatch {
+    const std::function<void()>* onProgress = nullptr;
+    curl_off_t sent = 0;
+    QElapsedTimer since;
+};
+
+int watchUpload(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
+    auto* watch = static_cast<StallWatch*>(data);
+    if (*watch->onProgress)
+        (*watch->onProgress)();
+    if (sent == 0)
+        return 0;
+    if (sent != watch->sent || !watch->since.isValid()) {
+        watch->sent = sent;
+        watch->since.start();
+        return 0;
+    }
+    return watch->since.elapsed() >= SmtpClient::stallLimitMs() ? 1 : 0;
+}
+
+// A server that let a wait run out is not listening: a polite QUIT at
+// cleanup would wait for its reply as long again. With the socket shut, the
+// goodbye fails at once; a server that did answer, if only to refuse, still
+// gets its QUIT.
+CURLcode endingStalledSessions(CURL* c, CURLcode result) {
+    if (result != CURLE_OPERATION_TIMEDOUT && result != CURLE_ABORTED_BY_CALLBACK)
+        return result;
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+        ::shutdown(socket, SHUT_RDWR);
+    return result;
 }
 
 } // namespace
@@ -146,10 +178,11 @@ bool SmtpClient::connect(const QString& user, const QString& password) {
     Easy curl = openSession(m_server, url, u, p, ca);
     if (!curl)
         return false;
-    // The connection phase of SMTP ends with the login; cleanup says QUIT.
+    // The connection phase of SMTP ends with the login; libcurl closes a
+    // connect-only session without a QUIT.
     curl_easy_setopt(curl.get(), CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, 30000L);
-    return curl_easy_perform(curl.get()) == CURLE_OK;
+    return endingStalledSessions(curl.get(), curl_easy_perform(curl.get())) == CURLE_OK;
 }
 
 bool SmtpClient::send(const QString& subject, const QString& body, const QString& to, const QString& from) {
@@ -203,12 +236,10 @@ bool SmtpClient::send(const QString& subject, const QString& body, const QString
 
     // The mail carries the whole database: no limit on the whole, only on a
     // stall.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, stallSeconds());
-    if (onProgress) {
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &keepGoing);
-        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &onProgress);
-    }
-    return curl_easy_perform(c) == CURLE_OK;
+    StallWatch watch;
+    watch.onProgress = &onProgress;
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &watchUpload);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &watch);
+    return endingStalledSessions(c, curl_easy_perform(c)) == CURLE_OK;
 }

@@ -34,8 +34,9 @@ public:
     std::function<void()> onProgress;
 
     // Every step of a session, the waits for the server's replies included,
-    // gives up after this long without progress. Tests shorten it; 0
-    // restores the default.
+    // gives up after this long without progress, and a session that gave up
+    // ends without waiting for a goodbye. Tests shorten it; 0 restores the
+    // default.
     static constexpr int defaultStallLimitMs = 30000;
     static void setStallLimitMs(int ms);
     static int stallLimitMs();

@@ -4,6 +4,7 @@
 #include "platform/statement.h"
 #include "services/frontdesk.h"
 #include "services/membersearchindex.h"
+#include "services/membertable.h"
 #include "services/operators.h"
 
 #include <algorithm>
@@ -48,12 +49,12 @@ QString MemberRows::text(int row, int column) const {
 
 namespace {
 
-// The keys of the members matching a condition on huiyuanxinxi (empty:
+// The keys of the members matching a condition on the member table (empty:
 // all), in stored order. A listing that could not be read gives no keys and
 // sets *failed.
 std::vector<qint64> memberKeys(SqlConnection& db, const QString& where = QString(),
                                const QVariantList& params = {}, bool* failed = nullptr) {
-    std::optional<std::vector<qint64>> keys = db.rowKeys(QStringLiteral("huiyuanxinxi"), where, params);
+    std::optional<std::vector<qint64>> keys = db.rowKeys(MemberTable::name, where, params);
     if (failed)
         *failed = !keys;
     return keys ? std::move(*keys) : std::vector<qint64>();
@@ -151,7 +152,8 @@ std::vector<qint64> memberKeysOfCardType(FrontDesk& desk, const QString& type, b
     const std::shared_ptr<SqlConnection> db = desk.connection();
     if (failed)
         *failed = false;
-    return db ? memberKeys(*db, QStringLiteral("卡类型 LIKE ? ESCAPE '\\'"), {likeContains(type)}, failed)
+    return db ? memberKeys(*db, MemberColumn::cardType + QStringLiteral(" LIKE ? ESCAPE '\\'"),
+                           {likeContains(type)}, failed)
               : std::vector<qint64>();
 }
 
@@ -164,11 +166,14 @@ std::vector<qint64> searchMemberKeys(FrontDesk& desk, const QString& column, con
 }
 
 bool readListedMembers(FrontDesk& desk, bool withPhone, const qint64* keys, int count, MemberRows& rows) {
-    return readMemberRows(
-        desk.connection(),
-        withPhone ? QStringLiteral("SELECT 姓名, 卡号, 联系方式 FROM huiyuanxinxi WHERE rowid = ?")
-                  : QStringLiteral("SELECT 姓名, 卡号 FROM huiyuanxinxi WHERE rowid = ?"),
-        keys, count, rows);
+    static const QString withPhoneSelect =
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE rowid = ?")
+            .arg(MemberColumn::name, MemberColumn::cardNumber, MemberColumn::phone, MemberTable::name);
+    static const QString withoutPhoneSelect =
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE rowid = ?")
+            .arg(MemberColumn::name, MemberColumn::cardNumber, MemberTable::name);
+    return readMemberRows(desk.connection(), withPhone ? withPhoneSelect : withoutPhoneSelect, keys, count,
+                          rows);
 }
 
 MemberSearchIndex* memberSearchIndex(FrontDesk& desk) {
@@ -178,16 +183,17 @@ MemberSearchIndex* memberSearchIndex(FrontDesk& desk) {
 
 std::optional<std::vector<qint64>> dayConsumerKeys(SqlConnection& db, const QDate& day) {
     std::optional<std::vector<qint64>> keys =
-        db.rowKeys(QStringLiteral("huiyuanxinxi"), QStringLiteral("最后一次消费时间 = ?"), {dayValue(day)});
+        db.rowKeys(MemberTable::name, MemberColumn::lastUse + QStringLiteral(" = ?"), {dayValue(day)});
     if (keys)
         std::reverse(keys->begin(), keys->end());
     return keys;
 }
 
 bool DayConsumerRows::read(const qint64* keys, int count, MemberRows& rows) const {
-    return readMemberRows(m_db.lock(),
-                          QStringLiteral("SELECT 姓名, 卡号, 卡类型 FROM huiyuanxinxi WHERE rowid = ?"), keys,
-                          count, rows);
+    static const QString select =
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE rowid = ?")
+            .arg(MemberColumn::name, MemberColumn::cardNumber, MemberColumn::cardType, MemberTable::name);
+    return readMemberRows(m_db.lock(), select, keys, count, rows);
 }
 
 std::optional<DayConsumers> dayConsumers(FrontDesk& desk, const QDate& day) {

@@ -61,16 +61,14 @@ public:
     bool hasSelectedMember() const { return selectedCardNumber().has_value(); }
 
     // The birthday texts of the reminder day and today's lunar date, as the
-    // sidebar worked them out at start-up; empty before. The sidebar
-    // installs where they are read from.
+    // sidebar worked them out once at start-up; empty before.
     struct BirthdayTexts {
         QString reminderSolar; // "2月12日"
         QString reminderLunar; // "正月十五"
         QString todayLunar;
     };
-    using BirthdayTextSource = std::function<BirthdayTexts()>;
-    void setBirthdayTextSource(BirthdayTextSource source) { m_birthdays = std::move(source); }
-    BirthdayTexts birthdayTexts() const { return m_birthdays ? m_birthdays() : BirthdayTexts{}; }
+    void setBirthdayTexts(BirthdayTexts texts) { m_birthdays = std::move(texts); }
+    BirthdayTexts birthdayTexts() const { return m_birthdays; }
 
     // Puts the sidebar's quick search back to its hint (its search then
     // finds nothing and leaves the list alone).
@@ -98,7 +96,7 @@ private:
 
     QString m_operator;
     SelectionSource m_selection;
-    BirthdayTextSource m_birthdays;
+    BirthdayTexts m_birthdays;
 };
 
 // One action's transaction on the front desk's connection, for a store

@@ -2,49 +2,14 @@
 
 #include "services/installation.h"
 
-#include <QFileInfo>
-#include <QLockFile>
-#include <QSysInfo>
+#include <QByteArray>
+#include <QFile>
 #include <QThread>
 
 #include <cerrno>
-#include <optional>
-#include <signal.h>
-
-namespace {
-
-bool processRuns(qint64 pid) {
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-}
-
-// Why the lock file's name is taken; none when another try is worth it.
-std::optional<InstanceLock::Outcome> whyNotTaken(QLockFile& lock, int attempt) {
-    using Outcome = InstanceLock::Outcome;
-    const QFileInfo file(lock.fileName());
-    if (!file.isFile())
-        return Outcome::NotWritable; // a folder or another entry has the name
-    qint64 pid = 0;
-    QString host, app;
-    if (lock.getLockInfo(&pid, &host, &app)) {
-        // A holder that is gone was found stale, but its file could not be removed.
-        const bool elsewhere = !host.isEmpty() && host != QSysInfo::machineHostName();
-        return elsewhere || processRuns(pid) ? Outcome::HeldByRunningCopy : Outcome::NotWritable;
-    }
-    if (!file.isReadable())
-        return Outcome::HeldByRunningCopy; // someone else's lock: assume it is live
-    // A file that names no process: a copy that has just created it writes
-    // its pid at once; otherwise a crash left it behind.
-    if (attempt == 0) {
-        QThread::msleep(200);
-        return std::nullopt;
-    }
-    // Refused while a holder keeps its file locked.
-    if (attempt == 1 && lock.removeStaleLockFile())
-        return std::nullopt;
-    return Outcome::NotWritable;
-}
-
-} // namespace
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 InstanceLock::InstanceLock() = default;
 
@@ -59,30 +24,33 @@ QString InstanceLock::lockFile() {
 InstanceLock::Outcome InstanceLock::acquire() {
     if (isHeld())
         return Outcome::Taken;
-    auto lock = std::make_unique<QLockFile>(lockFile());
-    // A copy may run for days: only a holder that is gone makes the lock stale.
-    lock->setStaleLockTime(0);
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (lock->tryLock(0)) {
-            m_lock = std::move(lock);
-            return Outcome::Taken;
-        }
-        // Permission and disk errors: Qt has removed what it created.
-        if (lock->error() != QLockFile::LockFailedError)
-            return Outcome::NotWritable;
-        if (const auto why = whyNotTaken(*lock, attempt))
-            return *why;
+    // Not inherited by the programs this one starts.
+    const int fd = ::open(QFile::encodeName(lockFile()).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return Outcome::NotWritable;
+    if (const int holdMs = qEnvironmentVariableIntValue("MC_LOCK_HOLD_MS"); holdMs > 0)
+        QThread::msleep(holdMs);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error == EWOULDBLOCK ? Outcome::HeldByRunningCopy : Outcome::NotWritable;
     }
-    return Outcome::NotWritable;
+    m_fd = fd;
+    // The holder's process id, for people to read; nothing reads it back, so
+    // a failed write (a full disk) is no reason to stop.
+    const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+    [[maybe_unused]] const bool noted =
+        ::ftruncate(fd, 0) == 0 && ::write(fd, pid.constData(), size_t(pid.size())) == pid.size();
+    return Outcome::Taken;
 }
 
 void InstanceLock::release() {
-    if (m_lock) {
-        m_lock->unlock();
-        m_lock.reset();
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
     }
 }
 
 bool InstanceLock::isHeld() const {
-    return m_lock && m_lock->isLocked();
+    return m_fd >= 0;
 }

@@ -3,10 +3,6 @@
 // member rows would overwrite each other's balances.
 #include <QString>
 
-#include <memory>
-
-class QLockFile;
-
 class InstanceLock {
 public:
     InstanceLock();
@@ -17,11 +13,16 @@ public:
     enum class Outcome {
         Taken,
         HeldByRunningCopy,
-        NotWritable, // the folder takes no lock file: read-only, full, or the name is taken
+        NotWritable, // the lock file can be neither opened for writing nor created
     };
-    // Takes the lock beside the database of the program directory. The lock
-    // of a process that no longer runs, or one that names no process, is
-    // taken over.
+    // Takes an exclusive flock on the lock file beside the database and holds
+    // it until release or the end of the process; the kernel drops it with
+    // the process, so a file left behind is simply locked again. The file is
+    // never removed or replaced: a copy that opened it a moment ago must lock
+    // the same file as everyone else.
+    //
+    // Tests set MC_LOCK_HOLD_MS to pause that many milliseconds between
+    // opening the file and locking it.
     Outcome acquire();
     void release();
     bool isHeld() const;
@@ -30,5 +31,5 @@ public:
     static QString lockFile();
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    int m_fd = -1;
 };

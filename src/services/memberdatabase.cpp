@@ -1,6 +1,7 @@
 #include "services/memberdatabase.h"
 
 #include "services/installation.h"
+#include "services/membertable.h"
 #include "services/recordtables.h"
 
 #include <QFileInfo>
@@ -12,7 +13,7 @@ namespace {
 // as an empty shop.
 bool holdsMemberTables(SqlConnection& db) {
     static const QVariantList tables = {
-        QStringLiteral("huiyuanxinxi"),
+        MemberTable::name,
         QStringLiteral("guashihuiyuan"),
         recordTable(RecordTable::Consumption).tableName(),
         recordTable(RecordTable::Exchange).tableName(),

@@ -1,6 +1,7 @@
 #include "services/membersearchindex.h"
 
 #include "platform/statement.h"
+#include "services/membertable.h"
 
 #include <algorithm>
 #include <array>
@@ -32,8 +33,13 @@ constexpr size_t kLargeBlock = 1024 * 1024;
 // A mark for every this many cells.
 constexpr size_t kMarkEvery = 64;
 
-const QString kColumnNames[MemberSearchIndex::Columns] = {
-    QStringLiteral("姓名"), QStringLiteral("卡号"), QStringLiteral("联系方式"), QStringLiteral("助记码")};
+const QString kColumnNames[MemberSearchIndex::Columns] = {MemberColumn::name, MemberColumn::cardNumber,
+                                                          MemberColumn::phone, MemberColumn::mnemonic};
+
+// The indexed columns in Column order: "姓名, 卡号, 联系方式, 助记码".
+QString columnList() {
+    return QStringList(std::begin(kColumnNames), std::end(kColumnNames)).join(QStringLiteral(", "));
+}
 
 bool isUpperAscii(char c) {
     return c >= 'A' && c <= 'Z';
@@ -187,7 +193,7 @@ std::optional<MemberSearchIndex::Column> MemberSearchIndex::columnNamed(const QS
 }
 
 MemberSearchIndex::MemberSearchIndex(SqlConnection& db) : m_db(db), m_columns(Columns) {
-    db.watchTable(QStringLiteral("huiyuanxinxi"), [this](qint64 rowid) {
+    db.watchTable(MemberTable::name, [this](qint64 rowid) {
         if (m_tooManyChanges)
             return;
         // Past this many a fresh scan is cheaper than reading each row.
@@ -264,8 +270,8 @@ private:
 
 bool MemberSearchIndex::rebuild(qint64 dataVersion) {
     const ScanCache cache(m_db);
-    Statement stmt(m_db, QStringLiteral("SELECT rowid, 姓名, 卡号, 联系方式, 助记码 FROM "
-                                        "huiyuanxinxi ORDER BY rowid"));
+    Statement stmt(m_db, QStringLiteral("SELECT rowid, ") + columnList() + QStringLiteral(" FROM ") +
+                             MemberTable::name + QStringLiteral(" ORDER BY rowid"));
     if (!stmt.valid())
         return false;
     std::vector<qint64, LargeBlocks<qint64>> keys;
@@ -330,8 +336,8 @@ bool MemberSearchIndex::baseRowEquals(size_t row, const Changed& changed) const 
 bool MemberSearchIndex::readChangedRows() {
     std::sort(m_pending.begin(), m_pending.end());
     m_pending.erase(std::unique(m_pending.begin(), m_pending.end()), m_pending.end());
-    Statement stmt(m_db,
-                   QStringLiteral("SELECT 姓名, 卡号, 联系方式, 助记码 FROM huiyuanxinxi WHERE rowid = ?"));
+    Statement stmt(m_db, QStringLiteral("SELECT ") + columnList() + QStringLiteral(" FROM ") +
+                             MemberTable::name + QStringLiteral(" WHERE rowid = ?"));
     if (!stmt.valid())
         return false;
     bool ok = true;

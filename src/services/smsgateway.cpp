@@ -3,8 +3,8 @@
 #include "platform/gbk.h"
 #include "platform/httpget.h"
 #include "platform/numbertext.h"
-#include "platform/seams.h"
 #include "services/installation.h"
+#include "services/settingsstore.h"
 
 #include <QCryptographicHash>
 #include <QStringList>
@@ -170,18 +170,8 @@ QString gatewayReplyMessage(Gateway gateway, const QString& reply) {
     return gateway == GatewayA ? lookUp(kGatewayAMessages, reply) : lookUp(kGatewayBMessages, reply);
 }
 
-void showGatewayReply(Gateway gateway, const QString& reply) {
-    const QString message = gatewayReplyMessage(gateway, reply);
-    if (!message.isEmpty())
-        showMessage(message, QStringLiteral("短信群发"), MsgIcon::Information, int(MsgButton::Ok),
-                    MsgButton::None, true);
-}
-
-void showGatewayAReply(const QString& reply) {
-    showGatewayReply(GatewayA, reply);
-}
-void showGatewayBReply(const QString& reply) {
-    showGatewayReply(GatewayB, reply);
+SmsOutcomeMessage gatewayReplyNotice(Gateway gateway, const QString& reply) {
+    return {QStringLiteral("短信群发"), gatewayReplyMessage(gateway, reply)};
 }
 
 QString computeGatewayADigest(const QString& user, const QString& password) {
@@ -216,23 +206,35 @@ QString withCrLf(const QString& text) {
     return out;
 }
 
+SmsAccount smsAccountFromSettings() {
+    SmsAccount account;
+    account.useGatewayA = settingExists(Settings::UseGatewayA);
+    account.useGatewayB = settingExists(Settings::UseGatewayB);
+    account.user = readSetting(Settings::SmsUser);
+    if (account.useGatewayA)
+        account.gatewayADigest = readSetting(Settings::GatewayAPasswordDigest);
+    if (account.useGatewayB)
+        account.gatewayBPassword = readSetting(Settings::GatewayBPassword);
+    return account;
+}
+
 SingleSmsResult sendSingleNumberSms(const SmsAccount& account, const QString& number, const QString& content,
                                     int year, const SmsSuccessMessage& success,
-                                    const std::function<void(Gateway, const QString&)>& keepReply) {
+                                    const std::function<void(const SmsSendOutcome&)>& report) {
     SingleSmsResult result;
     // Each gateway reports on its own; a failure of one does not stop the other.
     const auto sendThrough = [&](Gateway gateway, const QString& password, const QString& successText,
                                  QString& reply) {
-        reply = sendSms(gateway, account.user, password, number, content);
-        if (keepReply)
-            keepReply(gateway, reply);
-        const bool ok = smsSendSucceeded(gateway, reply, year);
-        if (ok)
-            showMessage(successText, success.title, MsgIcon::Information, int(MsgButton::Ok), MsgButton::None,
-                        true);
-        else
-            showGatewayReply(gateway, reply);
-        return ok;
+        SmsSendOutcome outcome;
+        outcome.gateway = gateway;
+        outcome.reply = sendSms(gateway, account.user, password, number, content);
+        outcome.succeeded = smsSendSucceeded(gateway, outcome.reply, year);
+        outcome.message = outcome.succeeded ? SmsOutcomeMessage{success.title, successText}
+                                            : gatewayReplyNotice(gateway, outcome.reply);
+        reply = outcome.reply;
+        if (report)
+            report(outcome);
+        return outcome.succeeded;
     };
     if (account.useGatewayA) {
         result.sentA = true;

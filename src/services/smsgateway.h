@@ -1,7 +1,8 @@
 #pragma once
 // The client of the two SMS providers: request building, the HTTP GET, the
 // success tests and the messages of their reply codes. It keeps no state;
-// every call gets the account values from its caller.
+// every call gets the account values from its caller. It shows nothing: what
+// the user is told comes back as text, and the caller's window shows it.
 #include <QString>
 
 #include <functional>
@@ -42,12 +43,17 @@ bool smsSendSucceeded(Gateway gateway, const QString& reply, int year);
 // A balance reply that refuses the account (the caller shows its message).
 bool balanceReplyRefusesAccount(Gateway gateway, const QString& reply);
 
+// What the user is told of a send, for the caller to show in an information
+// box (OK button, topmost); nothing to show when text is empty.
+struct SmsOutcomeMessage {
+    QString title;
+    QString text;
+};
+
 // Message of a reply code of the gateway, or empty text for any other reply.
 QString gatewayReplyMessage(Gateway gateway, const QString& reply);
-// Show that message in a box titled "短信群发"; nothing for other replies.
-void showGatewayAReply(const QString& reply);
-void showGatewayBReply(const QString& reply);
-void showGatewayReply(Gateway gateway, const QString& reply);
+// That message titled "短信群发".
+SmsOutcomeMessage gatewayReplyNotice(Gateway gateway, const QString& reply);
 
 // Upper-case hexadecimal MD5 of the GBK bytes of user followed by password.
 QString computeGatewayADigest(const QString& user, const QString& password);
@@ -75,10 +81,23 @@ struct SmsAccount {
     bool useGatewayB = false;
 };
 
+// The account as the settings hold it now: UseGatewayA, UseGatewayB,
+// SmsUser, GatewayAPasswordDigest and GatewayBPassword.
+SmsAccount smsAccountFromSettings();
+
 struct SmsSuccessMessage {
     QString title;
     QString textA;
     QString textB; // empty: textA for GatewayB too
+};
+
+// One gateway's send: its reply, and the caller's success text or the
+// message of the reply code.
+struct SmsSendOutcome {
+    Gateway gateway = GatewayA;
+    QString reply;
+    bool succeeded = false;
+    SmsOutcomeMessage message;
 };
 
 struct SingleSmsResult {
@@ -90,9 +109,9 @@ struct SingleSmsResult {
     QString replyB;
 };
 
-// For each switched-on gateway: sendSms, then keepReply (the caller keeps the
-// reply in its label), then the caller's success message or the gateway's
-// reply message. year is the year the GatewayA reply must begin with.
+// For each switched-on gateway: sendSms, then report (the caller keeps the
+// reply and shows the message) before the next gateway is tried. year is the
+// year the GatewayA reply must begin with.
 SingleSmsResult sendSingleNumberSms(const SmsAccount& account, const QString& number, const QString& content,
                                     int year, const SmsSuccessMessage& success,
-                                    const std::function<void(Gateway, const QString&)>& keepReply = {});
+                                    const std::function<void(const SmsSendOutcome&)>& report = {});

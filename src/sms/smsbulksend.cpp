@@ -62,7 +62,7 @@ void SmsBulkSender::send(const BulkSendGateway& gateway) {
             showSendingPicture(true);
             ui.标签短信发送状态->setText(QStringLiteral("当前状态：正在发送...."));
         }
-        showGatewayReply(gateway.gateway, reply);
+        tellGatewayReply(gateway.gateway, reply);
         if (!smsSendSucceeded(gateway.gateway, reply, year)) {
             // Red stays for the rest of the window's life.
             QPalette palette = ui.标签短信发送状态->palette();

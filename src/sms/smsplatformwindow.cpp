@@ -88,7 +88,7 @@ void SmsPlatformWindow::smsPlatformLogin() {
     const QString reply = querySmsBalance(gateway, user, password);
     ui->标签判断状态->setText(reply);
     if (balanceReplyRefusesAccount(gateway, reply))
-        return showGatewayReply(gateway, reply);
+        return tellGatewayReply(gateway, reply);
 
     // Any other reply is a balance, an unreachable gateway's empty one included.
     ui->状态条1->setPartText(0, QStringLiteral("连接状态：已连接"));

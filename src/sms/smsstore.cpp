@@ -2,6 +2,7 @@
 
 #include "platform/gbk.h"
 #include "services/frontdesk.h"
+#include "services/membertable.h"
 #include "services/smsgateway.h"
 #include "sms/bulksend.h"
 
@@ -11,8 +12,6 @@
 #include <limits>
 
 namespace {
-
-const QString kMembers = QStringLiteral("huiyuanxinxi");
 
 // The phone of a query row as GBK, and whether it passes the mobile test.
 // Stored phones are digits: their UTF-8 bytes are their GBK form already,
@@ -36,7 +35,8 @@ bool mobilePhone(const SqlConnection::Row& row, int column, QByteArray* gbk) {
 // Every member's rowid and phone, in no set order: without an order or a
 // condition the query runs through the phone index, far fewer pages of the
 // file than the member rows.
-const QString kPhones = QStringLiteral("select rowid, 联系方式 from huiyuanxinxi");
+const QString kPhones =
+    QStringLiteral("select rowid, ") + MemberColumn::phone + QStringLiteral(" from ") + MemberTable::name;
 
 // A mobile number is 11 GBK bytes.
 constexpr qsizetype kDigits = BulkSend::kBytesPerNumber - 1;
@@ -74,7 +74,7 @@ void sortByOrder(std::vector<FoundPhone>& rows) {
 
 std::optional<std::vector<qint64>> allContactKeys() {
     const std::shared_ptr<SqlConnection> db = deskConnection();
-    return db ? db->rowKeys(kMembers) : std::nullopt;
+    return db ? db->rowKeys(MemberTable::name) : std::nullopt;
 }
 
 std::optional<std::vector<qint64>> birthdayContactKeys(const QString& solar, const QString& lunar) {
@@ -82,8 +82,9 @@ std::optional<std::vector<qint64>> birthdayContactKeys(const QString& solar, con
     if (!db)
         return std::nullopt;
     if (lunar.isEmpty())
-        return db->rowKeys(kMembers, QStringLiteral("生日 = ?"), {solar});
-    return db->rowKeys(kMembers, QStringLiteral("生日 = ? or 生日 = ?"), {solar, lunar});
+        return db->rowKeys(MemberTable::name, MemberColumn::birthday + QStringLiteral(" = ?"), {solar});
+    return db->rowKeys(MemberTable::name, QStringLiteral("%1 = ? or %1 = ?").arg(MemberColumn::birthday),
+                       {solar, lunar});
 }
 
 std::optional<std::vector<qint64>> landlineContactKeys(int* members) {
@@ -120,16 +121,16 @@ std::optional<QList<ContactRow>> contactRows(const qint64* keys, int count) {
     int next = 0;
     // One statement for the block; the rows come back in key order, a gone
     // member's row stays empty.
-    const bool ok =
-        db->forEach(QStringLiteral("select rowid, 姓名, 联系方式 from huiyuanxinxi where rowid in (") +
-                        marks.join(QLatin1Char(',')) + QStringLiteral(") order by rowid"),
-                    params, [&](const SqlConnection::Row& row) {
-                        const qint64 key = row.integer(0);
-                        while (next < count && keys[next] < key)
-                            ++next;
-                        if (next < count && keys[next] == key)
-                            rows[next++] = {row.text(1), row.text(2)};
-                    });
+    const bool ok = db->forEach(QStringLiteral("select rowid, %1, %2 from %3 where rowid in (")
+                                        .arg(MemberColumn::name, MemberColumn::phone, MemberTable::name) +
+                                    marks.join(QLatin1Char(',')) + QStringLiteral(") order by rowid"),
+                                params, [&](const SqlConnection::Row& row) {
+                                    const qint64 key = row.integer(0);
+                                    while (next < count && keys[next] < key)
+                                        ++next;
+                                    if (next < count && keys[next] == key)
+                                        rows[next++] = {row.text(1), row.text(2)};
+                                });
     if (!ok)
         return std::nullopt;
     return rows;

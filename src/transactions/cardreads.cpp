@@ -2,6 +2,7 @@
 
 #include "platform/numbertext.h"
 #include "services/frontdesk.h"
+#include "services/membertable.h"
 #include "services/recordtables.h"
 
 namespace {
@@ -66,13 +67,13 @@ QVariant StoredValues::read(const QString& column) const {
 StoredMember readStoredMember(SqlConnection& db, const QString& cardNumber) {
     StoredMember m;
     bool found = false;
-    const bool read =
-        db.forEach(QStringLiteral("select rowid, * from huiyuanxinxi where 卡号 = ? order by rowid limit 1"),
-                   {cardNumber}, [&](const SqlConnection::Row& r) {
-                       found = true;
-                       m.rowId = r.integer(0);
-                       m.values = StoredValues(r);
-                   });
+    const bool read = db.forEach(QStringLiteral("select rowid, * from %1 where %2 = ? order by rowid limit 1")
+                                     .arg(MemberTable::name, MemberColumn::cardNumber),
+                                 {cardNumber}, [&](const SqlConnection::Row& r) {
+                                     found = true;
+                                     m.rowId = r.integer(0);
+                                     m.values = StoredValues(r);
+                                 });
     m.result = !read   ? FindResult::State::Failed
                : found ? FindResult::State::Found
                        : FindResult::State::NotFound;
@@ -88,14 +89,16 @@ StoredMember readStoredMember(const QString& cardNumber) {
 
 bool memberTableReadable() {
     const std::shared_ptr<SqlConnection> db = deskConnection();
-    return db && !db->scalar(QStringLiteral("select rowid from huiyuanxinxi limit 0")).failed();
+    return db &&
+           !db->scalar(QStringLiteral("select rowid from ") + MemberTable::name + QStringLiteral(" limit 0"))
+                .failed();
 }
 
 std::optional<QString> storedCardPassword(const QString& cardNumber) {
     const StoredMember m = readStoredMember(cardNumber);
     if (!m.result.found())
         return std::nullopt;
-    return m.values.readText(QStringLiteral("用户密码"));
+    return m.values.readText(MemberColumn::password);
 }
 
 std::optional<QList<QStringList>> consumptionRows(const QString& cardNumber, bool countCard) {

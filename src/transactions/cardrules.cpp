@@ -27,7 +27,7 @@ ConsumeOutcome consumePoints(const CardRow& row, const ConsumeInput& in) {
     if (!isPositive(amount))
         return refused(CardRefusal::NoInput);
     const double bonus = typedNumber(in.bonusText);
-    const double earned = earnedPoints(amount, in.rateText);
+    const double earned = earnedPoints(amount, in.pointsRate);
     const double added = earned + bonus;
     ConsumeOutcome o;
     ConsumeWrites& w = o.writes;
@@ -67,7 +67,7 @@ ConsumeOutcome consumeStoredValue(const CardRow& row, const ConsumeInput& in) {
     if (!isPositive(amount))
         return refused(CardRefusal::NoInput);
     const double bonus = typedNumber(in.bonusText);
-    const double earned = earnedPoints(amount, in.rateText);
+    const double earned = earnedPoints(amount, in.pointsRate);
     const double added = earned + bonus;
     ConsumeOutcome o;
     ConsumeWrites& w = o.writes;

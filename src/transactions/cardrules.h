@@ -4,7 +4,7 @@
 // write): from the member's values and the typed input to the writes to
 // make, or to the kind of refusal. The dialog tells a refusal; nothing here
 // shows or stores anything.
-#include "members/memberstore.h"
+#include "members/cardtype.h"
 #include "services/recordtables.h"
 
 #include <QDateTime>
@@ -39,7 +39,7 @@ struct ConsumeInput {
     QString cardNumber;
     QString amountText;       // money, or uses on a count card
     QString bonusText;        // bonus points
-    QString rateText;         // the PointsRate setting
+    double pointsRate = 0;    // the PointsRate setting
     bool earnsPoints = false; // "是否积分" on a stored-value card
     QDateTime now;
 };

@@ -1,9 +1,11 @@
 #include "transactions/cardstore.h"
 
+#include "members/memberstore.h"
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "services/frontdesk.h"
+#include "services/membertable.h"
 #include "services/recordtables.h"
 #include "transactions/cardreads.h"
 
@@ -14,18 +16,13 @@ namespace {
 
 using Columns = QList<QPair<QString, QVariant>>;
 
-const QString kPoints = QStringLiteral("积分");
-const QString kCount = QStringLiteral("次数");
-const QString kBalance = QStringLiteral("存储金额");
-const QString kLastUse = QStringLiteral("最后一次消费时间");
-
 // The stored values a check reads; the expiry stays the snapshot's.
 CardRow storedCardRow(const StoredValues& row) {
     CardRow r;
-    r.lost = isLostRemark(row.readText(QStringLiteral("备注")));
-    r.points = row.readNumber(kPoints);
-    r.count = row.readNumber(kCount);
-    r.balance = row.readNumber(kBalance);
+    r.lost = isLostRemark(row.readText(MemberColumn::remark));
+    r.points = row.readNumber(MemberColumn::points);
+    r.count = row.readNumber(MemberColumn::count);
+    r.balance = row.readNumber(MemberColumn::balance);
     return r;
 }
 
@@ -34,7 +31,7 @@ CardRow storedCardRow(const StoredValues& row) {
 // in cents.
 double storedPlus(const StoredValues& row, const QString& column, double change) {
     const double value = row.readNumber(column) + change;
-    return column == kBalance ? roundHalfUp(value, 2) : value;
+    return column == MemberColumn::balance ? roundHalfUp(value, 2) : value;
 }
 
 QString quoted(const QString& column) {
@@ -51,8 +48,8 @@ bool updateMember(SqlConnection& db, qint64 rowId, const Columns& columns) {
         values << value;
     }
     values << rowId;
-    return db.execute(QStringLiteral("update huiyuanxinxi set ") + sets.join(QLatin1Char(',')) +
-                          QStringLiteral(" where rowid = ?"),
+    return db.execute(QStringLiteral("update ") + MemberTable::name + QStringLiteral(" set ") +
+                          sets.join(QLatin1Char(',')) + QStringLiteral(" where rowid = ?"),
                       values) &&
            db.changes() == 1;
 }
@@ -116,12 +113,15 @@ CardStoreOutcome storeConsumption(const ConsumeInput& input, const ConsumeRecord
             c.refusal = outcome.refusal;
             const ConsumeWrites& w = outcome.writes;
             if (w.addPoints)
-                c.member << qMakePair(kPoints, QVariant(storedPlus(row, kPoints, *w.addPoints)));
+                c.member << qMakePair(MemberColumn::points,
+                                      QVariant(storedPlus(row, MemberColumn::points, *w.addPoints)));
             if (w.takeUses)
-                c.member << qMakePair(kCount, QVariant(storedPlus(row, kCount, -*w.takeUses)));
+                c.member << qMakePair(MemberColumn::count,
+                                      QVariant(storedPlus(row, MemberColumn::count, -*w.takeUses)));
             if (w.takeMoney)
-                c.member << qMakePair(kBalance, QVariant(storedPlus(row, kBalance, -*w.takeMoney)));
-            c.member << qMakePair(kLastUse, dayValue(now.date()));
+                c.member << qMakePair(MemberColumn::balance,
+                                      QVariant(storedPlus(row, MemberColumn::balance, -*w.takeMoney)));
+            c.member << qMakePair(MemberColumn::lastUse, dayValue(now.date()));
 
             const RecordTable& t = recordTable(RecordTable::Consumption);
             c.record << qMakePair(t.card(), QVariant(input.cardNumber))
@@ -203,11 +203,14 @@ UndoStoreOutcome storeUndo(const UndoInput& input, const QString& recordId) {
     if (ok) {
         Columns member;
         if (w.addMoney)
-            member << qMakePair(kBalance, QVariant(storedPlus(stored.values, kBalance, *w.addMoney)));
+            member << qMakePair(MemberColumn::balance,
+                                QVariant(storedPlus(stored.values, MemberColumn::balance, *w.addMoney)));
         if (w.addUses)
-            member << qMakePair(kCount, QVariant(storedPlus(stored.values, kCount, *w.addUses)));
+            member << qMakePair(MemberColumn::count,
+                                QVariant(storedPlus(stored.values, MemberColumn::count, *w.addUses)));
         if (w.addPoints)
-            member << qMakePair(kPoints, QVariant(storedPlus(stored.values, kPoints, *w.addPoints)));
+            member << qMakePair(MemberColumn::points,
+                                QVariant(storedPlus(stored.values, MemberColumn::points, *w.addPoints)));
         ok = updateMember(*db, stored.rowId, member);
     }
     ok = ok &&
@@ -233,8 +236,9 @@ CardStoreOutcome storeExchange(const ExchangeInput& input, const QString& name) 
             c.refusal = outcome.refusal;
             const double spent = outcome.takePoints.value_or(0);
             if (outcome.takePoints)
-                c.member << qMakePair(kPoints, QVariant(storedPlus(row, kPoints, -spent)));
-            c.member << qMakePair(kLastUse, dayValue(now.date()));
+                c.member << qMakePair(MemberColumn::points,
+                                      QVariant(storedPlus(row, MemberColumn::points, -spent)));
+            c.member << qMakePair(MemberColumn::lastUse, dayValue(now.date()));
             const RecordTable& t = recordTable(RecordTable::Exchange);
             c.record << qMakePair(t.card(), QVariant(input.cardNumber)) << qMakePair(t.name(), QVariant(name))
                      << qMakePair(t.time(), dayValue(now.date()))
@@ -253,7 +257,8 @@ CardStoreOutcome storeRecharge(const RechargeInput& input, const QString& name) 
             c.refusal = outcome.refusal;
             const bool count = outcome.countCard;
             if (outcome.newValue)
-                c.member << qMakePair(count ? kCount : kBalance, QVariant(*outcome.newValue));
+                c.member << qMakePair(count ? MemberColumn::count : MemberColumn::balance,
+                                      QVariant(*outcome.newValue));
             const RecordTable& t = recordTable(RecordTable::Recharge);
             c.record << qMakePair(t.card(), QVariant(input.cardNumber))
                      << qMakePair(QStringLiteral("充值卡类型"),

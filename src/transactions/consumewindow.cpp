@@ -3,12 +3,13 @@
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/enterkey.h"
-#include "platform/ui/noticepreview.h"
 #include "platform/ui/recordlist.h"
 #include "services/settingsstore.h"
 #include "transactions/cardreads.h"
 #include "transactions/cardstore.h"
 #include "transactions/dialogsupport.h"
+#include "transactions/noticepreview.h"
+#include "transactions/noticesend.h"
 #include "transactions/transactionmath.h"
 #include "transactions/transactionnotice.h"
 #include "ui_consumewindow.h"
@@ -19,8 +20,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("会员消费");
-const QString kCountCaption = QStringLiteral("输入次数：");
-const QString kPointsCaption = QStringLiteral("输入金额：");
 
 } // namespace
 
@@ -63,44 +62,50 @@ ConsumeWindow::~ConsumeWindow() = default;
 // ---- opening --------------------------------------------------------------
 
 void ConsumeWindow::loadPointsRate() {
-    ui->编辑框积分率->setText(readSetting(Settings::PointsRate));
+    const QString rate = readSetting(Settings::PointsRate);
+    m_pointsRate = parseNumber(rate);
+    // The hidden box shows the setting as read; nothing reads it back.
+    ui->编辑框积分率->setText(rate);
 }
 
 void ConsumeWindow::loadGoods() {
-    fillFromCatalogue(ui->组合框商品信息, goodsNames());
+    const std::optional<QStringList> goods = goodsNames();
+    m_goods = goods.value_or(QStringList());
+    fillFromCatalogue(ui->组合框商品信息, goods);
 }
 
 void ConsumeWindow::loadDiscounts() {
-    fillFromCatalogue(ui->组合框打折信息, discountTexts());
+    const std::optional<QStringList> discounts = discountTexts();
+    m_discounts = discounts.value_or(QStringList());
+    fillFromCatalogue(ui->组合框打折信息, discounts);
 }
 
 void ConsumeWindow::loadMemberSnapshot() {
     loadMemberIntoPanel(m_member, m_loaded, ui->分组框会员信息, m_desk);
+    m_kind = &cardKind(m_member.type);
     applyCardLayout();
 }
 
+// The form is laid out for a stored-value card; a later load shows nothing
+// again that an earlier one hid.
 void ConsumeWindow::applyCardLayout() {
-    switch (m_member.type) {
-    case CardType::Points:
+    const ConsumeLayout& layout = m_kind->consume;
+    if (layout.hidesPointsChoice)
         ui->选择框是否积分->hide();
-        ui->按钮忘记密码->hide();
-        ui->透明标签输入金额->setText(kPointsCaption);
-        setGreyed(ui->编辑框输入密码, true);
-        ui->组合框打折信息->setEnabled(false);
-        break;
-    case CardType::Count:
-        ui->选择框是否积分->hide();
+    if (layout.hidesRecordToggle)
         ui->按钮查看兑换信息->hide();
+    if (layout.needsNoPassword)
         ui->按钮忘记密码->hide();
-        ui->透明标签输入金额->setText(kCountCaption);
-        setGreyed(ui->编辑框输入密码, true);
-        setGreyed(ui->编辑框赠送积分, true);
-        ui->组合框打折信息->setEnabled(false);
-        break;
-    case CardType::StoredValue:
-    case CardType::None:
-        break;
+    if (!layout.inputCaption.isEmpty()) {
+        ui->透明标签输入金额->setText(layout.inputCaption.toString());
+        m_inputKind = m_kind;
     }
+    if (layout.needsNoPassword)
+        setGreyed(ui->编辑框输入密码, true);
+    if (layout.greysBonus)
+        setGreyed(ui->编辑框赠送积分, true);
+    if (layout.disablesDiscount)
+        ui->组合框打折信息->setEnabled(false);
 }
 
 // ---- records and undo -------------------------------------------------------
@@ -110,7 +115,7 @@ void ConsumeWindow::showMemberRecords() {
 }
 
 void ConsumeWindow::showRecordView() {
-    ui->按钮查看兑换信息->setText(kShowConsumptionCaption);
+    setNextRecords(m_records, MemberRecordKind::Consumptions);
     showMemberRecords();
 }
 
@@ -127,9 +132,7 @@ void ConsumeWindow::undoConsumption() {
     const QString recordId = list->selectedText(IdColumn);
     if (undoRefusal(undo) != UndoRefusal::None)
         return;
-    const QString question =
-        undo.type == CardType::Points ? QStringLiteral("确定要退货吗？") : QStringLiteral("确实要退货吗？");
-    if (!askBox(question, QStringLiteral("警告"), MsgIcon::Question))
+    if (!askBox(m_kind->consume.undoQuestion.toString(), QStringLiteral("警告"), MsgIcon::Question))
         return;
     const UndoStoreOutcome done = storeUndo(undo, recordId);
     if (!done.stored) {
@@ -155,14 +158,13 @@ QString ConsumeWindow::bonusText() const {
 void ConsumeWindow::chooseGoods(int index) {
     if (index < 0)
         return;
-    ui->编辑框商品信息->setText(ui->编辑框商品信息->text() + ui->组合框商品信息->itemText(index) +
-                                QStringLiteral(" "));
+    ui->编辑框商品信息->setText(ui->编辑框商品信息->text() + m_goods.value(index) + QStringLiteral(" "));
 }
 
 void ConsumeWindow::chooseDiscount(int index) {
     if (index < 0 || amountText().isEmpty())
         return;
-    const double factor = parseNumber(ui->组合框打折信息->itemText(index));
+    const double factor = parseNumber(m_discounts.value(index));
     const QString discounted = numberText(roundHalfUp(parseNumber(amountText()) * factor, 1));
     ui->编辑框输入金额->setText(discounted);
     ui->编辑框商品信息->setText(ui->编辑框商品信息->text() + QStringLiteral("折后金额：") + discounted +
@@ -173,27 +175,17 @@ void ConsumeWindow::noteAmount() {
     const QString typed = amountText();
     if (typed.isEmpty())
         return;
-    QString note;
-    switch (m_member.type) {
-    case CardType::Points:
-        note = QStringLiteral(" 总计金额：") + typed + QStringLiteral(" ");
-        break;
-    case CardType::StoredValue:
-        note = QStringLiteral(" 总计金额：") + typed + QStringLiteral("元 ");
-        break;
-    case CardType::Count:
-        note = QStringLiteral(" 消费：") + typed + QStringLiteral("次 ");
-        break;
-    case CardType::None:
+    const ConsumeLayout& layout = m_kind->consume;
+    if (layout.amountNoteStart.isEmpty())
         return;
-    }
-    ui->编辑框商品信息->setText(ui->编辑框商品信息->text() + note);
+    ui->编辑框商品信息->setText(ui->编辑框商品信息->text() + layout.amountNoteStart.toString() + typed +
+                                layout.amountNoteEnd.toString());
     ui->编辑框输入密码->setFocus();
 }
 
 void ConsumeWindow::noteBonus() {
     const QString typed = bonusText();
-    if (typed.isEmpty() || (m_member.type != CardType::Points && m_member.type != CardType::StoredValue))
+    if (typed.isEmpty() || !m_kind->consume.notesBonus)
         return;
     ui->编辑框商品信息->setText(ui->编辑框商品信息->text() + QStringLiteral(" 赠送积分：") + typed +
                                 QStringLiteral("分 "));
@@ -228,7 +220,7 @@ ConsumeInput ConsumeWindow::consumeInput() const {
     in.cardNumber = m_member.cardNumber;
     in.amountText = amountText();
     in.bonusText = bonusText();
-    in.rateText = ui->编辑框积分率->text();
+    in.pointsRate = m_pointsRate;
     in.earnsPoints = ui->选择框是否积分->isChecked();
     in.now = appClock().now();
     return in;
@@ -241,29 +233,14 @@ void ConsumeWindow::showRefusal(CardRefusal refusal) {
         return;
     }
     if (refusal == CardRefusal::NoInput) {
-        switch (m_member.type) {
-        case CardType::Points:
-            warnBox(QStringLiteral("请输入消费积分！"), QStringLiteral("输入错误 "));
-            break;
-        case CardType::Count:
-            warnBox(QStringLiteral("请输入消费次数！"), QStringLiteral("输入次数错误 "));
-            break;
-        case CardType::StoredValue:
-            warnBox(QStringLiteral("请输入消费金额！"), QStringLiteral("消费金额错误"));
-            break;
-        case CardType::None:
-            break;
-        }
+        const CardMessage& noInput = m_kind->consume.noInput;
+        if (!noInput.text.isEmpty())
+            warnBox(noInput.text.toString(), noInput.title.toString());
         return;
     }
     switch (refusal) {
     case CardRefusal::Expired:
-        if (m_member.type == CardType::Points)
-            refuseBox(QStringLiteral("该积分卡已到期，请核对后充值！"), QStringLiteral("积分卡消费失败！"));
-        else if (m_member.type == CardType::Count)
-            refuseBox(QStringLiteral("该次数卡已到期，请核对充值！"), QStringLiteral("次数卡消费失败！"));
-        else
-            refuseBox(QStringLiteral("该消费卡已到期!，请核对充值！"), QStringLiteral("消费卡消费失败"));
+        refuseBox(m_kind->consume.expired.text.toString(), m_kind->consume.expired.title.toString());
         break;
     case CardRefusal::ShortOfUses:
         refuseBox(QStringLiteral("次数不足，请核对充值！"), QStringLiteral("次数卡消费失败！"));
@@ -381,11 +358,11 @@ void ConsumeWindow::forgetPassword() {
 std::optional<QString> ConsumeWindow::composeConsumeNotice() const {
     ConsumeNoticeFacts f;
     f.type = m_member.type;
-    f.countCaption = ui->透明标签输入金额->text() == kCountCaption;
+    f.countCaption = m_inputKind->takesUses;
     f.name = m_member.name;
     f.inputText = amountText();
     f.bonusText = bonusText();
-    f.rateText = ui->编辑框积分率->text();
+    f.pointsRate = m_pointsRate;
     f.earnsPoints = ui->选择框是否积分->isChecked();
     f.points = f.countCaption ? m_member.count : m_member.points;
     f.balance = m_member.balance;

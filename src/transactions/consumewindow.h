@@ -73,6 +73,13 @@ private:
 
     FrontDesk& m_desk;
     MemberSnapshot m_member;
+    const CardKind* m_kind = &cardKind(CardType::None); // the member's
+    // The kind the amount box's caption was written for: a kind without a
+    // caption of its own leaves it as it was.
+    const CardKind* m_inputKind = &cardKind(CardType::None);
+    double m_pointsRate = 0; // PointsRate as read at opening
+    QStringList m_goods;     // the goods list's items
+    QStringList m_discounts; // the discount list's items
     MemberRecordView m_records;
     bool m_loaded = false;
     QMenu* m_recordMenu = nullptr; // 记录消费

@@ -3,11 +3,12 @@
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/enterkey.h"
-#include "platform/ui/noticepreview.h"
 #include "platform/ui/recordlist.h"
 #include "transactions/cardreads.h"
 #include "transactions/cardstore.h"
 #include "transactions/dialogsupport.h"
+#include "transactions/noticepreview.h"
+#include "transactions/noticesend.h"
 #include "transactions/transactionmath.h"
 #include "transactions/transactionnotice.h"
 #include "ui_exchangewindow.h"
@@ -77,7 +78,7 @@ void ExchangeWindow::showMemberRecords() {
 }
 
 void ExchangeWindow::showExchangeRecords() {
-    ui->按钮查看兑换信息->setText(kShowExchangeCaption);
+    setNextRecords(m_records, MemberRecordKind::Exchanges);
     showMemberRecords();
 }
 

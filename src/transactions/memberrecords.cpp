@@ -12,6 +12,8 @@ namespace {
 
 const QColor kConsumptionColour(255, 0, 0);
 const QColor kExchangeColour(0, 0, 255);
+const QString kShowExchangeCaption = QStringLiteral("查看兑换信息");
+const QString kShowConsumptionCaption = QStringLiteral("查看消费信息");
 
 void setCaption(QGroupBox* group, const QString& title, const QColor& colour) {
     if (!group)
@@ -22,7 +24,7 @@ void setCaption(QGroupBox* group, const QString& title, const QColor& colour) {
     group->setPalette(p);
 }
 
-void listConsumptions(const MemberRecordView& v, const MemberSnapshot& m) {
+void listConsumptions(MemberRecordView& v, const MemberSnapshot& m) {
     const bool count = m.type == CardType::Count;
     v.list->setTitles(count ? QStringList{"消费时间", "消费次数", "消费信息"}
                             : QStringList{"消费时间", "消费金额", "购买商品"});
@@ -36,11 +38,11 @@ void listConsumptions(const MemberRecordView& v, const MemberSnapshot& m) {
                       count ? QStringLiteral("共计消费次数：") + groupedTotal(total, 0) + QStringLiteral("次")
                             : QStringLiteral("共计消费金额：") + groupedTotal(total, v.moneyDecimals) +
                                   QStringLiteral("元"));
-    v.toggle->setText(kShowExchangeCaption);
+    setNextRecords(v, MemberRecordKind::Exchanges);
     setCaption(v.group, QStringLiteral("消费信息"), kConsumptionColour);
 }
 
-void listExchanges(const MemberRecordView& v, const MemberSnapshot& m) {
+void listExchanges(MemberRecordView& v, const MemberSnapshot& m) {
     v.list->setTitles({"兑换时间", "兑换积分", "兑换礼品"});
     v.list->setTextColour(kExchangeColour);
     if (!listRecords(v.list, exchangeRows(m.cardNumber), showDatabaseFailure))
@@ -50,7 +52,7 @@ void listExchanges(const MemberRecordView& v, const MemberSnapshot& m) {
     v.status->setPart(1, QStringLiteral("共计兑换积分：") +
                              groupedTotal(v.list->columnSum(ValueColumn), v.pointsDecimals) +
                              QStringLiteral("分"));
-    v.toggle->setText(kShowConsumptionCaption);
+    setNextRecords(v, MemberRecordKind::Consumptions);
     setCaption(v.group, QStringLiteral("兑换信息"), kExchangeColour);
 }
 
@@ -76,15 +78,22 @@ void setUpMemberRecordList(RecordList* list) {
                       {QStringLiteral("赠送积分"), 0}});
 }
 
-void showMemberRecords(const MemberRecordView& v, const MemberSnapshot& m) {
+void setNextRecords(MemberRecordView& v, MemberRecordKind next) {
+    v.next = next;
+    if (v.toggle)
+        v.toggle->setText(next == MemberRecordKind::Exchanges ? kShowExchangeCaption
+                                                              : kShowConsumptionCaption);
+}
+
+void showMemberRecords(MemberRecordView& v, const MemberSnapshot& m) {
     if (!v.toggle || !v.list || !v.status)
         return;
-    if (v.toggle->text() != kShowExchangeCaption)
+    if (v.next == MemberRecordKind::Consumptions)
         listConsumptions(v, m);
     else
         listExchanges(v, m);
 }
 
 bool showsExchangeRecords(const MemberRecordView& v) {
-    return v.toggle && v.toggle->text() == kShowConsumptionCaption;
+    return v.toggle && v.next == MemberRecordKind::Consumptions;
 }

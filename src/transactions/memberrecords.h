@@ -1,7 +1,8 @@
 #pragma once
 // The lower half that the consumption and exchange dialogs share: the member's
 // consumption records or, on request, exchange records, with their count and
-// total. The toggle's caption names the view that its next press shows.
+// total. The view keeps what the toggle's next press lists; the toggle's
+// caption is written from that and names it.
 #include "transactions/membersnapshot.h"
 
 #include <QList>
@@ -16,8 +17,8 @@ class QPushButton;
 class RecordList;
 class RecordStatusBar;
 
-inline const QString kShowExchangeCaption = QStringLiteral("查看兑换信息");
-inline const QString kShowConsumptionCaption = QStringLiteral("查看消费信息");
+// The records the view lists.
+enum class MemberRecordKind { Consumptions, Exchanges };
 
 // Columns of a row of the list.
 enum RecordColumn { TimeColumn = 0, ValueColumn = 1, TextColumn = 2, IdColumn = 3, BonusColumn = 4 };
@@ -31,7 +32,14 @@ struct MemberRecordView {
     // and exchanged points.
     int moneyDecimals = 2;
     int pointsDecimals = 1;
+    // What the toggle's next press lists: "查看兑换信息" names the exchange
+    // records, "查看消费信息" the consumption records. The forms open with
+    // "查看兑换信息".
+    MemberRecordKind next = MemberRecordKind::Exchanges;
 };
+
+// Sets what the toggle's next press lists and writes its caption.
+void setNextRecords(MemberRecordView& view, MemberRecordKind next);
 
 // The view of a dialog whose form names its parts as the consumption and
 // exchange dialogs do.
@@ -43,6 +51,7 @@ template <class Form> MemberRecordView memberRecordViewOf(Form* ui, int moneyDec
     v.status = ui->状态条1;
     v.moneyDecimals = moneyDecimals;
     v.pointsDecimals = pointsDecimals;
+    setNextRecords(v, v.next);
     return v;
 }
 
@@ -50,9 +59,9 @@ template <class Form> MemberRecordView memberRecordViewOf(Form* ui, int moneyDec
 // bonus-points text.
 void setUpMemberRecordList(RecordList* list);
 
-// The toggle: the consumption records unless the caption reads
-// "查看兑换信息", then the exchange records; the caption then names the other view.
-void showMemberRecords(const MemberRecordView& view, const MemberSnapshot& member);
+// The toggle: lists what its next press lists; once listed, the next press
+// lists the other records. A list that could not be read leaves it as it was.
+void showMemberRecords(MemberRecordView& view, const MemberSnapshot& member);
 // Fills the list with one row per record read. Records that could not be
 // read leave the list empty (never a blank row shown as a record), show
 // showFailure and give false.

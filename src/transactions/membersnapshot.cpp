@@ -2,10 +2,11 @@
 
 #include "platform/numbertext.h"
 #include "services/frontdesk.h"
+#include "services/membertable.h"
 #include "transactions/cardreads.h"
 #include "transactions/dialogsupport.h"
 
-#include "platform/ui/memberpanel.h"
+#include "transactions/memberpanel.h"
 
 namespace {
 
@@ -22,24 +23,24 @@ bool isZero(const QDateTime& when) {
 MemberSnapshot readMemberSnapshot(const StoredValues& rs) {
     MemberSnapshot m;
     m.found = true;
-    const QString type = rs.readText(QStringLiteral("卡类型"));
+    const QString type = rs.readText(MemberColumn::cardType);
     m.type = cardTypeFromText(type);
     m.typeText = QStringLiteral("卡类型：") + type;
-    m.points = rs.readNumber(QStringLiteral("积分"));
-    m.count = rs.readNumber(QStringLiteral("次数"));
-    m.balance = rs.readNumber(QStringLiteral("存储金额"));
-    m.cardNumber = rs.readText(QStringLiteral("卡号"));
-    m.gender = rs.readText(QStringLiteral("性别"));
-    m.name = rs.readText(QStringLiteral("姓名"));
-    m.birthday = rs.readText(QStringLiteral("生日"));
-    m.phone = rs.readText(QStringLiteral("联系方式"));
-    m.address = rs.readText(QStringLiteral("联系地址"));
-    m.remarkText = QStringLiteral("备注：") + rs.readText(QStringLiteral("备注"));
-    m.idNumber = rs.readText(QStringLiteral("证件号码"));
-    m.opened = rs.readDate(QStringLiteral("开卡时间"));
-    m.storedExpiry = rs.readDate(QStringLiteral("到期时间"));
+    m.points = rs.readNumber(MemberColumn::points);
+    m.count = rs.readNumber(MemberColumn::count);
+    m.balance = rs.readNumber(MemberColumn::balance);
+    m.cardNumber = rs.readText(MemberColumn::cardNumber);
+    m.gender = rs.readText(MemberColumn::gender);
+    m.name = rs.readText(MemberColumn::name);
+    m.birthday = rs.readText(MemberColumn::birthday);
+    m.phone = rs.readText(MemberColumn::phone);
+    m.address = rs.readText(MemberColumn::address);
+    m.remarkText = QStringLiteral("备注：") + rs.readText(MemberColumn::remark);
+    m.idNumber = rs.readText(MemberColumn::idNumber);
+    m.opened = rs.readDate(MemberColumn::opened);
+    m.storedExpiry = rs.readDate(MemberColumn::expiry);
     m.expiry = isZero(m.storedExpiry) ? noExpiry() : m.storedExpiry;
-    m.lastUse = rs.readDate(QStringLiteral("最后一次消费时间"));
+    m.lastUse = rs.readDate(MemberColumn::lastUse);
     return m;
 }
 

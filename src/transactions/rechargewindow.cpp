@@ -2,13 +2,14 @@
 
 #include "platform/numbertext.h"
 #include "platform/seams.h"
-#include "platform/ui/noticepreview.h"
 #include "platform/ui/recordlist.h"
 #include "services/frontdesk.h"
 #include "transactions/cardreads.h"
 #include "transactions/cardstore.h"
 #include "transactions/dialogsupport.h"
 #include "transactions/memberrecords.h"
+#include "transactions/noticepreview.h"
+#include "transactions/noticesend.h"
 #include "transactions/transactionnotice.h"
 #include "ui_rechargewindow.h"
 

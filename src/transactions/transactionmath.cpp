@@ -12,15 +12,14 @@ double typedNumber(const QString& text) {
     return parseNumber(text);
 }
 
-double pointsQuotient(double amount, const QString& rateText) {
-    const double rate = parseNumber(rateText);
+double pointsQuotient(double amount, double rate) {
     if (!(rate > 0) || !std::isfinite(rate))
         return 0;
     return amount / rate;
 }
 
-double earnedPoints(double amount, const QString& rateText) {
-    return roundHalfUp(pointsQuotient(amount, rateText), 0);
+double earnedPoints(double amount, double rate) {
+    return roundHalfUp(pointsQuotient(amount, rate), 0);
 }
 
 bool lessThan(double have, double want) {

@@ -9,11 +9,12 @@ double typedMoney(const QString& text);
 // A typed count of uses or points, as typed (not rounded).
 double typedNumber(const QString& text);
 
-// The amount divided by the PointsRate text, not rounded. A rate that is
-// empty, zero, negative or no number earns nothing; it is never divided by.
-double pointsQuotient(double amount, const QString& rateText);
+// The amount divided by the PointsRate, not rounded. A rate that is zero,
+// negative or not finite (a setting that is empty or no number reads as 0)
+// earns nothing; it is never divided by.
+double pointsQuotient(double amount, double rate);
 // The points an amount earns: the quotient rounded to a whole number, halves up.
-double earnedPoints(double amount, const QString& rateText);
+double earnedPoints(double amount, double rate);
 
 // Comparisons of stored reals allow this much.
 inline constexpr double kRealTolerance = 1e-7;

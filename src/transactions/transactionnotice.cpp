@@ -1,16 +1,8 @@
 #include "transactions/transactionnotice.h"
 
 #include "platform/numbertext.h"
-#include "platform/seams.h"
-#include "platform/ui/glyphicon.h"
-#include "platform/ui/noticepreview.h"
 #include "services/settingsstore.h"
-#include "services/smsgateway.h"
 #include "transactions/transactionmath.h"
-
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QWidget>
 
 namespace {
 
@@ -18,56 +10,17 @@ QString greeting(const QString& name) {
     return QStringLiteral("尊敬的会员：") + name + QStringLiteral("您好！");
 }
 
-SmsSuccessMessage successMessage(TransactionEvent event) {
-    switch (event) {
-    case TransactionEvent::Consumption:
-        return {QStringLiteral("会员消费"), QStringLiteral("会员消费短信已成功发送"), {}};
-    case TransactionEvent::Exchange:
-        return {QStringLiteral("会员兑换"), QStringLiteral("会员兑换短信已成功发送"), {}};
-    case TransactionEvent::Recharge:
-        break;
-    }
-    return {QStringLiteral("会员充值"), QStringLiteral("会员充值短信已成功发送"), {}};
-}
-
-bool switchedOn(TransactionEvent event, CardType type) {
-    const Setting* flag = noticeSwitch(event, type);
-    return flag && settingExists(*flag);
-}
-
-void hide(QWidget* widget) {
-    if (widget)
-        widget->hide();
-}
-
 } // namespace
 
 const Setting* noticeSwitch(TransactionEvent event, CardType type) {
+    const CardKind& kind = cardKind(type);
     switch (event) {
     case TransactionEvent::Consumption:
-        switch (type) {
-        case CardType::Points:
-            return &Settings::NotifyPointsCardConsumption;
-        case CardType::StoredValue:
-            return &Settings::NotifyStoredValueCardConsumption;
-        case CardType::Count:
-            return &Settings::NotifyCountCardConsumption;
-        case CardType::None:
-            break;
-        }
-        break;
+        return kind.consumptionNotice;
     case TransactionEvent::Exchange:
-        if (type == CardType::Points)
-            return &Settings::NotifyPointsCardExchange;
-        if (type == CardType::StoredValue)
-            return &Settings::NotifyStoredValueCardExchange;
-        break;
+        return kind.exchangeNotice;
     case TransactionEvent::Recharge:
-        if (type == CardType::StoredValue)
-            return &Settings::NotifyStoredValueCardRecharge;
-        if (type == CardType::Count)
-            return &Settings::NotifyCountCardRecharge;
-        break;
+        return kind.rechargeNotice;
     }
     return nullptr;
 }
@@ -83,7 +36,7 @@ std::optional<QString> composeConsumeNotice(const ConsumeNoticeFacts& f, const Q
     }
     const double amount = typedMoney(f.inputText);
     const double bonus = typedNumber(f.bonusText);
-    const double quotient = pointsQuotient(amount, f.rateText);
+    const double quotient = pointsQuotient(amount, f.pointsRate);
     const double earned = roundHalfUp(quotient, 0);
     const double total = earned + f.points + bonus; // the points the card now holds
     if (f.type == CardType::Points) {
@@ -131,67 +84,14 @@ std::optional<QString> composeRechargeNotice(const RechargeNoticeFacts& f, const
     return std::nullopt;
 }
 
-QString noticeTail() {
-    return readSetting(Settings::SmsTail);
-}
-
-QDate noticeDay() {
-    return appClock().today();
-}
-
-void runTransactionNotice(const TransactionNotice& n) {
-    if (!isMobileNumber(n.phone) || !switchedOn(n.event, n.cardType))
-        return;
-    if (n.indicator) {
-        n.indicator->show();
-        n.indicator->raise();
+SmsSuccessMessage noticeSentMessage(TransactionEvent event) {
+    switch (event) {
+    case TransactionEvent::Consumption:
+        return {QStringLiteral("会员消费"), QStringLiteral("会员消费短信已成功发送"), {}};
+    case TransactionEvent::Exchange:
+        return {QStringLiteral("会员兑换"), QStringLiteral("会员兑换短信已成功发送"), {}};
+    case TransactionEvent::Recharge:
+        break;
     }
-    if (n.event != TransactionEvent::Recharge)
-        appClock().pause(2000);
-    sendTransactionNotice(n);
-}
-
-void sendTransactionNotice(const TransactionNotice& n) {
-    struct HideOnExit {
-        QWidget* indicator;
-        ~HideOnExit() { hide(indicator); }
-    } hideOnExit{n.indicator};
-    if (!isMobileNumber(n.phone))
-        return;
-    for (Gateway gateway : {GatewayA, GatewayB}) {
-        const Setting& channel = gateway == GatewayA ? Settings::UseGatewayA : Settings::UseGatewayB;
-        if (!settingExists(channel) || !switchedOn(n.event, n.cardType))
-            continue;
-        // Whatever the operator typed into the box is replaced: only the
-        // composed text goes out.
-        const std::optional<QString> text = n.compose ? n.compose() : std::nullopt;
-        if (!text || !n.previewBox)
-            continue;
-        n.previewBox->setPlainText(*text);
-        const QString content = withCrLf(n.previewBox->toPlainText());
-        SmsAccount account;
-        account.user = readSetting(Settings::SmsUser);
-        if (gateway == GatewayA) {
-            account.useGatewayA = true;
-            account.gatewayADigest = readSetting(Settings::GatewayAPasswordDigest);
-        } else {
-            account.useGatewayB = true;
-            account.gatewayBPassword = readSetting(Settings::GatewayBPassword);
-        }
-        sendSingleNumberSms(account, n.phone, content, appClock().today().year(), successMessage(n.event),
-                            [&n](Gateway, const QString& reply) {
-                                if (n.replyHolder)
-                                    n.replyHolder->setText(reply);
-                                // The reply is in; the outcome message follows.
-                                hide(n.indicator);
-                            });
-    }
-}
-
-void setUpNoticeParts(NoticePreviewBox* preview, QWidget* indicator, QLabel* indicatorIcon,
-                      QLabel* replyHolder) {
-    replyHolder->hide();
-    indicator->hide();
-    indicatorIcon->setPixmap(glyphIcon(QStringLiteral("信"), QColor(0x2a, 0x7a, 0xb8), 32).pixmap(32, 32));
-    preview->attachParts([](const QString& text) { return countSmsCharacters(withCrLf(text)); });
+    return {QStringLiteral("会员充值"), QStringLiteral("会员充值短信已成功发送"), {}};
 }

@@ -1,22 +1,20 @@
 #pragma once
-// The SMS notice a transaction dialog sends right after a stored transaction,
-// the texts of the three events, and the preview of those texts.
+// The texts of the SMS notice a transaction dialog sends right after a
+// stored transaction: which switch lets each event's notice out, the notice
+// of each event and card type, and the message of a notice sent. Nothing
+// here reads a control or a setting (noticesend.h sends them).
 //
 // Every value of a notice comes from the dialog's snapshot (the values from
 // before the transaction) and its typed inputs, so the text states what the
 // transaction has just stored.
+#include "services/smsgateway.h"
 #include "transactions/membersnapshot.h"
 
 #include <QDate>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
-class QLabel;
-class NoticePreviewBox;
-class QPlainTextEdit;
-class QWidget;
 struct Setting;
 
 enum class TransactionEvent { Consumption, Exchange, Recharge };
@@ -31,7 +29,7 @@ struct ConsumeNoticeFacts {
     QString name;
     QString inputText;        // amount in yuan, or the uses of a count card, as typed
     QString bonusText;        // bonus points, may be empty
-    QString rateText;         // PointsRate as loaded when the dialog opened
+    double pointsRate = 0;    // PointsRate as loaded when the dialog opened
     bool earnsPoints = false; // a stored-value card's "是否积分" ticked
     double points = 0;        // snapshot points; a count card: its uses left
     double balance = 0;
@@ -60,32 +58,5 @@ std::optional<QString> composeExchangeNotice(const ExchangeNoticeFacts& facts, c
 std::optional<QString> composeRechargeNotice(const RechargeNoticeFacts& facts, const QDate& today,
                                              const QString& tail);
 
-// What the notice step needs of its dialog.
-struct TransactionNotice {
-    TransactionEvent event = TransactionEvent::Consumption;
-    CardType cardType = CardType::None;
-    QString phone;                        // the snapshot's, as stored
-    QWidget* indicator = nullptr;         // "正在发送短信息....." panel
-    QPlainTextEdit* previewBox = nullptr; // carries the text that is sent
-    QLabel* replyHolder = nullptr;        // the last gateway reply
-    // Composes the text from the dialog as it stands (with SmsTail and today).
-    std::function<std::optional<QString>()> compose;
-};
-
-// The notice step: for an 11-byte phone with the event's switch on, shows
-// the indicator, pauses 2000 ms (not for a recharge) and sends.
-void runTransactionNotice(const TransactionNotice& notice);
-// The sender: through GatewayA, then GatewayB, each while switched on, with
-// the event's success message or the gateway's reply message. Always leaves
-// the indicator hidden.
-void sendTransactionNotice(const TransactionNotice& notice);
-
-// The notice parts of a dialog's form, hidden until used: the preview with
-// its counter (line breaks count as CR LF, as they are sent), the sending
-// indicator with its picture, and the holder of the last gateway reply.
-void setUpNoticeParts(NoticePreviewBox* preview, QWidget* indicator, QLabel* indicatorIcon,
-                      QLabel* replyHolder);
-
-// SmsTail and today, read at the moment of composing.
-QString noticeTail();
-QDate noticeDay();
+// The success message of a notice sent: "会员消费短信已成功发送" and the like.
+SmsSuccessMessage noticeSentMessage(TransactionEvent event);

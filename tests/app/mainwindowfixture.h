@@ -1,23 +1,26 @@
 #pragma once
 // The transaction dialogs opened over the main window: the front desk is
-// its own, and a member is selected in its list as the operator does.
+// the application's, and a member is selected in its list as the operator
+// does.
 #include "../transactions/transactionfixture.h"
+#include "app/application.h"
 #include "app/mainwindow.h"
 #include "platform/ui/hintlineedit.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QTableView>
 
 #include <memory>
 
 class MainWindowFixture : public TransactionFixtureBase {
 public:
-    MainWindowFixture() : main(std::make_unique<MainWindow>()) {
-        ok = dir->isValid() && main->bringUpFrontDesk();
+    MainWindowFixture() : app(std::make_unique<Application>()), main(&app->window()) {
+        ok = dir->isValid() && app->bringUpFrontDesk();
         main->desk().setCurrentOperator(QStringLiteral("前台服务员"));
         boxes->clear();
     }
-    ~MainWindowFixture() override { main.reset(); }
+    ~MainWindowFixture() override { app.reset(); }
 
     FrontDesk& desk() const override { return main->desk(); }
 
@@ -54,5 +57,6 @@ public:
         return main->findChild<HintLineEdit*>(QStringLiteral("编辑框查询会员"));
     }
 
-    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<Application> app;
+    QPointer<MainWindow> main; // the application's
 };

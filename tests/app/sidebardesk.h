@@ -3,6 +3,7 @@
 // window shows of the member windows: its buttons, its member list and the
 // birthday step of start-up.
 #include "../members/birthdaydesk.h"
+#include "app/application.h"
 #include "app/mainwindow.h"
 
 #include <QLabel>
@@ -11,7 +12,7 @@
 
 class SidebarDesk : public CardRecords {
 public:
-    SidebarDesk() {
+    SidebarDesk() : main(app.window()) {
         m_ok = dir.isValid() && main.desk().openDatabaseObjects();
         main.desk().setCurrentOperator(QStringLiteral("前台服务员"));
     }
@@ -32,7 +33,8 @@ public:
     TestProgramDir dir;
     MessageRecorder boxes;
     FakeClock clock;
-    MainWindow main;
+    Application app;
+    MainWindow& main; // the application's
 
 private:
     bool m_ok = false;
@@ -43,8 +45,7 @@ public:
     // Start-up's birthday step with the reminder days as the setting gave them.
     void runReminder(const QDate& day, const QString& days = QString()) {
         setToday(day);
-        control<QLineEdit>(&main, QStringLiteral("编辑框生日提醒天数"))->setText(days);
-        main.runBirthdayReminder();
+        main.runBirthdayReminder(reminderDaysFromSetting(days));
     }
     QString field(const QString& name) {
         if (auto* edit = control<QLineEdit>(&main, name))

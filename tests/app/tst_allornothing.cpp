@@ -332,8 +332,9 @@ private Q_SLOTS:
                      "the damage missed the member table");
         }
 
-        MainWindow main;
-        main.bringUpFrontDesk();
+        Application app;
+        MainWindow& main = app.window();
+        app.bringUpFrontDesk();
         main.show();
         auto* list = main.findChild<QTableView*>(QStringLiteral("超级列表框载入会员数据"));
         // The operator scrolls through the list.

@@ -1,3 +1,4 @@
+#include "app/application.h"
 #include "app/helpkeyswindow.h"
 #include "app/lockwindow.h"
 #include "app/mainwindow.h"
@@ -47,12 +48,12 @@ class TestHotkeys : public QObject {
     FakePointer m_pointer;
 
     // A logged-in front desk over a fresh database.
-    std::unique_ptr<MainWindow> frontDesk() {
-        auto main = std::make_unique<MainWindow>();
-        main->desk().setCurrentOperator(QStringLiteral("前台服务员"));
-        if (!main->bringUpFrontDesk())
+    std::unique_ptr<Application> frontDesk() {
+        auto app = std::make_unique<Application>();
+        app->desk().setCurrentOperator(QStringLiteral("前台服务员"));
+        if (!app->bringUpFrontDesk())
             return nullptr;
-        return main;
+        return app;
     }
 
     // Dialogs the key opens, after the event loop has run a little.
@@ -80,8 +81,8 @@ private Q_SLOTS:
     }
 
     void registersThirteenKeysInTableOrder() {
-        auto main = frontDesk();
-        QVERIFY(main);
+        auto app = frontDesk();
+        QVERIFY(app);
         const QList<FakeHotkeys::Key> expected = {
             {None, 112}, {None, 113}, {None, 114}, {None, 115}, {None, 116}, {None, 117}, {None, 118},
             {None, 119}, {None, 120}, {None, 121}, {None, 122}, {Ctrl, 112}, {None, 9},
@@ -91,8 +92,8 @@ private Q_SLOTS:
 
     void noHotkeysWithoutTheDatabase() {
         QVERIFY(QFile::remove(m_dir->databaseFile()));
-        MainWindow main;
-        QVERIFY(!main.bringUpFrontDesk());
+        Application app;
+        QVERIFY(!app.bringUpFrontDesk());
         QVERIFY(m_keys->registered.isEmpty());
     }
 
@@ -114,8 +115,8 @@ private Q_SLOTS:
         QFETCH(int, keyCode);
         QFETCH(QString, window);
         QFETCH(bool, modal);
-        auto main = frontDesk();
-        QVERIFY(main);
+        auto app = frontDesk();
+        QVERIFY(app);
         const auto shown = pressAndCatch(HotkeyModifier(modifier), keyCode);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().className, window);
@@ -137,8 +138,8 @@ private Q_SLOTS:
         QFETCH(int, keyCode);
         QFETCH(QString, text);
         QFETCH(QString, title);
-        auto main = frontDesk();
-        QVERIFY(main);
+        auto app = frontDesk();
+        QVERIFY(app);
         m_boxes->clear();
         QVERIFY(pressAndCatch(None, keyCode).isEmpty());
         QCOMPARE(m_boxes->texts(), QStringList{text});
@@ -147,15 +148,15 @@ private Q_SLOTS:
 
     void ctrlF1IsNotF1() {
         // Ctrl+F1 shares F1's key code; only the plain key adds a member.
-        auto main = frontDesk();
-        QVERIFY(main);
+        auto app = frontDesk();
+        QVERIFY(app);
         QVERIFY(m_keys->idOf(Ctrl, 112) != m_keys->idOf(None, 112));
         QVERIFY(pressAndCatch(Ctrl, 112).isEmpty()); // the SMS platform is not a dialog
     }
 
     void keysDoNothingWhileLocked() {
-        auto main = frontDesk();
-        QVERIFY(main);
+        auto app = frontDesk();
+        QVERIFY(app);
         DialogCatcher catcher;
         QStringList whileLocked;
         catcher.onShow = [&](QDialog* dialog) {
@@ -179,8 +180,8 @@ private Q_SLOTS:
 
     void refusedKeyStaysDeadOthersWork() {
         m_keys->refused = {{None, 114}};
-        auto main = frontDesk();
-        QVERIFY(main);
+        auto app = frontDesk();
+        QVERIFY(app);
         QCOMPARE(m_keys->registered.size(), 13); // the rows after it still register
         QCOMPARE(m_keys->ids.at(2), 0);
         QVERIFY(pressAndCatch(None, 114).isEmpty()); // identifier 0
@@ -198,17 +199,17 @@ private Q_SLOTS:
     }
     void unknownIdentifierDoesNothing() {
         QFETCH(int, identifier);
-        auto main = frontDesk();
-        QVERIFY(main);
+        auto app = frontDesk();
+        QVERIFY(app);
         DialogCatcher catcher;
-        main->hotkeys().dispatchHotkey(identifier);
+        app->hotkeys().dispatchHotkey(identifier);
         QTest::qWait(20);
         QVERIFY(catcher.shown.isEmpty());
     }
 
     void helpButtonOpensTheKeyTableModally() {
-        auto main = frontDesk();
-        QVERIFY(main);
+        auto app = frontDesk();
+        QVERIFY(app);
         DialogCatcher catcher;
         QString title;
         QStringList texts;
@@ -219,7 +220,7 @@ private Q_SLOTS:
             for (const QLabel* label : dialog->findChildren<QLabel*>())
                 texts.append(label->text());
         };
-        control<QToolButton>(main.get(), QStringLiteral("超级按钮帮助"))->click();
+        control<QToolButton>(&app->window(), QStringLiteral("超级按钮帮助"))->click();
         QCOMPARE(catcher.shown.size(), 1);
         QCOMPARE(catcher.shown.first().className, QStringLiteral("HelpKeysWindow"));
         QVERIFY(catcher.shown.first().modal);
@@ -241,11 +242,11 @@ private Q_SLOTS:
     }
 
     void tabShowsOneModelessTableThatEscCloses() {
-        auto main = frontDesk();
-        QVERIFY(main);
+        auto app = frontDesk();
+        QVERIFY(app);
         m_keys->press(9);
         m_keys->press(9);
-        QList<HelpKeysWindow*> open = main->findChildren<HelpKeysWindow*>();
+        QList<HelpKeysWindow*> open = app->window().findChildren<HelpKeysWindow*>();
         QCOMPARE(open.size(), 1);
         QPointer<HelpKeysWindow> help = open.first();
         QVERIFY(help->isVisible());
@@ -289,7 +290,8 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(bool, horizontal);
         QFETCH(QList<int>, positions);
-        MainWindow main;
+        Application app;
+        MainWindow& main = app.window();
         auto* slideTimer = control<QTimer>(&main, QStringLiteral("时钟2"));
         main.move(start);
         m_pointer.at = mouse;
@@ -343,7 +345,8 @@ private Q_SLOTS:
         QFETCH(QPoint, mouse);
         QFETCH(int, screenWidth);
         QFETCH(int, mode);
-        MainWindow main;
+        Application app;
+        MainWindow& main = app.window();
         main.move(start);
         m_pointer.at = mouse;
         main.docking().watchEdgeDocking(screenWidth);
@@ -352,7 +355,8 @@ private Q_SLOTS:
     }
 
     void slideBackPausesWhileTheMouseLeavesTheStrip() {
-        MainWindow main;
+        Application app;
+        MainWindow& main = app.window();
         main.move(-251, 100);
         m_pointer.at = QPoint(2, 300);
         main.docking().watchEdgeDocking(1024);
@@ -371,7 +375,8 @@ private Q_SLOTS:
     }
 
     void watcherChangesTheModeMidSlide() {
-        MainWindow main;
+        Application app;
+        MainWindow& main = app.window();
         main.move(100, 0);
         m_pointer.at = QPoint(500, 300);
         main.docking().watchEdgeDocking(1024);
@@ -393,7 +398,8 @@ private Q_SLOTS:
     }
 
     void timersRunTheSlideOnTheirOwn() {
-        MainWindow main;
+        Application app;
+        MainWindow& main = app.window();
         auto* watcher = control<QTimer>(&main, QStringLiteral("时钟1"));
         auto* slider = control<QTimer>(&main, QStringLiteral("时钟2"));
         QVERIFY(watcher->isActive());
@@ -413,30 +419,32 @@ private Q_SLOTS:
     void exitWhileSlidAwaySavesTheStripPosition() {
         ExitRecorder exit;
         {
-            auto main = frontDesk();
-            QVERIFY(main);
-            main->move(100, 0);
+            auto app = frontDesk();
+            QVERIFY(app);
+            MainWindow& main = app->window();
+            main.move(100, 0);
             m_pointer.at = QPoint(500, 300);
-            main->docking().watchEdgeDocking(1024);
-            while (control<QTimer>(main.get(), QStringLiteral("时钟2"))->isActive())
-                main->docking().slideDockedWindow(1024);
+            main.docking().watchEdgeDocking(1024);
+            while (control<QTimer>(&main, QStringLiteral("时钟2"))->isActive())
+                main.docking().slideDockedWindow(1024);
             m_boxes->answer(MsgButton::Yes);
-            main->exitProgram();
+            app->exitProgram();
             QVERIFY(exit.exited);
         }
         QCOMPARE(readSetting(Settings::MainWindowTop), QStringLiteral("-575"));
         QCOMPARE(readSetting(Settings::MainWindowLeft), QStringLiteral("100"));
-        auto again = frontDesk();
-        QVERIFY(again);
-        QCOMPARE(again->pos(), QPoint(100, -575));
+        auto againApp = frontDesk();
+        QVERIFY(againApp);
+        MainWindow& again = againApp->window();
+        QCOMPARE(again.pos(), QPoint(100, -575));
         // Only the strip shows until the mouse touches it.
-        again->docking().watchEdgeDocking(1024);
-        again->docking().slideDockedWindow(1024);
-        QCOMPARE(again->pos(), QPoint(100, -575));
+        again.docking().watchEdgeDocking(1024);
+        again.docking().slideDockedWindow(1024);
+        QCOMPARE(again.pos(), QPoint(100, -575));
         m_pointer.at = QPoint(200, 1);
-        again->docking().watchEdgeDocking(1024);
-        again->docking().slideDockedWindow(1024);
-        QCOMPARE(again->pos(), QPoint(100, -555));
+        again.docking().watchEdgeDocking(1024);
+        again.docking().slideDockedWindow(1024);
+        QCOMPARE(again.pos(), QPoint(100, -555));
     }
 };
 

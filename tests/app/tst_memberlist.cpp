@@ -1,3 +1,4 @@
+#include "app/application.h"
 #include "app/mainwindow.h"
 #include "frontdeskprobe.h"
 #include "members/addmemberwindow.h"
@@ -12,6 +13,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
@@ -72,7 +74,8 @@ class TestMemberList : public QObject {
 
     std::unique_ptr<TestProgramDir> m_dir;
     std::unique_ptr<MessageRecorder> m_boxes;
-    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<Application> m_app;
+    QPointer<MainWindow> m_main; // the application's
 
     void addMembers() {
         auto db = m_main->desk().connection();
@@ -109,12 +112,13 @@ private Q_SLOTS:
         m_dir = std::make_unique<TestProgramDir>();
         QVERIFY(m_dir->isValid());
         m_boxes = std::make_unique<MessageRecorder>();
-        m_main = std::make_unique<MainWindow>();
-        QVERIFY(m_main->bringUpFrontDesk());
+        m_app = std::make_unique<Application>();
+        m_main = &m_app->window();
+        QVERIFY(m_app->bringUpFrontDesk());
     }
     void cleanup() {
         failNthStatement(0);
-        m_main.reset();
+        m_app.reset();
         m_boxes.reset();
         m_dir.reset();
     }

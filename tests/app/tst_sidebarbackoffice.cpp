@@ -2,6 +2,7 @@
 // office opens; its backup button, F1 while the backup copies, and the
 // exit's backup and upload.
 #include "../backoffice/backupruns.h"
+#include "app/application.h"
 #include "app/mainwindow.h"
 #include "backoffice/backofficewindow.h"
 #include "dialogcatcher.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -33,12 +35,12 @@ const QString samePathText = QStringLiteral("备份路径不可与数据库文�
 // A run as the login leaves it: a fresh program directory, the main window
 // with its database objects open, and the seams replaced.
 struct SidebarRun {
-    SidebarRun() : main(std::make_unique<MainWindow>()) {
+    SidebarRun() : app(std::make_unique<Application>()), main(&app->window()) {
         ok = dir.isValid() && main->desk().openDatabaseObjects();
     }
     ~SidebarRun() {
         office.reset();
-        main.reset();
+        app.reset();
     }
     std::shared_ptr<SqlConnection> db() const { return main->desk().connection(); }
 
@@ -48,7 +50,8 @@ struct SidebarRun {
     FakeFileDialogs dialogs;
     ExitRecorder exit;
     DesktopRecorder desktop;
-    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<Application> app;
+    QPointer<MainWindow> main; // the application's
     std::unique_ptr<BackOfficeWindow> office;
     bool ok = false;
 };
@@ -62,11 +65,11 @@ const char* routeName(int route) {
 QList<Popup> runBackup(SidebarRun& f, Route route) {
     return runBackup(f.clock, f.main.get(), route, [&f] {
         writeSetting(Settings::BackupAtExit, QStringLiteral("退出时备份"));
-        if (f.main->bringUpFrontDesk()) {
+        if (f.app->bringUpFrontDesk()) {
             f.clock.pauses.clear();
             f.boxes.clear();
             f.boxes.answer(MsgButton::Yes);
-            f.main->exitProgram();
+            f.app->exitProgram();
         }
     });
 }
@@ -93,7 +96,7 @@ private Q_SLOTS:
         FakeHotkeys keys;
         SidebarRun f;
         QVERIFY(f.ok);
-        QVERIFY(f.main->bringUpFrontDesk());
+        QVERIFY(f.app->bringUpFrontDesk());
         // Some 12 MB, so that the copy runs in several blocks.
         QVERIFY(f.db()->execute(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
@@ -236,11 +239,11 @@ private Q_SLOTS:
         writeSetting(Settings::BackupAtExit, QStringLiteral("退出时备份"));
         writeSetting(Settings::MailUploadAtExit, QStringLiteral("退出时上传数据"));
         writeSetting(Settings::BackupPath, QString());
-        QVERIFY(f.main->bringUpFrontDesk());
+        QVERIFY(f.app->bringUpFrontDesk());
         f.main->move(77, 33);
         f.boxes.clear();
         f.boxes.answer(MsgButton::Yes);
-        f.main->exitProgram();
+        f.app->exitProgram();
         QCOMPARE(f.boxes.texts(), QStringList({"您确定要退出吗？", failedText,
                                                "邮箱连接失败，请检查网络连接状态！核对用户名密码"}));
         QCOMPARE(f.boxes.boxes().at(1).title, QStringLiteral("数据备份"));
@@ -249,6 +252,54 @@ private Q_SLOTS:
         QCOMPARE(readSetting(Settings::MainWindowLeft), QStringLiteral("77"));
         QCOMPARE(readSetting(Settings::MainWindowTop), QStringLiteral("33"));
         QVERIFY(f.clock.pauses.isEmpty());
+    }
+
+    // The switches are read once, at start-up: a setting changed during the
+    // run, or a hidden field written over, does not change what the exit
+    // runs. The hidden fields carry the texts as stored.
+    void exitRunsWhatStartUpRead_data() {
+        QTest::addColumn<QString>("backupAtStart");
+        QTest::addColumn<QString>("uploadAtStart");
+        QTest::addColumn<QStringList>("texts");
+        const QString upload = QStringLiteral("邮箱连接失败，请检查网络连接状态！核对用户名密码");
+        QTest::newRow("both on") << "退出时备份"
+                                 << "退出时上传数据" << QStringList{failedText, upload};
+        QTest::newRow("backup only") << "退出时备份"
+                                     << "" << QStringList{failedText};
+        QTest::newRow("upload only") << ""
+                                     << "退出时上传数据" << QStringList{upload};
+        QTest::newRow("both off") << ""
+                                  << "" << QStringList{};
+        QTest::newRow("other texts are off") << "退出时备份 "
+                                             << "退出时上传" << QStringList{};
+    }
+    void exitRunsWhatStartUpRead() {
+        QFETCH(QString, backupAtStart);
+        QFETCH(QString, uploadAtStart);
+        QFETCH(QStringList, texts);
+        SidebarRun f;
+        QVERIFY(f.ok);
+        writeSetting(Settings::BackupAtExit, backupAtStart);
+        writeSetting(Settings::MailUploadAtExit, uploadAtStart);
+        writeSetting(Settings::BackupPath, QString());
+        QVERIFY(f.app->bringUpFrontDesk());
+        auto* backupField = control<QLineEdit>(f.main.get(), QStringLiteral("编辑框是否退出时备份数据"));
+        auto* uploadField = control<QLineEdit>(f.main.get(), QStringLiteral("编辑框是否退出时上传数据"));
+        QCOMPARE(backupField->text(), backupAtStart);
+        QCOMPARE(uploadField->text(), uploadAtStart);
+        // Each switch turned the other way during the run.
+        const auto flipped = [](const QString& at, const char* on) {
+            return at == QString::fromUtf8(on) ? QString() : QString::fromUtf8(on);
+        };
+        writeSetting(Settings::BackupAtExit, flipped(backupAtStart, "退出时备份"));
+        writeSetting(Settings::MailUploadAtExit, flipped(uploadAtStart, "退出时上传数据"));
+        backupField->setText(flipped(backupAtStart, "退出时备份"));
+        uploadField->setText(flipped(uploadAtStart, "退出时上传数据"));
+        f.boxes.clear();
+        f.boxes.answer(MsgButton::Yes);
+        f.app->exitProgram();
+        QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("您确定要退出吗？")} + texts);
+        QVERIFY(f.exit.exited);
     }
 };
 

@@ -1,7 +1,7 @@
 // The sidebar's birthday step of start-up, its date fields and lunar
 // button, and the birthday windows it opens.
+#include "app/lunarcalendarwindow.h"
 #include "members/birthdayquerywindow.h"
-#include "platform/ui/lunarcalendarwindow.h"
 #include "services/installation.h"
 #include "sidebardesk.h"
 #include "uidriver.h"
@@ -46,7 +46,7 @@ private Q_SLOTS:
     void startUpWithoutSettingRemindsOfToday() {
         QVERIFY(m_desk->addBirthday(QStringLiteral("100"), QStringLiteral("2月29日")));
         m_desk->setToday(QDate(2024, 2, 29));
-        QVERIFY(m_desk->main.bringUpFrontDesk());
+        QVERIFY(m_desk->app.bringUpFrontDesk());
 
         QCOMPARE(m_desk->field(QStringLiteral("超级按钮农历表")), QStringLiteral("正月廿十"));
         QCOMPARE(m_desk->field(QStringLiteral("透明标签公历日期")), QStringLiteral("2024年2月29日"));

@@ -1,5 +1,6 @@
 // The SMS platform as the main window opens and feeds it: its sidebar button
 // and the lunar caption the birthday filter reads.
+#include "app/application.h"
 #include "app/mainwindow.h"
 #include "messagerecorder.h"
 #include "programdir.h"
@@ -8,6 +9,7 @@
 #include "ui_smsplatformwindow.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -19,11 +21,11 @@ namespace {
 // The main window brought up on a fresh program directory, the clock stopped.
 class MainDesk {
 public:
-    MainDesk() : main(std::make_unique<MainWindow>()) {
-        ok = dir.isValid() && main->bringUpFrontDesk();
+    MainDesk() : app(std::make_unique<Application>()), main(&app->window()) {
+        ok = dir.isValid() && app->bringUpFrontDesk();
         boxes.clear();
     }
-    ~MainDesk() { main.reset(); }
+    ~MainDesk() { app.reset(); }
 
     void addMember(const QString& card, const QString& phone, const QString& birthday) {
         TestMember m;
@@ -33,11 +35,20 @@ public:
         storeMember(*main->desk().connection(), m);
     }
     QPushButton* button(const QString& name) const { return main->findChild<QPushButton*>(name); }
+    // Today's lunar date changed after start-up: the desk's text and the
+    // caption that shows it, as the birthday step writes them.
+    void setTodayLunar(const QString& lunar) {
+        FrontDesk::BirthdayTexts texts = main->desk().birthdayTexts();
+        texts.todayLunar = lunar;
+        main->desk().setBirthdayTexts(texts);
+        button(QStringLiteral("超级按钮农历表"))->setText(lunar);
+    }
 
     TestProgramDir dir;
     MessageRecorder boxes;
     FakeClock clock; // 2010-01-05 10:00
-    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<Application> app;
+    QPointer<MainWindow> main; // the application's
     bool ok = false;
 };
 
@@ -71,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(f->main->findChild<SmsPlatformWindow*>()->isVisible());
     }
 
-    // Read at the click, so a caption changed after start-up counts.
+    // Read at the click, so a lunar date changed after start-up counts.
     void birthdayFilterReadsTheLunarCaption() {
         f->addMember(QStringLiteral("K0001"), QStringLiteral("13800000001"), QStringLiteral("1月5日"));
         f->addMember(QStringLiteral("K0002"), QStringLiteral("13800000002"), QStringLiteral("正月初五"));
@@ -82,14 +93,14 @@ private Q_SLOTS:
         QPushButton* caption = f->button(QStringLiteral("超级按钮农历表"));
         QVERIFY(caption);
 
-        caption->setText(QStringLiteral("正月初五"));
+        f->setTodayLunar(QStringLiteral("正月初五"));
         w->ui->选择框生日会员->click();
         QCOMPARE(phones(w->ui->超级列表框会员联系方式), (QStringList{"13800000001", "13800000002"}));
         w->ui->选择框生日会员->click(); // untick: all again
         QCOMPARE(phones(w->ui->超级列表框会员联系方式).size(), 3);
 
         // An empty caption lists nobody more than the solar date does.
-        caption->setText(QString());
+        f->setTodayLunar(QString());
         w->ui->选择框生日会员->click();
         QCOMPARE(phones(w->ui->超级列表框会员联系方式), QStringList{"13800000001"});
         QCOMPARE(f->boxes.count(), 0);

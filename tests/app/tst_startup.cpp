@@ -1,3 +1,4 @@
+#include "app/application.h"
 #include "app/lockwindow.h"
 #include "app/mainwindow.h"
 #include "app/operatorloginwindow.h"
@@ -25,6 +26,10 @@
 #include <QSysInfo>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
+
+#include <optional>
+#include <sys/stat.h>
 
 class TestStartUp : public QObject {
     Q_OBJECT
@@ -34,13 +39,15 @@ class TestStartUp : public QObject {
     std::unique_ptr<ExitRecorder> m_exit;
 
     // Logs in through the real login window as the given operator.
+    static void logIn(OperatorLoginWindow* login, int index, const QString& password) {
+        login->ui->组合框操作员选择->setCurrentIndex(index);
+        Q_EMIT login->ui->组合框操作员选择->activated(index);
+        login->ui->编辑框密码->setText(password);
+        QTest::mouseClick(login->ui->按钮登录, Qt::LeftButton);
+    }
     static void loginAs(int index, const QString& password) {
-        whenShown<OperatorLoginWindow>([index, password](OperatorLoginWindow* login) {
-            login->ui->组合框操作员选择->setCurrentIndex(index);
-            Q_EMIT login->ui->组合框操作员选择->activated(index);
-            login->ui->编辑框密码->setText(password);
-            QTest::mouseClick(login->ui->按钮登录, Qt::LeftButton);
-        });
+        whenShown<OperatorLoginWindow>(
+            [index, password](OperatorLoginWindow* login) { logIn(login, index, password); });
     }
 
 private Q_SLOTS:
@@ -57,7 +64,7 @@ private Q_SLOTS:
     }
 
     void loginListsOperatorsInStoredOrder() {
-        MainWindow main;
+        Application app;
         OperatorLoginWindow login;
         QVERIFY(login.loadOperatorList());
         QCOMPARE(login.ui->组合框操作员选择->count(), 2);
@@ -91,7 +98,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, text);
         QFETCH(QString, title);
-        MainWindow main;
+        Application app;
         OperatorLoginWindow login;
         QVERIFY(login.loadOperatorList());
         if (pick >= 0)
@@ -108,7 +115,7 @@ private Q_SLOTS:
     }
 
     void enterInPasswordChecksOnce() {
-        MainWindow main;
+        Application app;
         OperatorLoginWindow login;
         QVERIFY(login.loadOperatorList());
         login.show();
@@ -121,7 +128,7 @@ private Q_SLOTS:
     }
 
     void thePasswordOfTheOperatorPickedLastCounts() {
-        MainWindow main;
+        Application app;
         OperatorLoginWindow login;
         QVERIFY(login.loadOperatorList());
         login.pickOperator(0);
@@ -136,9 +143,10 @@ private Q_SLOTS:
     }
 
     void frontDeskLoginBringsUpTheSidebar() {
-        MainWindow main;
+        Application app;
+        MainWindow& main = app.window();
         loginAs(1, QStringLiteral("3079"));
-        main.startUp();
+        app.startUp();
         QVERIFY(!m_exit->exited);
         QVERIFY(main.isVisible());
         QCOMPARE(control<QLineEdit>(&main, QStringLiteral("编辑框操作员记录"))->text(),
@@ -154,7 +162,8 @@ private Q_SLOTS:
     }
 
     void superAdministratorGetsTheBackOffice() {
-        MainWindow main;
+        Application app;
+        MainWindow& main = app.window();
         loginAs(0, QStringLiteral("9317"));
         bool sawBackOffice = false;
         whenShown<BackOfficeWindow>([&](BackOfficeWindow* office) {
@@ -164,7 +173,7 @@ private Q_SLOTS:
             QVERIFY(!m_exit->exited);
             office->close();
         });
-        main.startUp();
+        app.startUp();
         QVERIFY(sawBackOffice);
         QVERIFY(m_exit->exited);
         QVERIFY(!main.isVisible());
@@ -172,9 +181,10 @@ private Q_SLOTS:
     }
 
     void cancelEndsTheProgram() {
-        MainWindow main;
+        Application app;
+        MainWindow& main = app.window();
         whenShown<OperatorLoginWindow>([](OperatorLoginWindow* login) { login->ui->按钮取消->click(); });
-        main.startUp();
+        app.startUp();
         QVERIFY(m_exit->exited);
         QVERIFY(!main.isVisible());
     }
@@ -240,34 +250,39 @@ private Q_SLOTS:
         } else if (fault == QStringLiteral("no password")) {
             editIni(QStringLiteral("Database/DatabasePassword"), QVariant());
         }
-        const QStringList before = filesOfProgramDirectory();
+        QStringList expected = filesOfProgramDirectory();
         {
-            MainWindow main;
-            main.startUp();
+            Application app;
+            app.startUp();
             QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("数据库与连接失败")});
             QCOMPARE(m_boxes->lastTitle(), QStringLiteral("数据库连接失败"));
             QVERIFY(m_exit->exited);
         }
-        // Nothing created, no setting written, the lock given up.
-        QCOMPARE(filesOfProgramDirectory(), before);
+        // Nothing created but the lock file, which stays; no setting written,
+        // the lock given up.
+        expected << InstanceLock::lockFile();
+        expected.sort();
+        QCOMPARE(filesOfProgramDirectory(), expected);
+        InstanceLock again;
+        QCOMPARE(again.acquire(), InstanceLock::Outcome::Taken);
     }
 
     void aSecondCopyOnTheDirectoryIsRefused() {
-        MainWindow first;
+        Application first;
         loginAs(1, QStringLiteral("3079"));
         first.startUp();
         QVERIFY(!m_exit->exited);
         m_boxes->clear();
         const QStringList before = filesOfProgramDirectory();
         {
-            MainWindow second;
+            Application second;
             second.startUp();
             QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("程序已经运行！")});
             QCOMPARE(m_boxes->lastTitle(), QStringLiteral("鹭汀会员管理软件"));
             QCOMPARE(m_boxes->boxes().last().icon, MsgIcon::Information);
             QCOMPARE(m_boxes->boxes().last().buttons, int(MsgButton::Ok));
             QVERIFY(m_exit->exited);
-            QVERIFY(!second.isVisible());
+            QVERIFY(!second.window().isVisible());
         }
         QCOMPARE(filesOfProgramDirectory(), before);
         // The first copy ends: the directory is free again.
@@ -275,36 +290,71 @@ private Q_SLOTS:
         m_boxes->answer(MsgButton::Yes);
         first.exitProgram();
         QVERIFY(m_exit->exited);
-        QVERIFY(!QFile::exists(InstanceLock::lockFile()));
+        // The file stays; only the kernel's lock on it went with the copy.
+        QVERIFY(QFile::exists(InstanceLock::lockFile()));
         InstanceLock again;
         QCOMPARE(again.acquire(), InstanceLock::Outcome::Taken);
     }
 
-    void theLockOfADeadCopyIsTakenOver() {
-        // What a copy killed with SIGKILL leaves behind: its lock file.
-        QProcess dead;
-        dead.start(QStringLiteral("true"));
-        QVERIFY(dead.waitForStarted());
-        const qint64 deadPid = dead.processId();
-        QVERIFY(dead.waitForFinished());
-        QFile f(InstanceLock::lockFile());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray::number(deadPid) + "\nmembercard\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-        f.close();
-        InstanceLock lock;
-        QCOMPARE(lock.acquire(), InstanceLock::Outcome::Taken);
-        InstanceLock other;
-        QCOMPARE(other.acquire(), InstanceLock::Outcome::HeldByRunningCopy);
+    // What a crash leaves behind is a lock file that nobody holds: whatever it
+    // names, it is locked again, the same file and not a new one.
+    void aLockFileLeftBehindIsLockedAgain_data() {
+        QTest::addColumn<QString>("left");
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("naming a dead copy") << "dead";
+        QTest::newRow("naming this process") << "own";
+        QTest::newRow("naming a live process elsewhere") << "live";
+        QTest::newRow("in a read-only folder") << "read-only folder";
     }
-
-    // What a crash between creating the lock file and writing to it leaves.
-    void aLockThatNamesNoProcessIsTakenOver() {
+    void aLockFileLeftBehindIsLockedAgain() {
+        QFETCH(QString, left);
+        qint64 pid = 0;
+        QProcess other;
+        if (left == QStringLiteral("dead")) {
+            other.start(QStringLiteral("true"));
+            QVERIFY(other.waitForStarted());
+            pid = other.processId();
+            QVERIFY(other.waitForFinished());
+        } else if (left == QStringLiteral("own")) {
+            pid = QCoreApplication::applicationPid();
+        } else if (left == QStringLiteral("live")) {
+            other.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+            QVERIFY(other.waitForStarted());
+            pid = other.processId();
+        }
         QFile f(InstanceLock::lockFile());
         QVERIFY(f.open(QIODevice::WriteOnly));
+        if (pid)
+            f.write(QByteArray::number(pid) + "\nmembercard\n" + QSysInfo::machineHostName().toUtf8() + "\n");
         f.close();
-        InstanceLock lock;
-        QCOMPARE(lock.acquire(), InstanceLock::Outcome::Taken);
-        QVERIFY(lock.isHeld());
+        const auto inode = [] {
+            struct stat st {};
+            return ::stat(QFile::encodeName(InstanceLock::lockFile()).constData(), &st) == 0 ? st.st_ino : 0;
+        };
+        const auto leftInode = inode();
+        const QString folder = m_dir->file(QStringLiteral("dasj"));
+        const QFileDevice::Permissions open = QFile::permissions(folder);
+        const auto reopen = qScopeGuard([&] { QFile::setPermissions(folder, open); });
+        std::optional<FilePermissionsApplied> asSet;
+        if (left == QStringLiteral("read-only folder")) {
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            asSet.emplace();
+            QVERIFY(asSet->isValid());
+        }
+        {
+            InstanceLock lock;
+            QCOMPARE(lock.acquire(), InstanceLock::Outcome::Taken);
+            QVERIFY(lock.isHeld());
+            InstanceLock second;
+            QCOMPARE(second.acquire(), InstanceLock::Outcome::HeldByRunningCopy);
+            QVERIFY(!second.isHeld());
+        }
+        QCOMPARE(inode(), leftInode);
+        InstanceLock afterRelease;
+        QCOMPARE(afterRelease.acquire(), InstanceLock::Outcome::Taken);
+        QCOMPARE(inode(), leftInode);
+        other.kill();
+        other.waitForFinished();
     }
 
     // No copy runs: the folder cannot take the lock, and says so.
@@ -312,7 +362,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fault");
         QTest::newRow("read-only program folder") << "read-only";
         QTest::newRow("lock name taken by a folder") << "folder";
-        QTest::newRow("dead copy's lock in a read-only folder") << "dead in read-only";
+        QTest::newRow("dead copy's read-only lock in a read-only folder") << "dead in read-only";
     }
     void aLockThatCannotBeWrittenEndsTheStart() {
         QFETCH(QString, fault);
@@ -324,6 +374,7 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             // Far above any pid the kernel hands out.
             f.write("2000000000\nmembercard\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+            QVERIFY(f.setPermissions(QFileDevice::ReadOwner));
         }
         const QStringList folders{m_dir->path(), m_dir->file(QStringLiteral("dasj"))};
         const QFileDevice::Permissions open = QFile::permissions(folders.first());
@@ -339,8 +390,9 @@ private Q_SLOTS:
             // Root writes into read-only folders unless told not to.
             const FilePermissionsApplied asSet;
             QVERIFY(asSet.isValid());
-            MainWindow main;
-            main.startUp();
+            Application app;
+            MainWindow& main = app.window();
+            app.startUp();
             QVERIFY(!main.isVisible());
         }
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("程序目录无法写入，请检查磁盘空间与权限！")});
@@ -352,11 +404,12 @@ private Q_SLOTS:
 
     void exitAsksAndSavesThePosition() {
         {
-            MainWindow main;
-            QVERIFY(main.bringUpFrontDesk());
+            Application app;
+            MainWindow& main = app.window();
+            QVERIFY(app.bringUpFrontDesk());
             main.move(123, 45);
             m_boxes->answer(MsgButton::No);
-            main.exitProgram();
+            app.exitProgram();
             QCOMPARE(m_boxes->lastText(), QStringLiteral("您确定要退出吗？"));
             QCOMPARE(m_boxes->lastTitle(), QStringLiteral("退出软件"));
             QVERIFY(!m_exit->exited);
@@ -364,7 +417,7 @@ private Q_SLOTS:
             QVERIFY(FrontDeskProbe::connected(main.desk()));
 
             m_boxes->answer(MsgButton::Yes);
-            main.exitProgram();
+            app.exitProgram();
             QVERIFY(m_exit->exited);
             QVERIFY(!FrontDeskProbe::connected(main.desk()));
             QVERIFY(!FrontDeskProbe::handleOpen(main.desk()));
@@ -375,14 +428,62 @@ private Q_SLOTS:
         const QByteArray raw = f.readAll();
         QVERIFY(!raw.contains("123"));
         QCOMPARE(readSetting(Settings::MainWindowLeft), QStringLiteral("123"));
-        MainWindow again;
-        QVERIFY(again.bringUpFrontDesk());
+        Application againApp;
+        MainWindow& again = againApp.window();
+        QVERIFY(againApp.bringUpFrontDesk());
         QCOMPARE(again.pos(), QPoint(123, 45));
     }
 
+    // The watcher runs during the login, over the hidden window at 0,0; with
+    // the mouse away from it that starts the upward slide there.
+    void aQuickLoginStillShowsTheSavedPosition_data() {
+        QTest::addColumn<bool>("slideRunning");
+        QTest::newRow("before the watcher's first tick") << false;
+        QTest::newRow("while the watcher's slide runs") << true;
+    }
+    void aQuickLoginStillShowsTheSavedPosition() {
+        QFETCH(bool, slideRunning);
+        struct FakePointer : PointerSeam {
+            QPoint position() const override { return QPoint(500, 300); }
+            QWidget* widgetUnder() const override { return nullptr; }
+        } away;
+        setPointer(&away);
+        const auto restore = qScopeGuard([] { setPointer(nullptr); });
+        writeSetting(Settings::MainWindowTop, QStringLiteral("120"));
+        writeSetting(Settings::MainWindowLeft, QStringLiteral("100"));
+        Application app;
+        MainWindow& main = app.window();
+        auto* slide = control<QTimer>(&main, QStringLiteral("时钟2"));
+        bool sawSlide = false;
+        whenShown<OperatorLoginWindow>([&](OperatorLoginWindow* login) {
+            if (slideRunning) {
+                sawSlide = QTest::qWaitFor([&] { return slide->isActive(); }, 2000);
+                if (!sawSlide) {
+                    login->ui->按钮取消->click();
+                    return;
+                }
+            }
+            QTest::qWait(30); // logged in within 50 ms
+            logIn(login, 1, QStringLiteral("3079"));
+        });
+        app.startUp();
+        QCOMPARE(sawSlide, slideRunning);
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.pos(), QPoint(100, 120));
+        // Longer than a watcher period: time for any slide left running.
+        QTest::qWait(600);
+        QCOMPARE(main.pos(), QPoint(100, 120));
+        m_boxes->answer(MsgButton::Yes);
+        app.exitProgram();
+        QVERIFY(m_exit->exited);
+        QCOMPARE(readSetting(Settings::MainWindowTop), QStringLiteral("120"));
+        QCOMPARE(readSetting(Settings::MainWindowLeft), QStringLiteral("100"));
+    }
+
     void backupButtonNeedsTheBackupSetting() {
-        MainWindow main;
-        QVERIFY(main.bringUpFrontDesk());
+        Application app;
+        MainWindow& main = app.window();
+        QVERIFY(app.bringUpFrontDesk());
         control<QToolButton>(&main, QStringLiteral("超级按钮备份数据"))->click();
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("您尚未设置数据库，请设置后备份！")});
         QCOMPARE(m_boxes->lastTitle(), QStringLiteral("数据备份"));
@@ -403,8 +504,9 @@ private Q_SLOTS:
     void lockOpensOnlyWithTheOperatorsOwnPassword() {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        MainWindow main;
-        QVERIFY(main.bringUpFrontDesk());
+        Application app;
+        MainWindow& main = app.window();
+        QVERIFY(app.bringUpFrontDesk());
         main.desk().setCurrentOperator(QStringLiteral("前台服务员"));
         main.move(100, 0);
         LockWindow lock(&main);
@@ -448,7 +550,8 @@ private Q_SLOTS:
             QWidget* widgetUnder() const override { return under; }
         } fake;
         setPointer(&fake);
-        MainWindow main;
+        Application app;
+        MainWindow& main = app.window();
         main.move(mainLeft, 0);
         QWidget* list = control<QTableView>(&main, QStringLiteral("超级列表框载入会员数据"));
         fake.under = overList ? list : nullptr;
@@ -461,8 +564,9 @@ private Q_SLOTS:
     }
 
     void trayShowsTheHiddenSidebar() {
-        MainWindow main;
-        QVERIFY(main.bringUpFrontDesk());
+        Application app;
+        MainWindow& main = app.window();
+        QVERIFY(app.bringUpFrontDesk());
         main.show();
         control<QToolButton>(&main, QStringLiteral("图形按钮最小化"))->click();
         QVERIFY(!main.isVisible());
@@ -481,8 +585,9 @@ private Q_SLOTS:
 
     void operationLogRowCarriesOperatorAndDay() {
         FakeClock clock(QDateTime(QDate(2010, 1, 5), QTime(23, 59, 59)));
-        MainWindow main;
-        QVERIFY(main.bringUpFrontDesk());
+        Application app;
+        MainWindow& main = app.window();
+        QVERIFY(app.bringUpFrontDesk());
         main.desk().setCurrentOperator(QStringLiteral("前台服务员"));
         main.desk().logOperation(QStringLiteral("会员挂失：卡号：100"));
         clock.set(QDateTime(QDate(2010, 1, 6), QTime(0, 0, 1)));

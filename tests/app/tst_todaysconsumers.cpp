@@ -1,3 +1,4 @@
+#include "app/application.h"
 #include "app/mainwindow.h"
 #include "frontdeskprobe.h"
 #include "members/membercardinfowindow.h"
@@ -61,7 +62,8 @@ class TestTodaysConsumers : public QObject {
     std::unique_ptr<TestProgramDir> m_dir;
     std::unique_ptr<MessageRecorder> m_boxes;
     std::unique_ptr<FakeClock> m_clock; // 2010-01-05
-    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<Application> m_app;
+    QPointer<MainWindow> m_main; // the application's
 
     SqlConnection& db() { return *m_main->desk().connection(); }
     void addMember(const QString& card, const QString& name, const QString& lastUse,
@@ -104,11 +106,12 @@ private Q_SLOTS:
         QVERIFY(m_dir->isValid());
         m_boxes = std::make_unique<MessageRecorder>();
         m_clock = std::make_unique<FakeClock>();
-        m_main = std::make_unique<MainWindow>();
+        m_app = std::make_unique<Application>();
+        m_main = &m_app->window();
         QVERIFY(m_main->desk().openDatabaseObjects());
     }
     void cleanup() {
-        m_main.reset();
+        m_app.reset();
         m_clock.reset();
         m_boxes.reset();
         m_dir.reset();
@@ -122,7 +125,7 @@ private Q_SLOTS:
         addMember(QStringLiteral("1004"), QStringLiteral("赵六"), QString());
         addMember(QStringLiteral("1005"), QStringLiteral("钱七"), QStringLiteral("2010-01-05"),
                   QStringLiteral("消费卡"));
-        QVERIFY(m_main->bringUpFrontDesk());
+        QVERIFY(m_app->bringUpFrontDesk());
         QCOMPARE(todaysRows(),
                  (QList<QStringList>{
                      {"钱七", "1005", "消费卡"}, {"王五", "1003", "次数卡"}, {"张三", "1001", "积分卡"}}));
@@ -152,7 +155,7 @@ private Q_SLOTS:
             if (today)
                 expected.prepend(card);
         }
-        QVERIFY(m_main->bringUpFrontDesk());
+        QVERIFY(m_app->bringUpFrontDesk());
         tabs()->setCurrentIndex(2);
         QCOMPARE(countLabel()->text(), QStringLiteral("本日消费会员共计：75名"));
         const QList<QStringList> rows = todaysRows();
@@ -173,7 +176,7 @@ private Q_SLOTS:
     // empties and says why, as the member list does.
     void unreadableRowsEmptyTheList() {
         addMember(QStringLiteral("1001"), QStringLiteral("张三"), QStringLiteral("2010-01-05"));
-        QVERIFY(m_main->bringUpFrontDesk());
+        QVERIFY(m_app->bringUpFrontDesk());
         m_main->loadTodaysConsumers(); // listed anew, none of its rows read yet
         QCOMPARE(todaysList()->model()->rowCount(), 1);
         failNthStatement(1);
@@ -185,7 +188,7 @@ private Q_SLOTS:
     }
 
     void pageShownReadsTheDayAgain() {
-        QVERIFY(m_main->bringUpFrontDesk());
+        QVERIFY(m_app->bringUpFrontDesk());
         tabs()->setCurrentIndex(2);
         QVERIFY(todaysRows().isEmpty());
         QCOMPARE(countLabel()->text(), QStringLiteral("本日消费会员共计：0名"));
@@ -205,7 +208,7 @@ private Q_SLOTS:
 
     void databaseFailureKeepsTheList() {
         addMember(QStringLiteral("1001"), QStringLiteral("张三"), QStringLiteral("2010-01-05"));
-        QVERIFY(m_main->bringUpFrontDesk());
+        QVERIFY(m_app->bringUpFrontDesk());
         FrontDeskProbe::closeHandle(m_main->desk());
         InstallationConfig wrongKey = m_dir->config();
         wrongKey.databasePassword = QStringLiteral("not-the-key");
@@ -223,7 +226,7 @@ private Q_SLOTS:
     void aFailedReadShowsTheMessageNotAShortList() {
         for (const char* card : {"1001", "1002", "1003"})
             addMember(QString::fromLatin1(card), QStringLiteral("张三"), QStringLiteral("2010-01-05"));
-        QVERIFY(m_main->bringUpFrontDesk());
+        QVERIFY(m_app->bringUpFrontDesk());
         const QList<QStringList> whole = todaysRows();
         QCOMPARE(whole.size(), 3);
         m_main->loadTodaysConsumers(); // the reopened handle's first check
@@ -237,7 +240,7 @@ private Q_SLOTS:
     void memberPageShownListsEveryoneAgain() {
         addMember(QStringLiteral("1001"), QStringLiteral("张三"), QString());
         addMember(QStringLiteral("1002"), QStringLiteral("李四"), QString());
-        QVERIFY(m_main->bringUpFrontDesk());
+        QVERIFY(m_app->bringUpFrontDesk());
         control<QComboBox>(m_main, QStringLiteral("组合框查询方式"))->setCurrentIndex(0);
         control<HintLineEdit>(m_main, QStringLiteral("编辑框查询会员"))->setText(QStringLiteral("1002"));
         QCOMPARE(memberList()->model()->rowCount(), 1);
@@ -297,7 +300,7 @@ private Q_SLOTS:
                                    .remark = QStringLiteral("老顾客"),
                                    .idNumber = QStringLiteral("350203"),
                                    .lastUse = lastUse}) != 0);
-        QVERIFY(m_main->bringUpFrontDesk());
+        QVERIFY(m_app->bringUpFrontDesk());
         memberList()->selectRow(rowOf(QStringLiteral("A-7")));
         MemberCardInfoWindow w(m_main->desk(), memberList());
         QCOMPARE(w.windowTitle(), QStringLiteral("会员详细信息"));
@@ -334,7 +337,7 @@ private Q_SLOTS:
         QFETCH(QPoint, expected);
         addMember(QStringLiteral("1001"), QStringLiteral("张三"), QString());
         addMember(QStringLiteral("1002"), QStringLiteral("李四"), QString(), QStringLiteral("次数卡"));
-        QVERIFY(m_main->bringUpFrontDesk());
+        QVERIFY(m_app->bringUpFrontDesk());
         m_main->move(mainLeft, 0);
         FakePointer pointer;
         pointer.under = memberList()->viewport();
@@ -357,7 +360,7 @@ private Q_SLOTS:
     // A card that cannot be read is a message, never an empty card.
     void unreadableCardOpensNoWindow() {
         addMember(QStringLiteral("1001"), QStringLiteral("张三"), QString());
-        QVERIFY(m_main->bringUpFrontDesk());
+        QVERIFY(m_app->bringUpFrontDesk());
         FakePointer pointer;
         pointer.under = memberList()->viewport();
         CardWindowWatch<> watch;
@@ -374,7 +377,7 @@ private Q_SLOTS:
 
     void activationOnlyWithThePointerOnTheList() {
         addMember(QStringLiteral("1001"), QStringLiteral("张三"), QString());
-        QVERIFY(m_main->bringUpFrontDesk());
+        QVERIFY(m_app->bringUpFrontDesk());
         FakePointer pointer;
         CardWindowWatch<> watch;
         pointer.under = todaysList(); // another list of the sidebar
@@ -397,7 +400,7 @@ private Q_SLOTS:
         addMember(QStringLiteral("1001"), QStringLiteral("张三"), QStringLiteral("2010-01-05"));
         addMember(QStringLiteral("1005"), QStringLiteral("钱七"), QStringLiteral("2010-01-05"),
                   QStringLiteral("消费卡"));
-        QVERIFY(m_main->bringUpFrontDesk());
+        QVERIFY(m_app->bringUpFrontDesk());
         tabs()->setCurrentIndex(2);
         FakePointer pointer;
         pointer.under = todaysList()->viewport();
@@ -418,7 +421,7 @@ private Q_SLOTS:
     void anotherCurrentRowClosesTheCard() {
         addMember(QStringLiteral("1001"), QStringLiteral("张三"), QString());
         addMember(QStringLiteral("1002"), QStringLiteral("李四"), QString());
-        QVERIFY(m_main->bringUpFrontDesk());
+        QVERIFY(m_app->bringUpFrontDesk());
         FakePointer pointer;
         pointer.under = memberList()->viewport();
         CardWindowWatch<> watch;

@@ -36,6 +36,7 @@ struct Popup {
     QString text;
     QPoint at;
     int pause;
+    bool overridden = false; // a cursor of the work still over the windows
 };
 
 // Runs the backup of the route with the stored BackupPath (the exit's by
@@ -47,7 +48,8 @@ inline QList<Popup> runBackup(FakeClock& clock, QWidget* sidebar, Route route,
     clock.onPause = [&](int ms) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* status = qobject_cast<UploadStatusWindow*>(w); status && status->isVisible())
-                popups.append({status->ui->透明标签上传状态->text(), status->pos(), ms});
+                popups.append({status->ui->透明标签上传状态->text(), status->pos(), ms,
+                               QApplication::overrideCursor() != nullptr});
     };
     if (route == Route::Quick) {
         quickBackup(sidebar);

@@ -7,11 +7,17 @@
 #include "services/settingsstore.h"
 #include "ui_databasebackupwindow.h"
 #include "ui_uploadstatuswindow.h"
+#include "uidriver.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -20,6 +26,26 @@ const QString failedText = QStringLiteral("数据备份失败！请检查备份�
 QList<Popup> runBackup(BackOfficeFixture& f, Route route) {
     return runBackup(f.clock, f.main.get(), route);
 }
+
+// The kernel's copy for the length of a test, refused with error after
+// `copies` calls (error 0: never refused).
+struct KernelCopyRefused {
+    KernelCopyRefused(int error, int copies) {
+        setFileRangeCopy(
+            [this, error, copies](int in, qint64 from, int out, qint64 to, qint64 length) -> qint64 {
+                if (error != 0 && calls >= copies) {
+                    errno = error;
+                    return -1;
+                }
+                ++calls;
+                off_t inOffset = from;
+                off_t outOffset = to;
+                return ::copy_file_range(in, &inOffset, out, &outOffset, size_t(length), 0);
+            });
+    }
+    ~KernelCopyRefused() { setFileRangeCopy({}); }
+    int calls = 0; // copies the kernel was asked for
+};
 
 } // namespace
 
@@ -99,6 +125,41 @@ private Q_SLOTS:
             QVERIFY(!qobject_cast<UploadStatusWindow*>(w) || !w->isVisible());
     }
 
+    // The copy runs under the busy cursor, which is gone when its message or
+    // popup shows; the window keeps its progress.
+    void theBackupRunsUnderTheBusyCursor_data() {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("window") << int(Route::Window) << false;
+        QTest::newRow("window, failed") << int(Route::Window) << true;
+        QTest::newRow("quick") << int(Route::Quick) << false;
+        QTest::newRow("quick, failed") << int(Route::Quick) << true;
+    }
+    void theBackupRunsUnderTheBusyCursor() {
+        QFETCH(int, route);
+        QFETCH(bool, fails);
+        bool busyDuring = false;
+        QList<bool> overriddenAtBox;
+        BackOfficeFixture f;
+        QVERIFY(f.ok);
+        writeSetting(Settings::BackupPath,
+                     f.dir.file(fails ? QStringLiteral("nowhere/hybf.dak") : QStringLiteral("hybf.dak")));
+        QTimer::singleShot(0, f.main.get(), [&] { busyDuring = busyCursorShown(); });
+        f.boxes.onShow = [&](const MessageRequest&) {
+            overriddenAtBox << (QApplication::overrideCursor() != nullptr);
+        };
+        const QList<Popup> popups = runBackup(f, Route(route));
+        // The window's copy lets events run between blocks; one that fails
+        // at once runs none.
+        if (Route(route) == Route::Quick || !fails)
+            QVERIFY(busyDuring);
+        QCOMPARE(overriddenAtBox.size() + popups.size(), 1);
+        QVERIFY(!overriddenAtBox.contains(true));
+        for (const Popup& popup : popups)
+            QVERIFY(!popup.overridden);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     void quickBackupNeedsTheBackupSetting() {
         BackOfficeFixture f;
         QVERIFY(f.ok);
@@ -173,6 +234,56 @@ private Q_SLOTS:
         QVERIFY(runBackup(f, Route(route)).isEmpty());
         QCOMPARE(f.boxes.texts(), QStringList{failedText});
         QVERIFY(!QFile::exists(target));
+    }
+
+    // Where the kernel will not copy between the two files the program
+    // copies the bytes itself: the same file and the same progress, block
+    // by block. A copy that fails on the way leaves the older backup.
+    void kernelCopyOrTheProgramsOwn_data() {
+        QTest::addColumn<int>("error");  // what the kernel answers; 0: it copies
+        QTest::addColumn<int>("copies"); // calls it copies before it answers so
+        QTest::addColumn<QList<int>>("progress");
+        QTest::addColumn<bool>("copied");
+        const QList<int> whole{44, 88, 100}; // three blocks of 4 MiB at most
+        QTest::newRow("kernel copies") << 0 << 0 << whole << true;
+        const std::pair<const char*, int> refusals[] = {{"EXDEV", EXDEV},
+                                                        {"ENOSYS", ENOSYS},
+                                                        {"EOPNOTSUPP", EOPNOTSUPP},
+                                                        {"EINVAL", EINVAL},
+                                                        {"EPERM", EPERM}};
+        for (const auto& [name, error] : refusals)
+            QTest::addRow("refused: %s", name) << error << 0 << whole << true;
+        QTest::newRow("refused after a block") << int(EXDEV) << 1 << whole << true;
+        QTest::newRow("disk fails") << int(EIO) << 0 << QList<int>() << false;
+        QTest::newRow("disk fails after a block") << int(ENOSPC) << 1 << QList<int>{44} << false;
+    }
+    void kernelCopyOrTheProgramsOwn() {
+        QFETCH(int, error);
+        QFETCH(int, copies);
+        QFETCH(QList<int>, progress);
+        QFETCH(bool, copied);
+        BackOfficeFixture f;
+        QVERIFY(f.ok);
+        QByteArray bytes(9 * 1024 * 1024 + 123, '\0');
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+        const QString source = f.dir.file(QStringLiteral("big.bin"));
+        QVERIFY(writeBytes(source, bytes));
+        const QString folder = f.dir.file(QStringLiteral("backups"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString older = folder + QStringLiteral("/hybf.dak");
+        QVERIFY(writeBytes(older, "an older backup"));
+
+        QList<int> percents;
+        CopyOutcome outcome = CopyOutcome::SamePath;
+        {
+            KernelCopyRefused kernel(error, copies);
+            outcome = copyDatabaseFile(source, older, [&](int percent) { percents << percent; });
+            QVERIFY(kernel.calls >= (error == 0 ? 1 : copies));
+        }
+        QCOMPARE(outcome, copied ? CopyOutcome::Copied : CopyOutcome::Failed);
+        QCOMPARE(percents, progress);
+        QVERIFY(bytesOf(older) == (copied ? bytes : QByteArray("an older backup")));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"hybf.dak"});
     }
 
     void openShowsTheBackupsFolder_data() {

@@ -10,13 +10,17 @@
 #include "smtptestserver.h"
 #include "ui_mailuploadwindow.h"
 #include "ui_uploadstatuswindow.h"
+#include "uidriver.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -139,7 +143,11 @@ private Q_SLOTS:
         QVERIFY2(f.ok, qPrintable(f.server.error()));
         f.openWindow();
         f.fill(QStringLiteral("shop"), QStringLiteral("mail-pass"), recipient, f.backup);
+        bool busyDuring = false;
+        QTimer::singleShot(0, f.window.get(), [&] { busyDuring = busyCursorShown(); });
         f.ui()->按钮上传到邮箱->click();
+        QVERIFY(busyDuring);
+        QVERIFY(!QApplication::overrideCursor());
         QVERIFY(f.boxes.texts().isEmpty());
         QCOMPARE(f.ui()->透明标签状态->text(), QStringLiteral("邮件已发送"));
         QVERIFY(f.ui()->图片框1->isHidden());
@@ -155,6 +163,7 @@ private Q_SLOTS:
         QCOMPARE(m.attachments.size(), 1);
         QCOMPARE(m.attachments.first().fileName, QStringLiteral("会员备份.dak"));
         QVERIFY(m.attachments.first().data == bytesOf(f.backup));
+        QCOMPARE(f.server.events(), QStringList({"data", "quit"}));
     }
 
     void uploadFailures_data() {
@@ -196,7 +205,12 @@ private Q_SLOTS:
         QVERIFY2(f.ok, qPrintable(f.server.error()));
         f.openWindow();
         f.fill(QStringLiteral("shop"), password, to, f.backup);
+        bool overriddenAtBox = true;
+        f.boxes.onShow = [&](const MessageRequest&) {
+            overriddenAtBox = QApplication::overrideCursor() != nullptr;
+        };
         f.ui()->按钮上传到邮箱->click();
+        QVERIFY(!overriddenAtBox);
         QCOMPARE(f.boxes.texts(), QStringList{box});
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("文件发送"));
         QCOMPARE(f.ui()->透明标签状态->text(), status);
@@ -238,6 +252,7 @@ private Q_SLOTS:
             QPoint at;
             QStringList logins;
             qsizetype mails;
+            bool busy;
         };
         QList<Seen> seen;
         QTimer watch;
@@ -246,7 +261,7 @@ private Q_SLOTS:
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* s = qobject_cast<UploadStatusWindow*>(w); s && s->isVisible())
                     seen.append({s->ui->透明标签上传状态->text(), s->pos(), f.server.logins(),
-                                 f.server.mails().size()});
+                                 f.server.mails().size(), busyCursorShown()});
         });
         watch.start();
         quickMailUpload(f.main.get());
@@ -257,6 +272,9 @@ private Q_SLOTS:
         QCOMPARE(seen.first().at, QPoint(120, f.main->height() - 255));
         QCOMPARE(seen.first().logins, QStringList{"ok shop"});
         QCOMPARE(seen.first().mails, 0);
+        // The send runs under the busy cursor.
+        QVERIFY(std::any_of(seen.begin(), seen.end(), [](const Seen& s) { return s.busy; }));
+        QVERIFY(!QApplication::overrideCursor());
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<UploadStatusWindow*>(w) || !w->isVisible());
 
@@ -292,7 +310,12 @@ private Q_SLOTS:
             f.saveAccount(QStringLiteral("shop"), password);
         if (!file.isEmpty())
             writeSetting(Settings::BackupPath, f.dir.file(file));
+        bool overriddenAtBox = true;
+        f.boxes.onShow = [&](const MessageRequest&) {
+            overriddenAtBox = QApplication::overrideCursor() != nullptr;
+        };
         quickMailUpload(f.main.get());
+        QVERIFY(!overriddenAtBox);
         QCOMPARE(f.boxes.texts(), QStringList{text});
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("文件发送"));
         QVERIFY(f.server.mails().isEmpty());
@@ -316,6 +339,8 @@ private Q_SLOTS:
         options.stall = SmtpTestOptions::StallAtEndOfData;
         MailFixture f(options);
         QVERIFY2(f.ok, qPrintable(f.server.error()));
+        qint64 shownAt = 0;
+        f.boxes.onShow = [&](const MessageRequest&) { shownAt = QDateTime::currentMSecsSinceEpoch(); };
         QElapsedTimer clock;
         clock.start();
         if (quick) {
@@ -333,6 +358,9 @@ private Q_SLOTS:
         QCOMPARE(f.boxes.texts(), QStringList{sendFailed});
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("文件发送"));
         QCOMPARE(f.server.logins(), QStringList({"ok shop", "ok shop"}));
+        // From the last byte to the box the limit holds, the goodbye included.
+        const qint64 afterData = shownAt - f.server.lastEventAt(QStringLiteral("data"));
+        QVERIFY2(afterData < limitMs + 1500, qPrintable(QString::number(afterData)));
     }
 
     void webMailOfProviderA() {

@@ -148,6 +148,45 @@ private Q_SLOTS:
             QVERIFY(g.cell(9, 1).isNumber); // the export writes the amounts as numbers
     }
 
+    // A part's total is its amounts added to the cent, however many there
+    // are, not the binary remainder of their sum.
+    void totalsToTheCent_data() {
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<int>("times"); // the amounts stored this often
+        QTest::addColumn<QString>("total");
+        QTest::newRow("remainder of tenths") << QList<double>{1.1, 2.2, -3.3} << 1 << "0";
+        QTest::newRow("below a cent") << QList<double>{0.004, 0.004} << 1 << "0.01";
+        QTest::newRow("many tenths") << QList<double>{0.1} << 3000 << "300";
+    }
+    void totalsToTheCent() {
+        QFETCH(QList<double>, amounts);
+        QFETCH(int, times);
+        QFETCH(QString, total);
+        BackOfficeFixture f;
+        QVERIFY(f.ok);
+        QVERIFY(f.addMember(officeMember("JF9")));
+        {
+            DbTransaction fill(f.db());
+            for (int i = 0; i < times; ++i)
+                for (double amount : amounts) {
+                    QVERIFY(f.addConsumption("JF9", "2010-01-05", amount));
+                    QVERIFY(f.addExchange("JF9", "2010-01-05", amount, "雨伞"));
+                }
+            QVERIFY(fill.commit());
+        }
+        const auto w = historyOf(f.openBackOffice(), 1);
+        const GridControl& g = *w->ui->高级表格单个会员信息;
+        const int records = int(amounts.size()) * times;
+        QCOMPARE(g.rowCount(), 8 + 1 + records + 1 + 1 + records + 1);
+        QCOMPARE(BackOfficeFixture::rowTexts(g, 9 + records), QStringList({"消费合计：", total + "元", ""}));
+        QCOMPARE(BackOfficeFixture::rowTexts(g, g.rowCount() - 1),
+                 QStringList({"兑换合计：", total + "分", ""}));
+        QCOMPARE(labels(*w), QStringList({"当前共有消费记录：" + QString::number(records) + "条",
+                                          "当前共计消费金额：" + total + "元",
+                                          "当前共有兑换记录：" + QString::number(records) + "条",
+                                          "当前共计兑换积分：" + total + "分"}));
+    }
+
     // The totals row has no card number: its texts in the block, no records.
     void totalsRowOpensWithoutRecords() {
         BackOfficeFixture f;

@@ -9,6 +9,7 @@
 #include "shippeddb.h"
 #include "ui_backofficewindow.h"
 #include "ui_backuppage.h"
+#include "uidriver.h"
 
 #include <QDir>
 #include <QTest>
@@ -391,6 +392,48 @@ private Q_SLOTS:
         QVERIFY(!f.exit.exited);
         QVERIFY(bytesOf(f.dir.databaseFile()) == before);
         QCOMPARE(QDir(dasj).entryList(QDir::Files), QStringList{"fjsj.mdb"});
+    }
+
+    // Checking and copying the file run under the busy cursor; it is gone
+    // when the outcome shows.
+    void theRestoreRunsUnderTheBusyCursor_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("restored") << "backup"
+                                  << "数据导入成功！请重新启动本软件！";
+        QTest::newRow("no database") << "text" << importFailed;
+        QTest::newRow("held open") << "held open"
+                                   << "关闭数据库失败！请尝试手动复制数据库到相应目录";
+    }
+    void theRestoreRunsUnderTheBusyCursor() {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        bool busyDuring = false;
+        QList<bool> overriddenAtBox;
+        SettingsFixture f;
+        QVERIFY(f.ok);
+        const QString file = f.dir.file(QStringLiteral("hybf.dak"));
+        if (kind == QStringLiteral("text"))
+            QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+        else
+            QCOMPARE(copyDatabaseFile(f.dir.databaseFile(), file), CopyOutcome::Copied);
+        std::shared_ptr<SqlConnection> other;
+        if (kind == QStringLiteral("held open"))
+            QVERIFY(openMemberDatabase(other));
+        f.open();
+        f.backup()->编辑框恢复数据路径->setText(file);
+        f.boxes.onShow = [&](const MessageRequest& r) {
+            overriddenAtBox << (QApplication::overrideCursor() != nullptr);
+            // Runs once the answer is in, while the restore works.
+            if (r.text == restoreQuestion)
+                QTimer::singleShot(0, f.window.get(), [&] { busyDuring = busyCursorShown(); });
+        };
+        f.backup()->按钮恢复数据->click();
+        f.boxes.onShow = nullptr;
+        QCOMPARE(f.boxes.texts(), QStringList({restoreQuestion, text}));
+        QVERIFY(busyDuring);
+        QCOMPARE(overriddenAtBox, QList<bool>({false, false}));
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void restoreRefusals_data() {

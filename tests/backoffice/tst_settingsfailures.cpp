@@ -1,9 +1,13 @@
 // Every save of the settings window with one of the files it writes turned
 // into a folder: the warning instead of the success text, and nothing written
-// after the write that failed.
+// after the write that failed. And every typed text a save stores in a
+// settings file, with a character GBK cannot hold: refused, nothing written.
+#include "backoffice/mail/mailuploadwindow.h"
+#include "platform/gbk.h"
 #include "settingsfixture.h"
 #include "ui_backuppage.h"
 #include "ui_functionpage.h"
+#include "ui_mailuploadwindow.h"
 #include "ui_smspage.h"
 
 #include <QDirIterator>
@@ -115,10 +119,11 @@ const QList<Save>& saves() {
     return list;
 }
 
-const Save* saveNamed(const QString& name) {
-    for (const Save& s : saves())
-        if (s.name == name)
-            return &s;
+// The row of a table of saves by its name.
+template <class Row> const Row* named(const QList<Row>& table, const QString& name) {
+    for (const Row& row : table)
+        if (row.name == name)
+            return &row;
     return nullptr;
 }
 
@@ -174,6 +179,137 @@ QStringList changedFiles(const QMap<QString, QByteArray>& before, const QMap<QSt
     return changed;
 }
 
+// A typed text that a save stores in a settings file, and the save around it
+// with every other box filled as it passes.
+struct TextField {
+    QString name;
+    Setting setting;
+    QString title;     // of the refusal: the boxes of the window
+    QString savedText; // the last box of a save that went through; empty for none
+    std::function<void(SettingsFixture&, const QString&)> save;
+    QString storedSuffix = {}; // what the save adds to the text
+};
+
+const QString unsavable = QStringLiteral("输入内容含有无法保存的字符，请修改后再试！");
+
+void saveSms(SettingsFixture& f, const QString& user, const QString& password, const QString& tail) {
+    f.open();
+    Ui::SmsSettingsPage* ui = f.sms();
+    ui->选择框积分卡消费时->setChecked(true);
+    ui->单选框设置普通通道->setChecked(true);
+    ui->编辑框短信用户名->setText(user);
+    ui->编辑框短信密码->setText(password);
+    ui->编辑框短信尾->setText(tail);
+    ui->按钮应用短信设置->click();
+}
+
+void saveOptions(SettingsFixture& f, const QString& rate, const QString& days) {
+    f.open();
+    Ui::FunctionSettingsPage* ui = f.functions();
+    ui->编辑框设置积分率->setText(rate);
+    ui->编辑框生日提醒天数->setText(days);
+    ui->选择框随机启动->setChecked(false);
+    ui->按钮功能项设置应用->click();
+}
+
+void saveMailAccount(SettingsFixture& f, const QString& user, const QString& password, const QString& to) {
+    f.open();
+    Ui::BackupSettingsPage* ui = f.backup();
+    ui->选择框退出时自动备份->setChecked(false);
+    ui->选择框退出时自动发送文件->setChecked(true);
+    ui->编辑框邮箱用户名->setText(user);
+    ui->编辑框邮箱用户密码->setText(password);
+    ui->编辑框收件邮箱地址->setText(to);
+    ui->按钮数据库备份保存->click();
+}
+
+void rememberInMailWindow(SettingsFixture& f, const QStringList& boxes) {
+    MailUploadWindow window;
+    window.ui->编辑框用户名->setText(boxes[0]);
+    window.ui->编辑框用户密码->setText(boxes[1]);
+    window.ui->编辑框收件邮箱地址->setText(boxes[2]);
+    window.ui->编辑框附件路径->setText(boxes[3]);
+    window.ui->选择框记住密码用户名->click();
+    // Refused, the tick box does not claim the account was remembered.
+    QCOMPARE(window.ui->选择框记住密码用户名->isChecked(), f.boxes.texts().isEmpty());
+}
+
+const QList<TextField>& textFields() {
+    const QString sms = QStringLiteral("已成功设置短信发送功能");
+    const QString options = QStringLiteral("已取消自动运行");
+    const QString mail = QStringLiteral("已保存用户邮箱配置！");
+    const QString settings = QStringLiteral("功能设置");
+    const QString sendFile = QStringLiteral("发送文件");
+    static const QList<TextField> list{
+        {"SMS user", Settings::SmsUser, settings, sms,
+         [](SettingsFixture& f, const QString& t) { saveSms(f, t, "pw", "欢迎光临"); }},
+        {"SMS password", Settings::GatewayBPassword, settings, sms,
+         [](SettingsFixture& f, const QString& t) { saveSms(f, "shop01", t, "欢迎光临"); }},
+        {"SMS tail", Settings::SmsTail, settings, sms,
+         [](SettingsFixture& f, const QString& t) { saveSms(f, "shop01", "pw", t); }},
+        {"points rate", Settings::PointsRate, settings, options,
+         [](SettingsFixture& f, const QString& t) { saveOptions(f, t, "7"); }},
+        {"reminder days", Settings::BirthdayReminderDays, settings, options,
+         [](SettingsFixture& f, const QString& t) { saveOptions(f, "3", t); }},
+        {"mail user, settings", Settings::MailUser, settings, mail,
+         [](SettingsFixture& f, const QString& t) { saveMailAccount(f, t, "p@ss", "boss@mail-b.test"); }},
+        {"mail password, settings", Settings::MailPassword, settings, mail,
+         [](SettingsFixture& f, const QString& t) { saveMailAccount(f, "shop", t, "boss@mail-b.test"); }},
+        {"mail recipient, settings", Settings::MailRecipient, settings, mail,
+         [](SettingsFixture& f, const QString& t) { saveMailAccount(f, "shop", "p@ss", t); }},
+        {"backup path", Settings::BackupPath, settings, "备份路径设置成功！请在前台备份数据！",
+         [](SettingsFixture& f, const QString& t) {
+             f.open();
+             f.dialogs.nextPath = t;
+             f.backup()->按钮备份路径打开->click();
+             // A path that was not stored is not left to pass for the chosen one.
+             if (!f.boxes.texts().contains(QStringLiteral("备份路径设置成功！请在前台备份数据！")))
+                 QVERIFY(f.backup()->编辑框备份路径->text().isEmpty());
+         },
+         ".dak"},
+        {"mail user, mail window",
+         Settings::MailUser,
+         sendFile,
+         {},
+         [](SettingsFixture& f, const QString& t) {
+             rememberInMailWindow(f, {t, "p@ss", "boss@mail-b.test", "/backups/hybf.dak"});
+         }},
+        {"mail password, mail window",
+         Settings::MailPassword,
+         sendFile,
+         {},
+         [](SettingsFixture& f, const QString& t) {
+             rememberInMailWindow(f, {"shop", t, "boss@mail-b.test", "/backups/hybf.dak"});
+         }},
+        {"mail recipient, mail window",
+         Settings::MailRecipient,
+         sendFile,
+         {},
+         [](SettingsFixture& f, const QString& t) {
+             rememberInMailWindow(f, {"shop", "p@ss", t, "/backups/hybf.dak"});
+         }},
+        {"file, mail window",
+         Settings::BackupPath,
+         sendFile,
+         {},
+         [](SettingsFixture& f, const QString& t) {
+             rememberInMailWindow(f, {"shop", "p@ss", "boss@mail-b.test", t});
+         }},
+    };
+    return list;
+}
+
+// Every setting the saves above write already holds a value of its own.
+void writeEarlierValues() {
+    for (const Setting& s : {Settings::SmsUser, Settings::GatewayBPassword, Settings::SmsTail,
+                             Settings::PointsRate, Settings::BirthdayReminderDays, Settings::MailUser,
+                             Settings::MailPassword, Settings::MailRecipient, Settings::BackupPath,
+                             Settings::BackupAtExit, Settings::MailUploadAtExit, Settings::StartWithWindows})
+        writeSetting(s, QStringLiteral("旧值"));
+    for (const Setting& s : {Settings::UseGatewayA, Settings::NotifyCountCardRecharge})
+        setFlag(s, true);
+}
+
 } // namespace
 
 class TestSettingsFailures : public QObject {
@@ -205,7 +341,7 @@ private Q_SLOTS:
         QFETCH(QString, folder);
         QFETCH(QStringList, texts);
         QFETCH(QStringList, written);
-        const Save* s = saveNamed(save);
+        const Save* s = named(saves(), save);
         QVERIFY(s);
         SettingsFixture f;
         QVERIFY(f.ok);
@@ -234,7 +370,7 @@ private Q_SLOTS:
     }
     void theSavesWriteWhatTheTableSays() {
         QFETCH(QString, save);
-        const Save* s = saveNamed(save);
+        const Save* s = named(saves(), save);
         QVERIFY(s);
         SettingsFixture f;
         QVERIFY(f.ok);
@@ -253,6 +389,47 @@ private Q_SLOTS:
         s->fill(f);
         QCOMPARE(f.boxes.texts(), texts);
         QCOMPARE(changedFiles(before, filesNow(f)), expected);
+    }
+
+    // A typed text with a character GBK cannot hold is refused and nothing is
+    // written; what GBK holds, the euro sign and a question mark included, is
+    // stored as typed.
+    void typedTextsMustFitGbk_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("holds");
+        for (const TextField& field : textFields()) {
+            const QByteArray name = field.name.toUtf8();
+            QTest::addRow("%s: emoji", name.constData()) << field.name << QStringLiteral("店铺😀") << false;
+            QTest::addRow("%s: umlaut", name.constData()) << field.name << QStringLiteral("尾😀€ä") << false;
+            QTest::addRow("%s: euro sign", name.constData())
+                << field.name << QStringLiteral("店铺€?") << true;
+        }
+    }
+    void typedTextsMustFitGbk() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, holds);
+        const TextField* t = named(textFields(), field);
+        QVERIFY(t);
+        SettingsFixture f;
+        QVERIFY(f.ok);
+        writeEarlierValues();
+        const QMap<QString, QByteArray> before = filesNow(f);
+        t->save(f, text);
+        if (!holds) {
+            QCOMPARE(f.boxes.texts(), QStringList{unsavable});
+            QCOMPARE(f.boxes.boxes().last().icon, MsgIcon::Warning);
+            QCOMPARE(f.boxes.lastTitle(), t->title);
+            QCOMPARE(changedFiles(before, filesNow(f)), QStringList());
+            return;
+        }
+        QCOMPARE(f.boxes.lastText(), t->savedText);
+        QVERIFY(!f.boxes.texts().contains(unsavable));
+        QCOMPARE(readSetting(t->setting), text + t->storedSuffix);
+        QFile file(f.dir.file(t->setting.file.toString()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains(encodeSettingValue(toGbk(text + t->storedSuffix))));
     }
 };
 

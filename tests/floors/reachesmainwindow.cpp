@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 
 int main() {
-    MainWindow window;
+    FrontDesk desk;
+    MainWindow window(desk);
     return window.isVisible() ? 1 : 0;
 }

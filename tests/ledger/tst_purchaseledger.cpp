@@ -2,9 +2,11 @@
 // search, export and print, its menus and how it is opened.
 #include "backoffice/backofficewindow.h"
 #include "ledger/addsupplierwindow.h"
+#include "ledger/editsupplierwindow.h"
 #include "ledger/openers.h"
 #include "ui_addsupplierwindow.h"
 #include "ui_backofficewindow.h"
+#include "ui_editsupplierwindow.h"
 #include "ui_purchaseledgerwindow.h"
 // after the form classes
 #include "dialogcatcher.h"
@@ -56,6 +58,13 @@ class TestPurchaseLedger : public QObject {
         wang.total = 100.25;
         wang.balance = 400.25;
         QVERIFY(f->addSupplier(wang));
+    }
+
+    // As the user closes it: the window goes at the next turn of the event loop.
+    static void closeLedger() {
+        QVERIFY(PurchaseLedgerWindow::current()->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!PurchaseLedgerWindow::current());
     }
 
 private Q_SLOTS:
@@ -227,7 +236,71 @@ private Q_SLOTS:
         w->ui->菜单添加供货商->trigger();
         QCOMPARE(catcher.classNames(), (QStringList{"AddSupplierWindow", "EditSupplierWindow"}));
         QVERIFY(!catcher.shown[0].modal && !catcher.shown[1].modal);
-        QCOMPARE(w->findChildren<AddSupplierWindow*>().size(), 1);
+        QCOMPARE(f->main->findChildren<AddSupplierWindow*>().size(), 1);
+    }
+
+    // The ledger closed beside an open "添加供货商": the window keeps what is
+    // typed, stores it, and reloads the ledger opened next.
+    void addWindowOutlivesTheLedger() {
+        PurchaseLedgerWindow* ledger = f->openLedger();
+        ledger->ui->菜单添加供货商->trigger();
+        QPointer<AddSupplierWindow> add = f->main->findChild<AddSupplierWindow*>();
+        QVERIFY(add && add->isVisible());
+        add->ui->编辑框供货商名称->setText("张三商行");
+        closeLedger();
+        QVERIFY(add && add->isVisible());
+        QCOMPARE(add->ui->编辑框供货商名称->text(), QStringLiteral("张三商行"));
+
+        f->boxes.answer(MsgButton::Ok);
+        add->ui->按钮添加供货商->click();
+        QCOMPARE(f->boxes.texts(), QStringList{"供货商信息添加成功！是否继续添加？"});
+        QCOMPARE(f->rows("select 供货商名称 from gonghuoshangjilu"), QStringList{"张三商行"});
+        QVERIFY(add && add->isVisible());
+
+        ledger = f->openLedger();
+        QCOMPARE(ledger->ui->透明标签供货商数量->text(), QStringLiteral("共有供货商：1名"));
+        QCOMPARE(ledger->ui->高级表格供货商信息->cellText(1, 1), QStringLiteral("张三商行"));
+        add->ui->编辑框供货商名称->setText("李四粮油");
+        f->boxes.answer(MsgButton::Ok);
+        add->ui->按钮添加供货商->click();
+        QCOMPARE(ledger->ui->透明标签供货商数量->text(), QStringLiteral("共有供货商：2名"));
+        QCOMPARE(ledger->ui->高级表格供货商信息->cellText(2, 1), QStringLiteral("李四粮油"));
+        // The new ledger's menu raises the window that is open, no second one.
+        ledger->ui->菜单添加供货商->trigger();
+        QCOMPARE(f->main->findChildren<AddSupplierWindow*>(), QList<AddSupplierWindow*>{add.data()});
+    }
+
+    void editWindowOutlivesTheLedger() {
+        addThree();
+        PurchaseLedgerWindow* ledger = f->openLedger();
+        ledger->ui->菜单修改供货商->trigger();
+        QPointer<EditSupplierWindow> edit = f->main->findChild<EditSupplierWindow*>();
+        QVERIFY(edit && edit->isVisible());
+        f->pick(edit->ui->组合框修改供货商资料, "李四粮油");
+        edit->ui->编辑框修改供货商电话->setText("0592-2");
+        closeLedger();
+        QVERIFY(edit && edit->isVisible());
+        QCOMPARE(edit->ui->编辑框修改供货商电话->text(), QStringLiteral("0592-2"));
+
+        f->boxes.answer(MsgButton::Ok);
+        edit->ui->按钮确定修改->click();
+        QCOMPARE(f->boxes.texts(),
+                 (QStringList{"您确定需要修改供货商：李四粮油的资料吗？", "供货商资料修改成功！"}));
+        QCOMPARE(f->rows("select 供货商电话 from gonghuoshangjilu where 供货商名称 = '李四粮油'"),
+                 QStringList{"0592-2"});
+        QVERIFY(edit && edit->isVisible());
+
+        ledger = f->openLedger();
+        QCOMPARE(ledger->ui->高级表格供货商信息->cellText(2, 2), QStringLiteral("0592-2"));
+        f->pick(edit->ui->组合框修改供货商资料, "王五商号");
+        edit->ui->编辑框修改供货商电话->setText("0592-3");
+        f->boxes.answer(MsgButton::Ok);
+        edit->ui->按钮确定修改->click();
+        QCOMPARE(f->boxes.lastText(), QStringLiteral("供货商资料修改成功！"));
+        ledger->ui->按钮返回供货商信息->click();
+        QCOMPARE(ledger->ui->高级表格供货商信息->cellText(3, 2), QStringLiteral("0592-3"));
+        ledger->ui->菜单修改供货商->trigger();
+        QCOMPARE(f->main->findChildren<EditSupplierWindow*>(), QList<EditSupplierWindow*>{edit.data()});
     }
 
     void totalsWaitForReturnAfterAChange() {

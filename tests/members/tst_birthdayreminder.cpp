@@ -1,7 +1,7 @@
 #include "birthdaydesk.h"
+#include "members/animationview.h"
 #include "members/birthdayquerywindow.h"
 #include "members/openers.h"
-#include "platform/ui/animationview.h"
 
 #include "ui_birthdayreminderwindow.h"
 

@@ -346,8 +346,12 @@ private Q_SLOTS:
 
         QCOMPARE(f->boxes->texts(), messages);
         QStringList shownTitles;
-        for (const MessageRequest& box : f->boxes->boxes())
+        for (const MessageRequest& box : f->boxes->boxes()) {
             shownTitles << box.title;
+            QCOMPARE(box.icon, MsgIcon::Information);
+            QCOMPARE(box.buttons, int(MsgButton::Ok));
+            QVERIFY(box.topmost);
+        }
         QCOMPARE(shownTitles, titles);
         const QString text = QStringLiteral("您的密码为：a&b 1，请妥善保管！【鹭汀】");
         QCOMPARE(f->gatewayA->requestCount(), useA ? 1 : 0);

@@ -1,3 +1,4 @@
+#define SQLITE_HAS_CODEC 1
 #include "platform/database.h"
 #include "platform/storeddate.h"
 #include "programdir.h"
@@ -57,6 +58,29 @@ private Q_SLOTS:
                     values << r.text(i);
         });
         return read ? values : QStringList{QStringLiteral("(failed)")};
+    }
+
+    // Readers open with the key derived from the passphrase once: it must
+    // be the file's own, or every reader pays the derivation again.
+    void readersOpenWithTheDerivedKey() {
+        const auto c = m_db;
+        const QString raw = c->readerKey();
+        QVERIFY(raw.startsWith(QStringLiteral("x'")) && raw.endsWith(u'\'') && raw.size() == 67);
+        QCOMPARE(c->readerKey(), raw);
+        sqlite3* db = nullptr;
+        QCOMPARE(
+            sqlite3_open_v2(m_dir->databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+        const QByteArray k = raw.toUtf8();
+        sqlite3_key(db, k.constData(), int(k.size()));
+        applyCipherSettings(db);
+        const int opened = sqlite3_exec(db, "SELECT count(*) FROM yonghu", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        QCOMPARE(opened, SQLITE_OK);
+        const auto reader = c->openReader();
+        QVERIFY(reader);
+        QCOMPARE(reader->scalar(QStringLiteral("select count(*) from yonghu")).toInt(), 2);
+        QVERIFY(reader->readerKey().isEmpty());
     }
 
     void operatorsListInStoredOrder() {

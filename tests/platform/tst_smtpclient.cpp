@@ -4,6 +4,7 @@
 #include "platform/smtpclient.h"
 #include "smtptestserver.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
@@ -70,6 +71,8 @@ private Q_SLOTS:
         QVERIFY(progressCalls > 0);
 
         QCOMPARE(server.logins(), QStringList({"ok shop", "ok shop"}));
+        // The mail's session ends with a goodbye.
+        QCOMPARE(server.events(), QStringList({"data", "quit"}));
         const QList<SmtpTestServer::Mail> mails = server.mails();
         QCOMPARE(mails.size(), 1);
         const SmtpTestServer::Mail& m = mails.first();
@@ -162,6 +165,8 @@ private Q_SLOTS:
             !client.send(QStringLiteral("s"), QStringLiteral("b"), to, QStringLiteral("shop@mail-a.test")));
         QCOMPARE(server.logins().size(), 1 + loginsSeen);
         QVERIFY(server.mails().isEmpty());
+        // A server that answers, if only to refuse, is still told goodbye.
+        QCOMPARE(server.events(), QStringList(loginsSeen, QStringLiteral("quit")));
     }
 
     // A server that leaves a reply unsent holds the session for the stall
@@ -201,6 +206,29 @@ private Q_SLOTS:
         }
         QVERIFY2(clock.elapsed() >= limitMs - 100, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(clock.elapsed() < limitMs + 3000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // The goodbye is part of the limit: a server that never answers the final
+    // dot is not asked to answer a QUIT as well.
+    void theLimitRunsFromTheLastByteSent() {
+        const int limitMs = 4000;
+        SmtpClient::setStallLimitMs(limitMs);
+        const auto restore = qScopeGuard([] { SmtpClient::setStallLimitMs(0); });
+        SmtpTestOptions options;
+        options.stall = SmtpTestOptions::StallAtEndOfData;
+        SmtpTestServer server(options);
+        QVERIFY2(server.isRunning(), qPrintable(server.error()));
+        const QString path = m_files.filePath(QStringLiteral("silent.dak"));
+        QVERIFY(writeFile(path, awkwardBytes()));
+        SmtpClient client(trusting(server));
+        QVERIFY(client.connect(QStringLiteral("shop"), QStringLiteral("mail-pass")));
+        client.addAttachment(path);
+        QVERIFY(!client.send(QStringLiteral("s"), QStringLiteral("b"), QStringLiteral("boss@mail-b.test"),
+                             QStringLiteral("shop@mail-a.test")));
+        const qint64 afterData =
+            QDateTime::currentMSecsSinceEpoch() - server.lastEventAt(QStringLiteral("data"));
+        QVERIFY2(afterData >= limitMs - 100, qPrintable(QString::number(afterData)));
+        QVERIFY2(afterData < limitMs + 1500, qPrintable(QString::number(afterData)));
     }
 
     void unreadableFileIsNotSent() {

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void pinyin();
     void gbk_data();
     void gbk();
+    void gbkCanHold_data();
+    void gbkCanHold();
 };
 
 void TestText::numberText_data() {
@@ -437,6 +439,26 @@ void TestText::gbk() {
     QCOMPARE(fromGbk(bytes), text);
     if (!text.contains(QChar(0xFFFD)))
         QCOMPARE(toGbk(text), bytes);
+}
+
+void TestText::gbkCanHold_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("empty") << QString() << true;
+    QTest::newRow("chinese and ASCII") << QStringLiteral("店铺 shop01") << true;
+    // A question mark of its own is no sign of a lost character.
+    QTest::newRow("question mark") << QStringLiteral("谁?") << true;
+    QTest::newRow("euro sign") << QStringLiteral("尾€") << true;
+    QTest::newRow("emoji") << QStringLiteral("店铺😀") << false;
+    QTest::newRow("umlaut") << QStringLiteral("ä") << false;
+    QTest::newRow("replacement character") << QStringLiteral("\uFFFD") << false;
+    QTest::newRow("lone surrogate") << QString(QChar(0xD83D)) << false;
+}
+
+void TestText::gbkCanHold() {
+    QFETCH(QString, text);
+    QFETCH(bool, holds);
+    QCOMPARE(::gbkCanHold(text), holds);
 }
 
 QTEST_GUILESS_MAIN(TestText)

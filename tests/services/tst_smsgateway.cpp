@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(Gateway)
@@ -27,6 +28,20 @@ std::unique_ptr<QTemporaryDir> makeInstallation(const QString& hostA, const QStr
 }
 
 const QString kPlatformTitle = QStringLiteral("短信群发");
+
+// What a window shows of the outcomes it is given: each message that has a text.
+struct ShownMessages {
+    QStringList texts;
+    QStringList titles;
+    std::function<void(const SmsSendOutcome&)> report() {
+        return [this](const SmsSendOutcome& outcome) {
+            if (outcome.message.text.isEmpty())
+                return;
+            texts << outcome.message.text;
+            titles << outcome.message.title;
+        };
+    }
+};
 
 // Row names without raw line breaks.
 QByteArray tag(const char* gateway, const char* reply) {
@@ -264,7 +279,7 @@ void TestSmsGateway::balanceRefusal() {
 void TestSmsGateway::replyMessages_data() {
     QTest::addColumn<Gateway>("gateway");
     QTest::addColumn<QString>("reply");
-    QTest::addColumn<QString>("message"); // empty: no box
+    QTest::addColumn<QString>("message"); // empty: nothing to show
 
     const std::pair<const char*, const char*> a[] = {
         {"-2", "账号密码不正确！请重新填写"},
@@ -322,24 +337,11 @@ void TestSmsGateway::replyMessages() {
     QFETCH(QString, reply);
     QFETCH(QString, message);
 
-    MessageRecorder boxes;
-    if (gateway == GatewayA)
-        showGatewayAReply(reply);
-    else
-        showGatewayBReply(reply);
+    const SmsOutcomeMessage notice = gatewayReplyNotice(gateway, reply);
 
     QCOMPARE(gatewayReplyMessage(gateway, reply), message);
-    if (message.isEmpty()) {
-        QCOMPARE(boxes.count(), 0);
-        return;
-    }
-    QCOMPARE(boxes.count(), 1);
-    const MessageRequest& box = boxes.boxes().first();
-    QCOMPARE(box.text, message);
-    QCOMPARE(box.title, kPlatformTitle);
-    QCOMPARE(box.icon, MsgIcon::Information);
-    QCOMPARE(box.buttons, int(MsgButton::Ok));
-    QVERIFY(box.topmost);
+    QCOMPARE(notice.text, message);
+    QCOMPARE(notice.title, kPlatformTitle);
 }
 
 void TestSmsGateway::characterCounter_data() {
@@ -517,27 +519,30 @@ void TestSmsGateway::singleSendThroughBothGateways() {
     m_b->enqueue("0");
     MessageRecorder boxes;
     QStringList events;
-    boxes.onShow = [&](const MessageRequest& r) { events << "box " + r.text; };
+    QStringList titles;
 
     SmsAccount account{"shop01", "48920D26A92B7B5640BD5AFF32A271EB", "secret", true, true};
     const SingleSmsResult result =
         sendSingleNumberSms(account, "13800138000", "您的密码为：123，请妥善保管！", 2010,
                             {"密码找回", "会员密码已成功发送到指定手机", "会员密码已成功发送指定手机"},
-                            [&](Gateway g, const QString& reply) {
-                                events << QStringLiteral("reply %1 %2").arg(int(g)).arg(reply);
+                            [&](const SmsSendOutcome& o) {
+                                events << QStringLiteral("reply %1 %2").arg(int(o.gateway)).arg(o.reply)
+                                       << QStringLiteral("GatewayB asked %1 times").arg(m_b->requestCount())
+                                       << "message " + o.message.text;
+                                titles << o.message.title;
                             });
 
     QVERIFY(result.sentA && result.sentB && result.succeededA && result.succeededB);
     QCOMPARE(result.replyA, QStringLiteral("20101230092320"));
     QCOMPARE(result.replyB, QStringLiteral("0"));
-    // The reply is kept before its outcome is shown; GatewayA goes first.
-    QCOMPARE(events, (QStringList{"reply 0 20101230092320", "box 会员密码已成功发送到指定手机", "reply 1 0",
-                                  "box 会员密码已成功发送指定手机"}));
-    for (const MessageRequest& box : boxes.boxes()) {
-        QCOMPARE(box.title, QStringLiteral("密码找回"));
-        QCOMPARE(box.icon, MsgIcon::Information);
-        QCOMPARE(box.buttons, int(MsgButton::Ok));
-    }
+    // GatewayA goes first, and its outcome is in the caller's hands before
+    // GatewayB is tried.
+    QCOMPARE(events, (QStringList{"reply 0 20101230092320", "GatewayB asked 0 times",
+                                  "message 会员密码已成功发送到指定手机", "reply 1 0",
+                                  "GatewayB asked 1 times", "message 会员密码已成功发送指定手机"}));
+    QCOMPARE(titles, (QStringList{"密码找回", "密码找回"}));
+    // The caller shows them.
+    QCOMPARE(boxes.count(), 0);
     QCOMPARE(m_a->lastTarget(),
              QStringLiteral("/z_mdsmssend.aspx?sn=shop01&pwd=48920D26A92B7B5640BD5AFF32A271EB"
                             "&mobile=13800138000&content=") +
@@ -554,32 +559,34 @@ void TestSmsGateway::singleSendReportsEachGatewayOnItsOwn() {
     m_a->enqueue("20091231235959");
     m_b->enqueue("-4");
     MessageRecorder boxes;
+    ShownMessages shown;
     SmsAccount account{"u", "D", "p", true, true};
-    SingleSmsResult result =
-        sendSingleNumberSms(account, "0108888888", "x", 2010, {"会员消费", "会员消费短信已成功发送", {}});
+    SingleSmsResult result = sendSingleNumberSms(account, "0108888888", "x", 2010,
+                                                 {"会员消费", "会员消费短信已成功发送", {}}, shown.report());
     QVERIFY(!result.succeededA && !result.succeededB);
-    QCOMPARE(boxes.texts(), QStringList{"手机号格式不对"});
-    QCOMPARE(boxes.lastTitle(), kPlatformTitle);
+    QCOMPARE(shown.texts, QStringList{"手机号格式不对"});
+    QCOMPARE(shown.titles.last(), kPlatformTitle);
 
     m_a->enqueue("-4");
     m_b->enqueue("0");
-    boxes.clear();
-    result =
-        sendSingleNumberSms(account, "13800138000", "x", 2010, {"会员消费", "会员消费短信已成功发送", {}});
+    shown = {};
+    result = sendSingleNumberSms(account, "13800138000", "x", 2010,
+                                 {"会员消费", "会员消费短信已成功发送", {}}, shown.report());
     QVERIFY(!result.succeededA && result.succeededB);
-    QCOMPARE(boxes.texts(), (QStringList{"余额不足", "会员消费短信已成功发送"}));
-    QCOMPARE(boxes.boxes().at(0).title, kPlatformTitle);
-    QCOMPARE(boxes.boxes().at(1).title, QStringLiteral("会员消费"));
+    QCOMPARE(shown.texts, (QStringList{"余额不足", "会员消费短信已成功发送"}));
+    QCOMPARE(shown.titles.at(0), kPlatformTitle);
+    QCOMPARE(shown.titles.at(1), QStringLiteral("会员消费"));
 
     // Only GatewayB switched on: GatewayA gets nothing.
     m_a->clearTargets();
     m_b->enqueue("0");
-    boxes.clear();
+    shown = {};
     result = sendSingleNumberSms({"u", "D", "p", false, true}, "13800138000", "x", 2010,
-                                 {"会员充值", "会员充值短信已成功发送", {}});
+                                 {"会员充值", "会员充值短信已成功发送", {}}, shown.report());
     QVERIFY(!result.sentA && result.sentB && result.succeededB);
     QCOMPARE(m_a->requestCount(), 0);
-    QCOMPARE(boxes.texts(), QStringList{"会员充值短信已成功发送"});
+    QCOMPARE(shown.texts, QStringList{"会员充值短信已成功发送"});
+    QCOMPARE(boxes.count(), 0);
 }
 
 void TestSmsGateway::singleSendWithNoGatewaySendsNothing() {
@@ -587,7 +594,7 @@ void TestSmsGateway::singleSendWithNoGatewaySendsNothing() {
     int kept = 0;
     const SingleSmsResult result = sendSingleNumberSms({"u", "D", "p", false, false}, "13800138000", "x",
                                                        2010, {"会员兑换", "会员兑换短信已成功发送", {}},
-                                                       [&](Gateway, const QString&) { ++kept; });
+                                                       [&](const SmsSendOutcome&) { ++kept; });
     QVERIFY(!result.sentA && !result.sentB);
     QCOMPARE(kept, 0);
     QCOMPARE(boxes.count(), 0);
@@ -599,11 +606,16 @@ void TestSmsGateway::singleSendUnreachableShowsNothing() {
     m_b->enqueue("0", 500);
     MessageRecorder boxes;
     QStringList kept;
-    const SingleSmsResult result = sendSingleNumberSms({"u", "D", "p", true, true}, "13800138000", "x", 2010,
-                                                       {"会员兑换", "会员兑换短信已成功发送", {}},
-                                                       [&](Gateway, const QString& reply) { kept << reply; });
+    QStringList messages;
+    const SingleSmsResult result =
+        sendSingleNumberSms({"u", "D", "p", true, true}, "13800138000", "x", 2010,
+                            {"会员兑换", "会员兑换短信已成功发送", {}}, [&](const SmsSendOutcome& o) {
+                                kept << o.reply;
+                                messages << o.message.text;
+                            });
     QVERIFY(result.sentA && result.sentB && !result.succeededA && !result.succeededB);
     QCOMPARE(kept, (QStringList{"", ""}));
+    QCOMPARE(messages, (QStringList{"", ""}));
     QCOMPARE(boxes.count(), 0);
 }
 

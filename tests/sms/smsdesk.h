@@ -39,8 +39,7 @@ public:
           desk(std::make_unique<TestDesk>(QStringLiteral("前台服务员"))), main(std::make_unique<QWidget>()) {
         ok = dir->isValid() && desk->isOpen();
         // Today's lunar date as the sidebar works it out at start-up.
-        todayLunar = lunarDateText(clock->today());
-        desk->setBirthdayTextSource([this] { return FrontDesk::BirthdayTexts{{}, {}, todayLunar}; });
+        setTodayLunar(lunarDateText(clock->today()));
     }
     ~SmsDesk() {
         main.reset();
@@ -124,7 +123,7 @@ public:
     std::unique_ptr<TestDesk> desk;
     std::unique_ptr<QWidget> main; // what the platform opens from
     // The lunar caption the birthday filter reads.
-    QString todayLunar;
+    void setTodayLunar(const QString& lunar) { desk->setBirthdayTexts({{}, {}, lunar}); }
     bool ok = false;
 
 private:

@@ -176,6 +176,11 @@ private Q_SLOTS:
         QCOMPARE(w->ui->标签判断状态->text(), QString::fromLatin1(reply));
         if (!refusal.isEmpty()) {
             QCOMPARE(f->boxes->texts(), QStringList{refusal});
+            const MessageRequest& box = f->boxes->boxes().first();
+            QCOMPARE(box.title, QStringLiteral("短信群发"));
+            QCOMPARE(box.icon, MsgIcon::Information);
+            QCOMPARE(box.buttons, int(MsgButton::Ok));
+            QVERIFY(box.topmost);
             QCOMPARE(SmsDesk::status(w, 1, 0), QStringLiteral("连接状态：未连接"));
             QVERIFY(w->ui->单选框会员高速通道->isEnabled());
             QVERIFY(w->ui->编辑框MD5密码->text().isEmpty());
@@ -342,7 +347,7 @@ private Q_SLOTS:
         f->db()->execute("update huiyuanxinxi set 生日 = '1月5日' where 卡号 = 'K0001'");
         f->db()->execute("update huiyuanxinxi set 生日 = '正月初五' where 卡号 = 'K0004'");
         f->db()->execute("update huiyuanxinxi set 生日 = '' where 卡号 = 'K0003'");
-        f->todayLunar = QString();
+        f->setTodayLunar(QString());
         SmsPlatformWindow* w = f->open();
         QTreeView* list = w->ui->超级列表框会员联系方式;
 
@@ -353,13 +358,13 @@ private Q_SLOTS:
         w->ui->选择框全部会员->click(); // the birthday members' numbers
         QCOMPARE(w->numbers(), QByteArray("13800000001,"));
         QVERIFY(!w->ui->选择框生日会员->isChecked());
-        f->todayLunar = QStringLiteral("正月初五");
+        f->setTodayLunar(QStringLiteral("正月初五"));
         w->ui->选择框生日会员->click();
         QCOMPARE(SmsDesk::listColumn(list, 1), (QStringList{"13800000001", "13800000004"}));
 
         w->ui->选择框生日会员->click(); // untick: all again
         f->clock->set(QDateTime(QDate(2010, 1, 15), QTime(9, 0)));
-        f->todayLunar = QStringLiteral("腊月初一");
+        f->setTodayLunar(QStringLiteral("腊月初一"));
         f->boxes->clear();
         w->ui->选择框生日会员->click();
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("没有会员要过生日")});

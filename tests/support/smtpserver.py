@@ -4,6 +4,7 @@
 It takes one account, requires TLS before AUTH, can leave a reply unsent
 (--stall) and records into --out:
   auth.log    one line per AUTH attempt: "<ok|refused> <user>"
+  events.log  one line per end of data and per QUIT: "<data|quit> <ms since 1970>"
   mail-N.json each message: envelope, decoded headers, text body, attachments
   mail-N.att-M the attachments' bytes
 Prints "PORT <n>" once it is listening, then runs until killed.
@@ -46,6 +47,14 @@ class Recorder:
         self.refused = set(a.lower() for a in refused)
         self.stall = stall
         self.count = 0
+        self.events = open(os.path.join(out, "events.log"), "a", buffering=1, encoding="utf-8")
+
+    def event(self, name):
+        self.events.write("%s %d\n" % (name, int(time.time() * 1000)))
+
+    async def handle_QUIT(self, server, session, envelope):
+        self.event("quit")
+        return "221 Bye"
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if self.stall == "rcpt":
@@ -56,6 +65,7 @@ class Recorder:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        self.event("data")
         if self.stall == "data":
             # The message is in; the reply to its final dot never comes.
             await asyncio.sleep(3600)

@@ -149,9 +149,28 @@ QList<SmtpTestServer::Mail> SmtpTestServer::mails() const {
     return result;
 }
 
-QStringList SmtpTestServer::logins() const {
-    QFile f(m_dir.filePath(QStringLiteral("received/auth.log")));
+QStringList SmtpTestServer::logLines(const QString& file) const {
+    QFile f(m_dir.filePath(QStringLiteral("received/") + file));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList SmtpTestServer::logins() const {
+    return logLines(QStringLiteral("auth.log"));
+}
+
+QStringList SmtpTestServer::events() const {
+    QStringList names;
+    for (const QString& line : logLines(QStringLiteral("events.log")))
+        names << line.section(QLatin1Char(' '), 0, 0);
+    return names;
+}
+
+qint64 SmtpTestServer::lastEventAt(const QString& name) const {
+    qint64 at = 0;
+    for (const QString& line : logLines(QStringLiteral("events.log")))
+        if (line.section(QLatin1Char(' '), 0, 0) == name)
+            at = line.section(QLatin1Char(' '), 1, 1).toLongLong();
+    return at;
 }

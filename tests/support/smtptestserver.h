@@ -58,8 +58,14 @@ public:
     QList<Mail> mails() const;
     // Login attempts in order: "ok shop", "refused shop".
     QStringList logins() const;
+    // The ends of data and the QUITs received, in order: "data", "quit".
+    QStringList events() const;
+    // When the last event of that name came, in ms since 1970; 0 for never.
+    qint64 lastEventAt(const QString& name) const;
 
 private:
+    QStringList logLines(const QString& file) const;
+
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     int m_port = 0;

@@ -13,6 +13,12 @@
 #include <functional>
 #include <memory>
 
+// Whether the busy cursor stands over the program's windows now.
+inline bool busyCursorShown() {
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
 // Runs act on the first visible top-level window of type W once it shows
 // (checked every few milliseconds, for at most timeoutMs).
 template <class W> void whenShown(std::function<void(W*)> act, int timeoutMs = 5000) {

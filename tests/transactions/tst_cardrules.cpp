@@ -24,7 +24,7 @@ ConsumeInput input(CardType type, const QString& amount, const QString& bonus = 
     in.cardNumber = QStringLiteral("C1");
     in.amountText = amount;
     in.bonusText = bonus;
-    in.rateText = QStringLiteral("10");
+    in.pointsRate = 10;
     in.earnsPoints = earns;
     in.now = kNow;
     return in;

@@ -72,41 +72,34 @@ private Q_SLOTS:
         QTest::addColumn<bool>("countCaption");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("bonus");
-        QTest::addColumn<QString>("rate");
+        QTest::addColumn<double>("rate");
         QTest::addColumn<bool>("earns");
         QTest::addColumn<double>("points");
         QTest::addColumn<double>("balance");
         QTest::addColumn<QString>("tail");
         QTest::addColumn<QString>("text"); // after the greeting and the day
         QTest::newRow("points card") << CardType::Points << false << "100"
-                                     << "5"
-                                     << "2" << false << 40.0 << 0.0 << kTail
+                                     << "5" << 2.0 << false << 40.0 << 0.0 << kTail
                                      << "积分：55分，共计积分：95分。" + kTail;
         QTest::newRow("points card, bonus with decimals rounds after adding")
             << CardType::Points << false << "100"
-            << "0.5"
-            << "3" << false << 0.0 << 0.0 << ""
+            << "0.5" << 3.0 << false << 0.0 << 0.0 << ""
             << "积分：34分，共计积分：33.5分。";
         QTest::newRow("points card, no rate earns nothing") << CardType::Points << false << "100"
-                                                            << "5"
-                                                            << "" << false << 40.0 << 0.0 << ""
+                                                            << "5" << 0.0 << false << 40.0 << 0.0 << ""
                                                             << "积分：5分，共计积分：45分。";
         QTest::newRow("stored value with points, bonus after rounding")
             << CardType::StoredValue << false << "100"
-            << "0.5"
-            << "3" << true << 0.0 << 200.0 << ""
+            << "0.5" << 3.0 << true << 0.0 << 200.0 << ""
             << "消费金额：100元，剩余可用金额：100元。积分：33.5分。共计积分：33.5分。";
-        QTest::newRow("stored value without points")
-            << CardType::StoredValue << false << "30.5"
-            << "5"
-            << "2" << false << 40.0 << 100.0 << kTail << "消费金额：30.5元，剩余可用金额：69.5元。" + kTail;
+        QTest::newRow("stored value without points") << CardType::StoredValue << false << "30.5"
+                                                     << "5" << 2.0 << false << 40.0 << 100.0 << kTail
+                                                     << "消费金额：30.5元，剩余可用金额：69.5元。" + kTail;
         QTest::newRow("stored value, amount as typed") << CardType::StoredValue << false << "50.00"
-                                                       << ""
-                                                       << "2" << false << 0.0 << 100.0 << ""
+                                                       << "" << 2.0 << false << 0.0 << 100.0 << ""
                                                        << "消费金额：50.00元，剩余可用金额：50元。";
         QTest::newRow("stored value, cents") << CardType::StoredValue << false << "0.1"
-                                             << ""
-                                             << "1" << false << 0.0 << 0.3 << ""
+                                             << "" << 1.0 << false << 0.0 << 0.3 << ""
                                              << "消费金额：0.1元，剩余可用金额：0.2元。";
     }
     void consumeTexts() {
@@ -114,7 +107,7 @@ private Q_SLOTS:
         QFETCH(bool, countCaption);
         QFETCH(QString, input);
         QFETCH(QString, bonus);
-        QFETCH(QString, rate);
+        QFETCH(double, rate);
         QFETCH(bool, earns);
         QFETCH(double, points);
         QFETCH(double, balance);
@@ -125,38 +118,58 @@ private Q_SLOTS:
         QCOMPARE(composeConsumeNotice(facts, kDay, tail), std::optional<QString>(kHello + text));
     }
 
-    void otherTexts() {
+    // The count card's consumption and the exchange and recharge texts; an
+    // empty text: the event has none for the card type.
+    void otherTexts_data() {
+        QTest::addColumn<TransactionEvent>("event");
+        QTest::addColumn<CardType>("type");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<double>("held"); // points, uses left or balance of the snapshot
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QString>("text");
         // Count card: the only text with "您于：".
-        ConsumeNoticeFacts uses{
-            CardType::Count, true, QStringLiteral("张三"), QStringLiteral("3"), {}, {}, false, 10, 0};
-        QCOMPARE(composeConsumeNotice(uses, kDay, kTail),
-                 std::optional<QString>(
-                     QStringLiteral(
-                         "尊敬的会员：张三您好！您于：2010年1月5日次数卡消费：3次，剩余可用次数：7次。") +
-                     kTail));
-        ConsumeNoticeFacts unknown{
-            CardType::None, false, QStringLiteral("张三"), QStringLiteral("3"), {}, {}, false, 0, 0};
-        QVERIFY(!composeConsumeNotice(unknown, kDay, kTail));
-
-        for (CardType t : {CardType::Points, CardType::StoredValue}) {
-            ExchangeNoticeFacts spent{t, QStringLiteral("张三"), QStringLiteral("150"), 200};
-            QCOMPARE(composeExchangeNotice(spent, kDay, QString()),
-                     std::optional<QString>(kHello + QStringLiteral("兑换积分：150分，剩余积分：50分。")));
+        QTest::newRow("consume count")
+            << TransactionEvent::Consumption << CardType::Count << "3" << 10.0 << kTail
+            << "尊敬的会员：张三您好！您于：2010年1月5日次数卡消费：3次，剩余可用次数：7次。" + kTail;
+        QTest::newRow("consume, no card type")
+            << TransactionEvent::Consumption << CardType::None << "3" << 0.0 << kTail << "";
+        const QString exchanged = kHello + QStringLiteral("兑换积分：150分，剩余积分：50分。");
+        QTest::newRow("exchange points")
+            << TransactionEvent::Exchange << CardType::Points << "150" << 200.0 << "" << exchanged;
+        QTest::newRow("exchange stored value")
+            << TransactionEvent::Exchange << CardType::StoredValue << "150" << 200.0 << "" << exchanged;
+        QTest::newRow("exchange count")
+            << TransactionEvent::Exchange << CardType::Count << "1" << 2.0 << kTail << "";
+        QTest::newRow("recharge count") << TransactionEvent::Recharge << CardType::Count << "10" << 5.0
+                                        << kTail << kHello + "充值次数：10次，剩余可用次数：15次。" + kTail;
+        QTest::newRow("recharge stored value")
+            << TransactionEvent::Recharge << CardType::StoredValue << "0.50" << 10.25 << ""
+            << kHello + "充值金额：0.50元，剩余可用金额：10.75元。";
+        QTest::newRow("recharge points")
+            << TransactionEvent::Recharge << CardType::Points << "1" << 2.0 << kTail << "";
+    }
+    void otherTexts() {
+        QFETCH(TransactionEvent, event);
+        QFETCH(CardType, type);
+        QFETCH(QString, input);
+        QFETCH(double, held);
+        QFETCH(QString, tail);
+        QFETCH(QString, text);
+        const QString name = QStringLiteral("张三");
+        std::optional<QString> composed;
+        switch (event) {
+        case TransactionEvent::Consumption:
+            composed = composeConsumeNotice(
+                {type, type == CardType::Count, name, input, {}, {}, false, held, 0}, kDay, tail);
+            break;
+        case TransactionEvent::Exchange:
+            composed = composeExchangeNotice({type, name, input, held}, kDay, tail);
+            break;
+        case TransactionEvent::Recharge:
+            composed = composeRechargeNotice({type, name, input, held}, kDay, tail);
+            break;
         }
-        QVERIFY(!composeExchangeNotice({CardType::Count, QStringLiteral("张三"), QStringLiteral("1"), 2},
-                                       kDay, kTail));
-
-        RechargeNoticeFacts count{CardType::Count, QStringLiteral("张三"), QStringLiteral("10"), 5};
-        QCOMPARE(
-            composeRechargeNotice(count, kDay, kTail),
-            std::optional<QString>(kHello + QStringLiteral("充值次数：10次，剩余可用次数：15次。") + kTail));
-        RechargeNoticeFacts money{CardType::StoredValue, QStringLiteral("张三"), QStringLiteral("0.50"),
-                                  10.25};
-        QCOMPARE(
-            composeRechargeNotice(money, kDay, QString()),
-            std::optional<QString>(kHello + QStringLiteral("充值金额：0.50元，剩余可用金额：10.75元。")));
-        QVERIFY(!composeRechargeNotice({CardType::Points, QStringLiteral("张三"), QStringLiteral("1"), 2},
-                                       kDay, kTail));
+        QCOMPARE(composed, text.isEmpty() ? std::nullopt : std::optional<QString>(text));
     }
 
     void switches_data() {
@@ -256,6 +269,9 @@ private Q_SLOTS:
         if (!message.isEmpty()) {
             QCOMPARE(f->boxes->lastText(), message);
             QCOMPARE(f->boxes->lastTitle(), title);
+            QCOMPARE(f->boxes->boxes().last().icon, MsgIcon::Information);
+            QCOMPARE(f->boxes->boxes().last().buttons, int(MsgButton::Ok));
+            QVERIFY(f->boxes->boxes().last().topmost);
         }
         QVERIFY(!w->ui->图片框发送状态->isVisible());
         QCOMPARE(f->memberValue("K0001", "积分").toDouble(), 48.0); // the consumption stays stored

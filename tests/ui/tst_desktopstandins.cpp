@@ -1,7 +1,7 @@
 // The lunar calendar table and the animation view.
+#include "app/lunarcalendarwindow.h"
+#include "members/animationview.h"
 #include "messagerecorder.h"
-#include "platform/ui/animationview.h"
-#include "platform/ui/lunarcalendarwindow.h"
 
 #include "ui_lunarcalendarwindow.h"
 

@@ -5,18 +5,27 @@
 
 #include "platform/ui/gridpreviewdialog.h"
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <numeric>
 
 namespace {
@@ -138,6 +147,135 @@ GridCell numberCell(double value) {
     return cell;
 }
 
+// Holds the sizing reads of other threads until opened, each for `most`
+// at most; counts the reads begun.
+class ReadGate {
+public:
+    explicit ReadGate(std::chrono::milliseconds most) : m_most(most) {}
+    void pass() {
+        ++m_reads;
+        std::unique_lock locked(m_lock);
+        m_opened.wait_for(locked, m_most, [this] { return m_open; });
+    }
+    void open() {
+        const std::lock_guard locked(m_lock);
+        m_open = true;
+        m_opened.notify_all();
+    }
+    int reads() const { return m_reads; }
+
+private:
+    std::chrono::milliseconds m_most;
+    std::mutex m_lock;
+    std::condition_variable m_opened;
+    bool m_open = false;
+    std::atomic<int> m_reads = 0;
+};
+
+// Members made from their keys, read as a table's page reads them: sizing
+// reads leave the texts empty that surely fit, and other threads read
+// from sources of their own, through the gate when there is one.
+class MadeRows final : public GridRowSource {
+public:
+    static constexpr int columns = 5;
+    explicit MadeRows(std::shared_ptr<ReadGate> gate = nullptr) : m_gate(std::move(gate)) {}
+
+    static GridCell cellOf(qint64 key, int col) {
+        switch (col) {
+        case 0:
+            return numberCell(double(key));
+        case 1:
+            return textCell(QStringLiteral("A%1").arg(1000 + key));
+        case 2:
+            return textCell(QStringLiteral("会员%1").arg(key));
+        case 3: // every seventh wraps in its column
+            return textCell(key % 7 ? QStringLiteral("鹭江道%1号").arg(key % 300)
+                                    : QStringLiteral("福建省厦门市思明区湖滨南路%1号鹭江道").arg(key));
+        default:
+            return numberCell(double(key % 1000) / 4);
+        }
+    }
+    void readRows(const std::vector<std::pair<int, qint64>>& rows, int cols, GridCell* cells) override {
+        read(rows, cols, nullptr, cells);
+    }
+    bool readLongTexts(const std::vector<std::pair<int, qint64>>& rows, int cols,
+                       const std::vector<PlainTextBound>& bounds, GridCell* cells) override {
+        if (m_thread && m_gate)
+            m_gate->pass();
+        read(rows, cols, &bounds, cells);
+        return true;
+    }
+    std::unique_ptr<GridRowSource> threadSource() override {
+        auto other = std::make_unique<MadeRows>(m_gate);
+        other->m_thread = true;
+        return other;
+    }
+
+    // A grid of `rows` members under a header row, with a totals row.
+    static void fill(GridControl& g, int rows, std::shared_ptr<ReadGate> gate = nullptr) {
+        const int widths[] = {50, 80, 80, 110, 70};
+        g.setColumnCount(columns);
+        for (int c = 0; c < columns; ++c) {
+            g.setColumnWidth(c, widths[c]);
+            g.setCellText(0, c, QStringLiteral("列%1").arg(c));
+        }
+        g.setColumnKind(4, ColumnKind::Money);
+        g.setRowCount(2);
+        g.setHeaderStyle({0, 0, 0, columns - 1});
+        g.setCellText(1, 0, "合计：");
+        std::vector<qint64> keys(static_cast<size_t>(rows));
+        std::iota(keys.begin(), keys.end(), 1);
+        g.insertKeyedRows(1, std::move(keys), std::make_shared<MadeRows>(std::move(gate)));
+        g.setPrintTitle("统计会员详细信息");
+        g.setPrintFontName("宋体");
+    }
+
+private:
+    static void read(const std::vector<std::pair<int, qint64>>& rows, int cols,
+                     const std::vector<PlainTextBound>* bounds, GridCell* cells) {
+        for (const auto& [row, key] : rows) {
+            for (int c = 0; c < cols; ++c) {
+                cells[c] = cellOf(key, c);
+                if (bounds && !cells[c].isNumber && fitsPlainBound(cells[c].text, (*bounds)[size_t(c)]))
+                    cells[c].text.clear();
+            }
+            cells += cols;
+        }
+    }
+    std::shared_ptr<ReadGate> m_gate;
+    bool m_thread = false;
+};
+
+// The grid's print set up as the preview sets it, at a resolution that keeps pictures small.
+void setUpSmallPrinter(QPrinter& printer, const GridControl& g) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(100);
+    setUpGridPrinter(&printer, g);
+}
+
+// A page as the preview paints it, at the printer's resolution.
+QImage pageImage(const GridPages& pages, const QPrinter& printer, int page) {
+    const QPageLayout layout = printer.pageLayout();
+    const QRect paper = layout.fullRectPixels(printer.resolution());
+    QImage image(paper.size(), QImage::Format_RGB32);
+    const int dotsPerMetre = int(std::lround(printer.resolution() / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(layout.paintRectPixels(printer.resolution()).topLeft() - paper.topLeft());
+    pages.paint(&painter, page);
+    return image;
+}
+
+// The preview's page count label, if it shows one.
+QString countLabelText(const QDialog& dialog) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text().startsWith(u'共'))
+            return label->text();
+    return {};
+}
+
 } // namespace
 
 class TestGridControl : public QObject {
@@ -165,6 +303,10 @@ private Q_SLOTS:
     void keyedRowsPrintAsHeldRows_data();
     void keyedRowsPrintAsHeldRows();
     void measuringShortcutsMatchTheLayout();
+    void countLaterGivesTheLayoutOfCountNow_data();
+    void countLaterGivesTheLayoutOfCountNow();
+    void printStartedWhileCountingPrintsEveryPage();
+    void closingWhileCountingStopsTheCount();
 };
 
 void TestGridControl::headerRowIsAnOrdinaryRow() {
@@ -787,6 +929,119 @@ void TestGridControl::measuringShortcutsMatchTheLayout() {
     QVERIFY(reference.pages.size() > 10);
     const QString difference = differenceOfWords(reference, shortcuts);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// The first page at once and the other rows measured on other threads must
+// give the pages of measuring every row before the preview shows: the same
+// count, and every page painted alike.
+void TestGridControl::countLaterGivesTheLayoutOfCountNow_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("keyed");
+    QTest::newRow("a few pages of held rows") << 90 << false;
+    QTest::newRow("thousands of keyed rows in parts") << 2500 << true;
+    QTest::newRow("thousands of held rows") << 3000 << false;
+}
+
+void TestGridControl::countLaterGivesTheLayoutOfCountNow() {
+    QFETCH(int, rows);
+    QFETCH(bool, keyed);
+    GridControl g;
+    if (keyed) {
+        MadeRows::fill(g, rows);
+    } else {
+        fillMemberLike(g, rows);
+        g.setPrintTitle("统计会员详细信息");
+        g.setPrintFontName("宋体");
+        g.setCellText(5, 6, "福建省厦门市思明区湖滨南路一百二十三号鹭江道一号"); // a row of two lines
+    }
+    setPrintPartsFrom(1000);
+    QPrinter printer(QPrinter::HighResolution);
+    setUpSmallPrinter(printer, g);
+    GridPages now(g, printer);
+    GridPages later(g, printer, GridPages::Count::Later);
+    QVERIFY(!later.counted());
+    QCOMPARE(later.count(), 1);
+    bool told = false;
+    later.whenCounted([&] { told = true; });
+    QTRY_VERIFY(later.counted());
+    setPrintPartsFrom(0);
+    QVERIFY(told);
+    QVERIFY(now.count() > 1);
+    QCOMPARE(later.count(), now.count());
+    for (int page = 0; page < now.count(); ++page)
+        QVERIFY2(pageImage(later, printer, page) == pageImage(now, printer, page),
+                 qPrintable(QString::number(page)));
+}
+
+// A print started before the count is known waits for it and prints every
+// page; meanwhile the preview shows the first page, its page box goes no
+// further and it names no count.
+void TestGridControl::printStartedWhileCountingPrintsEveryPage() {
+    auto gate = std::make_shared<ReadGate>(std::chrono::seconds(10));
+    GridControl g;
+    MadeRows::fill(g, 600, gate);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("early.pdf");
+    bool countedAtPrint = true;
+    int boxLimit = -1;
+    QString labelWhileCounting = "?";
+    bool pageShown = false;
+    int pages = -1;
+    QString label;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<GridPrintPreviewDialog*>(QApplication::activeModalWidget());
+        gate->open();
+        if (!dialog)
+            return;
+        countedAtPrint = dialog->isCounted();
+        boxLimit = dialog->findChild<QSpinBox*>()->maximum();
+        labelWhileCounting = countLabelText(*dialog);
+        pageShown = !qobject_cast<QLabel*>(dialog->findChild<QScrollArea*>()->widget())->pixmap().isNull();
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(path);
+        dialog->print();
+        pages = dialog->pageCount();
+        label = countLabelText(*dialog);
+        dialog->reject();
+    });
+    printGridPreview(&g, "统计会员详细信息");
+    QVERIFY(!countedAtPrint);
+    QCOMPARE(boxLimit, 1);
+    QCOMPARE(labelWhileCounting, QString());
+    QVERIFY(pageShown);
+    QPrinter printer(QPrinter::HighResolution);
+    setUpGridPrinter(&printer, g);
+    QCOMPARE(pages, GridPages(g, printer).count());
+    QCOMPARE(label, QStringLiteral("共 %1 页").arg(pages));
+    const PdfText printed = readPdf(path);
+    QCOMPARE(printed.pages.size(), pages);
+    QVERIFY(printed.pages.last().contains(QStringLiteral("第 %1 页，共 %1 页").arg(pages)));
+    QVERIFY(printed.all().contains("A1600"));
+}
+
+// Closing the preview stops the count under way: its parts read no further
+// than the reads they had begun.
+void TestGridControl::closingWhileCountingStopsTheCount() {
+    // Never opened: each read takes half a second.
+    auto gate = std::make_shared<ReadGate>(std::chrono::milliseconds(500));
+    GridControl g;
+    constexpr int chunks = 16; // of the rows read at once, whatever the parts
+    MadeRows::fill(g, chunks * 4096, gate);
+    setPrintPartsFrom(1000);
+    bool reading = false;
+    QTimer::singleShot(0, [&] {
+        // Once the parts are reading.
+        QDeadlineTimer enough(10000);
+        while (gate->reads() == 0 && !enough.hasExpired())
+            QThread::msleep(1);
+        reading = gate->reads() > 0;
+        if (auto* dialog = qobject_cast<GridPrintPreviewDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    printGridPreview(&g, "统计会员详细信息");
+    setPrintPartsFrom(0);
+    QVERIFY(reading);
+    QVERIFY2(gate->reads() < chunks, qPrintable(QString::number(gate->reads())));
 }
 
 QTEST_MAIN(TestGridControl)

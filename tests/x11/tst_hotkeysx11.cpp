@@ -1,5 +1,6 @@
 // The hotkeys on a real X server (run under Xvfb): keys sent with xdotool
 // reach the root-window grabs whichever window has the focus.
+#include "app/application.h"
 #include "app/helpkeyswindow.h"
 #include "app/lockwindow.h"
 #include "app/mainwindow.h"
@@ -11,6 +12,7 @@
 
 #include "ui_operatorloginwindow.h"
 
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <QtGui/qguiapplication_platform.h>
@@ -68,7 +70,8 @@ class TestHotkeysX11 : public QObject {
 
     std::unique_ptr<TestProgramDir> m_dir;
     std::unique_ptr<MessageRecorder> m_boxes;
-    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<Application> m_app;
+    QPointer<MainWindow> m_main;         // the application's
     xcb_connection_t* m_other = nullptr; // another program: holds F3, has the focus
     xcb_window_t m_otherWindow = 0;
 
@@ -106,14 +109,15 @@ private Q_SLOTS:
         m_dir = std::make_unique<TestProgramDir>();
         QVERIFY(m_dir->isValid());
         m_boxes = std::make_unique<MessageRecorder>();
-        m_main = std::make_unique<MainWindow>();
+        m_app = std::make_unique<Application>();
+        m_main = &m_app->window();
         whenShown<OperatorLoginWindow>([](OperatorLoginWindow* login) {
             login->ui->组合框操作员选择->setCurrentIndex(1);
             Q_EMIT login->ui->组合框操作员选择->activated(1);
             login->ui->编辑框密码->setText(QStringLiteral("3079"));
             QTest::mouseClick(login->ui->按钮登录, Qt::LeftButton);
         });
-        m_main->startUp();
+        m_app->startUp();
         QCOMPARE(m_main->desk().currentOperator(), QStringLiteral("前台服务员"));
         QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
     }
@@ -125,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(focusOwner(m_other), m_otherWindow);
     }
     void cleanupTestCase() {
-        m_main.reset();
+        m_app.reset();
         m_boxes.reset();
         m_dir.reset();
         if (m_other)

@@ -2,6 +2,7 @@
 
 #include "backoffice/backup/databasecopy.h"
 #include "platform/seams.h"
+#include "platform/ui/busycursor.h"
 #include "services/memberdatabase.h"
 #include "services/settingsstore.h"
 #include "ui_databasebackupwindow.h"
@@ -27,12 +28,16 @@ DatabaseBackupWindow::~DatabaseBackupWindow() = default;
 void DatabaseBackupWindow::runDatabaseBackup() {
     m_copying = true;
     ui->按钮备份数据->setEnabled(false);
-    const CopyOutcome outcome = copyDatabaseFile(
-        ui->编辑框数据库所在位置->text(), ui->编辑框数据库备份位置->text(), [this](int percent) {
+    const CopyOutcome outcome = [this] {
+        // No turn of its own first: the copy lets events run between its
+        // blocks, once it holds the database's writes.
+        const BusyCursor busy;
+        return copyDatabaseFile(memberDatabaseFile(), ui->编辑框数据库备份位置->text(), [this](int percent) {
             ui->进度条本分文件->setValue(percent);
             QCoreApplication::processEvents();
             ui->标签1->setText(QStringLiteral("已备份：") + QString::number(percent) + QLatin1Char('%'));
         });
+    }();
     m_copying = false;
     ui->按钮备份数据->setEnabled(true);
     if (reportBackupFailure(outcome))
@@ -44,11 +49,13 @@ void DatabaseBackupWindow::runDatabaseBackup() {
 void DatabaseBackupWindow::openBackupFolder() {
     const QString path = ui->编辑框数据库备份位置->text();
     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-    ui->标签2->setText(cut < 0 ? QString() : path.left(cut + 1));
+    const QString folder = cut < 0 ? QString() : path.left(cut + 1);
+    // The form's hidden label shows the folder; nothing reads it back.
+    ui->标签2->setText(folder);
     // A bare file name names no folder.
     if (cut < 0)
         return;
-    appDesktop().open(QUrl::fromLocalFile(QDir::cleanPath(ui->标签2->text())));
+    appDesktop().open(QUrl::fromLocalFile(QDir::cleanPath(folder)));
 }
 
 void DatabaseBackupWindow::reject() {

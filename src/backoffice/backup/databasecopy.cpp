@@ -9,13 +9,95 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 
 namespace {
 // Small enough to keep memory flat on a big database, large enough that an
 // ordinary backup is a handful of blocks.
 constexpr qint64 blockSize = 4 * 1024 * 1024;
+
+qint64 kernelRangeCopy(int in, qint64 inOffset, int out, qint64 outOffset, qint64 length) {
+    off_t from = inOffset;
+    off_t to = outOffset;
+    return ::copy_file_range(in, &from, out, &to, size_t(length), 0);
+}
+
+FileRangeCopy& rangeCopy() {
+    static FileRangeCopy copy = kernelRangeCopy;
+    return copy;
+}
+
+// The kernel will not copy between these two files (an older kernel, another
+// file system, one without the call, a sandbox that forbids it): the bytes
+// go through the program instead. A copy that really fails fails there too.
+bool isRefused(int error) {
+    switch (error) {
+    case EXDEV:
+    case ENOSYS:
+    case EOPNOTSUPP:
+#if ENOTSUP != EOPNOTSUPP
+    case ENOTSUP:
+#endif
+    case EINVAL:
+    case EPERM:
+    case EBADF:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool writeAll(int fd, const char* data, qint64 length, qint64 offset) {
+    while (length > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(length), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        length -= n;
+        offset += n;
+    }
+    return true;
+}
+
+// Copies length bytes at offset, in the kernel while it takes the two
+// files, else through buffer. Until the block is whole, and never longer:
+// a copy that gives nothing before the source's end is a failure.
+bool copyBlock(int in, int out, qint64 offset, qint64 length, bool& inKernel, QByteArray& buffer) {
+    while (length > 0) {
+        qint64 n = 0;
+        if (inKernel) {
+            n = rangeCopy()(in, offset, out, offset, length);
+            if (n < 0 && isRefused(errno)) {
+                inKernel = false;
+                continue;
+            }
+        } else {
+            if (buffer.isEmpty())
+                buffer.resize(blockSize);
+            n = ::pread(in, buffer.data(), size_t(qMin<qint64>(length, buffer.size())), off_t(offset));
+            if (n > 0 && !writeAll(out, buffer.constData(), n, offset))
+                return false;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        offset += n;
+        length -= n;
+    }
+    return true;
+}
+
 } // namespace
+
+void setFileRangeCopy(FileRangeCopy copy) {
+    rangeCopy() = copy ? std::move(copy) : FileRangeCopy(kernelRangeCopy);
+}
 
 bool isSameFile(const QString& a, const QString& b) {
     const QString ca = canonicalFilePath(a);
@@ -45,19 +127,21 @@ CopyOutcome copyDatabaseFile(const QString& source, const QString& target,
     // let the rename replace it.
     if (QFile old(target); old.exists() && !old.open(QIODevice::WriteOnly | QIODevice::Append))
         return CopyOutcome::Failed;
+    // The temporary file and its rename are the save file's; the bytes go
+    // straight between the two descriptors, so that the kernel can copy
+    // them without passing them through the program.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly) || out.handle() < 0)
         return CopyOutcome::Failed;
-    // Until the end of the file, and never longer: a read that gives nothing
-    // before the end is a failure.
-    qint64 copied = 0;
-    while (copied < size) {
-        const QByteArray block = in.read(qMin(blockSize, size - copied));
-        if (block.isEmpty() || out.write(block) != block.size()) {
+    bool inKernel = true;
+    QByteArray buffer;
+    for (qint64 copied = 0; copied < size;) {
+        const qint64 length = qMin(blockSize, size - copied);
+        if (!copyBlock(in.handle(), out.handle(), copied, length, inKernel, buffer)) {
             out.cancelWriting();
             return CopyOutcome::Failed;
         }
-        copied += block.size();
+        copied += length;
         if (progress)
             progress(int(copied * 100 / size));
     }

@@ -4,7 +4,8 @@
 // folder and renamed over the old one only when whole, so a failed copy
 // leaves any older file as it was. The database's journal is DELETE, so the
 // file between transactions is a whole database; the program's writes to it
-// are held off for as long as the copy runs.
+// are held off for as long as the copy runs. The bytes are copied by the
+// kernel where it can, through the program where it refuses.
 #include <QString>
 
 #include <functional>
@@ -21,6 +22,14 @@ bool isSameFile(const QString& a, const QString& b);
 // after each block, and may let window events run: a write they try fails.
 CopyOutcome copyDatabaseFile(const QString& source, const QString& target,
                              const std::function<void(int)>& progress = {});
+
+// The kernel's copy between two open files (copy_file_range), replaceable
+// so that tests can refuse it: copies up to length bytes from inOffset to
+// outOffset and gives the number copied, or -1 with errno set. An empty
+// function puts the kernel's back.
+using FileRangeCopy =
+    std::function<qint64(int in, qint64 inOffset, int out, qint64 outOffset, qint64 length)>;
+void setFileRangeCopy(FileRangeCopy copy);
 
 // Puts a copy of backup in place of the member database. The copy goes
 // whole to disk beside the database first and the current file is kept as

@@ -4,6 +4,7 @@
 #include "backoffice/mail/uploadstatuswindow.h"
 #include "backoffice/openers.h"
 #include "platform/seams.h"
+#include "platform/ui/busycursor.h"
 #include "services/memberdatabase.h"
 #include "services/settingsstore.h"
 
@@ -12,7 +13,9 @@ void quickBackup(QWidget* sidebar) {
         showMessage(QStringLiteral("您尚未设置数据库，请设置后备份！"), QStringLiteral("数据备份"));
         return;
     }
-    if (reportBackupFailure(copyDatabaseFile(memberDatabaseFile(), readSetting(Settings::BackupPath))))
+    const CopyOutcome outcome =
+        whileBusy([] { return copyDatabaseFile(memberDatabaseFile(), readSetting(Settings::BackupPath)); });
+    if (reportBackupFailure(outcome))
         return;
     UploadStatusWindow status(sidebar);
     status.showStatus(QStringLiteral("数据已备份到指定目录"));

@@ -3,7 +3,7 @@
 // its count, the one button whose caption tells the mode ("添加" adds the
 // typed row, "修改" changes the picked one), the delete of the picked row
 // and "刷新". The windows add what they type and how a row is picked.
-#include "platform/ui/catalogueeditor.h"
+#include "backoffice/catalogues/catalogueeditor.h"
 #include "platform/ui/fixeddialog.h"
 
 #include <QString>

@@ -1,7 +1,9 @@
 #include "backoffice/mail/mailuploadwindow.h"
 
 #include "backoffice/mail/mailsend.h"
+#include "backoffice/settings/settingsboxes.h"
 #include "platform/seams.h"
+#include "platform/ui/busycursor.h"
 #include "platform/ui/glyphicon.h"
 #include "services/settingsstore.h"
 #include "ui_mailuploadwindow.h"
@@ -84,7 +86,7 @@ void MailUploadWindow::uploadBackupByMail() {
     const QString host = ui->组合框邮箱地址->currentText();
     const MailProvider* provider = mailProviderOfHost(host);
     SmtpClient client(provider ? smtpServerOf(*provider) : SmtpServer{host, 465, installation().caFile});
-    if (!client.connect(ui->编辑框用户名->text(), ui->编辑框用户密码->text())) {
+    if (!whileBusy([&] { return client.connect(ui->编辑框用户名->text(), ui->编辑框用户密码->text()); })) {
         mailBox(connectionFailedText);
         setStatus(QStringLiteral("邮箱连接失败！请尝试手动登陆邮箱"));
         return;
@@ -100,7 +102,8 @@ void MailUploadWindow::uploadBackupByMail() {
     ui->图片框1->show();
     setStatus(QStringLiteral("正在发送请稍后....."));
     keepWindowsPainted(client);
-    const bool sent = client.send(mailSubject, mailBody, ui->编辑框收件邮箱地址->text(), sender);
+    const bool sent =
+        whileBusy([&] { return client.send(mailSubject, mailBody, ui->编辑框收件邮箱地址->text(), sender); });
     ui->图片框1->hide();
     if (!sent) {
         mailBox(sendFailedText);
@@ -139,6 +142,12 @@ void MailUploadWindow::openWebMail() {
 }
 
 void MailUploadWindow::rememberMailSettings(bool ticked) {
+    if (ticked && !settingsTextsFit({ui->编辑框用户名->text(), ui->编辑框用户密码->text(),
+                                     ui->编辑框收件邮箱地址->text(), ui->编辑框附件路径->text()},
+                                    checkTitle)) {
+        ui->选择框记住密码用户名->setChecked(false);
+        return;
+    }
     writeSetting(Settings::MailUser, ticked ? ui->编辑框用户名->text() : QString());
     writeSetting(Settings::MailPassword, ticked ? ui->编辑框用户密码->text() : QString());
     writeSetting(Settings::MailRecipient, ticked ? ui->编辑框收件邮箱地址->text() : QString());

@@ -3,6 +3,7 @@
 #include "backoffice/mail/mailsend.h"
 #include "backoffice/mail/uploadstatuswindow.h"
 #include "backoffice/openers.h"
+#include "platform/ui/busycursor.h"
 #include "services/settingsstore.h"
 
 void quickMailUpload(QWidget* sidebar) {
@@ -13,7 +14,7 @@ void quickMailUpload(QWidget* sidebar) {
     const MailProvider& provider = installation().mailA;
 
     SmtpClient client(smtpServerOf(provider));
-    if (!client.connect(user, password)) {
+    if (!whileBusy([&] { return client.connect(user, password); })) {
         mailBox(connectionFailedText);
         return;
     }
@@ -22,8 +23,10 @@ void quickMailUpload(QWidget* sidebar) {
     status.showStatus(QStringLiteral("邮箱连接成功！正在发送文件，请稍等...."));
     keepWindowsPainted(client);
     // The trailing blank belongs to this subject.
-    const bool sent = client.send(mailSubject + QLatin1Char(' '), mailBody, recipient,
-                                  user + QLatin1Char('@') + provider.mailDomain);
+    const bool sent = whileBusy([&] {
+        return client.send(mailSubject + QLatin1Char(' '), mailBody, recipient,
+                           user + QLatin1Char('@') + provider.mailDomain);
+    });
     status.showStatus(sent ? QStringLiteral("文件发送成功！") : sendFailedText);
     status.close();
     if (!sent)

@@ -2,6 +2,7 @@
 
 #include "platform/seams.h"
 #include "services/frontdesk.h"
+#include "services/membertable.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -10,26 +11,26 @@
 const GridPageDescription& memberGridDescription() {
     using Col = GridPageColumn;
     static const GridPageDescription page{
-        QStringLiteral("huiyuanxinxi"),
+        MemberTable::name,
         50,
         {
-            {QStringLiteral("卡类型"), QStringLiteral("卡类型"), 60, Col::Text},
-            {QStringLiteral("卡号"), QStringLiteral("卡号"), 100, Col::Text},
-            {QStringLiteral("姓名"), QStringLiteral("姓名"), 80, Col::Text},
-            {QStringLiteral("性别"), QStringLiteral("性别"), 50, Col::Text},
-            {QStringLiteral("生日"), QStringLiteral("生日"), 60, Col::Text},
-            {QStringLiteral("积分"), QStringLiteral("积分"), 80, Col::Number, ColumnKind::Numeric},
-            {QStringLiteral("可用次数"), QStringLiteral("次数"), 80, Col::Number, ColumnKind::Numeric},
-            {QStringLiteral("可用金额"), QStringLiteral("存储金额"), 80, Col::Number, ColumnKind::Money},
-            {QStringLiteral("开卡时间"), QStringLiteral("开卡时间"), 120, Col::Day},
-            {QStringLiteral("到期时间"), QStringLiteral("到期时间"), 120, Col::Day, ColumnKind::Text,
+            {QStringLiteral("卡类型"), MemberColumn::cardType, 60, Col::Text},
+            {QStringLiteral("卡号"), MemberColumn::cardNumber, 100, Col::Text},
+            {QStringLiteral("姓名"), MemberColumn::name, 80, Col::Text},
+            {QStringLiteral("性别"), MemberColumn::gender, 50, Col::Text},
+            {QStringLiteral("生日"), MemberColumn::birthday, 60, Col::Text},
+            {QStringLiteral("积分"), MemberColumn::points, 80, Col::Number, ColumnKind::Numeric},
+            {QStringLiteral("可用次数"), MemberColumn::count, 80, Col::Number, ColumnKind::Numeric},
+            {QStringLiteral("可用金额"), MemberColumn::balance, 80, Col::Number, ColumnKind::Money},
+            {QStringLiteral("开卡时间"), MemberColumn::opened, 120, Col::Day},
+            {QStringLiteral("到期时间"), MemberColumn::expiry, 120, Col::Day, ColumnKind::Text,
              QStringLiteral("无限期使用")},
-            {QStringLiteral("最后一次使用时间"), QStringLiteral("最后一次消费时间"), 150, Col::Day,
-             ColumnKind::Text, QStringLiteral("此卡尚未消费")},
-            {QStringLiteral("联系电话"), QStringLiteral("联系方式"), 100, Col::Text},
-            {QStringLiteral("联系地址"), QStringLiteral("联系地址"), 200, Col::Text},
-            {QStringLiteral("证件号码"), QStringLiteral("证件号码"), 150, Col::Text},
-            {QStringLiteral("备注"), QStringLiteral("备注"), 100, Col::Text},
+            {QStringLiteral("最后一次使用时间"), MemberColumn::lastUse, 150, Col::Day, ColumnKind::Text,
+             QStringLiteral("此卡尚未消费")},
+            {QStringLiteral("联系电话"), MemberColumn::phone, 100, Col::Text},
+            {QStringLiteral("联系地址"), MemberColumn::address, 200, Col::Text},
+            {QStringLiteral("证件号码"), MemberColumn::idNumber, 150, Col::Text},
+            {QStringLiteral("备注"), MemberColumn::remark, 100, Col::Text},
         },
         {6, 7, 8},
         QStringLiteral("合计："),
@@ -75,8 +76,7 @@ void MemberGridPage::searchMemberGrid() {
         showMessage(QStringLiteral("请输入查找内容"), QStringLiteral("数据查询"));
         return;
     }
-    static const QString columns[] = {QStringLiteral("卡号"), QStringLiteral("助记码"),
-                                      QStringLiteral("联系方式")};
+    static const QString columns[] = {MemberColumn::cardNumber, MemberColumn::mnemonic, MemberColumn::phone};
     // The whole text, compared without letter case as the columns are.
     const QString where = QLatin1Char('"') + columns[std::min(mode, 2)] + QStringLiteral("\" = ?");
     const FindResult any = anyRecord(where, {typed});

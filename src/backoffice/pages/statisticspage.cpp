@@ -1,5 +1,6 @@
 #include "backoffice/pages/statisticspage.h"
 
+#include "platform/memoryreturn.h"
 #include "platform/seams.h"
 #include "services/recordtables.h"
 
@@ -110,6 +111,13 @@ StatisticsPage::StatisticsPage(const StatisticsDescription& description, Statist
       m_controls(std::move(controls)) {
     connect(m_controls.query, &QPushButton::clicked, this, &StatisticsPage::queryStatisticsPage);
     connect(m_controls.back, &QPushButton::clicked, this, &StatisticsPage::loadStatisticsPage);
+}
+
+// The page goes with its window, after the window's widgets (made before
+// it): a long table's keys have gone with the grid, and the memory goes
+// back to the system.
+StatisticsPage::~StatisticsPage() {
+    giveFreedMemoryBack();
 }
 
 void StatisticsPage::loadStatisticsPage() {

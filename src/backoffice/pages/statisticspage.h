@@ -27,6 +27,7 @@ class StatisticsPage : public GridPage {
 public:
     StatisticsPage(const StatisticsDescription& description, StatisticsControls controls,
                    DatabaseSource database, QWidget* window);
+    ~StatisticsPage() override;
 
     const StatisticsDescription& description() const { return m_description; }
     const StatisticsControls& controls() const { return m_controls; }

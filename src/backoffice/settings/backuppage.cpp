@@ -3,6 +3,7 @@
 #include "backoffice/settings/backuppage.h"
 #include "backoffice/backup/databasecopy.h"
 #include "backoffice/settings/settingsboxes.h"
+#include "platform/ui/busycursor.h"
 #include "services/frontdesk.h"
 #include "services/installation.h"
 #include "services/memberdatabase.h"
@@ -15,6 +16,20 @@ namespace {
 const QString unchosen = QStringLiteral("hybf");
 const QString samePathText = QStringLiteral("备份路径不可与数据库文件相同，请重新选择！");
 const QString importFailedText = QStringLiteral("导入失败！磁盘不可写或数据库不可读！");
+
+enum class Restore { Replaced, NotADatabase, StillOpen, NotCopied };
+
+Restore replaceDatabaseWith(const QString& file) {
+    // Only a whole database of this installation replaces the shop's data;
+    // anything else leaves the program running on the current one.
+    if (!isMemberDatabaseFile(file))
+        return Restore::NotADatabase;
+    // Something else still holding the file open would go on writing to
+    // the replaced one.
+    if (!releaseDeskDatabase())
+        return Restore::StillOpen;
+    return replaceMemberDatabase(file) ? Restore::Replaced : Restore::NotCopied;
+}
 } // namespace
 
 BackupSettingsPage::BackupSettingsPage(QWidget* parent) : QWidget(parent), ui(new Ui::BackupSettingsPage) {
@@ -62,6 +77,10 @@ void BackupSettingsPage::chooseBackupPath() {
         settingsBox(samePathText);
         return;
     }
+    if (!settingsTextsFit({chosen})) {
+        ui->编辑框备份路径->clear();
+        return;
+    }
     if (!settingSaved(writeSetting(Settings::BackupPath, chosen)))
         return;
     settingsBox(QStringLiteral("备份路径设置成功！请在前台备份数据！"));
@@ -71,6 +90,9 @@ void BackupSettingsPage::chooseBackupPath() {
 void BackupSettingsPage::saveExitAndMailOptions() {
     const bool backupAtExit = ui->选择框退出时自动备份->isChecked();
     const bool mailAtExit = ui->选择框退出时自动发送文件->isChecked();
+    if (mailAtExit && !settingsTextsFit({ui->编辑框邮箱用户名->text(), ui->编辑框邮箱用户密码->text(),
+                                         ui->编辑框收件邮箱地址->text()}))
+        return;
     if (backupAtExit) {
         if (ui->编辑框备份路径->text().isEmpty()) {
             settingsBox(QStringLiteral("请选择备份路径！"));
@@ -125,22 +147,18 @@ void BackupSettingsPage::restoreDatabase() {
     if (!settingsQuestion(QStringLiteral("您确定恢复数据吗？\r\n注意： 所恢复的数据必须为本程序备份的数据！"),
                           MsgIcon::Warning))
         return;
-    // Only a whole database of this installation replaces the shop's data;
-    // anything else leaves the program running on the current one.
-    if (!isMemberDatabaseFile(file)) {
+    // Checking and copying a large database takes seconds.
+    switch (whileBusy([&] { return replaceDatabaseWith(file); })) {
+    case Restore::NotADatabase:
+    case Restore::NotCopied:
         settingsBox(importFailedText);
         return;
-    }
-    // Something else still holding the file open would go on writing to
-    // the replaced one.
-    if (!releaseDeskDatabase()) {
+    case Restore::StillOpen:
         showMessage(QStringLiteral("关闭数据库失败！请尝试手动复制数据库到相应目录"), settingsTitle,
                     MsgIcon::Warning);
         return;
-    }
-    if (!replaceMemberDatabase(file)) {
-        settingsBox(importFailedText);
-        return;
+    case Restore::Replaced:
+        break;
     }
     settingsBox(QStringLiteral("数据导入成功！请重新启动本软件！"));
     appProcess().exitProgram(0);

@@ -3,6 +3,7 @@
 #include "backoffice/settings/clearingpage.h"
 #include "backoffice/settings/settingsboxes.h"
 #include "backoffice/settings/settingsdbstore.h"
+#include "services/membertable.h"
 #include "services/recordtables.h"
 #include "ui_clearingpage.h"
 
@@ -18,7 +19,7 @@ struct ClearableTable {
 
 // In the order they are emptied, as the tick boxes stand on the page.
 const ClearableTable clearableTables[] = {
-    {u"huiyuanxinxi", u"会员信息已清空！", u"会员信息删除失败！"},
+    {MemberTable::name, u"会员信息已清空！", u"会员信息删除失败！"},
     {recordTable(RecordTable::Consumption).table, u"消费记录已清空！", u"消费记录删除失败！"},
     {recordTable(RecordTable::Exchange).table, u"会员兑换记录已清空！", u"会员兑换记录删除失败！"},
     {u"guashihuiyuan", u"会员挂失记录已清空！", u"会员挂失记录删除失败！"},

@@ -78,6 +78,8 @@ void FunctionSettingsPage::applyFunctionOptions() {
         settingsBox(QStringLiteral("请设置相关项后点击确定！"));
         return;
     }
+    if (!settingsTextsFit({rate, days}))
+        return;
     if (rate.isEmpty()) {
         if (!settingsQuestion(QStringLiteral("确定不设置积分率吗？不配置将设定为默认积分")))
             return;

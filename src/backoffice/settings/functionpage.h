@@ -1,7 +1,7 @@
 #pragma once
 // Page "功能项设置": the discount factors, the points rate, the reminder days
 // and starting with the desktop session.
-#include "platform/ui/catalogueeditor.h"
+#include "backoffice/catalogues/catalogueeditor.h"
 
 #include <QWidget>
 

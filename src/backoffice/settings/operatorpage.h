@@ -1,6 +1,6 @@
 #pragma once
 // Page "用户设置": adding operators, changing a password, deleting an operator.
-#include "platform/ui/catalogueeditor.h"
+#include "backoffice/catalogues/catalogueeditor.h"
 
 #include <QWidget>
 

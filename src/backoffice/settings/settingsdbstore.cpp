@@ -16,16 +16,13 @@ const QString operatorPassword = QStringLiteral("密码");
 
 std::unique_ptr<CatalogueEditor> discountCatalogue(QComboBox* list) {
     return std::make_unique<CatalogueEditor>(
-        list,
-        CatalogueSpec{QStringLiteral("zhekou"), QStringLiteral("会员折扣"), QStringLiteral("会员折扣"),
-                      [](const QVariant& v) { return numberText(v.toDouble()); }},
-        openedDeskHandle);
+        list, CatalogueSpec{QStringLiteral("zhekou"), QStringLiteral("会员折扣"), QStringLiteral("会员折扣"),
+                            [](const QVariant& v) { return numberText(v.toDouble()); }});
 }
 
 std::unique_ptr<CatalogueEditor> operatorCatalogue(QComboBox* list) {
     return std::make_unique<CatalogueEditor>(
-        list, CatalogueSpec{QStringLiteral("yonghu"), operatorName, QStringLiteral("rowid"), {}},
-        openedDeskHandle);
+        list, CatalogueSpec{QStringLiteral("yonghu"), operatorName, QStringLiteral("rowid"), {}});
 }
 
 bool addOperatorAccount(CatalogueTable& operators, const QString& name, const QString& password) {

@@ -3,7 +3,7 @@
 // discount and operator catalogues, the operator password check and the
 // emptying of a table. All of it goes through the front desk's handle; the
 // pages never hold it.
-#include "platform/ui/catalogueeditor.h"
+#include "backoffice/catalogues/catalogueeditor.h"
 
 #include <QString>
 #include <QStringView>

@@ -73,6 +73,9 @@ void SmsSettingsPage::applySmsSettings() {
         settingsBox(QStringLiteral("请输入短信尾\r\n如：欢迎您再次光临xxxx店等"));
         return;
     }
+    // The password goes into the digest as GBK as well.
+    if (!settingsTextsFit({user, password, ui->编辑框短信尾->text()}))
+        return;
 
     if (!settingSaved(setFlag(Settings::UseGatewayB, gatewayB)))
         return;

@@ -8,7 +8,6 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -52,6 +51,19 @@ bool isPlainCharacter(char32_t c) {
         if (c >= range.first && c <= range.last)
             return true;
     return false;
+}
+
+// A cell from the source as setText and setNumber would have stored it.
+void normalise(GridCell& c, ColumnKind kind) {
+    if (c.isNumber) {
+        c.text.clear();
+        if (c.number == 0)
+            c.number = 0; // no "-0"
+    } else if (kind != ColumnKind::Text && isPlainDecimal(c.text)) {
+        c.number = parseNumber(c.text);
+        c.text.clear();
+        c.isNumber = true;
+    }
 }
 
 // Kept clear of the rounding in the printing's own sum of advances.
@@ -343,64 +355,29 @@ public:
             changed(0, 0, m_rows - 1, m_cols - 1);
     }
 
-    // Rows read at once for printing: the cells read stay few.
-    static constexpr size_t kChunkRows = 4096;
-
-    bool readLongTexts(const std::vector<PlainTextBound>& bounds,
-                       const std::function<void(int part, GridRowChunk&&)>& found, int threads,
-                       const std::function<void(int part)>& partDone) const {
+    std::unique_ptr<GridKeyedRead> keyedRead(int parts, bool firstHere) const {
         if (!m_source)
-            return false;
-        std::vector<std::pair<int, qint64>> keyed;
+            return nullptr;
+        auto read = std::make_unique<GridKeyedRead>();
+        read->m_keyed.reserve(size_t(m_rows));
         for (int r = 0; r < m_rows; ++r)
             if (!m_cells[size_t(r)])
-                keyed.emplace_back(r, m_keys[size_t(r)]);
-        // A part for each thread, each with a source of its own.
-        std::vector<std::unique_ptr<GridRowSource>> sources;
-        if (threads > 1 && keyed.size() >= size_t(threads)) {
-            for (int i = 1; i < threads; ++i) {
-                std::unique_ptr<GridRowSource> source = m_source->threadSource();
-                if (!source)
-                    break;
-                sources.push_back(std::move(source));
-            }
+                read->m_keyed.emplace_back(r, m_keys[size_t(r)]);
+        if (read->m_keyed.empty())
+            return nullptr;
+        read->m_kinds = m_kinds;
+        read->m_columns = m_cols;
+        if (firstHere)
+            read->m_sources.push_back(m_source);
+        const size_t wanted =
+            read->m_keyed.size() >= size_t(std::max(parts, 1)) ? size_t(std::max(parts, 1)) : 1;
+        while (read->m_sources.size() < wanted) {
+            std::unique_ptr<GridRowSource> source = m_source->threadSource();
+            if (!source)
+                break;
+            read->m_sources.push_back(std::move(source));
         }
-        const size_t parts = sources.size() + 1;
-        const size_t partRows = (keyed.size() + parts - 1) / parts;
-        std::atomic<bool> any = false;
-        const auto readPart = [&](size_t part, GridRowSource& source) {
-            const size_t end = std::min(keyed.size(), (part + 1) * partRows);
-            for (size_t first = part * partRows; first < end; first += kChunkRows) {
-                const std::vector<std::pair<int, qint64>> chunk(
-                    keyed.begin() + qsizetype(first),
-                    keyed.begin() + qsizetype(std::min(end, first + kChunkRows)));
-                GridRowChunk read;
-                read.columns = m_cols;
-                read.cells = std::make_unique<GridCell[]>(chunk.size() * size_t(m_cols));
-                if (!source.readLongTexts(chunk, m_cols, bounds, read.cells.get()))
-                    continue; // left to the caller
-                read.rows.reserve(chunk.size());
-                for (size_t i = 0; i < chunk.size(); ++i) {
-                    GridCell* row = read.cells.get() + i * size_t(m_cols);
-                    for (int c = 0; c < m_cols; ++c)
-                        normalise(row[c], m_kinds[size_t(c)]);
-                    read.rows.push_back(chunk[i].first);
-                }
-                found(int(part), std::move(read));
-                any = true;
-            }
-            if (partDone)
-                partDone(int(part));
-        };
-        std::vector<std::unique_ptr<QThread>> others;
-        for (size_t i = 0; i < sources.size(); ++i) {
-            others.emplace_back(QThread::create(readPart, i + 1, std::ref(*sources[i])));
-            others.back()->start();
-        }
-        readPart(0, *m_source);
-        for (const auto& thread : others)
-            thread->wait();
-        return any;
+        return read->m_sources.empty() ? nullptr : std::move(read);
     }
 
 private:
@@ -452,19 +429,6 @@ private:
             }
         }
         return block.cells.get() + size_t(row - first) * size_t(m_cols);
-    }
-
-    // A cell from the source as setText and setNumber would have stored it.
-    static void normalise(GridCell& c, ColumnKind kind) {
-        if (c.isNumber) {
-            c.text.clear();
-            if (c.number == 0)
-                c.number = 0; // no "-0"
-        } else if (kind != ColumnKind::Text && isPlainDecimal(c.text)) {
-            c.number = parseNumber(c.text);
-            c.text.clear();
-            c.isNumber = true;
-        }
     }
 
     void changed(int top, int left, int bottom, int right) {
@@ -596,14 +560,50 @@ double GridControl::cellNumber(int row, int col) const {
     return c.isNumber ? c.number : parseNumber(c.text);
 }
 
-QString GridControl::shownText(const GridCell& cell, int col) const {
-    return ::shownText(cell, m_model->kind(col));
+std::unique_ptr<GridKeyedRead> GridControl::keyedRead(int parts, bool firstHere) const {
+    return m_model->keyedRead(parts, firstHere);
 }
 
-bool GridControl::readLongTexts(const std::vector<PlainTextBound>& bounds,
-                                const std::function<void(int part, GridRowChunk&&)>& found, int threads,
-                                const std::function<void(int part)>& partDone) const {
-    return m_model->readLongTexts(bounds, found, threads, partDone);
+ColumnKind GridKeyedRead::kind(int col) const {
+    return col >= 0 && col < m_columns ? m_kinds[size_t(col)] : ColumnKind::Text;
+}
+
+QString GridKeyedRead::shownText(const GridCell& cell, int col) const {
+    return ::shownText(cell, kind(col));
+}
+
+bool GridKeyedRead::readPart(int part, const std::vector<PlainTextBound>& bounds,
+                             const std::function<void(GridRowChunk&&)>& found,
+                             const std::atomic<bool>* stop) {
+    // Rows read at once: the cells read stay few.
+    constexpr size_t chunkRows = 4096;
+    const size_t parts = m_sources.size();
+    const size_t partRows = (m_keyed.size() + parts - 1) / parts;
+    const size_t end = std::min(m_keyed.size(), (size_t(part) + 1) * partRows);
+    GridRowSource& source = *m_sources[size_t(part)];
+    bool any = false;
+    for (size_t first = size_t(part) * partRows; first < end; first += chunkRows) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            break;
+        const std::vector<std::pair<int, qint64>> chunk(m_keyed.begin() + qsizetype(first),
+                                                        m_keyed.begin() +
+                                                            qsizetype(std::min(end, first + chunkRows)));
+        GridRowChunk read;
+        read.columns = m_columns;
+        read.cells = std::make_unique<GridCell[]>(chunk.size() * size_t(m_columns));
+        if (!source.readLongTexts(chunk, m_columns, bounds, read.cells.get()))
+            continue; // left to the caller
+        read.rows.reserve(chunk.size());
+        for (size_t i = 0; i < chunk.size(); ++i) {
+            GridCell* row = read.cells.get() + i * size_t(m_columns);
+            for (int c = 0; c < m_columns; ++c)
+                normalise(row[c], m_kinds[size_t(c)]);
+            read.rows.push_back(chunk[i].first);
+        }
+        found(std::move(read));
+        any = true;
+    }
+    return any;
 }
 
 void GridControl::setColumnKind(int col, ColumnKind kind) {

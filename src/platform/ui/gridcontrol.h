@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTableView>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -102,6 +103,32 @@ struct GridRowChunk {
     const GridCell* row(size_t i) const { return cells.get() + i * size_t(columns); }
 };
 
+// The keyed rows of a grid as they stood when it was made, to be read in
+// parts, each from a source of its own: made on the grid's thread, each
+// part then read on one thread, without the grid (which must not change
+// meanwhile, nor go before the parts are read).
+class GridKeyedRead {
+public:
+    int parts() const { return int(m_sources.size()); }
+    int columns() const { return m_columns; }
+    ColumnKind kind(int col) const;
+    // The cell's text as the grid shows it in column col.
+    QString shownText(const GridCell& cell, int col) const;
+    // The part's rows top to bottom, a chunk at a time, each as its
+    // source's readLongTexts gives them, cells as the grid would hold
+    // them; rows the source does not give are left out. Stops between
+    // chunks once stop is set. False when it gave none.
+    bool readPart(int part, const std::vector<PlainTextBound>& bounds,
+                  const std::function<void(GridRowChunk&&)>& found, const std::atomic<bool>* stop = nullptr);
+
+private:
+    friend class GridModel;
+    std::vector<std::pair<int, qint64>> m_keyed; // grid row, key
+    std::vector<ColumnKind> m_kinds;
+    int m_columns = 0;
+    std::vector<std::shared_ptr<GridRowSource>> m_sources; // by part
+};
+
 class GridControl : public QTableView {
     Q_OBJECT
     Q_PROPERTY(int rowCount READ rowCount WRITE setRowCount)
@@ -156,18 +183,12 @@ public:
     // Shows the print preview of the grid with its print settings; returns when it closes.
     void printPreview(QWidget* parent = nullptr);
 
-    // The cell's text as the grid shows it in column col (safe from any thread).
-    QString shownText(const GridCell& cell, int col) const;
-    // For printing: the keyed rows, each as readLongTexts gives its cells
-    // (as the grid would hold them), in chunks. Rows the source does not
-    // give are left to the caller; false when it gave none. With threads
-    // above one, a long grid is read in as many parts at once, found
-    // called on each part's thread with its number (0 to threads - 1), and
-    // partDone there once the part is read; else on this thread with 0,
-    // top to bottom.
-    bool readLongTexts(const std::vector<PlainTextBound>& bounds,
-                       const std::function<void(int part, GridRowChunk&&)>& found, int threads = 1,
-                       const std::function<void(int part)>& partDone = {}) const;
+    // For printing: the keyed rows in up to `parts` parts, each from a
+    // threadSource of the grid's source; the first part from the grid's
+    // own source, for this thread, when firstHere. A grid no longer than
+    // `parts` rows is one part. Nothing when the grid has no keyed rows or
+    // no source for a part.
+    std::unique_ptr<GridKeyedRead> keyedRead(int parts, bool firstHere) const;
 
     // Loaders filling many rows: between beginUpdate and endUpdate (which nest)
     // the view is told nothing and refreshes once at the end.

@@ -1,5 +1,6 @@
 #include "platform/ui/gridpreviewdialog.h"
 
+#include "platform/memoryreturn.h"
 #include "platform/ui/gridcontrol.h"
 #include "platform/ui/gridprint.h"
 
@@ -85,24 +86,54 @@ GridPrintPreviewDialog::GridPrintPreviewDialog(GridControl* grid, QWidget* paren
     layOut();
 }
 
-GridPrintPreviewDialog::~GridPrintPreviewDialog() = default;
+// A count under way stops; a long grid's layout goes, and the memory back
+// to the system.
+GridPrintPreviewDialog::~GridPrintPreviewDialog() {
+    m_pages.reset();
+    giveFreedMemoryBack();
+}
 
-int GridPrintPreviewDialog::pageCount() const {
-    return m_pages ? m_pages->count() : 0;
+int GridPrintPreviewDialog::pageCount() {
+    if (!m_pages)
+        return 0;
+    m_pages->finishCount();
+    return m_pages->count();
+}
+
+bool GridPrintPreviewDialog::isCounted() const {
+    return m_pages && m_pages->counted();
 }
 
 void GridPrintPreviewDialog::layOut() {
     m_pages.reset(); // the old layout's memory goes first
-    m_pages = std::make_unique<GridPages>(*m_grid, m_printer);
-    const QSignalBlocker quiet(m_pageBox);
-    m_pageBox->setRange(1, std::max(pageCount(), 1));
-    m_countLabel->setText(QStringLiteral("共 %1 页").arg(pageCount()));
-    m_current = std::clamp(m_current, 0, std::max(pageCount() - 1, 0));
+    m_pages = std::make_unique<GridPages>(*m_grid, m_printer, GridPages::Count::Later);
+    m_pages->whenCounted([this] {
+        showCount();
+        if (m_wanted >= 0)
+            m_current = std::clamp(m_wanted, 0, std::max(m_pages->count() - 1, 0));
+        m_wanted = -1;
+        showPage(); // with its footer now
+        Q_EMIT counted(m_pages->count());
+    });
+    showCount();
+    const int known = std::max(m_pages->count() - 1, 0);
+    if (!m_pages->counted() && m_current > known)
+        m_wanted = m_current;
+    m_current = std::clamp(m_current, 0, known);
     showPage();
 }
 
+// Until the count is known the page box goes as far as the pages laid out
+// and the label says nothing.
+void GridPrintPreviewDialog::showCount() {
+    const QSignalBlocker quiet(m_pageBox);
+    m_pageBox->setRange(1, std::max(m_pages->count(), 1));
+    m_countLabel->setText(m_pages->counted() ? QStringLiteral("共 %1 页").arg(m_pages->count()) : QString());
+}
+
 void GridPrintPreviewDialog::setCurrentPage(int page) {
-    const int index = std::clamp(page, 1, std::max(pageCount(), 1)) - 1;
+    m_wanted = -1;
+    const int index = std::clamp(page, 1, std::max(m_pages->count(), 1)) - 1;
     if (index == m_current && !m_view->pixmap().isNull())
         return;
     m_current = index;
@@ -164,7 +195,7 @@ void GridPrintPreviewDialog::showPage() {
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     image.fill(Qt::white);
-    if (m_pages && pageCount() > 0) {
+    if (m_pages && m_pages->count() > 0) {
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                                QPainter::SmoothPixmapTransform);

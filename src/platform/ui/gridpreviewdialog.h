@@ -1,8 +1,8 @@
 #pragma once
 // The print preview of a grid: one page at a time, at the zoom chosen, with
 // page and zoom controls; printing from it gives every page. Only the page
-// on screen is painted, so a preview of a million rows opens as fast as its
-// rows are measured.
+// on screen is painted, and the first page shows once its own rows are
+// measured: the others are counted meanwhile, and the page controls follow.
 #include <QDialog>
 #include <QImage>
 #include <QPrinter>
@@ -23,11 +23,14 @@ public:
     ~GridPrintPreviewDialog() override;
 
     QPrinter* printer() { return &m_printer; }
-    int pageCount() const;
+    // Waits for the count when it is not known yet.
+    int pageCount();
+    // Whether the page count is known.
+    bool isCounted() const;
     // From 1, as the page box shows it.
     int currentPage() const { return m_current + 1; }
     void setCurrentPage(int page);
-    // Every page on the printer as it is set now, without asking.
+    // Every page on the printer as it is set now, without asking; waits for the count.
     void print();
     // The printer dialog, then print().
     void askAndPrint();
@@ -39,12 +42,17 @@ public:
     // Pixels on screen per printer pixel.
     double scale() const;
 
+Q_SIGNALS:
+    // The page count is known.
+    void counted(int pages);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void layOut();
+    void showCount();
     void showPage();
     void zoomBy(double step);
 
@@ -52,6 +60,7 @@ private:
     QPrinter m_printer{QPrinter::HighResolution};
     std::unique_ptr<GridPages> m_pages;
     int m_current = 0;
+    int m_wanted = -1; // a page beyond those laid out while counting
     Zoom m_zoom = Zoom::WholePage;
     double m_factor = 1;
     QScrollArea* m_area = nullptr;

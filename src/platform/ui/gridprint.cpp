@@ -6,16 +6,19 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextLayout>
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -79,7 +82,7 @@ int g_partsFrom = 0;
 
 // What measuring the rows needs.
 struct MeasureSetup {
-    const QPrinter* printer = nullptr;
+    const QPaintDevice* device = nullptr; // of the printer's resolution
     QString family;
     double bodyPoints = smallestBodyPoints;
     std::vector<double> x; // the columns' edges
@@ -111,18 +114,103 @@ double wrap(QTextLayout& layout, double innerWidth) {
     return y;
 }
 
-// Whether the text takes one line of the width in the font on the printer.
-bool fitsOneLine(const QString& text, const QFont& font, const QPrinter* printer, double innerWidth) {
-    return !text.contains(u'\n') && QFontMetricsF(font, printer).horizontalAdvance(text) <= innerWidth;
+// Whether the text takes one line of the width in the font on the device.
+bool fitsOneLine(const QString& text, const QFont& font, const QPaintDevice* device, double innerWidth) {
+    return !text.contains(u'\n') && QFontMetricsF(font, device).horizontalAdvance(text) <= innerWidth;
+}
+
+// Each digit and each ideograph of the font (no fallback) as the first
+// of its kind with the same advance: characters of one line-break class
+// and one advance lay out alike, so a text with each replaced by its
+// stand-in breaks into the same lines. By character, 0 for none.
+std::vector<char16_t> standInsOf(const QFontMetricsF& m, const std::function<double(char16_t)>& advance,
+                                 const std::atomic<bool>* stop) {
+    std::vector<char16_t> standIns(size_t(lastIdeograph) + 1, 0);
+    const auto group = [&](char16_t first, char16_t last) {
+        QHash<double, char16_t> byAdvance;
+        for (char32_t c = first; c <= last; ++c) {
+            if (stop && c % 1024 == 0 && stop->load(std::memory_order_relaxed))
+                return;
+            if (!m.inFontUcs4(uint(c)))
+                continue;
+            const double a = advance(char16_t(c));
+            const auto it = byAdvance.constFind(a);
+            standIns[c] = it != byAdvance.constEnd() ? *it : byAdvance[a] = char16_t(c);
+        }
+    };
+    group(u'0', u'9');
+    group(firstIdeograph, lastIdeograph);
+    return standIns;
+}
+
+// The advances of the plain characters (plainCharacterRanges) of one font at
+// one resolution, and what follows from them: measuring them takes a
+// glyph of each, so they are measured once and then only read, by any
+// thread.
+struct FontTable {
+    std::vector<double> advances;   // by character, negative for one not plain
+    std::vector<char16_t> standIns; // standInsOf
+    PlainTextBound plainBound;      // the widest of each class; room unset
+};
+
+// Nothing when stopped meanwhile.
+std::shared_ptr<const FontTable> buildFontTable(const QFont& font, const QPaintDevice* device,
+                                                const std::atomic<bool>* stop) {
+    auto table = std::make_shared<FontTable>();
+    const QFontMetricsF m(font, device);
+    table->advances.assign(0x10000, -1);
+    const PlainTextBound classes{0, 1, 2}; // each class's width its number
+    double* widest[] = {&table->plainBound.digit, &table->plainBound.ascii, &table->plainBound.wide};
+    for (const CharacterRange& range : plainCharacterRanges) {
+        for (char32_t c = range.first; c <= range.last; ++c) {
+            if (stop && c % 1024 == 0 && stop->load(std::memory_order_relaxed))
+                return nullptr;
+            const double advance = m.horizontalAdvance(QChar(char16_t(c)));
+            table->advances[c] = advance;
+            double& w = *widest[int(plainCharacterWidth(c, classes))];
+            w = std::max(w, advance);
+        }
+    }
+    table->standIns = standInsOf(
+        m, [&](char16_t c) { return table->advances[c]; }, stop);
+    if (stop && stop->load(std::memory_order_relaxed))
+        return nullptr;
+    return table;
+}
+
+// The table of the font at the device's resolution, built on first use;
+// safe from any thread. Nothing when stopped before it was built.
+std::shared_ptr<const FontTable> fontTable(const QFont& font, const QPaintDevice* device,
+                                           const std::atomic<bool>* stop = nullptr) {
+    static std::mutex lock;
+    // A few fonts and resolutions: the print fonts of the grids in use.
+    static std::vector<std::pair<QString, std::shared_ptr<const FontTable>>> tables;
+    constexpr size_t kept = 4;
+    const QString key = font.key() + QLatin1Char('@') + QString::number(device->logicalDpiY());
+    const std::lock_guard locked(lock);
+    for (const auto& [known, table] : tables)
+        if (known == key)
+            return table;
+    std::shared_ptr<const FontTable> table = buildFontTable(font, device, stop);
+    if (!table)
+        return nullptr;
+    if (tables.size() == kept)
+        tables.erase(tables.begin());
+    tables.emplace_back(key, table);
+    return table;
 }
 
 // Heights of cell texts in the print fonts, with what it has measured.
 class TextMeasurer {
 public:
-    explicit TextMeasurer(const MeasureSetup& setup)
-        : m_setup(setup), m_fonts(setup.family, setup.bodyPoints) {}
+    // The body font's advances from table when given. Without alike forms,
+    // a text near its width is laid out as it is: for a few rows, cheaper
+    // than a table of stand-ins.
+    TextMeasurer(const MeasureSetup& setup, std::shared_ptr<const FontTable> table, bool alikeForms = true)
+        : m_setup(setup), m_fonts(setup.family, setup.bodyPoints), m_table(std::move(table)),
+          m_alikeForms(alikeForms) {}
 
-    QFontMetricsF metrics(const QFont& font) const { return QFontMetricsF(font, m_setup.printer); }
+    QFontMetricsF metrics(const QFont& font) const { return QFontMetricsF(font, m_setup.device); }
 
     double minimumRowHeight() { return lineHeight(m_fonts.body) + 2 * m_setup.padY; }
 
@@ -131,30 +219,15 @@ public:
         return textHeight(text, m_fonts.of(style), inner) + 2 * m_setup.padY;
     }
 
-    // The widest advances of the plain characters (plainCharacterRanges) in
-    // the body font, by class; room still to be set.
-    PlainTextBound plainBound() {
-        FontMeasures& measures = measuresOf(m_fonts.body);
-        PlainTextBound bound;
-        const PlainTextBound classes{0, 1, 2}; // each class's width its number
-        double* widest[] = {&bound.digit, &bound.ascii, &bound.wide};
-        for (const CharacterRange& range : plainCharacterRanges) {
-            for (char32_t c = range.first; c <= range.last; ++c) {
-                double& w = *widest[int(plainCharacterWidth(c, classes))];
-                w = std::max(w, measures.metrics->horizontalAdvance(QChar(char16_t(c))));
-            }
-        }
-        return bound;
-    }
-
 private:
     struct FontMeasures {
         std::optional<QFontMetricsF> metrics;
+        const FontTable* table = nullptr;                 // the body font's, read only
         double lineHeight = 0;                            // asked once: the font's metrics take a lock
         double laidOutLine = 0;                           // of a line of a layout, which rounds up
         std::vector<double> advances;                     // by character, negative until measured
         std::map<qint64, QHash<QString, double>> heights; // of laid out texts, by width
-        std::vector<char16_t> standIns;                   // by character, 0 for none
+        std::vector<char16_t> standIns;                   // when there is no table
     };
 
     FontMeasures& measuresOf(const QFont& font) {
@@ -163,6 +236,8 @@ private:
             measures.metrics.emplace(metrics(font));
             measures.lineHeight = measures.metrics->height();
             measures.advances.assign(0x10000, -1);
+            if (&font == &m_fonts.body)
+                measures.table = m_table.get();
         }
         return measures;
     }
@@ -171,25 +246,34 @@ private:
 
     double laidOutLine(const QFont& font, FontMeasures& measures) const {
         if (measures.laidOutLine <= 0) {
-            QTextLayout layout(QStringLiteral("0"), font, m_setup.printer);
+            QTextLayout layout(QStringLiteral("0"), font, m_setup.device);
             measures.laidOutLine = wrap(layout, 1e9);
         }
         return measures.laidOutLine;
     }
 
-    // The sum of the characters' own advances, each measured once: the
-    // print fonts neither shape nor kern, so it is the text's width on one
-    // line. Nothing for a text with a line break or a character outside the
-    // basic plane.
+    // The character's own advance, each measured once.
+    static double advance(QChar c, FontMeasures& measures) {
+        if (measures.table) {
+            const double known = measures.table->advances[c.unicode()];
+            if (known >= 0)
+                return known;
+        }
+        double& advance = measures.advances[c.unicode()];
+        if (advance < 0)
+            advance = measures.metrics->horizontalAdvance(c);
+        return advance;
+    }
+
+    // The sum of the characters' own advances: the print fonts neither
+    // shape nor kern, so it is the text's width on one line. Nothing for a
+    // text with a line break or a character outside the basic plane.
     static std::optional<double> plainWidth(const QString& text, FontMeasures& measures) {
         double width = 0;
         for (const QChar c : text) {
             if (c.isSurrogate() || c == u'\n' || c == u'\r')
                 return std::nullopt;
-            double& advance = measures.advances[c.unicode()];
-            if (advance < 0)
-                advance = measures.metrics->horizontalAdvance(c);
-            width += advance;
+            width += advance(c, measures);
         }
         return width;
     }
@@ -197,47 +281,31 @@ private:
     // The lines of a run of digits too wide for one: they hold no break
     // between words, so each line takes as many digits as fit. Nothing when
     // a line ends too close to the width to tell.
-    std::optional<int> digitLines(const QString& text, FontMeasures& measures, double innerWidth) const {
+    static std::optional<int> digitLines(const QString& text, FontMeasures& measures, double innerWidth) {
         int lines = 1;
         double line = 0;
         for (const QChar c : text) {
             if (c < u'0' || c > u'9')
                 return std::nullopt;
-            const double advance = measures.advances[c.unicode()];
-            if (std::abs(line + advance - innerWidth) < kNearWidth)
+            const double a = advance(c, measures);
+            if (std::abs(line + a - innerWidth) < kNearWidth)
                 return std::nullopt;
-            if (line > 0 && line + advance > innerWidth) {
+            if (line > 0 && line + a > innerWidth) {
                 ++lines;
                 line = 0;
             }
-            line += advance;
+            line += a;
         }
         return lines;
     }
 
-    // Each digit and each ideograph of the font (no fallback) as the first
-    // of its kind with the same advance: characters of one line-break class
-    // and one advance lay out alike, so a text with each replaced by its
-    // stand-in breaks into the same lines.
     const std::vector<char16_t>& standIns(const QFont& font) {
         FontMeasures& measures = measuresOf(font);
-        if (measures.standIns.empty()) {
-            const QFontMetricsF& m = *measures.metrics;
-            measures.standIns.assign(size_t(lastIdeograph) + 1, 0);
-            const auto group = [&](char16_t first, char16_t last) {
-                QHash<double, char16_t> byAdvance;
-                for (char32_t c = first; c <= last; ++c) {
-                    if (!m.inFontUcs4(uint(c)))
-                        continue;
-                    const double advance = m.horizontalAdvance(QChar(char16_t(c)));
-                    const auto it = byAdvance.constFind(advance);
-                    measures.standIns[c] =
-                        it != byAdvance.constEnd() ? *it : byAdvance[advance] = char16_t(c);
-                }
-            };
-            group(u'0', u'9');
-            group(firstIdeograph, lastIdeograph);
-        }
+        if (measures.table)
+            return measures.table->standIns;
+        if (measures.standIns.empty())
+            measures.standIns = standInsOf(
+                *measures.metrics, [&](char16_t c) { return advance(QChar(c), measures); }, nullptr);
         return measures.standIns;
     }
 
@@ -266,6 +334,8 @@ private:
                 if (const std::optional<int> lines = digitLines(text, measures, innerWidth))
                     return *lines * laidOutLine(font, measures);
         }
+        if (!m_alikeForms)
+            return measuredHeight(text, font, innerWidth);
         // Addresses of a long grid are many texts of few forms.
         return measuredHeight(alikeForm(text, standIns(font)), font, innerWidth);
     }
@@ -282,9 +352,9 @@ private:
     }
 
     double laidOutHeight(const QString& text, const QFont& font, double innerWidth) {
-        if (fitsOneLine(text, font, m_setup.printer, innerWidth))
+        if (fitsOneLine(text, font, m_setup.device, innerWidth))
             return lineHeight(font);
-        QTextLayout layout(layoutText(text), font, m_setup.printer);
+        QTextLayout layout(layoutText(text), font, m_setup.device);
         return std::max(wrap(layout, innerWidth), lineHeight(font));
     }
 
@@ -293,32 +363,227 @@ private:
 
     const MeasureSetup& m_setup;
     PrintFonts m_fonts;
+    std::shared_ptr<const FontTable> m_table; // of m_fonts.body
+    bool m_alikeForms;
     std::map<const QFont*, FontMeasures> m_measures; // of m_fonts
     QString m_form;
 };
 
+// Whether a number's shown text (its digits, a sign when negative and a
+// point with two decimals for money) surely fits the bound.
+bool numberFits(double value, ColumnKind kind, const PlainTextBound& bound) {
+    if (bound.room < 0 || bound.digit <= 0 || !std::isfinite(value))
+        return false;
+    const double size = std::abs(value);
+    const bool money = kind == ColumnKind::Money;
+    // A whole number below 10^15 shows as its digits; money also rounds up
+    // into one digit more at most.
+    if (size >= 1e15 || (!money && value != std::floor(value)))
+        return false;
+    int digits = 1;
+    for (double power = 10; power <= (money ? size + 1 : size); power *= 10)
+        ++digits;
+    double width = digits * bound.digit;
+    if (value < 0)
+        width += bound.ascii;
+    if (money)
+        width += 2 * bound.digit + bound.ascii;
+    return width <= bound.room * (1 - 1e-9);
+}
+
+// Grids shorter than this are measured in one part.
+constexpr int kRowsForParts = 200000;
+constexpr int kMostParts = 4;
+
+int partsFor(int rows) {
+    const int partsFrom = g_partsFrom > 0 ? g_partsFrom : kRowsForParts;
+    return rows < partsFrom ? 1 : std::clamp(QThread::idealThreadCount(), 2, kMostParts);
+}
+
+// The heights of the rows read, outside merges: only their texts that may
+// not fit one line are made and measured, since a plain text whose
+// characters' widest advances fit its column surely fits. The parts are
+// read at once, the first on this thread (with `here` when given), each
+// other on a thread of its own with a measurer made there (fonts are not
+// shared between threads). Rows not read keep their heights.
+void measureKeyedRows(GridKeyedRead& read, const MeasureSetup& setup,
+                      const std::shared_ptr<const FontTable>& table, const std::vector<bool>& merged,
+                      std::vector<double>& heights, TextMeasurer* here, const std::atomic<bool>* stop) {
+    const int cols = read.columns();
+    std::vector<PlainTextBound> bounds(static_cast<size_t>(cols), table->plainBound);
+    std::vector<ColumnKind> kinds(static_cast<size_t>(cols));
+    for (int c = 0; c < cols; ++c) {
+        kinds[size_t(c)] = read.kind(c);
+        // Short of the width: texts near it are left to the measuring.
+        bounds[size_t(c)].room = std::max(setup.width(c, c) - 2 * setup.padX, 1.0) * 0.98;
+    }
+    const auto measurePart = [&](int part, TextMeasurer* given) {
+        std::optional<TextMeasurer> own;
+        TextMeasurer& measurer = given ? *given : own.emplace(setup, table);
+        const double minimum = measurer.minimumRowHeight();
+        read.readPart(
+            part, bounds,
+            [&](GridRowChunk&& chunk) {
+                for (size_t i = 0; i < chunk.rows.size(); ++i) {
+                    const int r = chunk.rows[i];
+                    if (merged[size_t(r)])
+                        continue;
+                    const GridCell* cells = chunk.row(i);
+                    double h = minimum;
+                    for (int c = 0; c < cols; ++c) {
+                        const GridCell& cell = cells[c];
+                        if (cell.isNumber ? numberFits(cell.number, kinds[size_t(c)], bounds[size_t(c)])
+                                          : cell.text.isEmpty())
+                            continue;
+                        h = std::max(h, measurer.cellHeight(read.shownText(cell, c), cell.style, c, c));
+                    }
+                    heights[size_t(r)] = h;
+                }
+            },
+            stop);
+    };
+    std::vector<std::unique_ptr<QThread>> others;
+    for (int part = 1; part < read.parts(); ++part) {
+        others.emplace_back(QThread::create(measurePart, part, nullptr));
+        others.back()->start();
+    }
+    measurePart(0, here);
+    for (const auto& thread : others)
+        thread->wait();
+}
+
 } // namespace
+
+// Row heights measured on a thread of its own while the grid's thread goes
+// on: the body font's table, then the keyed rows that read gives (in parts,
+// measureKeyedRows); every other row stays negative.
+class RowSizing {
+public:
+    RowSizing(const MeasureSetup& setup, int resolution, std::unique_ptr<GridKeyedRead> read,
+              std::vector<bool> merged, int rows)
+        : m_setup(setup), m_read(std::move(read)), m_merged(std::move(merged)), m_heights(size_t(rows), -1) {
+        // A device of the printer's resolution, for the fonts' sizes: the
+        // printer itself stays the grid's thread's.
+        const int dotsPerMetre = int(std::lround(resolution / 0.0254));
+        m_device.setDotsPerMeterX(dotsPerMetre);
+        m_device.setDotsPerMeterY(dotsPerMetre);
+        m_setup.device = &m_device;
+    }
+    ~RowSizing() { stop(); }
+    RowSizing(const RowSizing&) = delete;
+    RowSizing& operator=(const RowSizing&) = delete;
+
+    // done runs on the sizing's thread once it is over.
+    void start(std::function<void()> done) {
+        m_thread.reset(QThread::create([this, done = std::move(done)] {
+            const PrintFonts fonts(m_setup.family, m_setup.bodyPoints);
+            m_table = fontTable(fonts.body, &m_device, &m_stop);
+            if (m_table && m_read)
+                measureKeyedRows(*m_read, m_setup, m_table, m_merged, m_heights, nullptr, &m_stop);
+            if (!m_stop.load())
+                done();
+        }));
+        m_thread->start();
+    }
+    void stop() {
+        m_stop = true;
+        wait();
+    }
+    void wait() {
+        if (m_thread)
+            m_thread->wait();
+    }
+
+    // Once waited for.
+    std::vector<double>& heights() { return m_heights; }
+    bool readKeyedRows() const { return m_read != nullptr; }
+    std::shared_ptr<const FontTable> table() const { return m_table; }
+
+private:
+    QImage m_device{1, 1, QImage::Format_Mono};
+    MeasureSetup m_setup;
+    std::unique_ptr<GridKeyedRead> m_read;
+    std::vector<bool> m_merged;
+    std::vector<double> m_heights;
+    std::shared_ptr<const FontTable> m_table;
+    std::atomic<bool> m_stop = false;
+    std::unique_ptr<QThread> m_thread;
+};
 
 // Lays a grid out on a printer's pages and paints them.
 class GridPainter {
 public:
-    // Measures the rows and lays them out on the printer's page, in its
-    // resolution; nothing is painted yet.
+    // Takes the page and the columns from the printer and the grid;
+    // nothing is measured yet.
     GridPainter(const QPrinter& printer, const GridControl& grid) : m_printer(&printer), m_grid(grid) {
         m_page = QRectF(0, 0, printer.width(), printer.height());
         const double pixelScale = layoutColumns();
-        m_setup.printer = m_printer;
+        m_setup.device = m_printer;
         m_setup.family = m_grid.printFontName().isEmpty() ? m_grid.font().family() : m_grid.printFontName();
         m_setup.bodyPoints = bodyPoints(pixelScale);
         m_setup.padX = padX();
         m_setup.padY = padY();
         m_fonts = PrintFonts(m_setup.family, m_setup.bodyPoints);
-        m_measurer.emplace(m_setup);
-        measureRows();
-        paginate();
+    }
+
+    // Every row measured and laid out on the printer's page, in its resolution.
+    void layOut() {
+        std::vector<double> heights(size_t(m_grid.rowCount()), -1);
+        const std::shared_ptr<const FontTable> table = fontTable(m_fonts.body, m_printer);
+        m_measurer.emplace(m_setup, table);
+        if (const std::unique_ptr<GridKeyedRead> read = m_grid.keyedRead(partsFor(m_grid.rowCount()), true))
+            measureKeyedRows(*read, m_setup, table, mergedRows(), heights, &*m_measurer, nullptr);
+        completeLayout(std::move(heights));
+    }
+
+    // The rows of the first page measured and laid out, the others not
+    // yet (their count unknown); true when they were all the grid's.
+    bool layOutFirstPage() {
+        TextMeasurer measurer(m_setup, nullptr, false);
+        m_layout.heights.assign(size_t(m_grid.rowCount()), -1);
+        PageFlow flow = startPages();
+        for (int r = 0; r < m_grid.rowCount(); ++r) {
+            m_layout.heights[size_t(r)] = measureRow(measurer, r);
+            if (!flow.add(r)) {
+                m_layout.pages.pop_back(); // of the row that would begin page 2
+                m_counted = false;
+                return false;
+            }
+        }
+        m_counted = true;
+        return true;
+    }
+
+    // On another thread, the heights layOutFirstPage left to be measured:
+    // the keyed rows that the grid's sources can read there.
+    std::unique_ptr<RowSizing> sizeOtherRows() const {
+        return std::make_unique<RowSizing>(m_setup, m_printer->resolution(),
+                                           m_grid.keyedRead(partsFor(m_grid.rowCount()), false), mergedRows(),
+                                           m_grid.rowCount());
+    }
+
+    // The pages from the sizing's heights, the rows it did not measure
+    // measured here.
+    void completeLayout(RowSizing& sizing) {
+        std::vector<double>& heights = sizing.heights();
+        const std::shared_ptr<const FontTable> table =
+            sizing.table() ? sizing.table() : fontTable(m_fonts.body, m_printer);
+        m_measurer.emplace(m_setup, table);
+        if (!sizing.readKeyedRows()) {
+            // Its source reads on this thread only.
+            if (const std::unique_ptr<GridKeyedRead> read = m_grid.keyedRead(1, true))
+                measureKeyedRows(*read, m_setup, table, mergedRows(), heights, &*m_measurer, nullptr);
+        }
+        // The first page's rows as they were measured for it.
+        for (size_t r = 0; r < heights.size() && r < m_layout.heights.size(); ++r)
+            if (heights[r] < 0)
+                heights[r] = m_layout.heights[r];
+        completeLayout(std::move(heights));
     }
 
     int pageCount() const { return int(m_layout.pages.size()); }
+    // Whether every page is laid out.
+    bool counted() const { return m_counted; }
 
     // One page, on a painter whose device has the printer's resolution.
     void paintPage(QPainter* painter, int index) {
@@ -366,16 +631,21 @@ private:
 
     double width(int left, int right) const { return m_setup.width(left, right); }
 
-    void measureRows() {
-        m_layout.heights.assign(size_t(m_grid.rowCount()), -1);
-        measureKeyedRows();
+    // The rows not measured yet measured here, then the pages.
+    void completeLayout(std::vector<double> heights) {
+        for (int r = 0; r < int(heights.size()); ++r)
+            if (heights[size_t(r)] < 0)
+                heights[size_t(r)] = measureRow(*m_measurer, r);
+        m_layout.heights = std::move(heights);
+        m_layout.pages.clear();
+        PageFlow flow = startPages();
         for (int r = 0; r < m_grid.rowCount(); ++r)
-            if (m_layout.heights[size_t(r)] < 0)
-                m_layout.heights[size_t(r)] = measureRow(r);
+            flow.add(r);
+        m_counted = true;
     }
 
-    double measureRow(int r) {
-        double h = m_measurer->minimumRowHeight();
+    double measureRow(TextMeasurer& measurer, int r) const {
+        double h = measurer.minimumRowHeight();
         for (int c = 0; c < m_grid.columnCount(); ++c) {
             int right = c;
             if (const CellRange* m = m_grid.mergeAt(r, c)) {
@@ -387,91 +657,18 @@ private:
             const QString text = m_grid.cellText(r, c);
             if (text.isEmpty())
                 continue;
-            h = std::max(h, m_measurer->cellHeight(text, m_grid.cell(r, c).style, c, right));
+            h = std::max(h, measurer.cellHeight(text, m_grid.cell(r, c).style, c, right));
         }
         return h;
     }
 
-    // Whether a number's shown text (its digits, a sign when negative and a
-    // point with two decimals for money) surely fits the bound.
-    static bool numberFits(double value, ColumnKind kind, const PlainTextBound& bound) {
-        if (bound.room < 0 || bound.digit <= 0 || !std::isfinite(value))
-            return false;
-        const double size = std::abs(value);
-        const bool money = kind == ColumnKind::Money;
-        // A whole number below 10^15 shows as its digits; money also rounds up
-        // into one digit more at most.
-        if (size >= 1e15 || (!money && value != std::floor(value)))
-            return false;
-        int digits = 1;
-        for (double power = 10; power <= (money ? size + 1 : size); power *= 10)
-            ++digits;
-        double width = digits * bound.digit;
-        if (value < 0)
-            width += bound.ascii;
-        if (money)
-            width += 2 * bound.digit + bound.ascii;
-        return width <= bound.room * (1 - 1e-9);
-    }
-
-    // The rows read from the grid's row source, outside merges: only their
-    // texts that may not fit one line are made and measured, since a plain
-    // text whose characters' widest advances fit its column surely fits.
-    void measureKeyedRows() {
-        const int cols = m_grid.columnCount();
+    // Rows in merges: their heights are the grid's own rows' to measure.
+    std::vector<bool> mergedRows() const {
         std::vector<bool> merged(size_t(m_grid.rowCount()), false);
         for (const CellRange& m : m_grid.merges())
             for (int r = m.top; r <= m.bottom; ++r)
                 merged[size_t(r)] = true;
-        const PlainTextBound plain = m_measurer->plainBound();
-        std::vector<PlainTextBound> bounds(static_cast<size_t>(cols), plain);
-        std::vector<ColumnKind> kinds(static_cast<size_t>(cols));
-        for (int c = 0; c < cols; ++c) {
-            kinds[size_t(c)] = m_grid.columnKind(c);
-            // Short of the width: texts near it are left to the measuring.
-            bounds[size_t(c)].room = std::max(width(c, c) - 2 * padX(), 1.0) * 0.98;
-        }
-        const auto measure = [&](TextMeasurer& measurer, const GridRowChunk& chunk) {
-            const double minimum = measurer.minimumRowHeight();
-            for (size_t i = 0; i < chunk.rows.size(); ++i) {
-                const int r = chunk.rows[i];
-                if (merged[size_t(r)])
-                    continue;
-                const GridCell* cells = chunk.row(i);
-                double h = minimum;
-                for (int c = 0; c < cols; ++c) {
-                    const GridCell& cell = cells[c];
-                    if (cell.isNumber ? numberFits(cell.number, kinds[size_t(c)], bounds[size_t(c)])
-                                      : cell.text.isEmpty())
-                        continue;
-                    h = std::max(h, measurer.cellHeight(m_grid.shownText(cell, c), cell.style, c, c));
-                }
-                m_layout.heights[size_t(r)] = h;
-            }
-        };
-        // A long grid is read and measured in parts at once, each part's
-        // measurer made on its own thread (fonts are not shared between threads).
-        const int partsFrom = g_partsFrom > 0 ? g_partsFrom : kRowsForParts;
-        const int parts =
-            m_grid.rowCount() < partsFrom ? 1 : std::clamp(QThread::idealThreadCount(), 2, kMostParts);
-        std::vector<std::optional<TextMeasurer>> measurers(static_cast<size_t>(parts));
-        m_grid.readLongTexts(
-            bounds,
-            [&](int part, GridRowChunk&& chunk) {
-                if (part == 0) {
-                    measure(*m_measurer, chunk);
-                    return;
-                }
-                std::optional<TextMeasurer>& own = measurers[size_t(part)];
-                if (!own)
-                    own.emplace(m_setup);
-                measure(*own, chunk);
-            },
-            parts,
-            [&](int part) {
-                if (part > 0)
-                    measurers[size_t(part)].reset(); // on the thread that made it
-            });
+        return merged;
     }
 
     bool repeatsHeader() const {
@@ -486,32 +683,41 @@ private:
     }
     double footerHeight() const { return metrics(m_fonts.footer).height() * 1.8; }
 
-    void paginate() {
-        const int rows = m_grid.rowCount();
-        const bool repeat = rows > 1 && repeatsHeader();
-        const double bottom = m_page.height() - footerHeight();
-        m_layout.pages.assign(1, Page());
+    // Rows of measured heights put on pages one after another.
+    struct PageFlow {
+        PrintLayout& layout;
+        bool repeat;   // the header row on top of every further page
+        double bottom; // of the grid part of a page
+        double limit;
         double y = 0;
-        double limit = bottom - titleHeight();
         bool pageHasRows = false;
-        for (int r = 0; r < rows; ++r) {
-            const double h = m_layout.heights[size_t(r)];
+
+        // Whether the row stands on the first page.
+        bool add(int r) {
+            const double h = layout.heights[size_t(r)];
             if (pageHasRows && y + h > limit) {
-                m_layout.pages.emplace_back();
+                layout.pages.emplace_back();
                 y = 0;
                 limit = bottom;
                 pageHasRows = false;
                 if (repeat) {
-                    m_layout.pages.back().rows.push_back(0);
-                    m_layout.pages.back().tops.push_back(0);
-                    y = m_layout.heights[0];
+                    layout.pages.back().rows.push_back(0);
+                    layout.pages.back().tops.push_back(0);
+                    y = layout.heights[0];
                 }
             }
-            m_layout.pages.back().rows.push_back(r);
-            m_layout.pages.back().tops.push_back(y);
+            layout.pages.back().rows.push_back(r);
+            layout.pages.back().tops.push_back(y);
             y += h;
             pageHasRows = true;
+            return layout.pages.size() == 1;
         }
+    };
+
+    PageFlow startPages() {
+        const double bottom = m_page.height() - footerHeight();
+        m_layout.pages.assign(1, Page());
+        return PageFlow{m_layout, m_grid.rowCount() > 1 && repeatsHeader(), bottom, bottom - titleHeight()};
     }
 
     void paintPageContents(int index) {
@@ -601,16 +807,14 @@ private:
     }
 
     void paintFooter(int index) {
+        if (!m_counted)
+            return; // it tells the page count
         m_painter->setFont(m_fonts.footer);
         m_painter->setPen(Qt::black);
         const QString text = QStringLiteral("第 %1 页，共 %2 页").arg(index + 1).arg(m_layout.pages.size());
         m_painter->drawText(QRectF(0, m_page.height() - footerHeight(), m_page.width(), footerHeight()),
                             Qt::AlignCenter | Qt::TextSingleLine, text);
     }
-
-    // Grids shorter than this are measured on this thread alone.
-    static constexpr int kRowsForParts = 200000;
-    static constexpr int kMostParts = 4;
 
     const QPrinter* m_printer;
     const GridControl& m_grid;
@@ -620,6 +824,7 @@ private:
     QPainter* m_painter = nullptr;
     QRectF m_page;
     PrintLayout m_layout;
+    bool m_counted = false;
     std::vector<QRectF> m_lines; // of the page being painted
 };
 
@@ -641,19 +846,55 @@ QPageLayout::Orientation orientationFor(const GridControl& grid, const QPrinter&
 } // namespace
 
 GridPages::GridPages(const GridControl& grid, const QPrinter& printer)
+    : GridPages(grid, printer, Count::Now) {}
+
+GridPages::GridPages(const GridControl& grid, const QPrinter& printer, Count count)
     : m_layout(printer.pageLayout()), m_resolution(printer.resolution()) {
     installFontSubstitutes();
     m_painter = std::make_unique<GridPainter>(printer, grid);
+    if (count == Count::Now) {
+        m_painter->layOut();
+        return;
+    }
+    if (m_painter->layOutFirstPage())
+        return;
+    m_sizing = m_painter->sizeOtherRows();
+    m_context = std::make_unique<QObject>();
+    m_sizing->start([context = m_context.get(), this] {
+        QMetaObject::invokeMethod(
+            context, [this] { finishCount(); }, Qt::QueuedConnection);
+    });
 }
 
 bool GridPages::fit(const QPrinter& printer) const {
     return printer.resolution() == m_resolution && printer.pageLayout().isEquivalentTo(m_layout);
 }
 
-GridPages::~GridPages() = default;
+// A count under way stops first: its threads read the grid.
+GridPages::~GridPages() {
+    m_sizing.reset();
+}
 
 int GridPages::count() const {
     return m_painter->pageCount();
+}
+
+bool GridPages::counted() const {
+    return m_painter->counted();
+}
+
+void GridPages::finishCount() {
+    if (!m_sizing)
+        return;
+    m_sizing->wait();
+    m_painter->completeLayout(*m_sizing);
+    m_sizing.reset();
+    if (m_whenCounted)
+        m_whenCounted();
+}
+
+void GridPages::whenCounted(std::function<void()> counted) {
+    m_whenCounted = std::move(counted);
 }
 
 void GridPages::paint(QPainter* painter, int page) const {
@@ -662,13 +903,16 @@ void GridPages::paint(QPainter* painter, int page) const {
 }
 
 void paintGrid(QPrinter* printer, const GridControl& grid) {
-    printPages(printer, GridPages(grid, *printer), grid);
+    GridPages pages(grid, *printer);
+    printPages(printer, pages, grid);
 }
 
-void printPages(QPrinter* printer, const GridPages& laidOut, const GridControl& grid) {
+void printPages(QPrinter* printer, GridPages& laidOut, const GridControl& grid) {
     std::optional<GridPages> anew;
     if (!laidOut.fit(*printer))
         anew.emplace(grid, *printer);
+    else
+        laidOut.finishCount();
     const GridPages& pages = anew ? *anew : laidOut;
     QPainter painter;
     if (!painter.begin(printer))

@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class GridControl;
@@ -13,19 +14,37 @@ class QPrinter;
 class QWidget;
 
 class GridPainter;
+class QObject;
+class RowSizing;
 
 // The pages of a grid on a printer's page: the rows are measured and laid
-// out once, when made; a page is painted only when asked for, so that a
-// grid of a million rows costs its row heights, not its pages.
+// out when made, or the first page's at once and the others on threads of
+// their own; a page is painted only when asked for, so that a grid of a
+// million rows costs its row heights, not its pages.
 class GridPages {
 public:
-    // The grid's print title and font (its own font when none is set).
+    // The grid's print title and font (its own font when none is set);
+    // every row laid out now.
     GridPages(const GridControl& grid, const QPrinter& printer);
-    ~GridPages();
+    // Count::Later: the first page's rows are laid out now, the others'
+    // heights measured on other threads, and the other pages follow on
+    // this thread's event loop or at finishCount. The grid must not change
+    // until the count is known.
+    enum class Count { Now, Later };
+    GridPages(const GridControl& grid, const QPrinter& printer, Count count);
+    ~GridPages(); // stops a count under way
     GridPages(const GridPages&) = delete;
     GridPages& operator=(const GridPages&) = delete;
 
+    // The pages laid out: every page once counted.
     int count() const;
+    // Whether every page is laid out. Until then the pages laid out leave
+    // out their footer, which tells the count.
+    bool counted() const;
+    // Waits for the count under way and lays out the other pages.
+    void finishCount();
+    // Runs once the count that was under way is known (after finishCount's work).
+    void whenCounted(std::function<void()> counted);
     // Whether the pages are those of this printer's page and resolution.
     bool fit(const QPrinter& printer) const;
     // Page `page` (from 0) on a painter whose device has the printer's
@@ -34,14 +53,18 @@ public:
 
 private:
     std::unique_ptr<GridPainter> m_painter;
+    std::unique_ptr<RowSizing> m_sizing; // of a count under way
+    std::unique_ptr<QObject> m_context;  // of the count's end, on this thread
+    std::function<void()> m_whenCounted;
     QPageLayout m_layout;
     int m_resolution = 0;
 };
 
 // Paints the whole grid as one print job on the printer.
 void paintGrid(QPrinter* printer, const GridControl& grid);
-// Every page as one print job; pages that do not fit the printer are laid out anew.
-void printPages(QPrinter* printer, const GridPages& pages, const GridControl& grid);
+// Every page as one print job, once the pages are counted; pages that do
+// not fit the printer are laid out anew.
+void printPages(QPrinter* printer, GridPages& pages, const GridControl& grid);
 
 // A4 with 10 mm margins, across the page when the grid is wider than a
 // portrait page; the job named after the print title.

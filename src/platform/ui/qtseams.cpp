@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace {
 
 QMessageBox::StandardButton toQt(MsgButton b) {
@@ -64,6 +66,11 @@ MsgButton QtMessageBoxes::ask(const MessageRequest& r) {
     box.setDefaultButton(toQt(def));
     if (r.topmost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Tests that run the program itself read its boxes on the error output.
+    if (qEnvironmentVariableIsSet("MC_ECHO_MESSAGES")) {
+        std::fprintf(stderr, "message: %s\n", qUtf8Printable(text));
+        std::fflush(stderr);
+    }
     const int pressed = box.exec();
     for (MsgButton b : order)
         if (pressed == toQt(b))

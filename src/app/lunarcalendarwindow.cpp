@@ -1,4 +1,4 @@
-#include "platform/ui/lunarcalendarwindow.h"
+#include "app/lunarcalendarwindow.h"
 
 #include "platform/lunar.h"
 #include "platform/seams.h"

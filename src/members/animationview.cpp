@@ -1,4 +1,4 @@
-#include "platform/ui/animationview.h"
+#include "members/animationview.h"
 
 #include <QFileInfo>
 #include <QMovie>

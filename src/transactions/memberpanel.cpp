@@ -1,4 +1,4 @@
-#include "platform/ui/memberpanel.h"
+#include "transactions/memberpanel.h"
 
 #include <QLabel>
 

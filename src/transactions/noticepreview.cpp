@@ -1,4 +1,4 @@
-#include "platform/ui/noticepreview.h"
+#include "transactions/noticepreview.h"
 
 #include "platform/seams.h"
 #include "platform/ui/glyphicon.h"

@@ -1,0 +1,83 @@
+// The backup of the full database as "备份数据" of the backup window runs
+// it, beside its floor: the system's own copy of the file and a sync of the
+// copy, run in turn with the backup so that both meet the same disk.
+#include "bench.h"
+
+#include "app/mainwindow.h"
+#include "backoffice/backup/databasebackupwindow.h"
+#include "services/installation.h"
+#include "services/memberdatabase.h"
+#include "services/settingsstore.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    const size_t n = ms.size();
+    return n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
+}
+
+double elapsedMs(const std::function<void()>& fn) {
+    QElapsedTimer t;
+    t.start();
+    fn();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void copyAndSync(const QString& from, const QString& to) {
+    if (QProcess::execute(QStringLiteral("cp"), {from, to}) != 0)
+        qWarning("cp failed");
+    const int fd = ::open(QFile::encodeName(to).constData(), O_WRONLY);
+    if (fd < 0 || ::fsync(fd) != 0)
+        qWarning("the sync of the copy failed");
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void backupFigures(BenchRun& run) {
+    const QString folder = programPath(QStringLiteral("bench-backups"));
+    QDir().mkpath(folder);
+    const QString target = folder + QStringLiteral("/hybf.dak");
+    const QString floorTarget = folder + QStringLiteral("/cp.dak");
+    writeSetting(Settings::BackupPath, target);
+    const QString database = memberDatabaseFile();
+    BenchRun::print(QStringLiteral("database size"),
+                    QString::number(QFile(database).size() / (1024 * 1024)) + QStringLiteral(" MB"));
+
+    DatabaseBackupWindow window(run.main);
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("按钮备份数据"));
+    const auto backup = [button] { button->click(); };
+    const auto floor = [&] { copyAndSync(database, floorTarget); };
+    // Warm-up of both, then the two in turn; each replaces its file of the run before.
+    backup();
+    floor();
+    std::vector<double> backups, floors;
+    for (int i = 0; i < run.repeats; ++i) {
+        backups.push_back(elapsedMs(backup));
+        floors.push_back(elapsedMs(floor));
+    }
+    if (QFile(target).size() != QFile(database).size())
+        qWarning("the backup is not the database's size");
+    const auto printMs = [](const QString& name, double ms) {
+        BenchRun::print(name, QString::number(ms, 'f', 2) + QStringLiteral(" ms"));
+    };
+    printMs(QStringLiteral("database backup"), median(backups));
+    printMs(QStringLiteral("database backup floor (cp + sync)"), median(floors));
+    QDir(folder).removeRecursively();
+}
+
+} // namespace
+
+MC_BENCH_GROUP(85, "database backup", backupFigures);
