@@ -2,6 +2,7 @@
 // opening the return window (every points card listed, the first screen
 // painted), a search in it that lists a tenth of the members and more, and
 // opening the loss window.
+#include "app/mainwindow.h"
 #include "bench.h"
 #include "members/reportlosswindow.h"
 #include "members/returncardwindow.h"
@@ -11,13 +12,13 @@
 namespace {
 
 void cardListFigures(BenchRun& run) {
-    run.figure(QStringLiteral("ReturnCardWindow open"), [] {
-        ReturnCardWindow window;
+    run.figure(QStringLiteral("ReturnCardWindow open"), [&run] {
+        ReturnCardWindow window(run.main->desk());
         window.show();
         window.grab(); // paints the rows on screen, reading them
     });
     {
-        ReturnCardWindow window;
+        ReturnCardWindow window(run.main->desk());
         window.show();
         auto* box = window.findChild<QLineEdit*>(QStringLiteral("编辑框退卡卡号"));
         int digit = 0;

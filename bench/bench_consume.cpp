@@ -1,7 +1,6 @@
 // The consumption dialog's confirm on a full database.
 #include "app/mainwindow.h"
 #include "bench.h"
-#include "frontdeskprobe.h"
 #include "members.h"
 #include "platform/database.h"
 #include "platform/seams.h"
@@ -37,7 +36,7 @@ public:
 // part of the figure.
 void consumeFigures(BenchRun& run) {
     MainWindow& main = *run.main;
-    auto db = FrontDeskProbe::数据库连接1(main.desk()).connection();
+    auto db = main.desk().connection();
     if (!db || !fillConsumptionRecords(db)) {
         BenchRun::print(QStringLiteral("ConsumeWindow confirm"), QStringLiteral("no database"));
         return;
@@ -59,7 +58,7 @@ void consumeFigures(BenchRun& run) {
     setMessageBoxes(&boxes);
     main.findChild<QComboBox*>(QStringLiteral("组合框查询方式"))->setCurrentIndex(0);
     main.findChild<HintLineEdit*>(QStringLiteral("编辑框查询会员"))->setText(card);
-    ConsumeWindow window(&main);
+    ConsumeWindow window(run.main->desk(), &main);
     auto* amount = window.findChild<QLineEdit*>(QStringLiteral("编辑框输入金额"));
     auto* typedPassword = window.findChild<QLineEdit*>(QStringLiteral("编辑框输入密码"));
     auto* confirm = window.findChild<QPushButton*>(QStringLiteral("按钮确定消费"));

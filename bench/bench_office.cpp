@@ -7,7 +7,6 @@
 #include "backoffice/pages/membergridpage.h"
 #include "backoffice/pages/statisticspage.h"
 #include "bench.h"
-#include "frontdeskprobe.h"
 #include "members.h"
 #include "platform/database.h"
 #include "platform/seams.h"
@@ -70,13 +69,13 @@ void officeFigures(BenchRun& run) {
     MainWindow& main = *run.main;
     const bool frontDeskShown = main.isVisible();
     // Opened as the super administrator opens it: the grid shown with its totals.
-    run.figure(QStringLiteral("BackOfficeWindow open"), [] {
-        BackOfficeWindow office;
+    run.figure(QStringLiteral("BackOfficeWindow open"), [&run] {
+        BackOfficeWindow office(run.main->desk());
         office.show();
         office.findChild<GridControl*>(QStringLiteral("高级表格会员数据"))->viewport()->repaint();
     });
     {
-        BackOfficeWindow office;
+        BackOfficeWindow office(run.main->desk());
         run.figure(QStringLiteral("loadMemberGrid"), [&office] { office.loadMemberGrid(); });
         const long beforePreview = residentMegabytes();
         BenchRun::print(QStringLiteral("rss before the print preview"),
@@ -110,7 +109,7 @@ void officeFigures(BenchRun& run) {
         BenchRun::print(QStringLiteral("peak-rss after the print preview"),
                         QString::number(usage.ru_maxrss / 1024) + QStringLiteral(" MB"));
 
-        auto db = FrontDeskProbe::数据库连接1(main.desk()).connection();
+        auto db = main.desk().connection();
         StatisticsPage* consumption = office.statisticsPage(BackOfficeWindow::ConsumptionPage);
         if (!db || !fillConsumptionRecords(db)) {
             BenchRun::print(QStringLiteral("queryStatisticsPage month"), QStringLiteral("no database"));
@@ -143,7 +142,7 @@ constexpr int kHistoryRecords = 10000;
 // The history as the member grid's double click opens it, until its first
 // rows show, beside a bare select of the records it lists.
 void historyFigures(BenchRun& run) {
-    auto db = FrontDeskProbe::数据库连接1(run.main->desk()).connection();
+    auto db = run.main->desk().connection();
     const QString card = db ? fillMemberHistory(db, kHistoryRecords) : QString();
     if (card.isEmpty()) {
         BenchRun::print(QStringLiteral("MemberHistoryWindow open"), QStringLiteral("no database"));

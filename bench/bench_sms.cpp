@@ -2,6 +2,7 @@
 // filled) and "全部会员" (the numbers box built from every listed row).
 // The group ends with four more openings, each with "全部会员", so that what
 // is left after close shows whether openings in a row pile up.
+#include "app/mainwindow.h"
 #include "bench.h"
 #include "sms/smsplatformwindow.h"
 
@@ -12,19 +13,20 @@
 namespace {
 
 void smsFigures(BenchRun& run) {
-    run.figure(QStringLiteral("SmsPlatformWindow open"), [] { SmsPlatformWindow window; });
+    run.figure(QStringLiteral("SmsPlatformWindow open"),
+               [&run] { SmsPlatformWindow window(run.main->desk()); });
     const auto allMembers = [](SmsPlatformWindow& window) {
         QCheckBox* all = window.ui->选择框全部会员;
         all->setChecked(false); // the program's own untick runs no handler
         all->click();
     };
     {
-        SmsPlatformWindow window;
+        SmsPlatformWindow window(run.main->desk());
         window.show(); // the box lays its lines out for its real width
         run.figure(QStringLiteral("全部会员"), [&] { allMembers(window); });
     }
     for (int i = 0; i < 4; ++i) {
-        SmsPlatformWindow window;
+        SmsPlatformWindow window(run.main->desk());
         window.show();
         allMembers(window);
     }

@@ -1,7 +1,6 @@
 // The member list: the full load and the quick search, each search beside
 // the bare SQL query of the same search on the same open database.
 #include "bench.h"
-#include "frontdeskprobe.h"
 
 #include "app/mainwindow.h"
 
@@ -96,7 +95,7 @@ void bareQuery(sqlite3* db, const QString& column, const QString& text) {
 
 void memberListFigures(BenchRun& run) {
     MainWindow* main = run.main;
-    auto db = FrontDeskProbe::数据库连接1(main->desk()).connection();
+    auto db = main->desk().connection();
     auto* box = main->findChild<QLineEdit*>(QStringLiteral("编辑框查询会员"));
     auto* modes = main->findChild<QComboBox*>(QStringLiteral("组合框查询方式"));
     auto* list = main->findChild<QTableView*>(QStringLiteral("超级列表框载入会员数据"));

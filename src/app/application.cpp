@@ -78,7 +78,7 @@ void Application::startUp() {
         return;
     case OperatorLoginWindow::BackOffice:
         // The back office takes the main window's place; the run ends with it.
-        openBackOfficeWindow();
+        openBackOfficeWindow(m_desk);
         endRun();
         return;
     case OperatorLoginWindow::FrontDesk:

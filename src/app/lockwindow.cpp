@@ -46,10 +46,7 @@ void LockWindow::unlockScreen() {
         showMessage(QStringLiteral("请输入操作员密码"), QStringLiteral("锁定窗口"), MsgIcon::Information);
         return;
     }
-    FrontDesk* desk = frontDesk();
-    const bool ok = desk && desk->connection() &&
-                    checkOperatorPassword(*desk->connection(), desk->currentOperator(), typed);
-    if (!ok) {
+    if (!checkCurrentOperatorPassword(typed)) {
         showMessage(QStringLiteral("操作员密码错误！请核对后重新输入"), QStringLiteral("锁定窗口"),
                     MsgIcon::Information);
         return;

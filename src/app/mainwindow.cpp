@@ -117,17 +117,22 @@ void MainWindow::setUpButtons() {
 
     connect(ui->图形按钮最小化, &QToolButton::clicked, this, &MainWindow::minimiseToTray);
     connect(ui->关闭图形按钮, &QToolButton::clicked, this, &MainWindow::exitRequested);
-    connect(ui->超级按钮添加会员, &QToolButton::clicked, this, [this] { openAddMemberWindow(this); });
-    connect(ui->超级按钮会员退卡, &QToolButton::clicked, this, [this] { openReturnCardWindow(this); });
+    connect(ui->超级按钮添加会员, &QToolButton::clicked, this, [this] { openAddMemberWindow(m_desk, this); });
+    connect(ui->超级按钮会员退卡, &QToolButton::clicked, this,
+            [this] { openReturnCardWindow(m_desk, this); });
     connect(ui->超级按钮会员挂失, &QToolButton::clicked, this, [this] { openReportLossWindow(this); });
-    connect(ui->超级按钮会员补卡, &QToolButton::clicked, this, [this] { openReplaceCardWindow(this); });
-    connect(ui->超级按钮会员修改, &QToolButton::clicked, this, [this] { openEditMemberWindow(this); });
-    connect(ui->超级按钮会员生日查询, &QToolButton::clicked, this, [this] { openBirthdayQueryWindow(this); });
+    connect(ui->超级按钮会员补卡, &QToolButton::clicked, this,
+            [this] { openReplaceCardWindow(m_desk, this); });
+    connect(ui->超级按钮会员修改, &QToolButton::clicked, this,
+            [this] { openEditMemberWindow(m_desk, this); });
+    connect(ui->超级按钮会员生日查询, &QToolButton::clicked, this,
+            [this] { openBirthdayQueryWindow(m_desk, this); });
     connect(ui->超级按钮备份数据, &QToolButton::clicked, this, &MainWindow::openBackupWindow);
     connect(ui->超级按钮帮助, &QToolButton::clicked, this, [this] { openHelpKeysWindow(true); });
     connect(ui->超级按钮后台登陆, &QToolButton::clicked, this, [this] { openAdminLoginWindow(this); });
     connect(ui->超级按钮锁定窗口, &QToolButton::clicked, this, &MainWindow::openLockWindow);
-    connect(ui->超级按钮短信平台, &QPushButton::clicked, this, [this] { openSmsPlatformWindow(this); });
+    connect(ui->超级按钮短信平台, &QPushButton::clicked, this,
+            [this] { openSmsPlatformWindow(m_desk, this); });
     connect(ui->超级按钮进货账本, &QPushButton::clicked, this, [this] { openLedgerLoginWindow(this); });
     connect(ui->超级按钮登陆邮箱, &QPushButton::clicked, this, [this] { openMailUploadWindow(this); });
     connect(ui->超级按钮农历表, &QPushButton::clicked, this, &MainWindow::openLunarCalendar);
@@ -160,19 +165,19 @@ void MainWindow::openHelpKeysWindow(bool modal) {
 MainWindowHotkeys::Actions MainWindow::hotkeyActions() {
     // The same openers as the sidebar's buttons, modal or not as they are.
     return {
-        [this] { openAddMemberWindow(this); },     // F1
-        [this] { openReturnCardWindow(this); },    // F2
-        [this] { openReportLossWindow(this); },    // F3
-        [this] { openReplaceCardWindow(this); },   // F4
-        [this] { openEditMemberWindow(this); },    // F5
-        [this] { openBirthdayQueryWindow(this); }, // F6
-        [this] { quickBackup(this); },             // F7
-        [this] { openAdminLoginWindow(this); },    // F8
-        [this] { openLockWindow(); },              // F9
-        [this] { quickMailUpload(this); },         // F10
-        [this] { openLedgerLoginWindow(this); },   // F11
-        [this] { openSmsPlatformWindow(this); },   // Ctrl+F1
-        [this] { openHelpKeysWindow(false); },     // Tab
+        [this] { openAddMemberWindow(m_desk, this); },     // F1
+        [this] { openReturnCardWindow(m_desk, this); },    // F2
+        [this] { openReportLossWindow(this); },            // F3
+        [this] { openReplaceCardWindow(m_desk, this); },   // F4
+        [this] { openEditMemberWindow(m_desk, this); },    // F5
+        [this] { openBirthdayQueryWindow(m_desk, this); }, // F6
+        [this] { quickBackup(this); },                     // F7
+        [this] { openAdminLoginWindow(this); },            // F8
+        [this] { openLockWindow(); },                      // F9
+        [this] { quickMailUpload(this); },                 // F10
+        [this] { openLedgerLoginWindow(this); },           // F11
+        [this] { openSmsPlatformWindow(m_desk, this); },   // Ctrl+F1
+        [this] { openHelpKeysWindow(false); },             // Tab
     };
 }
 

@@ -2,7 +2,7 @@
 #include "app/mainwindow.h"
 
 #include "app/lunarcalendarwindow.h"
-#include "members/birthdaylistmodel.h"
+#include "members/memberreads.h"
 #include "members/openers.h"
 #include "platform/lunar.h"
 #include "platform/numbertext.h"
@@ -22,9 +22,8 @@ void MainWindow::runBirthdayReminder(int reminderDays) {
     ui->超级按钮农历表->setText(texts.todayLunar);
     m_desk.setBirthdayTexts(texts);
 
-    const std::shared_ptr<SqlConnection> db = m_desk.connection();
     const std::optional<std::vector<qint64>> keys =
-        db ? birthdayListKeys(*db, {texts.reminderSolar, texts.reminderLunar}) : std::nullopt;
+        birthdayListKeys({texts.reminderSolar, texts.reminderLunar});
     const bool failed = !keys;
     const bool found = keys && !keys->empty();
     if (failed) {
@@ -33,7 +32,7 @@ void MainWindow::runBirthdayReminder(int reminderDays) {
         return;
     }
     if (found)
-        openBirthdayReminderWindow(this);
+        openBirthdayReminderWindow(m_desk, this);
 }
 
 void MainWindow::openLunarCalendar() {

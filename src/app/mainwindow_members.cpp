@@ -74,7 +74,7 @@ void exchangeForSelectedMember(MainWindow& w) {
         showMessage(QStringLiteral("次数卡不参与礼品兑换！"), QStringLiteral("会员兑换"));
         return;
     }
-    openExchangeWindow(&w);
+    openExchangeWindow(w.desk(), &w);
 }
 
 void rechargeForSelectedMember(MainWindow& w) {
@@ -85,7 +85,7 @@ void rechargeForSelectedMember(MainWindow& w) {
         showMessage(QStringLiteral("积分卡不需要充值！"), QStringLiteral("会员充值"));
         return;
     }
-    openRechargeWindow(&w);
+    openRechargeWindow(w.desk(), &w);
 }
 
 void showMemberMenu(MainWindow& w, QMenu* menu, const QPoint& at) {
@@ -106,12 +106,8 @@ void MainWindow::filterByCardType(int index) {
     }
     const QString type = ui->组合框会员类型选择->itemText(index);
     // The filter lists name and card number only; the phone column stays empty.
-    const auto db = m_desk.connection();
     bool failed = false;
-    std::vector<qint64> keys =
-        db ? memberKeys(*db, MemberColumn::cardType + QStringLiteral(" LIKE ? ESCAPE '\\'"),
-                        {likeContains(type)}, &failed)
-           : std::vector<qint64>();
+    std::vector<qint64> keys = memberKeysOfCardType(m_desk, type, &failed);
     if (failed) {
         memberModel(ui)->clear();
         showMemberListFailure();
@@ -125,7 +121,7 @@ void MainWindow::filterByCardType(int index) {
 
 void MainWindow::setUpMemberList() {
     QTableView* list = ui->超级列表框载入会员数据;
-    auto* model = new MemberListModel([this] { return m_desk.connection(); }, list);
+    auto* model = new MemberListModel(m_desk, list);
     list->setModel(model);
     connect(model, &MemberListModel::readFailed, this, showMemberListFailure);
     list->setColumnWidth(MemberListModel::Name, 70);
@@ -143,7 +139,7 @@ void MainWindow::setUpMemberList() {
     // A card reader types the number and Enter: consume for the first match.
     connect(ui->编辑框查询会员, &QLineEdit::returnPressed, this, [this] {
         if (selectedMemberRow() >= 0)
-            openConsumeWindow(this);
+            openConsumeWindow(m_desk, this);
     });
 
     connect(ui->组合框会员类型选择, &QComboBox::activated, this,
@@ -161,7 +157,7 @@ void MainWindow::setUpMemberList() {
 
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("列表1"));
-    menu->addAction(QStringLiteral("消费"), this, [this] { openConsumeWindow(this); });
+    menu->addAction(QStringLiteral("消费"), this, [this] { openConsumeWindow(m_desk, this); });
     menu->addAction(QStringLiteral("兑换"), this, [this] { exchangeForSelectedMember(*this); });
     menu->addAction(QStringLiteral("充值"), this, [this] { rechargeForSelectedMember(*this); });
     connect(list, &QWidget::customContextMenuRequested, this, [this, list, menu](const QPoint& at) {
@@ -182,9 +178,8 @@ QString MainWindow::memberListText(int row, int column) const {
 }
 
 void MainWindow::loadMemberList() {
-    const auto db = m_desk.connection();
     bool failed = false;
-    std::vector<qint64> keys = db ? memberKeys(*db, QString(), {}, &failed) : std::vector<qint64>();
+    std::vector<qint64> keys = listedMemberKeys(m_desk, &failed);
     if (failed) {
         memberModel(ui)->clear();
         showMemberListFailure();
@@ -204,8 +199,7 @@ void MainWindow::loadCardTypeFilter() {
     QComboBox* filter = ui->组合框会员类型选择;
     filter->clear();
     filter->addItem(QStringLiteral("所有会员"));
-    if (const auto db = m_desk.handleConnection())
-        filter->addItems(cardTypeNames(*db));
+    filter->addItems(cardTypeNames(m_desk));
     filter->setCurrentIndex(0);
 }
 
@@ -216,16 +210,14 @@ void MainWindow::quickSearchMembers() {
 
     if (m_noMembersShown) {
         showMessage(QStringLiteral("您尚未添加会员信息！请添加后查询！"), QStringLiteral("会员查询"));
-        openAddMemberWindow(this);
+        openAddMemberWindow(m_desk, this);
         return;
     }
     const QString text = ui->编辑框查询会员->text();
-    const auto db = m_desk.connection();
     // An empty text lists everyone, a member with an unset column included.
     bool failed = false;
     std::vector<qint64> keys =
-        db ? searchMemberKeys(*db, searchColumn(ui->组合框查询方式->currentIndex()), text, &failed)
-           : std::vector<qint64>();
+        searchMemberKeys(m_desk, searchColumn(ui->组合框查询方式->currentIndex()), text, &failed);
     if (failed) {
         // Not "nothing found": the list keeps its rows and says why.
         showMemberListFailure();

@@ -87,7 +87,8 @@ void MainWindow::setUpTodaysConsumers() {
     // themselves beside the sidebar while the pointer is over it.
     connectPickedRow(list, "DayConsumptionWindow",
                      [this](QAbstractItemView* from) { openDayConsumptionWindow(this, from); });
-    connectPickedRow(ui->超级列表框载入会员数据, "MemberCardInfoWindow", &openMemberCardInfoWindow);
+    connectPickedRow(ui->超级列表框载入会员数据, "MemberCardInfoWindow",
+                     [this](QAbstractItemView* from) { openMemberCardInfoWindow(m_desk, from); });
 
     connect(ui->高级选择夹1, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == MemberListPage) {
@@ -111,5 +112,5 @@ void MainWindow::loadTodaysConsumers() {
         return;
     }
     if (TodaysConsumersModel* model = todaysModel(ui))
-        model->replaceRows(std::move(consumers->keys), consumers->db);
+        model->replaceRows(std::move(consumers->keys), consumers->rows);
 }

@@ -4,8 +4,6 @@
 #include "platform/seams.h"
 #include "platform/ui/enterkey.h"
 #include "services/deskreads.h"
-#include "services/frontdesk.h"
-#include "services/operators.h"
 #include "ui_operatorloginwindow.h"
 
 OperatorLoginWindow::OperatorLoginWindow(QWidget* parent) : QDialog(parent), ui(new Ui::OperatorLoginWindow) {
@@ -24,14 +22,13 @@ OperatorLoginWindow::~OperatorLoginWindow() {
 }
 
 bool OperatorLoginWindow::loadOperatorList() {
-    ::FrontDesk* desk = frontDesk();
     const auto failed = [this] {
         showMessage(QStringLiteral("数据库与连接失败"), QStringLiteral("数据库连接失败"), MsgIcon::Warning);
         m_outcome = DatabaseFailed;
         return false;
     };
     // An operator list that cannot be read is the failed open, not an empty list.
-    const std::optional<QStringList> names = desk ? operatorNames(*desk) : std::nullopt;
+    const std::optional<QStringList> names = operatorNames();
     if (!names)
         return failed();
     ui->组合框操作员选择->clear();
@@ -41,10 +38,7 @@ bool OperatorLoginWindow::loadOperatorList() {
 }
 
 void OperatorLoginWindow::pickOperator(int index) {
-    ::FrontDesk* desk = frontDesk();
-    const QString name = ui->组合框操作员选择->itemText(index);
-    const std::shared_ptr<SqlConnection> db = desk ? desk->handleConnection() : nullptr;
-    m_expectedHash = db ? operatorPasswordHash(*db, name) : QString();
+    m_expectedHash = operatorPasswordHash(ui->组合框操作员选择->itemText(index));
     ui->编辑框密码->setFocus();
 }
 

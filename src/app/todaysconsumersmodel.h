@@ -1,16 +1,14 @@
 #pragma once
 // The sidebar's list of today's consumers, as a model over the members' row
 // keys.
-#include "app/memberlistmodel.h"
 #include "platform/ui/keyedrowmodel.h"
+#include "services/deskreads.h"
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 // Today's consumers over their row keys: name, card number and card type,
-// read a block of shown rows at a time from the connection they were
-// listed on.
+// read a block of shown rows at a time where they were listed.
 class TodaysConsumersModel final : public KeyedRowModel {
 public:
     TodaysConsumersModel(std::function<void()> unreadable, QObject* parent)
@@ -20,10 +18,10 @@ public:
         connect(this, &KeyedRowModel::readFailed, this, std::move(unreadable));
     }
 
-    void replaceRows(std::vector<qint64> keys, std::weak_ptr<SqlConnection> listedOn = {}) {
+    void replaceRows(std::vector<qint64> keys, DayConsumerRows listedOn = {}) {
         beginResetModel();
         setKeys(std::move(keys)); // last added first
-        m_db = std::move(listedOn);
+        m_rows = std::move(listedOn);
         endResetModel();
     }
     void clear() override { replaceRows({}); }
@@ -42,6 +40,6 @@ private:
     QString readText(int index, int column) const override { return m_block.text(index, column); }
     void forgetReadRows() const override { m_block = MemberRows(); }
 
-    std::weak_ptr<SqlConnection> m_db;
+    DayConsumerRows m_rows;
     mutable MemberRows m_block;
 };

@@ -15,20 +15,11 @@
 #include <QKeyEvent>
 #include <QUrl>
 
-namespace {
-
-std::shared_ptr<SqlConnection> memberDatabase() {
-    FrontDesk* desk = frontDesk();
-    return desk ? desk->connection() : nullptr;
-}
-
-} // namespace
-
-BackOfficeWindow::BackOfficeWindow(QWidget* parent) : QDialog(parent), ui(new Ui::BackOfficeWindow) {
+BackOfficeWindow::BackOfficeWindow(FrontDesk& desk, QWidget* parent)
+    : QDialog(parent), ui(new Ui::BackOfficeWindow) {
     ui->setupUi(this);
     layout()->setMenuBar(ui->菜单栏);
-    if (FrontDesk* desk = frontDesk())
-        desk->hideSidebar();
+    desk.hideSidebar();
 
     showPlainText(this);
     m_members =
@@ -41,7 +32,7 @@ BackOfficeWindow::BackOfficeWindow(QWidget* parent) : QDialog(parent), ui(new Ui
                             ui->编辑框查询内容,
                             ui->按钮查询会员信息,
                             ui->按钮刷新列表},
-                           memberDatabase, this);
+                           desk, deskConnection, this);
 
     const QDate today = appClock().today();
     for (QDateEdit* box : findChildren<QDateEdit*>())
@@ -56,7 +47,7 @@ BackOfficeWindow::BackOfficeWindow(QWidget* parent) : QDialog(parent), ui(new Ui
                                         ui->日期框结束查询消费记录,
                                         ui->按钮查询消费记录,
                                         ui->按钮返回消费记录},
-                                       memberDatabase, this);
+                                       deskConnection, this);
     m_exchange = new StatisticsPage(exchangeStatistics(),
                                     {{ui->高级表格统计兑换记录,
                                       ui->按钮打印兑换记录,
@@ -67,7 +58,7 @@ BackOfficeWindow::BackOfficeWindow(QWidget* parent) : QDialog(parent), ui(new Ui
                                      ui->日期框结束查询兑换记录,
                                      ui->按钮查询兑换记录,
                                      ui->按钮返回兑换记录},
-                                    memberDatabase, this);
+                                    deskConnection, this);
     m_recharge = new StatisticsPage(rechargeStatistics(),
                                     {{ui->高级表格统计充值记录,
                                       ui->按钮打印充值记录,
@@ -78,7 +69,7 @@ BackOfficeWindow::BackOfficeWindow(QWidget* parent) : QDialog(parent), ui(new Ui
                                      ui->日期框结束查询充值记录,
                                      ui->按钮查询充值记录,
                                      ui->按钮返回充值记录},
-                                    memberDatabase, this);
+                                    deskConnection, this);
 
     connectMenus();
 

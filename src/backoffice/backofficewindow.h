@@ -8,6 +8,7 @@ namespace Ui {
 class BackOfficeWindow;
 }
 
+class FrontDesk;
 class MemberGridPage;
 class StatisticsPage;
 
@@ -16,7 +17,7 @@ class BackOfficeWindow : public QDialog {
 public:
     enum Page { MemberPage = 0, ConsumptionPage = 1, ExchangePage = 2, RechargePage = 3 };
 
-    explicit BackOfficeWindow(QWidget* parent = nullptr);
+    explicit BackOfficeWindow(FrontDesk& desk, QWidget* parent = nullptr);
     ~BackOfficeWindow() override;
 
     // Every member in stored order, then the totals row and the total labels.

@@ -34,11 +34,6 @@ QString amountColumn(HistoryPart part, bool countCard) {
     return countCard ? QStringLiteral("消费次数") : QStringLiteral("消费金额");
 }
 
-std::shared_ptr<SqlConnection> memberDatabase() {
-    FrontDesk* desk = frontDesk();
-    return desk ? desk->connection() : nullptr;
-}
-
 // Both parts' records, read by key when their rows are shown. The grid keeps
 // one source for all its keyed rows, so exchanges are keyed by their rowid
 // negated and consumptions by their own.
@@ -47,7 +42,7 @@ public:
     explicit HistoryRows(QString consumedColumn) : m_consumedColumn(std::move(consumedColumn)) {}
 
     void readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) override {
-        const auto db = memberDatabase();
+        const auto db = deskConnection();
         if (!db || columns < 3)
             return;
         Statement consumed(*db, selectByKey(consumptions, m_consumedColumn));
@@ -82,7 +77,7 @@ private:
 } // namespace
 
 HistoryRecords readHistoryRecords(HistoryPart part, const QString& cardNumber, bool countCard) {
-    const auto db = memberDatabase();
+    const auto db = deskConnection();
     if (cardNumber.isEmpty() || !db)
         return {};
     const PartTable& table = part == HistoryPart::Exchanges ? exchanges : consumptions;

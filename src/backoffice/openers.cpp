@@ -6,8 +6,8 @@
 #include "backoffice/modeless.h"
 #include "backoffice/settings/settingswindow.h"
 
-void openBackOfficeWindow() {
-    BackOfficeWindow window;
+void openBackOfficeWindow(FrontDesk& desk) {
+    BackOfficeWindow window(desk);
     window.exec();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The back office and the keeping of the data safe, as the front desk opens them.
+class FrontDesk;
 class QWidget;
 
-// Modal; gives when the back office is closed.
-void openBackOfficeWindow();
+// Modal; gives when the back office is closed. It takes desk's sidebar's place.
+void openBackOfficeWindow(FrontDesk& desk);
 // Modeless child of parent; a second call raises the open one.
 void openSettingsWindow(QWidget* parent);
 void openDatabaseBackupWindow(QWidget* parent);

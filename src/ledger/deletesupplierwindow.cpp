@@ -30,8 +30,8 @@ DeleteSupplierWindow::~DeleteSupplierWindow() = default;
 
 void DeleteSupplierWindow::showFound(const QString& name) {
     ui->透明标签供货商用户名->setText(QStringLiteral("确定删除供货商：") + name);
+    m_found = name;
     ui->透明标签记录删除供货商名称->setText(name);
-    m_found = true;
 }
 
 void DeleteSupplierWindow::supplierPicked(const QString& name) {
@@ -58,7 +58,7 @@ void DeleteSupplierWindow::deleteSupplierClicked() {
         return;
     }
     // The question names the supplier that goes, not the typed letters.
-    const QString name = ui->透明标签记录删除供货商名称->text();
+    const QString name = *m_found;
     if (showMessage(QStringLiteral("您确定删除供货商：") + name + QStringLiteral("吗？"), kTitle,
                     MsgIcon::Information, MsgButton::Ok | MsgButton::Cancel,
                     MsgButton::Cancel) != MsgButton::Ok)

@@ -3,6 +3,10 @@
 // initials goes, with all its purchase and return records.
 #include "platform/ui/fixeddialog.h"
 
+#include <QString>
+
+#include <optional>
+
 namespace Ui {
 class DeleteSupplierWindow;
 }
@@ -21,5 +25,6 @@ public:
 
 private:
     void showFound(const QString& name);
-    bool m_found = false; // a supplier was found or picked: the hidden label names it
+    // The supplier found or picked last; the hidden label shows it.
+    std::optional<QString> m_found;
 };

@@ -91,8 +91,7 @@ WriteOutcome writeWithRecord(const MoneyChange& change, const QString& supplier,
 } // namespace
 
 std::shared_ptr<SqlConnection> ledgerDatabase() {
-    FrontDesk* desk = frontDesk();
-    return desk ? desk->connection() : nullptr;
+    return deskConnection();
 }
 
 ShownMoney SupplierRow::shownMoney() const {

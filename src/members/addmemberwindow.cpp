@@ -27,7 +27,8 @@ bool refuse(const QString& text, const QString& title = kTitle, MsgIcon icon = M
 
 } // namespace
 
-AddMemberWindow::AddMemberWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::AddMemberWindow) {
+AddMemberWindow::AddMemberWindow(FrontDesk& desk, QWidget* parent)
+    : FixedDialog(parent), ui(new Ui::AddMemberWindow), m_desk(desk) {
     setUpForm(ui);
     fillCardTypeList(ui->组合框卡类型);
     ui->组合框性别->setCurrentIndex(-1);
@@ -78,6 +79,7 @@ void AddMemberWindow::generateCardNumber() {
         writeSetting(Settings::CardNumberCounter, QStringLiteral("100000"));
     // The counter moves only when the add is confirmed.
     const qint64 serial = qint64(parseNumber(readSetting(Settings::CardNumberCounter))) + 1;
+    m_serial = serial;
     ui->编辑框卡号->setText(QStringLiteral("86-") + QString::number(serial));
     ui->标签编号->setText(QString::number(serial));
 }
@@ -140,27 +142,24 @@ bool AddMemberWindow::checkFields() {
     if (cardNumber == ui->编辑框姓名->text())
         return refuse(QStringLiteral("卡号和姓名不可以重复，请重新输入"));
 
-    FrontDesk* desk = frontDesk();
-    const auto db = desk ? desk->connection() : nullptr;
-    if (!db)
-        return refuse(QStringLiteral("会员添加失败！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
-    // A lookup that cannot be answered is the failed add, never a "no".
+    // A lookup that cannot be answered (no database included) is the failed
+    // add, never a "no".
     const auto failed = [this] {
         return refuse(QStringLiteral("会员添加失败！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
     };
     if (cardTypeFromText(type) == CardType::StoredValue) {
-        const FindResult idTaken = idNumberRegistered(*db, ui->编辑框证件号码->text());
+        const FindResult idTaken = idNumberRegistered(ui->编辑框证件号码->text());
         if (idTaken.failed())
             return failed();
         if (idTaken)
             return refuse(QStringLiteral("此证件号码已注册！请更换证件号码！"), kTitle, MsgIcon::Critical);
     }
-    const FindResult issued = isIssuedCardNumber(*db, cardNumber);
+    const FindResult issued = isIssuedCardNumber(cardNumber);
     if (issued.failed())
         return failed();
     if (issued)
         return refuse(QStringLiteral("已经有此会员卡！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
-    const FindResult lost = isLostCardNumber(*db, cardNumber);
+    const FindResult lost = isLostCardNumber(cardNumber);
     if (lost.failed())
         return failed();
     if (lost)
@@ -190,8 +189,8 @@ bool AddMemberWindow::storeMember() {
 
 void AddMemberWindow::confirmAdd() {
     // A serial handed out is used up by the confirmation, whatever follows.
-    if (!ui->标签编号->text().isEmpty())
-        writeSetting(Settings::CardNumberCounter, ui->标签编号->text());
+    if (m_serial)
+        writeSetting(Settings::CardNumberCounter, QString::number(*m_serial));
     if (!checkFields())
         return;
     if (showMessage(QStringLiteral("确认添加会员？"), kTitle, MsgIcon::Question,
@@ -201,8 +200,7 @@ void AddMemberWindow::confirmAdd() {
         showMessage(QStringLiteral("会员添加失败！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
         return;
     }
-    if (FrontDesk* desk = frontDesk())
-        desk->reloadMemberList();
+    m_desk.reloadMemberList();
     if (showMessage(QStringLiteral("添加会员成功！是否继续添加？"), kTitle, MsgIcon::Information,
                     MsgButton::Ok | MsgButton::Cancel) != MsgButton::Ok) {
         accept();
@@ -217,6 +215,7 @@ void AddMemberWindow::emptyForNextMember() {
                            ui->编辑框地址, ui->编辑框备注, ui->编辑框输入次数, ui->编辑框输入金额,
                            ui->编辑框证件号码, ui->编辑框消费密码, ui->编辑框确认密码})
         box->clear();
+    m_serial.reset();
     ui->标签编号->clear();
     ui->组合框卡类型->setCurrentIndex(-1);
     ui->组合框性别->setCurrentIndex(-1);

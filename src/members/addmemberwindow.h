@@ -3,6 +3,10 @@
 // the next serial card number.
 #include "platform/ui/fixeddialog.h"
 
+#include <optional>
+
+class FrontDesk;
+
 namespace Ui {
 class AddMemberWindow;
 }
@@ -10,7 +14,7 @@ class AddMemberWindow;
 class AddMemberWindow : public FixedDialog {
     Q_OBJECT
 public:
-    explicit AddMemberWindow(QWidget* parent = nullptr);
+    explicit AddMemberWindow(FrontDesk& desk, QWidget* parent = nullptr);
     ~AddMemberWindow() override;
 
     // 超级按钮随机编号: "86-" and the serial after the counter's.
@@ -31,5 +35,9 @@ private:
     bool passwordsMatch();
     bool storeMember();
     void emptyForNextMember();
+    FrontDesk& m_desk;
+    // The serial handed out with the last generated card number; the hidden
+    // 标签编号 shows it.
+    std::optional<qint64> m_serial;
     bool m_checkingPasswords = false;
 };

@@ -1,22 +1,11 @@
 #include "members/birthdaylistmodel.h"
 
-#include "platform/statement.h"
-#include "services/membertable.h"
+#include "members/memberreads.h"
 
 #include <QBrush>
 
-std::optional<std::vector<qint64>> birthdayListKeys(SqlConnection& db, const QStringList& birthdays) {
-    QStringList conditions;
-    QVariantList params;
-    for (const QString& birthday : birthdays) {
-        conditions << MemberColumn::birthday + QStringLiteral(" = ?");
-        params << birthday;
-    }
-    return db.rowKeys(MemberTable::name, conditions.join(QStringLiteral(" or ")), params);
-}
-
-BirthdayListModel::BirthdayListModel(ConnectionSource source, QObject* parent)
-    : KeyedRowModel(Columns, Unreadable::EmptyList, parent), m_source(std::move(source)) {}
+BirthdayListModel::BirthdayListModel(QObject* parent)
+    : KeyedRowModel(Columns, Unreadable::EmptyList, parent) {}
 
 void BirthdayListModel::replaceRows(std::vector<qint64> keys, const QColor& textColour) {
     beginResetModel();
@@ -31,30 +20,7 @@ void BirthdayListModel::forgetReadRows() const {
 }
 
 bool BirthdayListModel::readRows(const qint64* keys, int count) const {
-    m_block.assign(size_t(count) * Columns, QString());
-    const std::shared_ptr<SqlConnection> db = m_source ? m_source() : nullptr;
-    if (!db)
-        return true;
-    Statement stmt(*db, QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE rowid = ?")
-                            .arg(MemberColumn::cardNumber, MemberColumn::name, MemberColumn::birthday,
-                                 MemberColumn::phone, MemberTable::name));
-    bool unreadable = !stmt.valid();
-    if (stmt.valid()) {
-        // One read transaction for the block instead of one per lookup.
-        DbTransaction reading(db);
-        for (int r = 0; r < count && !unreadable; ++r) {
-            stmt.bind(1, keys[r]);
-            if (stmt.step()) {
-                for (int c = 0; c < Columns; ++c)
-                    m_block[size_t(r) * Columns + size_t(c)] = stmt.text(c);
-            }
-            // No row: removed since the listing, shown empty.
-            unreadable = stmt.failed();
-            stmt.reset();
-        }
-        reading.commit();
-    }
-    return !unreadable;
+    return readBirthdayRows(keys, count, m_block);
 }
 
 QString BirthdayListModel::readText(int index, int column) const {

@@ -2,6 +2,7 @@
 
 #include "members/birthdaylistmodel.h"
 #include "members/memberbriefwindow.h"
+#include "members/memberreads.h"
 #include "platform/lunar.h"
 #include "platform/memoryreturn.h"
 #include "platform/numbertext.h"
@@ -29,21 +30,17 @@ QPointer<BirthdayQueryWindow> g_open;
 void showReadFailure() {
     showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
 }
-
-std::shared_ptr<SqlConnection> deskConnection() {
-    const FrontDesk* desk = frontDesk();
-    return desk ? desk->connection() : nullptr;
-}
 } // namespace
 
-BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent) : QDialog(parent), ui(new Ui::BirthdayQueryWindow) {
+BirthdayQueryWindow::BirthdayQueryWindow(FrontDesk& desk, QWidget* parent)
+    : QDialog(parent), ui(new Ui::BirthdayQueryWindow), m_desk(desk) {
     ui->setupUi(this);
     setFixedSize(size());
     turnOffAutoDefault(this);
     showPlainText(this);
     // A table view: a tree view lays out an item per row, a million of them.
     QTableView* list = ui->超级列表框会员生日;
-    m_members = new BirthdayListModel(&deskConnection, this);
+    m_members = new BirthdayListModel(this);
     list->setModel(m_members);
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
@@ -87,11 +84,10 @@ BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent) : QDialog(parent), ui(
     ui->单选框农历查询->setChecked(true);
     const QDate today = appClock().today();
     ui->透明标签记录公历日期->setText(dateText(today));
-    const QDate recorded = dateFromText(ui->透明标签记录公历日期->text());
-    ui->透明标签今日公历日期->setText(QStringLiteral("今日公历：") + solarDateText(recorded));
-    ui->透明标签今日农历日期->setText(QStringLiteral("今日农历：") + lunarDateText(recorded));
-    ui->透明标签记录农历日期->setText(lunarDateText(recorded));
-    ui->透明标签记录没年份公历日期->setText(solarDateText(recorded));
+    ui->透明标签今日公历日期->setText(QStringLiteral("今日公历：") + solarDateText(today));
+    ui->透明标签今日农历日期->setText(QStringLiteral("今日农历：") + lunarDateText(today));
+    ui->透明标签记录农历日期->setText(lunarDateText(today));
+    ui->透明标签记录没年份公历日期->setText(solarDateText(today));
     loadBirthdayList();
     m_hover->start(kHoverMs);
 }
@@ -108,10 +104,9 @@ BirthdayQueryWindow::~BirthdayQueryWindow() {
 void BirthdayQueryWindow::loadBirthdayList() {
     closeBrief();
     m_members->replaceRows({}, kFullListText);
-    const std::shared_ptr<SqlConnection> db = deskConnection();
-    if (!db)
+    if (!deskConnected())
         return;
-    std::optional<std::vector<qint64>> keys = birthdayListKeys(*db);
+    std::optional<std::vector<qint64>> keys = birthdayListKeys();
     if (!keys) {
         showReadFailure();
         return;
@@ -155,10 +150,9 @@ void BirthdayQueryWindow::pickSolarDay(int index) {
 }
 
 bool BirthdayQueryWindow::showFoundMembers(const QStringList& birthdays) {
-    const std::shared_ptr<SqlConnection> db = deskConnection();
-    if (!db)
+    if (!deskConnected())
         return false;
-    std::optional<std::vector<qint64>> keys = birthdayListKeys(*db, birthdays);
+    std::optional<std::vector<qint64>> keys = birthdayListKeys(birthdays);
     if (!keys) {
         showReadFailure();
         return false;
@@ -202,8 +196,7 @@ void BirthdayQueryWindow::queryBirthdays() {
 }
 
 void BirthdayQueryWindow::showComingBirthdays() {
-    const FrontDesk* desk = frontDesk();
-    const FrontDesk::BirthdayTexts texts = desk ? desk->birthdayTexts() : FrontDesk::BirthdayTexts{};
+    const FrontDesk::BirthdayTexts texts = m_desk.birthdayTexts();
     showFoundMembers({texts.reminderSolar, texts.reminderLunar});
 }
 
@@ -243,13 +236,13 @@ void BirthdayQueryWindow::closeBrief() {
     delete m_brief;
 }
 
-void showBirthdayQueryWindow(QWidget* parent, bool modal) {
+void showBirthdayQueryWindow(FrontDesk& desk, QWidget* parent, bool modal) {
     if (g_open) {
         g_open->raise();
         g_open->activateWindow();
         return;
     }
-    auto* window = new BirthdayQueryWindow(parent);
+    auto* window = new BirthdayQueryWindow(desk, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     g_open = window;
     if (modal)

@@ -8,6 +8,7 @@
 class QLabel;
 class QTimer;
 class BirthdayListModel;
+class FrontDesk;
 class MemberBriefWindow;
 
 namespace Ui {
@@ -17,7 +18,7 @@ class BirthdayQueryWindow;
 class BirthdayQueryWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit BirthdayQueryWindow(QWidget* parent = nullptr);
+    explicit BirthdayQueryWindow(FrontDesk& desk, QWidget* parent = nullptr);
     ~BirthdayQueryWindow() override;
 
     void loadBirthdayList();
@@ -43,6 +44,7 @@ private:
     void showBalloonTip();
     void closeBrief();
 
+    FrontDesk& m_desk;
     BirthdayListModel* m_members = nullptr;
     QTimer* m_hover = nullptr;
     QLabel* m_balloon = nullptr;
@@ -50,4 +52,4 @@ private:
 };
 
 // Opens the one birthday query, modally or not; while one is open, raises it.
-void showBirthdayQueryWindow(QWidget* parent, bool modal);
+void showBirthdayQueryWindow(FrontDesk& desk, QWidget* parent, bool modal);

@@ -15,8 +15,8 @@ constexpr int kSlideSteps = 270;
 constexpr int kSlideStepMs = 5; // the whole slide well under 2 s
 } // namespace
 
-BirthdayReminderWindow::BirthdayReminderWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), ui(new Ui::BirthdayReminderWindow) {
+BirthdayReminderWindow::BirthdayReminderWindow(FrontDesk& desk, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), ui(new Ui::BirthdayReminderWindow), m_desk(desk) {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(0, 0);
@@ -55,7 +55,7 @@ void BirthdayReminderWindow::showBirthdayQuery() {
     if (isSliding())
         return;
     // The query outlives this window: it opens over this window's parent.
-    showBirthdayQueryWindow(parentWidget(), false);
+    showBirthdayQueryWindow(m_desk, parentWidget(), false);
     slideOutReminder();
 }
 

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+class FrontDesk;
 class QTimer;
 
 namespace Ui {
@@ -13,8 +14,8 @@ class BirthdayReminderWindow;
 class BirthdayReminderWindow : public QWidget {
     Q_OBJECT
 public:
-    // parent is the window the birthday query opens over.
-    explicit BirthdayReminderWindow(QWidget* parent = nullptr);
+    // parent is the window the birthday query opens over, at desk.
+    explicit BirthdayReminderWindow(FrontDesk& desk, QWidget* parent = nullptr);
     ~BirthdayReminderWindow() override;
 
     // "查看": the birthday query, then the slide.
@@ -27,6 +28,7 @@ public:
 
 private:
     void slideStep();
+    FrontDesk& m_desk;
     QTimer* m_slide = nullptr;
     QElapsedTimer m_started;
     int m_steps = 0;

@@ -18,7 +18,8 @@ void showInList(QComboBox* box, const QString& text) {
 }
 } // namespace
 
-EditMemberWindow::EditMemberWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::EditMemberWindow) {
+EditMemberWindow::EditMemberWindow(FrontDesk& desk, QWidget* parent)
+    : FixedDialog(parent), ui(new Ui::EditMemberWindow), m_desk(desk) {
     setUpForm(ui);
     turnOffAutoDefault(this);
     ui->编辑框ID->hide();
@@ -113,8 +114,6 @@ void EditMemberWindow::pickMember() {
 }
 
 void EditMemberWindow::lookUpMember() {
-    if (!frontDesk())
-        return;
     const QString text = ui->组合框修改会员->currentText();
     ui->编辑框修改卡号->setText(text);
     const MemberLookup read = lookUpMemberView(text);
@@ -174,14 +173,14 @@ void EditMemberWindow::saveMember() {
         showMessage(QStringLiteral("会员修改失败！"), kTitle, MsgIcon::Warning);
         return;
     }
-    frontDesk()->reloadMemberList();
+    m_desk.reloadMemberList();
     emptyWindow();
     showMessage(QStringLiteral("会员修改成功！"), kTitle, MsgIcon::Warning);
 }
 
 bool EditMemberWindow::writeMember() {
     const QString id = ui->编辑框ID->text();
-    if (!frontDesk() || id.isEmpty())
+    if (id.isEmpty())
         return false;
     MemberChanges c;
     c.rowId = id.toLongLong();

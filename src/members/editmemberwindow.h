@@ -4,6 +4,7 @@
 #include "platform/ui/fixeddialog.h"
 
 struct BirthdayLists;
+class FrontDesk;
 
 namespace Ui {
 class EditMemberWindow;
@@ -12,7 +13,7 @@ class EditMemberWindow;
 class EditMemberWindow : public FixedDialog {
     Q_OBJECT
 public:
-    explicit EditMemberWindow(QWidget* parent = nullptr);
+    explicit EditMemberWindow(FrontDesk& desk, QWidget* parent = nullptr);
     ~EditMemberWindow() override;
 
     void loadCardNumbers();
@@ -34,5 +35,6 @@ private:
     void emptyWindow();
     bool writeMember();
 
+    FrontDesk& m_desk;
     QString m_typedLookup; // the text of the last lookup by typing; null after a pick
 };

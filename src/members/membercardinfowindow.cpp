@@ -6,12 +6,11 @@
 #include "services/frontdesk.h"
 #include "ui_membercardinfowindow.h"
 
-MemberCardInfoWindow::MemberCardInfoWindow(QWidget* sourceList)
+MemberCardInfoWindow::MemberCardInfoWindow(FrontDesk& desk, QWidget* sourceList)
     : FixedDialog(sourceList), ui(new Ui::MemberCardInfoWindow) {
     setUpForm(ui);
     placeBesideMainWindow(this, sourceList);
-    FrontDesk* desk = frontDesk();
-    if (const auto card = desk ? desk->selectedCardNumber() : std::nullopt)
+    if (const auto card = desk.selectedCardNumber())
         m_hasCard = showMemberCard(*card);
 }
 

@@ -3,6 +3,8 @@
 // a snapshot taken when the window opens.
 #include "platform/ui/fixeddialog.h"
 
+class FrontDesk;
+
 namespace Ui {
 class MemberCardInfoWindow;
 }
@@ -10,9 +12,10 @@ class MemberCardInfoWindow;
 class MemberCardInfoWindow : public FixedDialog {
     Q_OBJECT
 public:
-    // sourceList: the list the member was picked from; the window goes
-    // beside the sidebar when the pointer is over it. It is also the parent.
-    explicit MemberCardInfoWindow(QWidget* sourceList = nullptr);
+    // The member selected at desk. sourceList: the list the member was
+    // picked from; the window goes beside the sidebar when the pointer is
+    // over it. It is also the parent.
+    explicit MemberCardInfoWindow(FrontDesk& desk, QWidget* sourceList = nullptr);
     ~MemberCardInfoWindow() override;
 
     // False, after the database message, when the card cannot be read.

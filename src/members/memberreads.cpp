@@ -2,15 +2,15 @@
 
 #include "members/cardlistmodel.h"
 #include "members/memberstore.h"
+#include "platform/numbertext.h"
+#include "platform/statement.h"
+#include "platform/storeddate.h"
 #include "services/frontdesk.h"
 #include "services/membertable.h"
 
-namespace {
+#include <algorithm>
 
-std::shared_ptr<SqlConnection> deskConnection() {
-    FrontDesk* desk = frontDesk();
-    return desk ? desk->connection() : nullptr;
-}
+namespace {
 
 // "select ... from <member table> where ", the columns in the order firstMember reads them.
 const QString& memberViewSelect() {
@@ -98,6 +98,12 @@ std::optional<CardHolder> cardHolder(SqlConnection& db, const QString& cardNumbe
     return holder;
 }
 
+std::optional<CardHolder> cardHolder(const QString& cardNumber, bool& failed) {
+    const std::shared_ptr<SqlConnection> db = deskConnection();
+    failed = !db;
+    return db ? cardHolder(*db, cardNumber, failed) : std::nullopt;
+}
+
 std::optional<QStringList> memberCardNumbers() {
     const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
@@ -145,4 +151,81 @@ const CardListShape& memberCardListShape() {
                                      {MemberColumn::cardNumber, MemberColumn::name},
                                      {QStringLiteral("卡号"), QStringLiteral("姓名")}};
     return shape;
+}
+
+bool readCardListRows(const CardListShape& shape, const qint64* keys, int count,
+                      std::vector<QStringList>& rows) {
+    rows.clear();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
+    QStringList marks;
+    QVariantList params;
+    for (int r = 0; r < count; ++r) {
+        marks << QStringLiteral("?");
+        params << keys[r];
+    }
+    // Keys of one block ascend with the rows of a stored-order listing, but
+    // the rows are placed by key whatever order they come in.
+    std::vector<std::pair<qint64, QStringList>> found;
+    const bool read =
+        db && db->forEach(QStringLiteral("SELECT rowid, ") + shape.columns.join(QStringLiteral(", ")) +
+                              QStringLiteral(" FROM ") + shape.table + QStringLiteral(" WHERE rowid IN (") +
+                              marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                          params, [&](const SqlConnection::Row& r) {
+                              QStringList cells;
+                              for (int c = 0; c < shape.columns.size(); ++c) {
+                                  const QVariant v = r.value(c + 1);
+                                  cells << (c == shape.dayColumn ? dateText(storedDay(v.toString()))
+                                                                 : storedText(v));
+                              }
+                              found.emplace_back(r.integer(0), std::move(cells));
+                          });
+    if (!read)
+        return false;
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    rows.resize(size_t(count));
+    for (int r = 0; r < count; ++r) {
+        const auto it = std::lower_bound(found.begin(), found.end(), keys[r],
+                                         [](const auto& row, qint64 k) { return row.first < k; });
+        if (it != found.end() && it->first == keys[r])
+            rows[size_t(r)] = it->second;
+    }
+    return true;
+}
+
+std::optional<std::vector<qint64>> birthdayListKeys(const QStringList& birthdays) {
+    QStringList conditions;
+    QVariantList params;
+    for (const QString& birthday : birthdays) {
+        conditions << MemberColumn::birthday + QStringLiteral(" = ?");
+        params << birthday;
+    }
+    return keysOf(MemberTable::name, conditions.join(QStringLiteral(" or ")), params);
+}
+
+bool readBirthdayRows(const qint64* keys, int count, std::vector<QString>& texts) {
+    constexpr int columns = 4;
+    texts.assign(size_t(count) * columns, QString());
+    const std::shared_ptr<SqlConnection> db = deskConnection();
+    if (!db)
+        return true;
+    Statement stmt(*db, QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE rowid = ?")
+                            .arg(MemberColumn::cardNumber, MemberColumn::name, MemberColumn::birthday,
+                                 MemberColumn::phone, MemberTable::name));
+    bool unreadable = !stmt.valid();
+    if (stmt.valid()) {
+        // One read transaction for the block instead of one per lookup.
+        DbTransaction reading(db);
+        for (int r = 0; r < count && !unreadable; ++r) {
+            stmt.bind(1, keys[r]);
+            if (stmt.step()) {
+                for (int c = 0; c < columns; ++c)
+                    texts[size_t(r) * columns + size_t(c)] = stmt.text(c);
+            }
+            // No row: removed since the listing, shown empty.
+            unreadable = stmt.failed();
+            stmt.reset();
+        }
+        reading.commit();
+    }
+    return !unreadable;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The reads of the member windows on the front desk's connection: one
 // member's row as the card windows show it, the card-number list of the
-// edit dialog and the row keys of the loss and return lists. Each tells a
-// failed read apart; the windows decide what a failure shows.
+// edit dialog, and the row keys and shown rows of the loss, return and
+// birthday lists. Each tells a failed read apart; the windows decide what a
+// failure shows.
 #include "platform/database.h"
 
 #include <QDateTime>
@@ -52,6 +53,8 @@ struct CardHolder {
     QString phone;
 };
 std::optional<CardHolder> cardHolder(SqlConnection& db, const QString& cardNumber, bool& failed);
+// The same on the front desk's connection; failed without one.
+std::optional<CardHolder> cardHolder(const QString& cardNumber, bool& failed);
 
 // Every member's card number, in stored order; none when unreadable.
 std::optional<QStringList> memberCardNumbers();
@@ -72,3 +75,16 @@ std::optional<std::vector<qint64>> memberKeysContaining(bool byCardNumber, const
 struct CardListShape;
 const CardListShape& lostCardListShape();   // 挂失卡号, 挂失时间 (as a day)
 const CardListShape& memberCardListShape(); // 卡号, 姓名
+// The shown texts of a card list's rows of count keys, in the keys' order;
+// a row gone since the listing is empty. False when they could not be read.
+bool readCardListRows(const CardListShape& shape, const qint64* keys, int count,
+                      std::vector<QStringList>& rows);
+
+// The members the birthday list shows, in stored order: all of them when
+// birthdays is empty, else those whose birthday text is one of birthdays,
+// compared whole. Nothing when they could not be read.
+std::optional<std::vector<qint64>> birthdayListKeys(const QStringList& birthdays = {});
+// Card number, name, birthday and phone of count members, row by row; a
+// member gone since the listing, or every one while the database is not
+// connected, is empty. False when a row could not be read.
+bool readBirthdayRows(const qint64* keys, int count, std::vector<QString>& texts);

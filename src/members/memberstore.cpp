@@ -17,11 +17,6 @@ FindResult exists(SqlConnection& db, const QString& sql, const QString& value) {
     return v.found() ? FindResult::State::Found : FindResult::State::NotFound;
 }
 
-SqlConnection* memberDb() {
-    FrontDesk* desk = frontDesk();
-    return desk ? desk->connection().get() : nullptr;
-}
-
 // One new row of table with these columns, in this order.
 bool insertRow(SqlConnection& db, const QString& table, const QList<std::pair<QString, QVariant>>& fields) {
     QStringList columns;
@@ -76,22 +71,24 @@ FindResult idNumberRegistered(SqlConnection& db, const QString& idNumber) {
 }
 
 FindResult isLostCardNumber(const QString& number) {
-    SqlConnection* db = memberDb();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     return db ? isLostCardNumber(*db, number) : FindResult::State::Failed;
 }
 
 FindResult isIssuedCardNumber(const QString& number) {
-    SqlConnection* db = memberDb();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     return db ? isIssuedCardNumber(*db, number) : FindResult::State::Failed;
 }
 
+FindResult idNumberRegistered(const QString& idNumber) {
+    const std::shared_ptr<SqlConnection> db = deskConnection();
+    return db ? idNumberRegistered(*db, idNumber) : FindResult::State::Failed;
+}
+
 bool storeNewMember(const NewMember& m) {
-    FrontDesk* desk = frontDesk();
-    if (!desk || !desk->connection())
-        return false;
     const QString event = QStringLiteral("添加") + m.type + QStringLiteral("会员：  卡号：") + m.cardNumber +
                           QStringLiteral("  姓名：") + m.name;
-    return desk->runAction(event, [&] {
+    return runDeskAction(event, [&](SqlConnection& db) {
         QList<std::pair<QString, QVariant>> fields{
             {MemberColumn::mnemonic, m.mnemonic},
             {MemberColumn::cardType, m.type},
@@ -112,18 +109,14 @@ bool storeNewMember(const NewMember& m) {
         fields.append({MemberColumn::password, m.password});
         fields.append({MemberColumn::remark, m.remark});
         fields.append({MemberColumn::idNumber, m.idNumber});
-        return insertRow(*desk->connection(), MemberTable::name, fields);
+        return insertRow(db, MemberTable::name, fields);
     });
 }
 
 bool storeMemberChanges(const MemberChanges& c) {
-    FrontDesk* desk = frontDesk();
-    if (!desk || !desk->connection())
-        return false;
     const QString event =
         QStringLiteral("会员信息修改： 修改了卡号：") + c.cardNumber + QStringLiteral("的会员基本信息！");
-    SqlConnection& db = *desk->connection();
-    return desk->runAction(event, [&] {
+    return runDeskAction(event, [&](SqlConnection& db) {
         if (c.changeExpiry &&
             !(db.execute(QStringLiteral("update %1 set %2 = ? where %3 = ?")
                              .arg(MemberTable::name, MemberColumn::expiry, MemberColumn::id),
@@ -144,35 +137,29 @@ bool storeMemberChanges(const MemberChanges& c) {
 }
 
 bool storeCardLoss(const QString& number) {
-    FrontDesk* desk = frontDesk();
-    if (!desk || !desk->connection())
-        return false;
-    SqlConnection& db = *desk->connection();
     // A card must never be listed as lost while its member still reads as usable.
-    return desk->runAction(QStringLiteral("会员挂失：卡号：") + number + QStringLiteral("已挂失"), [&] {
-        return insertRow(db, QStringLiteral("guashihuiyuan"),
-                         {{QStringLiteral("挂失卡号"), number},
-                          {QStringLiteral("挂失时间"), dayValue(appClock().now().date())}}) &&
-               writeRemark(db, number, kLostCardRemark);
-    });
-}
-
-bool liftCardLoss(const QString& number) {
-    FrontDesk* desk = frontDesk();
-    if (!desk || !desk->connection())
-        return false;
-    SqlConnection& db = *desk->connection();
-    return desk->runAction(
-        QStringLiteral("会员取消挂失：卡号：") + number + QStringLiteral("已取消挂失"), [&] {
-            // A replaced card has no member under this number any more; then only
-            // the loss row goes.
-            return db.execute(QStringLiteral("delete from guashihuiyuan where 挂失卡号 = ?"), {number}) &&
-                   db.execute(remarkUpdate(), {QString(), number});
+    return runDeskAction(
+        QStringLiteral("会员挂失：卡号：") + number + QStringLiteral("已挂失"), [&](SqlConnection& db) {
+            return insertRow(db, QStringLiteral("guashihuiyuan"),
+                             {{QStringLiteral("挂失卡号"), number},
+                              {QStringLiteral("挂失时间"), dayValue(appClock().now().date())}}) &&
+                   writeRemark(db, number, kLostCardRemark);
         });
 }
 
+bool liftCardLoss(const QString& number) {
+    return runDeskAction(QStringLiteral("会员取消挂失：卡号：") + number + QStringLiteral("已取消挂失"),
+                         [&](SqlConnection& db) {
+                             // A replaced card has no member under this number any more; then only
+                             // the loss row goes.
+                             return db.execute(QStringLiteral("delete from guashihuiyuan where 挂失卡号 = ?"),
+                                               {number}) &&
+                                    db.execute(remarkUpdate(), {QString(), number});
+                         });
+}
+
 std::optional<QStringList> lostCardNumbers() {
-    SqlConnection* db = memberDb();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return std::nullopt;
     QStringList numbers;
@@ -183,13 +170,9 @@ std::optional<QStringList> lostCardNumbers() {
 }
 
 bool storeCardReplacement(const QString& lost, const QString& fresh) {
-    FrontDesk* desk = frontDesk();
-    if (!desk || !desk->connection())
-        return false;
     const QString event =
         QStringLiteral("会员补卡： 挂失卡号：") + lost + QStringLiteral(" 补新卡号为：") + fresh;
-    SqlConnection& db = *desk->connection();
-    return desk->runAction(event, [&] {
+    return runDeskAction(event, [&](SqlConnection& db) {
         const QVariantList params{fresh, lost};
         for (const RecordTable& t : recordTables) {
             if (!db.execute(QStringLiteral("update ") + t.tableName() + QStringLiteral(" set ") + t.card() +
@@ -206,7 +189,7 @@ bool storeCardReplacement(const QString& lost, const QString& fresh) {
 }
 
 FindResult storedCardType(const QString& number, QString* cardType) {
-    SqlConnection* db = memberDb();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return FindResult::State::Failed;
     const DbValue type =
@@ -223,25 +206,22 @@ FindResult storedCardType(const QString& number, QString* cardType) {
 }
 
 bool storeCardReturn(const QString& number) {
-    FrontDesk* desk = frontDesk();
-    if (!desk || !desk->connection())
-        return false;
-    SqlConnection& db = *desk->connection();
-    return desk->runAction(QStringLiteral("会员退卡：卡号：") + number + QStringLiteral("已退卡"), [&] {
-        if (!(db.execute(QStringLiteral("delete from %1 where %2 = ?")
-                             .arg(MemberTable::name, MemberColumn::cardNumber),
-                         {number}) &&
-              db.changes() > 0))
-            return false;
-        for (RecordTable::Kind kind : {RecordTable::Consumption, RecordTable::Exchange}) {
-            const RecordTable& t = recordTable(kind);
-            if (!db.execute(QStringLiteral("delete from ") + t.tableName() + QStringLiteral(" where ") +
-                                t.card() + QStringLiteral(" = ?"),
-                            {number}))
+    return runDeskAction(
+        QStringLiteral("会员退卡：卡号：") + number + QStringLiteral("已退卡"), [&](SqlConnection& db) {
+            if (!(db.execute(QStringLiteral("delete from %1 where %2 = ?")
+                                 .arg(MemberTable::name, MemberColumn::cardNumber),
+                             {number}) &&
+                  db.changes() > 0))
                 return false;
-        }
-        return true;
-    });
+            for (RecordTable::Kind kind : {RecordTable::Consumption, RecordTable::Exchange}) {
+                const RecordTable& t = recordTable(kind);
+                if (!db.execute(QStringLiteral("delete from ") + t.tableName() + QStringLiteral(" where ") +
+                                    t.card() + QStringLiteral(" = ?"),
+                                {number}))
+                    return false;
+            }
+            return true;
+        });
 }
 
 std::optional<MemberRef> memberForPasswordRecovery(SqlConnection& db, const QString& idNumber, bool* failed) {
@@ -267,18 +247,23 @@ std::optional<MemberRef> memberForPasswordRecovery(SqlConnection& db, const QStr
     return storedValue ? storedValue : first;
 }
 
+std::optional<MemberRef> memberForPasswordRecovery(const QString& idNumber, bool* failed) {
+    const std::shared_ptr<SqlConnection> db = deskConnection();
+    if (!db) {
+        if (failed)
+            *failed = true;
+        return std::nullopt;
+    }
+    return memberForPasswordRecovery(*db, idNumber, failed);
+}
+
 bool storeCardPassword(const MemberRef& member, const QString& password) {
-    FrontDesk* desk = frontDesk();
-    if (!desk)
-        return false;
     const QString event =
         QStringLiteral("修改卡号密码：修改卡号：") + member.cardNumber + QStringLiteral("的密码");
-    const std::shared_ptr<SqlConnection> db = desk->connection();
-    return desk->runAction(event, [&] {
-        return db &&
-               db->execute(QStringLiteral("update %1 set %2 = ? where rowid = ?")
-                               .arg(MemberTable::name, MemberColumn::password),
-                           {password, member.rowId}) &&
-               db->changes() == 1;
+    return runDeskAction(event, [&](SqlConnection& db) {
+        return db.execute(QStringLiteral("update %1 set %2 = ? where rowid = ?")
+                              .arg(MemberTable::name, MemberColumn::password),
+                          {password, member.rowId}) &&
+               db.changes() == 1;
     });
 }

@@ -25,9 +25,10 @@ FindResult isLostCardNumber(SqlConnection& db, const QString& number);
 FindResult isIssuedCardNumber(SqlConnection& db, const QString& number);
 // A member row holds this ID number.
 FindResult idNumberRegistered(SqlConnection& db, const QString& idNumber);
-// The same two on the front desk's connection; failed without one.
+// The same three on the front desk's connection; failed without one.
 FindResult isLostCardNumber(const QString& number);
 FindResult isIssuedCardNumber(const QString& number);
+FindResult idNumberRegistered(const QString& idNumber);
 
 // A new member as the add dialog collects it.
 struct NewMember {
@@ -100,5 +101,7 @@ struct MemberRef {
 // failed, when given, tells a failed read from "no such member".
 std::optional<MemberRef> memberForPasswordRecovery(SqlConnection& db, const QString& idNumber,
                                                    bool* failed = nullptr);
+// The same on the front desk's connection; failed without one.
+std::optional<MemberRef> memberForPasswordRecovery(const QString& idNumber, bool* failed = nullptr);
 // The new card password and its log row, together or not at all.
 bool storeCardPassword(const MemberRef& member, const QString& password);

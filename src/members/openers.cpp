@@ -19,6 +19,10 @@ template <class W> void runModal(QWidget* parent) {
     W window(parent);
     window.exec();
 }
+template <class W> void runModal(FrontDesk& desk, QWidget* parent) {
+    W window(desk, parent);
+    window.exec();
+}
 // Not modal: the window lives until its user closes it.
 template <class W> void showModeless(QWidget* parent) {
     auto* window = new W(parent);
@@ -27,26 +31,26 @@ template <class W> void showModeless(QWidget* parent) {
 }
 } // namespace
 
-void openAddMemberWindow(QWidget* parent) {
-    runModal<AddMemberWindow>(parent);
+void openAddMemberWindow(FrontDesk& desk, QWidget* parent) {
+    runModal<AddMemberWindow>(desk, parent);
 }
-void openReturnCardWindow(QWidget* parent) {
-    runModal<ReturnCardWindow>(parent);
+void openReturnCardWindow(FrontDesk& desk, QWidget* parent) {
+    runModal<ReturnCardWindow>(desk, parent);
 }
 void openReportLossWindow(QWidget* parent) {
     runModal<ReportLossWindow>(parent);
 }
-void openReplaceCardWindow(QWidget* parent) {
-    runModal<ReplaceCardWindow>(parent);
+void openReplaceCardWindow(FrontDesk& desk, QWidget* parent) {
+    runModal<ReplaceCardWindow>(desk, parent);
 }
-void openEditMemberWindow(QWidget* parent) {
-    runModal<EditMemberWindow>(parent);
+void openEditMemberWindow(FrontDesk& desk, QWidget* parent) {
+    runModal<EditMemberWindow>(desk, parent);
 }
-void openBirthdayQueryWindow(QWidget* parent) {
-    showBirthdayQueryWindow(parent, true);
+void openBirthdayQueryWindow(FrontDesk& desk, QWidget* parent) {
+    showBirthdayQueryWindow(desk, parent, true);
 }
-void openBirthdayReminderWindow(QWidget* parent) {
-    auto* reminder = new BirthdayReminderWindow(parent);
+void openBirthdayReminderWindow(FrontDesk& desk, QWidget* parent) {
+    auto* reminder = new BirthdayReminderWindow(desk, parent);
     reminder->ui->标签1->setText(QStringLiteral("您的会员要过生日了"));
     reminder->show();
     // Beside the program, never in the current directory (anyone's folder).
@@ -58,8 +62,8 @@ void openAdminLoginWindow(QWidget* parent) {
 void openOperationLogWindow(QWidget* parent) {
     showModeless<OperationLogWindow>(parent);
 }
-void openMemberCardInfoWindow(QWidget* parent) {
-    MemberCardInfoWindow window(parent);
+void openMemberCardInfoWindow(FrontDesk& desk, QWidget* parent) {
+    MemberCardInfoWindow window(desk, parent);
     if (window.hasCard())
         window.exec();
 }

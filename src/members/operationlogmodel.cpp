@@ -2,13 +2,13 @@
 
 #include "platform/numbertext.h"
 
-OperationLogModel::OperationLogModel(ConnectionSource source, QObject* parent)
-    : KeyedRowModel(ColumnCount, Unreadable::ShowEmpty, parent), m_source(std::move(source)) {}
+OperationLogModel::OperationLogModel(QObject* parent)
+    : KeyedRowModel(ColumnCount, Unreadable::ShowEmpty, parent) {}
 
 // A block that cannot be read shows empty rows; it is read again with the
 // next listing.
 bool OperationLogModel::readRows(const qint64* keys, int count) const {
-    OperationLogStore store(m_source ? m_source() : nullptr);
+    OperationLogStore store;
     if (store.readEntries(keys, size_t(count), m_block))
         return true;
     m_block.assign(size_t(count), OperationLogEntry());

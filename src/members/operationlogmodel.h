@@ -6,8 +6,6 @@
 #include "members/operationlogstore.h"
 #include "platform/ui/keyedrowmodel.h"
 
-#include <functional>
-#include <memory>
 #include <vector>
 
 class OperationLogModel final : public KeyedRowModel {
@@ -15,10 +13,8 @@ class OperationLogModel final : public KeyedRowModel {
 public:
     // The hidden last column carries the row's id.
     enum Column { Operator = 0, Day = 1, Event = 2, Id = 3, ColumnCount = 4 };
-    // The connection the rows are read from, asked for at every read.
-    using ConnectionSource = std::function<std::shared_ptr<SqlConnection>()>;
 
-    explicit OperationLogModel(ConnectionSource source, QObject* parent = nullptr);
+    explicit OperationLogModel(QObject* parent = nullptr);
 
     // Replaces every row with one model reset.
     void replaceRows(std::vector<qint64> keys) { replaceKeys(std::move(keys)); }
@@ -30,7 +26,6 @@ private:
     QString readText(int index, int column) const override;
     void forgetReadRows() const override { m_block.clear(); }
 
-    ConnectionSource m_source;
     // The rows read last.
     mutable std::vector<OperationLogEntry> m_block;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/storeddate.h"
+#include "services/frontdesk.h"
 
 #include <QHash>
 
@@ -14,7 +15,7 @@ const QString kTable = QStringLiteral("caozuojilu");
 const QString kDaysCondition = QStringLiteral("操作时间 >= ? and 操作时间 < ?");
 } // namespace
 
-OperationLogStore::OperationLogStore(std::shared_ptr<SqlConnection> db) : m_db(std::move(db)) {}
+OperationLogStore::OperationLogStore() : m_db(deskConnection()) {}
 
 std::optional<std::vector<qint64>> OperationLogStore::allKeys() {
     if (!m_db)

@@ -21,8 +21,9 @@ struct OperationLogEntry {
 
 class OperationLogStore {
 public:
-    // Every call fails while db is null.
-    explicit OperationLogStore(std::shared_ptr<SqlConnection> db);
+    // On the front desk's connection as it is now; every call fails while
+    // it is not connected.
+    OperationLogStore();
 
     // The keys of every row, ascending (stored order); nothing when the
     // read failed.

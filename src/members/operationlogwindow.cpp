@@ -5,7 +5,6 @@
 #include "platform/memoryreturn.h"
 #include "platform/seams.h"
 #include "platform/ui/recordlist.h"
-#include "services/frontdesk.h"
 #include "ui_operationlogwindow.h"
 
 #include <QHeaderView>
@@ -16,18 +15,13 @@ const QString kViewTitle = QStringLiteral("操作信息");
 const QString kDeleteTitle = QStringLiteral("操作记录");
 const QString kDeleteFailed = QStringLiteral("数据删除失败！");
 const QString kDeleted = QStringLiteral("删除数据成功！");
-
-std::shared_ptr<SqlConnection> logConnection() {
-    FrontDesk* desk = frontDesk();
-    return desk ? desk->connection() : nullptr;
-}
 } // namespace
 
 OperationLogWindow::OperationLogWindow(QWidget* parent)
     : FixedDialog(parent), ui(new Ui::OperationLogWindow) {
     setUpForm(ui);
     turnOffAutoDefault(this);
-    m_model = new OperationLogModel(&logConnection, this);
+    m_model = new OperationLogModel(this);
     QTreeView* list = ui->超级列表框操作信息;
     list->setModel(m_model);
     list->setColumnWidth(OperationLogModel::Operator, 80);
@@ -76,7 +70,7 @@ int OperationLogWindow::listRows(std::optional<std::vector<qint64>> keys) {
 }
 
 void OperationLogWindow::loadOperationLog() {
-    const int count = qMax(0, listRows(OperationLogStore(logConnection()).allKeys()));
+    const int count = qMax(0, listRows(OperationLogStore().allKeys()));
     ui->状态条操作事件->setPart(0, QStringLiteral("当前共有操作记录数目：") + QString::number(count) +
                                        QStringLiteral("条"));
 }
@@ -117,7 +111,7 @@ void OperationLogWindow::queryOperationLog() {
         showMessage(QStringLiteral("查询的结束时间不能小于开始查询时间！"), kViewTitle);
         return;
     }
-    const int count = listRows(OperationLogStore(logConnection()).keysOfDays(start, end));
+    const int count = listRows(OperationLogStore().keysOfDays(start, end));
     if (count > 0) {
         ui->状态条操作事件->setPart(0, QStringLiteral("共计查询到操作记录：") + QString::number(count) +
                                            QStringLiteral("条"));
@@ -129,7 +123,7 @@ void OperationLogWindow::queryOperationLog() {
 
 bool OperationLogWindow::runDelete(const std::function<bool(OperationLogStore&)>& remove,
                                    const QString& success) {
-    OperationLogStore store(logConnection());
+    OperationLogStore store;
     if (!remove(store)) {
         showMessage(kDeleteFailed, kDeleteTitle, MsgIcon::Warning);
         return false;

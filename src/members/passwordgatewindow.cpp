@@ -2,7 +2,6 @@
 
 #include "platform/seams.h"
 #include "platform/ui/enterkey.h"
-#include "services/frontdesk.h"
 #include "services/operators.h"
 #include "ui_passwordgatewindow.h"
 
@@ -32,9 +31,7 @@ bool PasswordGateWindow::checkAdminPassword() {
         return false;
     }
     // The program's own connection: the database is open for the whole run.
-    ::FrontDesk* desk = frontDesk();
-    const auto db = desk ? desk->connection() : nullptr;
-    if (!db || !::checkAdminPassword(*db, typed)) {
+    if (!::checkAdminPassword(typed)) {
         showMessage(QStringLiteral("管理员密码错误"), title, MsgIcon::Warning);
         ui->编辑框超级管理员登陆密码->clear();
         ui->编辑框超级管理员登陆密码->setFocus();

@@ -2,7 +2,6 @@
 
 #include "members/memberreads.h"
 #include "members/memberstore.h"
-#include "platform/database.h"
 #include "platform/seams.h"
 #include "services/frontdesk.h"
 #include "services/operators.h"
@@ -59,20 +58,18 @@ void PasswordRecoveryWindow::resetCardPasswordById() {
         ui->编辑框找回密码确认新密码->clear();
         return;
     }
-    FrontDesk* desk = frontDesk();
-    const auto db = desk ? desk->connection() : nullptr;
-    if (!db) {
+    if (!deskConnected()) {
         refuseChange(QStringLiteral("密码更改失败！"));
         return;
     }
-    if (!checkAdminPassword(*db, ui->编辑框找回密码管理员密码->text())) {
+    if (!checkAdminPassword(ui->编辑框找回密码管理员密码->text())) {
         refuseChange(QStringLiteral("管理员密码错误！请重新输入！"));
         ui->编辑框找回密码管理员密码->clear();
         return;
     }
     bool unreadable = false;
     const std::optional<MemberRef> member =
-        memberForPasswordRecovery(*db, ui->编辑框找回密码证件号码->text(), &unreadable);
+        memberForPasswordRecovery(ui->编辑框找回密码证件号码->text(), &unreadable);
     if (unreadable) {
         refuseChange(QStringLiteral("密码更改失败！"));
         return;
@@ -103,10 +100,8 @@ void PasswordRecoveryWindow::sendPasswordBySms() {
         showMessage(QStringLiteral("您尚未设置短信功能，请设置后发送！"), kSmsTitle);
         return;
     }
-    FrontDesk* desk = frontDesk();
-    const auto db = desk ? desk->connection() : nullptr;
-    bool unreadable = !db;
-    const std::optional<CardHolder> holder = db ? cardHolder(*db, cardNumber, unreadable) : std::nullopt;
+    bool unreadable = false;
+    const std::optional<CardHolder> holder = cardHolder(cardNumber, unreadable);
     if (unreadable) {
         showMessage(QStringLiteral("数据库连接失败！"), kSmsTitle, MsgIcon::Warning);
         return;

@@ -9,7 +9,8 @@ namespace {
 const QString kTitle = QStringLiteral("会员补卡");
 }
 
-ReplaceCardWindow::ReplaceCardWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ReplaceCardWindow) {
+ReplaceCardWindow::ReplaceCardWindow(FrontDesk& desk, QWidget* parent)
+    : FixedDialog(parent), ui(new Ui::ReplaceCardWindow), m_desk(desk) {
     setUpForm(ui);
     turnOffAutoDefault(this);
     // A typed lost number is taken as it stands, never completed to a listed one.
@@ -24,8 +25,6 @@ ReplaceCardWindow::~ReplaceCardWindow() = default;
 
 void ReplaceCardWindow::loadLostCardNumbers() {
     ui->组合框载入挂失数据->clear();
-    if (!frontDesk())
-        return;
     const std::optional<QStringList> numbers = lostCardNumbers();
     if (!numbers) {
         // No list rather than a list of blanks.
@@ -37,9 +36,6 @@ void ReplaceCardWindow::loadLostCardNumbers() {
 }
 
 void ReplaceCardWindow::replaceLostCard() {
-    FrontDesk* desk = frontDesk();
-    if (!desk)
-        return;
     const QString lost = ui->组合框载入挂失数据->currentText();
     const QString fresh = ui->编辑框会员补卡->text();
     if (lost.isEmpty()) {
@@ -76,7 +72,7 @@ void ReplaceCardWindow::replaceLostCard() {
     }
     showMessage(QStringLiteral("会员卡号：") + lost + QStringLiteral("补卡成功"), kTitle,
                 MsgIcon::Information);
-    desk->reloadMemberList();
+    m_desk.reloadMemberList();
     ui->组合框载入挂失数据->setCurrentIndex(-1);
     ui->组合框载入挂失数据->setEditText(QString());
     ui->编辑框会员补卡->showHint();

@@ -2,6 +2,8 @@
 // Moves the member of a lost card, with all its history, to a new card number.
 #include "platform/ui/fixeddialog.h"
 
+class FrontDesk;
+
 namespace Ui {
 class ReplaceCardWindow;
 }
@@ -9,11 +11,14 @@ class ReplaceCardWindow;
 class ReplaceCardWindow : public FixedDialog {
     Q_OBJECT
 public:
-    explicit ReplaceCardWindow(QWidget* parent = nullptr);
+    explicit ReplaceCardWindow(FrontDesk& desk, QWidget* parent = nullptr);
     ~ReplaceCardWindow() override;
 
     void loadLostCardNumbers();
     void replaceLostCard();
 
     Ui::ReplaceCardWindow* ui;
+
+private:
+    FrontDesk& m_desk;
 };

@@ -6,7 +6,6 @@
 #include "platform/database.h"
 #include "platform/memoryreturn.h"
 #include "platform/seams.h"
-#include "services/frontdesk.h"
 #include "ui_reportlosswindow.h"
 
 #include <QHeaderView>
@@ -37,7 +36,7 @@ ReportLossWindow::ReportLossWindow(QWidget* parent) : FixedDialog(parent), ui(ne
     connect(ui->超级列表框会员挂失, &QWidget::customContextMenuRequested, this,
             &ReportLossWindow::showLossRecordMenu);
 
-    if (!frontDesk() || !lostCardsReadable())
+    if (!lostCardsReadable())
         showReadFailure();
     loadLostCards();
 }
@@ -56,8 +55,6 @@ void ReportLossWindow::showReadFailure() {
 
 void ReportLossWindow::loadLostCards() {
     m_lost->clear();
-    if (!frontDesk())
-        return;
     std::optional<std::vector<qint64>> keys = lostCardKeys();
     const int count = keys ? int(keys->size()) : 0;
     // A list that could not be read shows no rows, never blank ones.
@@ -70,8 +67,6 @@ void ReportLossWindow::loadLostCards() {
 }
 
 void ReportLossWindow::reportCardLost() {
-    if (!frontDesk())
-        return;
     const QString number = ui->编辑框会员挂失->text();
     if (number.isEmpty() || ui->编辑框会员挂失->showsHint()) {
         showMessage(QStringLiteral("挂失会员卡号不能为空！"), kTitle, MsgIcon::Warning);
@@ -112,7 +107,7 @@ void ReportLossWindow::showLossRecordMenu(const QPoint& pos) {
 
 void ReportLossWindow::cancelCardLoss() {
     const int row = selectedListRow(ui->超级列表框会员挂失);
-    if (!frontDesk() || row < 0)
+    if (row < 0)
         return;
     const QString number = m_lost->text(row, 0);
     if (showMessage(QStringLiteral("您确定解除卡号：") + number + QStringLiteral("挂失状态吗"), kCancelTitle,

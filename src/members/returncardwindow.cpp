@@ -18,7 +18,8 @@ const QString kTitle = QStringLiteral("会员退卡");
 const QString kHint = QStringLiteral("请输入卡号或者拼音首字母...");
 } // namespace
 
-ReturnCardWindow::ReturnCardWindow(QWidget* parent) : FixedDialog(parent), ui(new Ui::ReturnCardWindow) {
+ReturnCardWindow::ReturnCardWindow(FrontDesk& desk, QWidget* parent)
+    : FixedDialog(parent), ui(new Ui::ReturnCardWindow), m_desk(desk) {
     setUpForm(ui);
     turnOffAutoDefault(this);
     m_members = new CardListModel(memberCardListShape(), this);
@@ -57,8 +58,7 @@ ReturnCardWindow::~ReturnCardWindow() {
 
 void ReturnCardWindow::done(int result) {
     QDialog::done(result);
-    if (FrontDesk* desk = frontDesk())
-        desk->reloadMemberList();
+    m_desk.reloadMemberList();
 }
 
 void ReturnCardWindow::showReadFailure() {
@@ -75,8 +75,6 @@ bool ReturnCardWindow::listMembers(std::vector<qint64> keys) {
 
 void ReturnCardWindow::loadPointsCardMembers() {
     m_members->clear();
-    if (!frontDesk())
-        return;
     std::optional<std::vector<qint64>> keys = pointsCardMemberKeys();
     if (!keys) {
         showReadFailure();
@@ -100,8 +98,6 @@ void ReturnCardWindow::searchReturnCandidates() {
         ui->编辑框退卡卡号->setEnabled(false);
         return;
     }
-    if (!frontDesk())
-        return;
     const QString text = ui->编辑框退卡卡号->text();
     // An empty text lists everyone, a member without a mnemonic included.
     std::optional<std::vector<qint64>> keys = memberKeysContaining(ui->选择框刷卡查询->isChecked(), text);
@@ -125,7 +121,7 @@ void ReturnCardWindow::showReturnRecordMenu(const QPoint& pos) {
 
 void ReturnCardWindow::returnCard() {
     const int row = selectedListRow(ui->超级列表框会员退卡);
-    if (!frontDesk() || row < 0) {
+    if (row < 0) {
         showMessage(QStringLiteral("请选择退卡会员！"), kTitle, MsgIcon::Information);
         return;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CardListModel;
+class FrontDesk;
 class QMenu;
 class QPoint;
 
@@ -15,7 +16,7 @@ class ReturnCardWindow;
 class ReturnCardWindow : public FixedDialog {
     Q_OBJECT
 public:
-    explicit ReturnCardWindow(QWidget* parent = nullptr);
+    explicit ReturnCardWindow(FrontDesk& desk, QWidget* parent = nullptr);
     ~ReturnCardWindow() override;
 
     void loadPointsCardMembers();
@@ -35,6 +36,7 @@ private:
     bool listMembers(std::vector<qint64> keys);
     void showReadFailure();
 
+    FrontDesk& m_desk;
     CardListModel* m_members = nullptr;
     QMenu* m_menu = nullptr;
 };

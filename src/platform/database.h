@@ -1,9 +1,10 @@
 #pragma once
-// The member database over SQLCipher: one encrypted connection shared by the
-// three access objects the windows use (database handle, connection, record set).
+// The member database over SQLCipher: one encrypted connection per file,
+// shared by everything that opens the file, and the row of a statement
+// that it gives its readers.
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -90,7 +91,28 @@ private:
 void failNthStatement(int n);
 int statementsRun();
 
-// One open, keyed database file. Shared by every access object on that file.
+// The current row of a statement: its columns (0-based), valid until the
+// next step.
+class StatementRow {
+public:
+    explicit StatementRow(sqlite3_stmt* stmt = nullptr) : m_stmt(stmt) {}
+
+    int columnCount() const;
+    bool isNull(int index) const;
+    QVariant value(int index) const;
+    // NULL gives a null text.
+    QString text(int index) const;
+    // The text's UTF-8 bytes as stored, no copy; a null view for NULL.
+    QByteArrayView utf8(int index) const;
+    double number(int index) const;
+    qint64 integer(int index) const;
+    QString columnName(int index) const;
+
+protected:
+    sqlite3_stmt* m_stmt;
+};
+
+// One open, keyed database file. Shared by everything that opens that file.
 class SqlConnection {
 public:
     ~SqlConnection();
@@ -116,16 +138,9 @@ public:
     QString file() const { return m_file; }
 
     bool execute(const QString& sql, const QVariantList& params = {});
-    // Runs a query and calls row for each result row; false when the query fails.
-    struct Row {
-        sqlite3_stmt* stmt;
-        int columnCount() const;
-        QVariant value(int index) const; // 0-based
-        QString text(int index) const;
-        double number(int index) const;
-        qint64 integer(int index) const;
-        QString columnName(int index) const;
-    };
+    // Runs a query and calls row for each result row; false when the query
+    // fails, a step that fails part way included.
+    using Row = StatementRow;
     bool forEach(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& row);
     // First column of the first row; found() false when there is none,
     // failed() when the query could not run.
@@ -138,7 +153,8 @@ public:
     int changes() const;
     QString lastError() const;
 
-    // Statement handling shared by the access objects.
+    // A statement prepared and bound, for Statement (statement.h); null when
+    // it does not prepare.
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
 
     // Called with the rowid of every row of table that a statement on this
@@ -236,143 +252,4 @@ public:
 private:
     QString m_file; // canonical; empty when there is no such file
     bool m_whole = true;
-};
-
-// Database handle: queries yielding numbered row sets, reads by name or by
-// 1-based position, executed statements.
-class DatabaseHandle {
-public:
-    DatabaseHandle() = default;
-    ~DatabaseHandle();
-    DatabaseHandle(const DatabaseHandle&) = delete;
-    DatabaseHandle& operator=(const DatabaseHandle&) = delete;
-
-    // Opening an open handle again keeps it open and reports success.
-    bool open(const QString& file, const QString& password);
-    bool isOpen() const { return bool(m_conn); }
-    // Row-set number, 0 when the query fails. The set starts on its first row.
-    int query(const QString& sql, const QVariantList& params = {});
-    bool first(int set);
-    bool atEnd(int set) const;
-    bool next(int set);
-    QVariant read(int set, const QString& field) const;
-    QVariant read(int set, int position) const; // 1-based
-    QString readText(int set, const QString& field) const;
-    double readNumber(int set, const QString& field) const;
-    // The set's last step stopped with an error instead of at its end.
-    bool failed(int set) const;
-    void closeSet(int set);
-    bool execute(const QString& sql, const QVariantList& params = {});
-    void close();
-
-    std::shared_ptr<SqlConnection> connection() const { return m_conn; }
-
-private:
-    struct RowSet {
-        sqlite3_stmt* stmt = nullptr;
-        bool atEnd = true;
-        bool failed = false;
-        QStringList names;
-    };
-    const RowSet* set(int number) const;
-    std::shared_ptr<SqlConnection> m_conn;
-    QHash<int, RowSet> m_sets;
-    int m_nextSet = 1;
-};
-
-// Connection object: connect, execute, disconnect.
-class Connection {
-public:
-    bool connect(const QString& file, const QString& password);
-    bool isConnected() const { return bool(m_conn); }
-    bool execute(const QString& sql, const QVariantList& params = {});
-    void disconnect();
-    std::shared_ptr<SqlConnection> connection() const { return m_conn; }
-
-private:
-    std::shared_ptr<SqlConnection> m_conn;
-};
-
-// Record set bound to a Connection. Opened on "SELECT * FROM table [WHERE ...]
-// [ORDER BY ...]" (kind 1) or on a table name (kind 2); such a set can be
-// written. Any other query gives a read-only set. The set keeps only row keys
-// between calls, never a stepped statement; the statements it steps rows
-// with are prepared once per connection and kept there, reset.
-class RecordSet : public StoredColumnReads<RecordSet> {
-public:
-    enum Kind { Sql = 1, Table = 2 };
-    enum DateMode { FullDate = 0, DayOnly = 1 };
-
-    RecordSet() = default;
-    ~RecordSet();
-    RecordSet(const RecordSet&) = delete;
-    RecordSet& operator=(const RecordSet&) = delete;
-
-    void bind(Connection* connection) { m_connection = connection; }
-    bool open(const QString& source, int kind = Sql, const QVariantList& params = {});
-    bool isOpen() const { return m_open; }
-    int recordCount();
-    bool atEnd() const;
-    void first();
-    void next();
-    // Moves from the current row on to the first row whose column equals value;
-    // at end when there is none or the read failed.
-    FindResult find(const QString& column, const QString& value);
-    FindResult find(const QString& cardNumber) { return find(QStringLiteral("卡号"), cardNumber); }
-    // A step since the open could not read the file (a move, a find, the
-    // current row's values, the count): what the set shows is not the data.
-    bool failed() const { return m_failed; }
-
-    QVariant read(const QString& column) const;
-
-    void writeText(const QString& column, const QString& text);
-    void writeNumber(const QString& column, double value);
-    void writeDate(const QString& column, const QDateTime& when, DateMode mode = FullDate);
-    void writeDate(const QString& column, const QDate& day, DateMode mode = DayOnly);
-
-    void addNew();
-    // Writes the current row's pending fields: an UPDATE by row key, or the
-    // INSERT of a new row. True when nothing was pending or the write succeeded.
-    bool store();
-    bool deleteCurrent();
-    // Stores pending writes, then forgets the rows.
-    bool close();
-
-    qint64 currentRowId() const { return m_rowId; }
-    QString lastError() const { return m_error; }
-
-private:
-    void writeValue(const QString& column, const QVariant& value);
-    bool storeIfPending();
-    void moveTo(qint64 rowId);
-    void loadCurrent() const;
-    // Marks the set failed when a read step did not succeed; gives ok.
-    bool noteRead(bool ok) const;
-    std::shared_ptr<SqlConnection> conn() const;
-    QString where(const QString& extra) const;
-
-    Connection* m_connection = nullptr;
-    std::shared_ptr<SqlConnection> m_conn;
-    bool m_open = false;
-    bool m_writable = false;
-    bool m_keyset = false; // stored order: walk by row key
-    QString m_table;
-    QString m_where;
-    QString m_orderBy;
-    QVariantList m_params;
-    // Ordered sets and read-only queries keep their row keys (or rows).
-    std::vector<qint64> m_rowIds;
-    std::vector<QVariantList> m_rows;
-    QStringList m_readOnlyNames;
-    int m_pos = -1;
-
-    qint64 m_rowId = -1;  // current row, -1 at end
-    bool m_isNew = false; // addNew row not stored yet
-    bool m_deleted = false;
-    QVector<QPair<QString, QVariant>> m_pending;
-    mutable bool m_loaded = false;
-    mutable QStringList m_names;
-    mutable QVariantList m_values;
-    mutable bool m_failed = false;
-    mutable QString m_error;
 };

@@ -5,35 +5,6 @@
 #include <cstdlib>
 #include <utility>
 
-int StatementRow::columnCount() const {
-    return sqlite3_column_count(m_stmt);
-}
-
-bool StatementRow::isNull(int index) const {
-    return sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
-}
-
-QVariant StatementRow::value(int index) const {
-    return columnValue(m_stmt, index);
-}
-
-QString StatementRow::text(int index) const {
-    return SqlConnection::Row{m_stmt}.text(index);
-}
-
-QByteArrayView StatementRow::utf8(int index) const {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-    return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, index)) : QByteArrayView();
-}
-
-double StatementRow::number(int index) const {
-    return sqlite3_column_double(m_stmt, index);
-}
-
-qint64 StatementRow::integer(int index) const {
-    return sqlite3_column_int64(m_stmt, index);
-}
-
 Statement::Statement(SqlConnection& db, const QString& sql, const QVariantList& params)
     : StatementRow(db.prepare(sql, params)) {}
 

@@ -5,31 +5,10 @@
 // this instead of the library's own calls.
 #include "platform/database.h"
 
-#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
 struct sqlite3_stmt;
-
-// The current row's columns (0-based), valid until the next step.
-class StatementRow {
-public:
-    explicit StatementRow(sqlite3_stmt* stmt = nullptr) : m_stmt(stmt) {}
-    StatementRow(const SqlConnection::Row& row) : m_stmt(row.stmt) {}
-
-    int columnCount() const;
-    bool isNull(int index) const;
-    QVariant value(int index) const;
-    // NULL gives a null text.
-    QString text(int index) const;
-    // The text's UTF-8 bytes as stored, no copy; a null view for NULL.
-    QByteArrayView utf8(int index) const;
-    double number(int index) const;
-    qint64 integer(int index) const;
-
-protected:
-    sqlite3_stmt* m_stmt;
-};
 
 class Statement : public StatementRow {
 public:

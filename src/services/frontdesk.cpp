@@ -11,6 +11,29 @@ FrontDesk* frontDesk() {
     return g_frontDesk;
 }
 
+std::shared_ptr<SqlConnection> deskConnection() {
+    return g_frontDesk ? g_frontDesk->connection() : nullptr;
+}
+
+bool deskConnected() {
+    return g_frontDesk && g_frontDesk->isConnected();
+}
+
+std::shared_ptr<SqlConnection> openedDeskHandle() {
+    return g_frontDesk ? g_frontDesk->openedHandle() : nullptr;
+}
+
+bool runDeskAction(const QString& logText, const std::function<bool(SqlConnection& db)>& work) {
+    if (!g_frontDesk)
+        return false;
+    const std::shared_ptr<SqlConnection> db = g_frontDesk->connection();
+    return db && g_frontDesk->runAction(logText, [&] { return work(*db); });
+}
+
+bool releaseDeskDatabase() {
+    return !g_frontDesk || g_frontDesk->releaseDatabase();
+}
+
 FrontDesk::FrontDesk() {
     g_frontDesk = this;
 }
@@ -24,33 +47,27 @@ bool FrontDesk::openDatabaseObjects() {
     if (!openMemberDatabase(外部数据库1))
         return false;
     connectMemberDatabase(数据库连接1);
-    记录集1.bind(&数据库连接1);
     return true;
 }
 
 void FrontDesk::closeDatabaseObjects() {
-    数据库连接1.disconnect();
-    外部数据库1.close();
-    记录集1.close();
+    数据库连接1.reset();
+    外部数据库1.reset();
 }
 
-DatabaseHandle* FrontDesk::openedHandle() {
-    return openMemberDatabase(外部数据库1) ? &外部数据库1 : nullptr;
+std::shared_ptr<SqlConnection> FrontDesk::openedHandle() {
+    return openMemberDatabase(外部数据库1) ? 外部数据库1 : nullptr;
 }
 
 bool FrontDesk::connectDatabase() {
-    if (!connectMemberDatabase(数据库连接1))
-        return false;
-    记录集1.bind(&数据库连接1);
-    return true;
+    return connectMemberDatabase(数据库连接1);
 }
 
 bool FrontDesk::releaseDatabase() {
     const std::weak_ptr<SqlConnection> connected = connection();
     const std::weak_ptr<SqlConnection> handled = handleConnection();
-    记录集1.close();
-    外部数据库1.close();
-    数据库连接1.disconnect();
+    外部数据库1.reset();
+    数据库连接1.reset();
     return connected.expired() && handled.expired();
 }
 
@@ -66,17 +83,12 @@ bool FrontDesk::logOperation(const QString& eventText) {
 }
 
 // The audit trail: one caozuojilu row per change of a member, card or
-// record; the record set is left closed.
+// record, dated with the day of at (no time of day).
 bool FrontDesk::logOperation(const QString& eventText, const QDateTime& at) {
-    if (!记录集1.open(QStringLiteral("select * from caozuojilu")))
-        return false;
-    记录集1.addNew();
-    记录集1.writeText(QStringLiteral("操作员"), m_operator);
-    记录集1.writeDate(QStringLiteral("操作时间"), at, RecordSet::DayOnly);
-    记录集1.writeText(QStringLiteral("操作事件信息"), eventText);
-    const bool ok = 记录集1.store();
-    记录集1.close();
-    return ok;
+    const std::shared_ptr<SqlConnection> db = connection();
+    return db && db->execute(QStringLiteral(
+                                 "INSERT INTO caozuojilu (操作员, 操作时间, 操作事件信息) VALUES (?, ?, ?)"),
+                             {m_operator, dayValue(at.date()), eventText});
 }
 
 std::optional<QString> FrontDesk::selectedCardNumber() const {
@@ -88,10 +100,12 @@ bool FrontDesk::runAction(const QString& logText, const std::function<bool()>& w
     return scope.active() && work() && scope.commit(logText);
 }
 
-ActionScope::ActionScope(FrontDesk& desk) : m_desk(desk), m_tx(desk.connection()) {}
+ActionScope::ActionScope(FrontDesk& desk) : m_desk(&desk), m_tx(desk.connection()) {}
+
+ActionScope::ActionScope() : m_desk(g_frontDesk), m_tx(deskConnection()) {}
 
 bool ActionScope::commit(const QString& logText, const QDateTime& at) {
-    const bool ok = m_tx.active() && m_desk.logOperation(logText, at) && m_tx.commit();
+    const bool ok = m_tx.active() && m_desk->logOperation(logText, at) && m_tx.commit();
     if (!ok)
         m_tx.rollback();
     return ok;

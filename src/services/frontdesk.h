@@ -1,8 +1,8 @@
 #pragma once
 // The run's shared state that every window of the counter and the back
-// office works with: the three database objects on the one connection, the
+// office works with: the database objects on the one connection, the
 // logged-in operator, the operation-log writer and the member the sidebar
-// has selected. Windows reach it through frontDesk(); it knows no window.
+// has selected. It knows no window.
 #include "platform/database.h"
 
 #include <QObject>
@@ -18,21 +18,22 @@ public:
     FrontDesk();
     ~FrontDesk() override;
 
-    // Opens the handle and the connection with the installation's key and
-    // binds the record set; false when the database does not open.
+    // Opens the handle and the connection with the installation's key;
+    // false when the database does not open.
     bool openDatabaseObjects();
     void closeDatabaseObjects();
-    std::shared_ptr<SqlConnection> connection() const { return 数据库连接1.connection(); }
+    std::shared_ptr<SqlConnection> connection() const { return 数据库连接1; }
+    bool isConnected() const { return bool(数据库连接1); }
     // The handle's connection as it is (null while the handle is closed).
-    std::shared_ptr<SqlConnection> handleConnection() const { return 外部数据库1.connection(); }
+    std::shared_ptr<SqlConnection> handleConnection() const { return 外部数据库1; }
     // The handle, opened again if it was closed; null when the database
     // does not open.
-    DatabaseHandle* openedHandle();
-    // Joins the connection to the database (an open one stays as it is) and
-    // binds the record set to it; false when it does not connect.
+    std::shared_ptr<SqlConnection> openedHandle();
+    // Joins the connection to the database (an open one stays as it is);
+    // false when it does not connect.
     bool connectDatabase();
-    // Lets the database file go, for a restore: the record set, the handle
-    // and the connection close. False when something still holds the file
+    // Lets the database file go, for a restore: the handle and the
+    // connection close. False when something still holds the file
     // open through them.
     bool releaseDatabase();
 
@@ -40,8 +41,8 @@ public:
     void setCurrentOperator(const QString& name);
 
     // Appends one row to the operation log for the current operator at the
-    // clock's now, through the shared record set; gives whether it was
-    // stored, so that a writer inside a transaction can give up.
+    // clock's now; gives whether it was stored, so that a writer inside a
+    // transaction can give up.
     bool logOperation(const QString& eventText);
     // The same, dated at (the moment the rest of a transaction is written).
     bool logOperation(const QString& eventText, const QDateTime& at);
@@ -84,11 +85,12 @@ Q_SIGNALS:
     void sidebarHideRequested();
 
 private:
-    // The database objects of the run, on the one connection; the windows
-    // and stores reach them through the functions above.
-    DatabaseHandle 外部数据库1;
-    Connection 数据库连接1;
-    RecordSet 记录集1;
+    // The database objects of the run, on the one connection, null while
+    // closed: the handle, opened again where it was closed before the reads
+    // that go through it, and the connection. The stores reach them through
+    // the functions above.
+    std::shared_ptr<SqlConnection> 外部数据库1;
+    std::shared_ptr<SqlConnection> 数据库连接1;
     // Tests look at them to see that nothing was left open.
     friend struct FrontDeskProbe;
 
@@ -103,6 +105,8 @@ private:
 class ActionScope {
 public:
     explicit ActionScope(FrontDesk& desk);
+    // On the front desk of the run; not active while there is none.
+    ActionScope();
     ActionScope(const ActionScope&) = delete;
     ActionScope& operator=(const ActionScope&) = delete;
     // The transaction began.
@@ -112,9 +116,23 @@ public:
     bool commit(const QString& logText);
 
 private:
-    FrontDesk& m_desk;
+    FrontDesk* m_desk;
     DbTransaction m_tx;
 };
 
-// The front desk of the run; null while there is none.
+// The front desk of the run; null while there is none. A window is given
+// its desk by its opener; the stores reach the database through the
+// functions below, which give "no database" while there is no front desk.
 FrontDesk* frontDesk();
+
+// The front desk's connection; null while it is not connected.
+std::shared_ptr<SqlConnection> deskConnection();
+bool deskConnected();
+// The front desk's handle, opened again if it was closed; null when it does
+// not open.
+std::shared_ptr<SqlConnection> openedDeskHandle();
+// FrontDesk::runAction on the front desk, the work given its connection;
+// false while it is not connected.
+bool runDeskAction(const QString& logText, const std::function<bool(SqlConnection& db)>& work);
+// FrontDesk::releaseDatabase of the front desk; true while there is none.
+bool releaseDeskDatabase();

@@ -4,6 +4,8 @@
 #include "services/membertable.h"
 #include "services/recordtables.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // A file is this program's database only when every table of it is there:
@@ -52,12 +54,26 @@ bool isMemberDatabase(const std::shared_ptr<SqlConnection>& db) {
     return true;
 }
 
-template <class Access, class Open, class Close> bool openChecked(Access& access, Open open, Close close) {
+bool openHandle(std::shared_ptr<SqlConnection>& handle, const QString& file, const QString& key) {
+    if (handle && QFileInfo(file).canonicalFilePath() == handle->file())
+        return true;
+    handle = SqlConnection::open(file, key);
+    return bool(handle);
+}
+
+bool joinConnection(std::shared_ptr<SqlConnection>& connection, const QString& file, const QString& key) {
+    connection = SqlConnection::open(file, key);
+    return bool(connection);
+}
+
+using Open = bool (*)(std::shared_ptr<SqlConnection>&, const QString& file, const QString& key);
+
+bool openChecked(std::shared_ptr<SqlConnection>& access, Open open) {
     const InstallationConfig& config = installation();
-    if (!config.isComplete() || !(access.*open)(memberDatabaseFile(), config.databasePassword))
+    if (!config.isComplete() || !open(access, memberDatabaseFile(), config.databasePassword))
         return false;
-    if (!isMemberDatabase(access.connection())) {
-        (access.*close)();
+    if (!isMemberDatabase(access)) {
+        access.reset();
         return false;
     }
     return true;
@@ -69,12 +85,12 @@ QString memberDatabaseFile() {
     return programPath(QStringLiteral("dasj/fjsj.mdb"));
 }
 
-bool openMemberDatabase(DatabaseHandle& handle) {
-    return openChecked(handle, &DatabaseHandle::open, &DatabaseHandle::close);
+bool openMemberDatabase(std::shared_ptr<SqlConnection>& handle) {
+    return openChecked(handle, &openHandle);
 }
 
-bool connectMemberDatabase(Connection& connection) {
-    return openChecked(connection, &Connection::connect, &Connection::disconnect);
+bool connectMemberDatabase(std::shared_ptr<SqlConnection>& connection) {
+    return openChecked(connection, &joinConnection);
 }
 
 bool isMemberDatabaseFile(const QString& file) {

@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/passwordhash.h"
+#include "services/frontdesk.h"
 
 QStringList listOperators(SqlConnection& db) {
     QStringList names;
@@ -27,4 +28,15 @@ bool checkOperatorPassword(SqlConnection& db, const QString& userName, const QSt
 
 bool checkAdminPassword(SqlConnection& db, const QString& typed) {
     return checkOperatorPassword(db, QStringLiteral("超级管理员"), typed);
+}
+
+bool checkCurrentOperatorPassword(const QString& typed) {
+    const FrontDesk* desk = frontDesk();
+    const std::shared_ptr<SqlConnection> db = desk ? desk->connection() : nullptr;
+    return db && checkOperatorPassword(*db, desk->currentOperator(), typed);
+}
+
+bool checkAdminPassword(const QString& typed) {
+    const std::shared_ptr<SqlConnection> db = deskConnection();
+    return db && checkAdminPassword(*db, typed);
 }

@@ -5,10 +5,10 @@
 #include <QPointer>
 
 // The platform exists once; a further request brings it to the front.
-void openSmsPlatformWindow(QWidget* parent) {
+void openSmsPlatformWindow(FrontDesk& desk, QWidget* parent) {
     static QPointer<SmsPlatformWindow> open;
     if (!open) {
-        open = new SmsPlatformWindow(parent);
+        open = new SmsPlatformWindow(desk, parent);
         open->setAttribute(Qt::WA_DeleteOnClose);
     }
     open->show();

@@ -42,7 +42,7 @@ void SmsBulkSender::send(const BulkSendGateway& gateway) {
         ui.标签判断是否发送成功记录->setText(QString::number(year));
     m_recipients.setNumbers(trimLastComma(m_recipients.numbers()));
 
-    const int count = ui.标签判断手机号码数量->text().toInt();
+    const int count = m_recipients.numberCount();
     if (count > BulkSend::kMaxNumbers)
         return tellSms(QStringLiteral("本短信平台最多一次支持发送1万条\r\n请把多余部分复制出来分批发送"));
 

@@ -13,7 +13,7 @@ const QString kNotConnected = QStringLiteral("连接状态：未连接");
 
 } // namespace
 
-SmsPlatformWindow::SmsPlatformWindow(QWidget* parent)
+SmsPlatformWindow::SmsPlatformWindow(FrontDesk& desk, QWidget* parent)
     : QWidget(parent, Qt::Window), ui(new Ui::SmsPlatformWindow) {
     ui->setupUi(this);
     setFixedSize(569, 483);
@@ -37,7 +37,9 @@ SmsPlatformWindow::SmsPlatformWindow(QWidget* parent)
     connect(ui->编辑框发送短信内容, &QPlainTextEdit::textChanged, this,
             &SmsPlatformWindow::countMessageCharacters);
 
-    m_recipients = new SmsRecipients(*ui, this);
+    m_recipients = new SmsRecipients(*ui, desk, this);
+    connect(m_recipients, &SmsRecipients::countChanged, ui->标签判断手机号码数量,
+            [this](int count) { ui->标签判断手机号码数量->setText(QString::number(count)); });
     m_templates = new SmsTemplates(*ui, this);
     m_sender = new SmsBulkSender(*ui, *m_recipients, this);
 

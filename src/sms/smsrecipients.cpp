@@ -41,7 +41,8 @@ bool writePrivateFile(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
-SmsRecipients::SmsRecipients(Ui::SmsPlatformWindow& form, QWidget* window) : QObject(window), ui(form) {
+SmsRecipients::SmsRecipients(Ui::SmsPlatformWindow& form, FrontDesk& desk, QWidget* window)
+    : QObject(window), ui(form), m_desk(desk) {
     QTreeView* list = ui.超级列表框会员联系方式;
     m_contacts = new ContactListModel(this);
     list->setModel(m_contacts);
@@ -92,9 +93,10 @@ void SmsRecipients::loadContactList() {
 }
 
 void SmsRecipients::updateSelectedCount() {
-    const QString count = QString::number(countNumbers(m_numbers));
-    ui.状态条2->setPartText(1, QStringLiteral("以选中数量：") + count + QStringLiteral("名"));
-    ui.标签判断手机号码数量->setText(count);
+    m_count = countNumbers(m_numbers);
+    ui.状态条2->setPartText(1,
+                            QStringLiteral("以选中数量：") + QString::number(m_count) + QStringLiteral("名"));
+    Q_EMIT countChanged(m_count);
 }
 
 void SmsRecipients::setNumbers(const QByteArray& numbers) {
@@ -123,7 +125,7 @@ void SmsRecipients::birthdayMembersClicked(bool ticked) {
         return loadContactList();
     const QString solar = solarDateText(appClock().today());
     // An empty caption would list every member without a birthday.
-    const QString lunar = frontDesk()->birthdayTexts().todayLunar;
+    const QString lunar = m_desk.birthdayTexts().todayLunar;
     std::optional<std::vector<qint64>> keys = birthdayContactKeys(solar, lunar);
     if (keys && keys->empty())
         return tellSms(QStringLiteral("没有会员要过生日"));

@@ -11,19 +11,26 @@
 #include <vector>
 
 class ContactListModel;
+class FrontDesk;
 class QModelIndex;
 class QWidget;
 
 class SmsRecipients : public QObject {
     Q_OBJECT
 public:
-    // Works on the window's form; window is the owner.
-    SmsRecipients(Ui::SmsPlatformWindow& form, QWidget* window);
+    // Works on the window's form; window is the owner. Today's lunar date
+    // of the birthday filter comes from desk.
+    SmsRecipients(Ui::SmsPlatformWindow& form, FrontDesk& desk, QWidget* window);
 
-    // The numbers text as it is sent.
+    // The numbers text as it is sent, and how many numbers it counts.
     const QByteArray& numbers() const { return m_numbers; }
+    int numberCount() const { return m_count; }
     void setNumbers(const QByteArray& numbers);
     void loadContactList();
+
+Q_SIGNALS:
+    // The count of the numbers, each time the numbers are set.
+    void countChanged(int count);
 
 private:
     bool showContacts(std::optional<std::vector<qint64>> keys);
@@ -41,6 +48,8 @@ private:
     void exportContactList();
 
     Ui::SmsPlatformWindow& ui;
+    FrontDesk& m_desk;
     ContactListModel* m_contacts = nullptr;
     QByteArray m_numbers;
+    int m_count = 0;
 };

@@ -6,8 +6,6 @@
 #include "services/smsgateway.h"
 #include "sms/bulksend.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -15,17 +13,13 @@
 
 namespace {
 
-std::shared_ptr<SqlConnection> smsDatabase() {
-    FrontDesk* desk = frontDesk();
-    return desk ? desk->connection() : nullptr;
-}
-
 // The phone of a query row as GBK, and whether it passes the mobile test.
 // Stored phones are digits: their UTF-8 bytes are their GBK form already,
 // so only a text with other characters is converted.
 bool mobilePhone(const SqlConnection::Row& row, int column, QByteArray* gbk) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row.stmt, column));
-    const int size = text ? sqlite3_column_bytes(row.stmt, column) : 0;
+    const QByteArrayView cell = row.utf8(column);
+    const char* text = cell.data();
+    const int size = int(cell.size());
     const bool ascii = std::all_of(text, text + size, [](char c) { return uchar(c) < 0x80; });
     if (ascii) {
         if (gbk)
@@ -79,12 +73,12 @@ void sortByOrder(std::vector<FoundPhone>& rows) {
 } // namespace
 
 std::optional<std::vector<qint64>> allContactKeys() {
-    const std::shared_ptr<SqlConnection> db = smsDatabase();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     return db ? db->rowKeys(MemberTable::name) : std::nullopt;
 }
 
 std::optional<std::vector<qint64>> birthdayContactKeys(const QString& solar, const QString& lunar) {
-    const std::shared_ptr<SqlConnection> db = smsDatabase();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return std::nullopt;
     if (lunar.isEmpty())
@@ -94,7 +88,7 @@ std::optional<std::vector<qint64>> birthdayContactKeys(const QString& solar, con
 }
 
 std::optional<std::vector<qint64>> landlineContactKeys(int* members) {
-    const std::shared_ptr<SqlConnection> db = smsDatabase();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return std::nullopt;
     std::vector<qint64> keys;
@@ -113,7 +107,7 @@ std::optional<std::vector<qint64>> landlineContactKeys(int* members) {
 }
 
 std::optional<QList<ContactRow>> contactRows(const qint64* keys, int count) {
-    const std::shared_ptr<SqlConnection> db = smsDatabase();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return std::nullopt;
     QList<ContactRow> rows(count);
@@ -145,7 +139,7 @@ std::optional<QList<ContactRow>> contactRows(const qint64* keys, int count) {
 std::optional<QByteArray> mobileNumbersOf(const std::vector<qint64>& keys) {
     if (keys.empty())
         return QByteArray();
-    const std::shared_ptr<SqlConnection> db = smsDatabase();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return std::nullopt;
     const qint64 first = keys.front();
@@ -193,7 +187,7 @@ std::optional<QByteArray> mobileNumbersOf(const std::vector<qint64>& keys) {
 }
 
 std::optional<QList<SmsTemplate>> smsTemplates() {
-    const std::shared_ptr<SqlConnection> db = smsDatabase();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return std::nullopt;
     QList<SmsTemplate> templates;
@@ -207,11 +201,11 @@ std::optional<QList<SmsTemplate>> smsTemplates() {
 }
 
 bool addSmsTemplate(const QString& text) {
-    const std::shared_ptr<SqlConnection> db = smsDatabase();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     return db && db->execute(QStringLiteral("insert into duanxinmoban (短信模板) values (?)"), {text});
 }
 
 bool deleteSmsTemplate(qint64 id) {
-    const std::shared_ptr<SqlConnection> db = smsDatabase();
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     return db && db->execute(QStringLiteral("delete from duanxinmoban where ID = ?"), {id});
 }

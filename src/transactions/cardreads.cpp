@@ -7,11 +7,6 @@
 
 namespace {
 
-std::shared_ptr<SqlConnection> deskConnection() {
-    FrontDesk* desk = frontDesk();
-    return desk ? desk->connection() : nullptr;
-}
-
 // Every row of a query; none when it fails.
 std::optional<QList<StoredValues>> readRows(const QString& sql, const QVariantList& params) {
     const std::shared_ptr<SqlConnection> db = deskConnection();

@@ -14,8 +14,8 @@
 
 #include <optional>
 
-// One row of a query, read by column name (without letter case) the way the
-// record set reads it: a NULL or missing column reads as nothing.
+// One row of a query, read by column name (without letter case): a NULL or
+// missing column reads as nothing.
 class StoredValues : public StoredColumnReads<StoredValues> {
 public:
     StoredValues() = default;

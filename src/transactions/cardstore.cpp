@@ -83,12 +83,11 @@ CardStoreOutcome
 storeOnMember(const QString& cardNumber, RecordTable::Kind table,
               const std::function<MemberChange(const StoredValues& row, const QDateTime& now)>& change) {
     CardStoreOutcome result;
-    FrontDesk* desk = frontDesk();
-    const std::shared_ptr<SqlConnection> db = desk ? desk->connection() : nullptr;
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return result;
     const QDateTime now = appClock().now();
-    ActionScope scope(*desk);
+    ActionScope scope;
     const StoredMember stored = scope.active() ? readStoredMember(*db, cardNumber) : StoredMember();
     bool ok = stored.result.found();
     MemberChange c;
@@ -180,13 +179,12 @@ std::optional<UndoRecord> readUndoRecord(SqlConnection& db, const UndoInput& in,
 
 UndoStoreOutcome storeUndo(const UndoInput& input, const QString& recordId) {
     UndoStoreOutcome result;
-    FrontDesk* desk = frontDesk();
-    const std::shared_ptr<SqlConnection> db = desk ? desk->connection() : nullptr;
+    const std::shared_ptr<SqlConnection> db = deskConnection();
     bool idOk = false;
     const qint64 id = recordId.toLongLong(&idOk);
     if (!db || !idOk)
         return result;
-    ActionScope scope(*desk);
+    ActionScope scope;
     if (!scope.active())
         return result;
     bool read = false;

@@ -23,8 +23,8 @@ const QString kTitle = QStringLiteral("会员消费");
 
 } // namespace
 
-ConsumeWindow::ConsumeWindow(QWidget* parent, CardSelection selection)
-    : FixedDialog(parent), ui(new Ui::ConsumeWindow), m_selection(std::move(selection)) {
+ConsumeWindow::ConsumeWindow(FrontDesk& desk, QWidget* parent)
+    : FixedDialog(parent), ui(new Ui::ConsumeWindow), m_desk(desk) {
     setUpForm(ui);
     ui->编辑框积分率->hide();
     setUpNoticeParts(ui->分组框发送短息, ui->图片框发送状态, ui->图片框发送状态图标,
@@ -81,7 +81,7 @@ void ConsumeWindow::loadDiscounts() {
 }
 
 void ConsumeWindow::loadMemberSnapshot() {
-    loadMemberIntoPanel(m_member, m_loaded, ui->分组框会员信息, m_selection);
+    loadMemberIntoPanel(m_member, m_loaded, ui->分组框会员信息, m_desk);
     m_kind = &cardKind(m_member.type);
     applyCardLayout();
 }

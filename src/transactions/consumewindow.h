@@ -2,7 +2,6 @@
 // The consumption dialog: what a member spends at the counter, for all three
 // card types, with the member panel, the SMS notice and its preview.
 #include "transactions/cardrules.h"
-#include "transactions/cardselection.h"
 #include "transactions/memberrecords.h"
 #include "transactions/membersnapshot.h"
 
@@ -14,14 +13,15 @@ namespace Ui {
 class ConsumeWindow;
 }
 
+class FrontDesk;
 class QMenu;
 struct TransactionNotice;
 
 class ConsumeWindow : public FixedDialog {
     Q_OBJECT
 public:
-    // The member is the selection's member at this moment.
-    explicit ConsumeWindow(QWidget* parent = nullptr, CardSelection selection = sidebarSelection());
+    // The member is the one selected at desk at this moment.
+    explicit ConsumeWindow(FrontDesk& desk, QWidget* parent = nullptr);
     ~ConsumeWindow() override;
 
     // Snapshot, member panel and the layout for the card type.
@@ -71,7 +71,7 @@ private:
     QString amountText() const;
     QString bonusText() const;
 
-    CardSelection m_selection;
+    FrontDesk& m_desk;
     MemberSnapshot m_member;
     const CardKind* m_kind = &cardKind(CardType::None); // the member's
     // The kind the amount box's caption was written for: a kind without a

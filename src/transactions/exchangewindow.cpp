@@ -22,8 +22,8 @@ const QString kFailedTitle = QStringLiteral("积分卡兑换失败！");
 
 } // namespace
 
-ExchangeWindow::ExchangeWindow(QWidget* parent, CardSelection selection)
-    : FixedDialog(parent), ui(new Ui::ExchangeWindow), m_selection(std::move(selection)) {
+ExchangeWindow::ExchangeWindow(FrontDesk& desk, QWidget* parent)
+    : FixedDialog(parent), ui(new Ui::ExchangeWindow), m_desk(desk) {
     setUpForm(ui);
     setUpNoticeParts(ui->分组框兑换时发送短息, ui->图片框兑换发送状态, ui->图片框兑换发送状态图标,
                      ui->透明标签兑换时发送短信状态);
@@ -60,7 +60,7 @@ void ExchangeWindow::loadGifts() {
 }
 
 void ExchangeWindow::loadMemberSnapshot() {
-    loadMemberIntoPanel(m_member, m_loaded, ui->分组框会员信息, m_selection);
+    loadMemberIntoPanel(m_member, m_loaded, ui->分组框会员信息, m_desk);
     applyCardLayout();
 }
 

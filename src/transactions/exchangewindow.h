@@ -3,7 +3,6 @@
 // gifts of the catalogue; its record list shows the exchange records (and on
 // request the consumption records) and takes a gift back.
 #include "transactions/cardrules.h"
-#include "transactions/cardselection.h"
 #include "transactions/memberrecords.h"
 #include "transactions/membersnapshot.h"
 
@@ -15,14 +14,15 @@ namespace Ui {
 class ExchangeWindow;
 }
 
+class FrontDesk;
 class QMenu;
 struct TransactionNotice;
 
 class ExchangeWindow : public FixedDialog {
     Q_OBJECT
 public:
-    // The member is the selection's member at this moment.
-    explicit ExchangeWindow(QWidget* parent = nullptr, CardSelection selection = sidebarSelection());
+    // The member is the one selected at desk at this moment.
+    explicit ExchangeWindow(FrontDesk& desk, QWidget* parent = nullptr);
     ~ExchangeWindow() override;
 
     // Snapshot, member panel and the layout for the card type.
@@ -57,7 +57,7 @@ private:
     TransactionNotice exchangeNotice() const;
     QString spentText() const;
 
-    CardSelection m_selection;
+    FrontDesk& m_desk;
     MemberSnapshot m_member;
     MemberRecordView m_records;
     bool m_loaded = false;

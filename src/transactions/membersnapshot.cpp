@@ -44,13 +44,10 @@ MemberSnapshot readMemberSnapshot(const StoredValues& rs) {
     return m;
 }
 
-MemberSnapshot loadMemberSnapshot(const QString& cardNumber) {
-    FrontDesk* desk = frontDesk();
-    if (!desk)
-        return {};
+MemberSnapshot loadMemberSnapshot(FrontDesk& desk, const QString& cardNumber) {
     // The quick search runs on this change, finds nothing for the hint and
     // leaves the list and its selection alone.
-    desk->resetQuickSearch();
+    desk.resetQuickSearch();
     return readMemberSnapshot(cardNumber);
 }
 
@@ -93,10 +90,9 @@ void showMemberPanel(MemberPanel* p, const MemberSnapshot& m) {
     p->setText(Part::LastUse, lastUseText(m.lastUse));
 }
 
-void loadMemberIntoPanel(MemberSnapshot& member, bool& loaded, MemberPanel* panel,
-                         const CardSelection& selection) {
-    const QString cardNumber = loaded || !selection ? member.cardNumber : selection().value_or(QString());
-    member = loadMemberSnapshot(cardNumber);
+void loadMemberIntoPanel(MemberSnapshot& member, bool& loaded, MemberPanel* panel, FrontDesk& desk) {
+    const QString cardNumber = loaded ? member.cardNumber : desk.selectedCardNumber().value_or(QString());
+    member = loadMemberSnapshot(desk, cardNumber);
     loaded = true;
     showMemberPanel(panel, member);
     if (member.readFailed) {

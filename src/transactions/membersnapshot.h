@@ -5,11 +5,11 @@
 // writes start from the row as stored and check it again (cardstore.h).
 #include "members/memberstore.h"
 #include "transactions/cardrules.h"
-#include "transactions/cardselection.h"
 
 #include <QDateTime>
 #include <QString>
 
+class FrontDesk;
 class MemberPanel;
 class StoredValues;
 
@@ -51,13 +51,13 @@ MemberSnapshot readMemberSnapshot(const QString& cardNumber);
 
 // The load of the consumption and exchange dialogs: puts the main window's
 // search box back to its hint, then reads the member's row.
-MemberSnapshot loadMemberSnapshot(const QString& cardNumber);
+MemberSnapshot loadMemberSnapshot(FrontDesk& desk, const QString& cardNumber);
 
 // The load of a dialog's member into its snapshot and panel: the first load
-// takes the selection's member, later loads stay with the dialog's member.
-// A read that fails shows the connection failure and leaves the panel empty.
-void loadMemberIntoPanel(MemberSnapshot& member, bool& loaded, MemberPanel* panel,
-                         const CardSelection& selection);
+// takes the member selected at desk, later loads stay with the dialog's
+// member. A read that fails shows the connection failure and leaves the
+// panel empty.
+void loadMemberIntoPanel(MemberSnapshot& member, bool& loaded, MemberPanel* panel, FrontDesk& desk);
 
 // The member panel that the consumption and exchange dialogs share.
 void showMemberPanel(MemberPanel* panel, const MemberSnapshot& member);

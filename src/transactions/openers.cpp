@@ -1,6 +1,6 @@
 #include "transactions/openers.h"
 
-#include "transactions/cardselection.h"
+#include "services/frontdesk.h"
 #include "transactions/consumewindow.h"
 #include "transactions/dayconsumptionwindow.h"
 #include "transactions/exchangewindow.h"
@@ -10,23 +10,22 @@
 
 namespace {
 // The dialog works on the selected member; without one nothing opens.
-template <class W> void runForSelectedMember(QWidget* parent) {
-    const CardSelection selection = sidebarSelection();
-    if (!selection())
+template <class W> void runForSelectedMember(FrontDesk& desk, QWidget* parent) {
+    if (!desk.hasSelectedMember())
         return;
-    W window(parent, selection);
+    W window(desk, parent);
     window.exec();
 }
 } // namespace
 
-void openConsumeWindow(QWidget* parent) {
-    runForSelectedMember<ConsumeWindow>(parent);
+void openConsumeWindow(FrontDesk& desk, QWidget* parent) {
+    runForSelectedMember<ConsumeWindow>(desk, parent);
 }
-void openExchangeWindow(QWidget* parent) {
-    runForSelectedMember<ExchangeWindow>(parent);
+void openExchangeWindow(FrontDesk& desk, QWidget* parent) {
+    runForSelectedMember<ExchangeWindow>(desk, parent);
 }
-void openRechargeWindow(QWidget* parent) {
-    runForSelectedMember<RechargeWindow>(parent);
+void openRechargeWindow(FrontDesk& desk, QWidget* parent) {
+    runForSelectedMember<RechargeWindow>(desk, parent);
 }
 void openDayConsumptionWindow(QWidget* parent, QAbstractItemView* todaysList) {
     const QItemSelectionModel* selection = todaysList ? todaysList->selectionModel() : nullptr;

@@ -3,6 +3,7 @@
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/recordlist.h"
+#include "services/frontdesk.h"
 #include "transactions/cardreads.h"
 #include "transactions/cardstore.h"
 #include "transactions/dialogsupport.h"
@@ -31,8 +32,8 @@ void showConnectionError() {
 
 } // namespace
 
-RechargeWindow::RechargeWindow(QWidget* parent, CardSelection selection)
-    : FixedDialog(parent), ui(new Ui::RechargeWindow), m_selection(std::move(selection)) {
+RechargeWindow::RechargeWindow(FrontDesk& desk, QWidget* parent)
+    : FixedDialog(parent), ui(new Ui::RechargeWindow), m_desk(desk) {
     setUpForm(ui);
     setUpNoticeParts(ui->分组框充值时发送短息, ui->图片框充值发送状态, ui->图片框充值发送状态图标,
                      ui->透明标签充值发送短信状态);
@@ -66,7 +67,7 @@ void RechargeWindow::loadMemberSnapshot() {
     // The first load takes the selection's member; later loads stay with
     // this dialog's member.
     const QString cardNumber =
-        m_loaded || !m_selection ? m_member.cardNumber : m_selection().value_or(QString());
+        m_loaded ? m_member.cardNumber : m_desk.selectedCardNumber().value_or(QString());
     m_loaded = true;
     m_member = readMemberSnapshot(cardNumber);
     if (m_member.readFailed) {

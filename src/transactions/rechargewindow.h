@@ -2,7 +2,6 @@
 // The recharge dialog: adds uses to a count card or money to a stored-value
 // card, lists the member's recharge records and takes one back ("充值退款").
 #include "transactions/cardrules.h"
-#include "transactions/cardselection.h"
 #include "transactions/membersnapshot.h"
 
 #include "platform/ui/fixeddialog.h"
@@ -13,14 +12,15 @@ namespace Ui {
 class RechargeWindow;
 }
 
+class FrontDesk;
 class QMenu;
 struct TransactionNotice;
 
 class RechargeWindow : public FixedDialog {
     Q_OBJECT
 public:
-    // The member is the selection's member at this moment.
-    explicit RechargeWindow(QWidget* parent = nullptr, CardSelection selection = sidebarSelection());
+    // The member is the one selected at desk at this moment.
+    explicit RechargeWindow(FrontDesk& desk, QWidget* parent = nullptr);
     ~RechargeWindow() override;
 
     // The recharge variant of the snapshot: the main window's search box
@@ -49,7 +49,7 @@ private:
     std::optional<QString> composeRechargeNotice(const QString& inputText) const;
     TransactionNotice rechargeNotice(const QString& inputText) const;
 
-    CardSelection m_selection;
+    FrontDesk& m_desk;
     MemberSnapshot m_member;
     bool m_loaded = false;
     QMenu* m_recordMenu = nullptr; // 充值记录

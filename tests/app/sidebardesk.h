@@ -18,7 +18,7 @@ public:
     }
     bool isValid() const { return m_ok; }
 
-    SqlConnection& db() override { return *FrontDeskProbe::数据库连接1(main.desk()).connection(); }
+    SqlConnection& db() override { return *main.desk().connection(); }
 
     // Card numbers of the main window's member list, top to bottom.
     QStringList mainListNumbers() {

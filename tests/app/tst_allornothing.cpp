@@ -49,7 +49,7 @@ template <class Window> std::shared_ptr<Window> openOn(MainWindowFixture& f, con
     f.addMember(m);
     if (!f.selectExactMember(m.card))
         qWarning("member %s not selected", qUtf8Printable(m.card));
-    auto w = std::make_shared<Window>(f.main.get());
+    auto w = std::make_shared<Window>(f.main->desk(), f.main.get());
     return w;
 }
 
@@ -124,7 +124,7 @@ PreparedAction prepare(MainWindowFixture& f, const QString& action) {
         f.addMember(m);
         storeLostCard(*f.db(), {.card = QStringLiteral("100"), .day = QStringLiteral("2010-01-01")});
         f.addConsumption(QStringLiteral("100"), 12);
-        auto w = std::make_shared<ReplaceCardWindow>(f.main.get());
+        auto w = std::make_shared<ReplaceCardWindow>(f.main->desk(), f.main.get());
         return {w, [w] {
                     w->ui->组合框载入挂失数据->setEditText(QStringLiteral("100"));
                     w->ui->编辑框会员补卡->setText(QStringLiteral("200"));
@@ -134,7 +134,7 @@ PreparedAction prepare(MainWindowFixture& f, const QString& action) {
     if (action == QStringLiteral("return")) {
         f.addMember(member(QStringLiteral("积分卡"), QStringLiteral("100")));
         f.addConsumption(QStringLiteral("100"), 12);
-        auto w = std::make_shared<ReturnCardWindow>(f.main.get());
+        auto w = std::make_shared<ReturnCardWindow>(f.main->desk(), f.main.get());
         return {w, [w, &f] {
                     selectListRow(w->ui->超级列表框会员退卡, 0);
                     f.boxes->answer(MsgButton::Ok);
@@ -384,15 +384,15 @@ private Q_SLOTS:
             QList<QTreeWidget*> lists;
             QList<QAbstractItemView*> views;
             if (window == QStringLiteral("consumption")) {
-                auto* c = new ConsumeWindow(f.main.get());
+                auto* c = new ConsumeWindow(f.main->desk(), f.main.get());
                 lists << c->ui->超级列表框1;
                 w.reset(c);
             } else if (window == QStringLiteral("exchange")) {
-                auto* c = new ExchangeWindow(f.main.get());
+                auto* c = new ExchangeWindow(f.main->desk(), f.main.get());
                 lists << c->ui->超级列表框1;
                 w.reset(c);
             } else if (window == QStringLiteral("recharge")) {
-                auto* c = new RechargeWindow(f.main.get());
+                auto* c = new RechargeWindow(f.main->desk(), f.main.get());
                 lists << c->ui->超级列表框充值记录;
                 w.reset(c);
             } else if (window == QStringLiteral("loss report")) {
@@ -400,13 +400,13 @@ private Q_SLOTS:
                 views << c->ui->超级列表框会员挂失;
                 w.reset(c);
             } else if (window == QStringLiteral("replacement")) {
-                w = std::make_unique<ReplaceCardWindow>(f.main.get());
+                w = std::make_unique<ReplaceCardWindow>(f.main->desk(), f.main.get());
             } else if (window == QStringLiteral("return")) {
-                auto* c = new ReturnCardWindow(f.main.get());
+                auto* c = new ReturnCardWindow(f.main->desk(), f.main.get());
                 views << c->ui->超级列表框会员退卡;
                 w.reset(c);
             } else {
-                w = std::make_unique<EditMemberWindow>(f.main.get());
+                w = std::make_unique<EditMemberWindow>(f.main->desk(), f.main.get());
             }
             if (n == 0)
                 statements = statementsRun();

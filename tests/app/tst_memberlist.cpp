@@ -78,7 +78,7 @@ class TestMemberList : public QObject {
     QPointer<MainWindow> m_main; // the application's
 
     void addMembers() {
-        auto db = FrontDeskProbe::数据库连接1(m_main->desk()).connection();
+        auto db = m_main->desk().connection();
         for (const Member& m : kMembers)
             QVERIFY(db->execute(
                 QStringLiteral("insert into huiyuanxinxi (姓名, 助记码, 卡类型, 卡号, 联系方式) "
@@ -274,7 +274,7 @@ private Q_SLOTS:
     }
     void wideAndNarrowSearchesKeepTheStoredOrder() {
         QFETCH(int, matching);
-        auto db = FrontDeskProbe::数据库连接1(m_main->desk()).connection();
+        auto db = m_main->desk().connection();
         // Neither the card numbers nor the mnemonics follow the stored order.
         QVERIFY(db->execute(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) "
@@ -309,10 +309,8 @@ private Q_SLOTS:
         addMembers();
         search(1, QStringLiteral("z"));
         control<QTableView>(m_main, QStringLiteral("超级列表框载入会员数据"))->selectRow(1);
-        QVERIFY(FrontDeskProbe::数据库连接1(m_main->desk())
-                    .connection()
-                    ->execute(QStringLiteral(
-                        "insert into huiyuanxinxi (姓名, 助记码, 卡号) values ('周芷若', 'zzr', '2001')")));
+        QVERIFY(m_main->desk().connection()->execute(QStringLiteral(
+            "insert into huiyuanxinxi (姓名, 助记码, 卡号) values ('周芷若', 'zzr', '2001')")));
         failNthStatement(failing);
         searchBox()->setText(QStringLiteral("zz"));
         failNthStatement(0);
@@ -357,7 +355,7 @@ private Q_SLOTS:
         };
         // No member of the type: empty list and the filter's zero text, which
         // does not block the quick search.
-        auto db = FrontDeskProbe::数据库连接1(m_main->desk()).connection();
+        auto db = m_main->desk().connection();
         QVERIFY(db->execute(QStringLiteral("insert into huiyuanxinxi (姓名, 助记码, 卡类型, 卡号, 联系方式) "
                                            "values ('周芷若', 'zzr', '积分卡', '2001', '138')")));
         m_main->loadMemberList();
@@ -434,17 +432,17 @@ private Q_SLOTS:
         QVERIFY(shown.names.isEmpty());
         QCOMPARE(cards(*m_main), before);
         QCOMPARE(m_main->selectedMemberRow(), row);
-        QVERIFY(!FrontDeskProbe::记录集1(m_main->desk()).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_main->desk()));
     }
 
-    void acceptedTransactionsLeaveTheRecordSetClosed_data() {
+    void acceptedTransactionsLeaveNothingOpen_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("item");
         QTest::newRow("recharge a stored-value card") << 1 << "充值";
         QTest::newRow("recharge a count card") << 2 << "充值";
         QTest::newRow("exchange on a points card") << 0 << "兑换";
     }
-    void acceptedTransactionsLeaveTheRecordSetClosed() {
+    void acceptedTransactionsLeaveNothingOpen() {
         QFETCH(int, row);
         QFETCH(QString, item);
         addMembers();
@@ -452,7 +450,7 @@ private Q_SLOTS:
         ShownDialogs shown;
         chooseMenuItem(item);
         QVERIFY(m_boxes->texts().isEmpty());
-        QVERIFY(!FrontDeskProbe::记录集1(m_main->desk()).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_main->desk()));
     }
 
     void enterConsumesForTheFirstMatch() {

@@ -42,9 +42,7 @@ struct SidebarRun {
         office.reset();
         app.reset();
     }
-    std::shared_ptr<SqlConnection> db() const {
-        return FrontDeskProbe::数据库连接1(main->desk()).connection();
-    }
+    std::shared_ptr<SqlConnection> db() const { return main->desk().connection(); }
 
     TestProgramDir dir;
     MessageRecorder boxes;
@@ -86,7 +84,7 @@ private Q_SLOTS:
         SidebarRun f;
         QVERIFY(f.ok);
         f.main->show();
-        f.office = std::make_unique<BackOfficeWindow>();
+        f.office = std::make_unique<BackOfficeWindow>(f.main->desk());
         QVERIFY(!f.main->isVisible());
     }
 

@@ -197,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(m_desk->addBirthday(QStringLiteral("A"), QStringLiteral("2月12日")));
         QVERIFY(m_desk->addBirthday(QStringLiteral("B"), QStringLiteral("2月9日")));
         m_desk->runReminder(QDate(2025, 2, 9), QStringLiteral("3"));
-        BirthdayQueryWindow w;
+        BirthdayQueryWindow w(m_desk->main.desk());
         w.show();
         QTest::mouseClick(w.ui->按钮查询会员1, Qt::LeftButton);
         QCOMPARE(listed(w), QStringList{"A"});
@@ -208,7 +208,7 @@ private Q_SLOTS:
     void noComingBirthdayKeepsTheList() {
         QVERIFY(m_desk->addQueryMembers());
         m_desk->runReminder(QDate(2025, 3, 1), QStringLiteral("1"));
-        BirthdayQueryWindow w;
+        BirthdayQueryWindow w(m_desk->main.desk());
         w.show();
         QTest::mouseClick(w.ui->按钮查询会员1, Qt::LeftButton);
         QCOMPARE(m_desk->boxes.lastText(), QStringLiteral("没有查询到相关生日会员信息！"));

@@ -121,7 +121,7 @@ private Q_SLOTS:
     void returnCardCloseBoxReloadsTheMainListToo() {
         layOutReturnCards();
         m_desk->main.loadMemberList();
-        ReturnCardWindow w;
+        ReturnCardWindow w(m_desk->main.desk());
         w.show();
         QVERIFY(m_desk->run(QStringLiteral("delete from huiyuanxinxi where 卡号 = '501'")));
         w.close();
@@ -131,25 +131,25 @@ private Q_SLOTS:
     void addedMemberShowsInTheMainList() {
         QVERIFY(m_desk->addMember(QStringLiteral("A100")));
         m_desk->main.loadMemberList();
-        AddMemberWindow w(&m_desk->main);
+        AddMemberWindow w(m_desk->main.desk(), &m_desk->main);
         fillNewMember(w, QStringLiteral("B1"), QStringLiteral("王小明"));
         w.ui->按钮确定添加->click();
         QCOMPARE(m_desk->boxes.texts(), (QStringList{"确认添加会员？", "添加会员成功！是否继续添加？"}));
         QCOMPARE(memberCount(), QStringLiteral("当前共有会员：2名"));
         QCOMPARE(m_desk->mainListNumbers(), (QStringList{QStringLiteral("A100"), QStringLiteral("B1")}));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->main.desk()));
     }
 
     void failedAddLeavesTheMainList() {
         QVERIFY(m_desk->addMember(QStringLiteral("A100")));
         m_desk->main.loadMemberList();
-        AddMemberWindow w(&m_desk->main);
+        AddMemberWindow w(m_desk->main.desk(), &m_desk->main);
         QVERIFY(m_desk->failWrites(QStringLiteral("insert"), QStringLiteral("caozuojilu")));
         fillNewMember(w, QStringLiteral("B1"), QStringLiteral("张三"));
         w.ui->按钮确定添加->click();
         QCOMPARE(m_desk->boxes.texts(), (QStringList{"确认添加会员？", "会员添加失败！"}));
         QCOMPARE(memberCount(), QStringLiteral("当前共有会员：1名"));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->main.desk()));
     }
 
     void editedNameShowsInTheMainList() {
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(m_desk->addMember(QStringLiteral("100"), QStringLiteral("积分卡"), QStringLiteral("张三"),
                                   QStringLiteral("zhangs")));
         m_desk->main.loadMemberList();
-        EditMemberWindow w;
+        EditMemberWindow w(m_desk->main.desk());
         QComboBox* box = w.ui->组合框修改会员;
         const int index = box->findText(QStringLiteral("100"));
         QVERIFY(index >= 0);
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QTest::mouseClick(w.ui->按钮确定修改, Qt::LeftButton);
         QCOMPARE(m_desk->boxes.lastText(), QStringLiteral("会员修改成功！"));
         QCOMPARE(m_desk->main.memberListText(1, 0), QStringLiteral("张小三"));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->main.desk()));
     }
 
     void replacementShowsInTheMainList() {
@@ -180,14 +180,14 @@ private Q_SLOTS:
                                   QStringLiteral("ls")));
         QVERIFY(m_desk->addLostNumber(QStringLiteral("100")));
         m_desk->main.loadMemberList();
-        ReplaceCardWindow w;
+        ReplaceCardWindow w(m_desk->main.desk());
         QComboBox* combo = w.ui->组合框载入挂失数据;
         combo->setCurrentIndex(combo->findText(QStringLiteral("100")));
         w.ui->编辑框会员补卡->setText(QStringLiteral("200"));
         QTest::mouseClick(w.ui->按钮查询确定, Qt::LeftButton);
         QCOMPARE(m_desk->boxes.texts(), QStringList{QStringLiteral("会员卡号：100补卡成功")});
         QCOMPARE(m_desk->mainListNumbers(), (QStringList{QStringLiteral("200"), QStringLiteral("101")}));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->main.desk()).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->main.desk()));
     }
 };
 

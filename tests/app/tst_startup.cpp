@@ -158,7 +158,7 @@ private Q_SLOTS:
                  QStringLiteral("拼音查询"));
         QCOMPARE(main.pos(), QPoint(0, 0)); // no position saved yet
         QVERIFY(m_boxes->texts().isEmpty());
-        QVERIFY(FrontDeskProbe::数据库连接1(main.desk()).isConnected());
+        QVERIFY(FrontDeskProbe::connected(main.desk()));
     }
 
     void superAdministratorGetsTheBackOffice() {
@@ -414,13 +414,13 @@ private Q_SLOTS:
             QCOMPARE(m_boxes->lastTitle(), QStringLiteral("退出软件"));
             QVERIFY(!m_exit->exited);
             QVERIFY(!QFile::exists(m_dir->file(QStringLiteral("dasj/ckwz.ini"))));
-            QVERIFY(FrontDeskProbe::数据库连接1(main.desk()).isConnected());
+            QVERIFY(FrontDeskProbe::connected(main.desk()));
 
             m_boxes->answer(MsgButton::Yes);
             app.exitProgram();
             QVERIFY(m_exit->exited);
-            QVERIFY(!FrontDeskProbe::数据库连接1(main.desk()).isConnected());
-            QVERIFY(!FrontDeskProbe::外部数据库1(main.desk()).isOpen());
+            QVERIFY(!FrontDeskProbe::connected(main.desk()));
+            QVERIFY(!FrontDeskProbe::handleOpen(main.desk()));
         }
         // Stored scrambled, read back at the next start.
         QFile f(m_dir->file(QStringLiteral("dasj/ckwz.ini")));
@@ -592,7 +592,7 @@ private Q_SLOTS:
         main.desk().logOperation(QStringLiteral("会员挂失：卡号：100"));
         clock.set(QDateTime(QDate(2010, 1, 6), QTime(0, 0, 1)));
         main.desk().logOperation(QStringLiteral("会员挂失：卡号：101"));
-        auto db = FrontDeskProbe::数据库连接1(main.desk()).connection();
+        auto db = main.desk().connection();
         QCOMPARE(db->scalar(QStringLiteral(
                                 "select count(*) from caozuojilu where 操作时间 >= ? and 操作时间 <= ?"),
                             {QDate(2010, 1, 5), QDate(2010, 1, 5)})
@@ -603,7 +603,7 @@ private Q_SLOTS:
                                 "order by id limit 1"))
                      .toString(),
                  QStringLiteral("前台服务员|2010-01-05|会员挂失：卡号：100"));
-        QVERIFY(!FrontDeskProbe::记录集1(main.desk()).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(main.desk()));
     }
 };
 

@@ -65,7 +65,7 @@ class TestTodaysConsumers : public QObject {
     std::unique_ptr<Application> m_app;
     QPointer<MainWindow> m_main; // the application's
 
-    SqlConnection& db() { return *FrontDeskProbe::数据库连接1(m_main->desk()).connection(); }
+    SqlConnection& db() { return *m_main->desk().connection(); }
     void addMember(const QString& card, const QString& name, const QString& lastUse,
                    const QString& type = QStringLiteral("积分卡")) {
         QVERIFY(storeMember(db(), {.card = card, .type = type, .name = name, .lastUse = lastUse}) != 0);
@@ -209,7 +209,7 @@ private Q_SLOTS:
     void databaseFailureKeepsTheList() {
         addMember(QStringLiteral("1001"), QStringLiteral("张三"), QStringLiteral("2010-01-05"));
         QVERIFY(m_app->bringUpFrontDesk());
-        FrontDeskProbe::外部数据库1(m_main->desk()).close();
+        FrontDeskProbe::closeHandle(m_main->desk());
         InstallationConfig wrongKey = m_dir->config();
         wrongKey.databasePassword = QStringLiteral("not-the-key");
         m_dir->setConfig(wrongKey);
@@ -302,7 +302,7 @@ private Q_SLOTS:
                                    .lastUse = lastUse}) != 0);
         QVERIFY(m_app->bringUpFrontDesk());
         memberList()->selectRow(rowOf(QStringLiteral("A-7")));
-        MemberCardInfoWindow w(memberList());
+        MemberCardInfoWindow w(m_main->desk(), memberList());
         QCOMPARE(w.windowTitle(), QStringLiteral("会员详细信息"));
         QCOMPARE(w.size(), QSize(376, 312));
         const Ui::MemberCardInfoWindow* ui = w.ui;
@@ -323,7 +323,7 @@ private Q_SLOTS:
         QCOMPARE(ui->透明标签地址->text(), QStringLiteral("地址：厦门路1号"));
         QCOMPARE(ui->透明标签证件号码->text(), QStringLiteral("证件号码：350203"));
         QCOMPARE(ui->透明标签备注->text(), QStringLiteral("备注：老顾客"));
-        QVERIFY(!FrontDeskProbe::记录集1(m_main->desk()).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_main->desk()));
     }
 
     void activatedMemberOpensItsCardBesideTheSidebar_data() {

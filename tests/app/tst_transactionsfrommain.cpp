@@ -52,7 +52,7 @@ private Q_SLOTS:
         const int rowsBefore =
             f->main->findChild<QTableView*>(QStringLiteral("超级列表框载入会员数据"))->model()->rowCount();
         f->boxes->clear();
-        ConsumeWindow w(f->main.get());
+        ConsumeWindow w(f->main->desk(), f->main.get());
         QCOMPARE(f->searchBox()->text(), QStringLiteral("请输入查询会员....."));
         QVERIFY(f->boxes->texts().isEmpty());
         QCOMPARE(f->main->memberListText(f->main->selectedMemberRow(), 1), QStringLiteral("JF0001"));
@@ -94,9 +94,9 @@ private Q_SLOTS:
         const QString searchText = f.searchBox()->text();
         std::unique_ptr<QDialog> w;
         if (window == QStringLiteral("exchange"))
-            w = std::make_unique<ExchangeWindow>(f.main.get());
+            w = std::make_unique<ExchangeWindow>(f.main->desk(), f.main.get());
         else
-            w = std::make_unique<RechargeWindow>(f.main.get());
+            w = std::make_unique<RechargeWindow>(f.main->desk(), f.main.get());
         QCOMPARE(f.searchBox()->text(), hintBack ? QStringLiteral("请输入查询会员.....") : searchText);
     }
 

@@ -41,7 +41,7 @@ public:
         desk.reset();
     }
 
-    std::shared_ptr<SqlConnection> db() const { return FrontDeskProbe::数据库连接1(*desk).connection(); }
+    std::shared_ptr<SqlConnection> db() const { return desk->connection(); }
 
     bool addMember(const TestMember& m) { return storeMember(*db(), m) != 0; }
     bool addConsumption(const QString& card, const QString& day, double amount, double uses = 0,
@@ -65,7 +65,7 @@ public:
     }
 
     BackOfficeWindow* openBackOffice() {
-        office = std::make_unique<BackOfficeWindow>();
+        office = std::make_unique<BackOfficeWindow>(*desk);
         boxes.clear();
         return office.get();
     }

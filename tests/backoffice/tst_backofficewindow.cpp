@@ -316,8 +316,8 @@ private Q_SLOTS:
         QCOMPARE(f.exit.exitCode, 0);
         QVERIFY(f.boxes.texts().isEmpty());
         // No database close on the way out.
-        QVERIFY(FrontDeskProbe::数据库连接1(*f.desk).isConnected());
-        QVERIFY(FrontDeskProbe::外部数据库1(*f.desk).isOpen());
+        QVERIFY(FrontDeskProbe::connected(*f.desk));
+        QVERIFY(FrontDeskProbe::handleOpen(*f.desk));
     }
 
     void printPreviewShowsTitleAndRows() {

@@ -235,8 +235,8 @@ private Q_SLOTS:
         QCOMPARE(f.boxes.boxes().first().icon, MsgIcon::Warning);
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("功能设置"));
         QVERIFY(f.exit.exited);
-        QVERIFY(!FrontDeskProbe::数据库连接1(*f.desk).isConnected());
-        QVERIFY(!FrontDeskProbe::外部数据库1(*f.desk).isOpen());
+        QVERIFY(!FrontDeskProbe::connected(*f.desk));
+        QVERIFY(!FrontDeskProbe::handleOpen(*f.desk));
         QVERIFY(bytesOf(f.dir.databaseFile()) == bytesOf(backup));
         QVERIFY(!QFile::exists(journal));
         QCOMPARE(cardsIn(f.dir.databaseFile() + QStringLiteral(".bak"), key),
@@ -350,8 +350,8 @@ private Q_SLOTS:
         QVERIFY(!f.exit.exited);
         QVERIFY(bytesOf(f.dir.databaseFile()) == before);
         QCOMPARE(QDir(f.dir.file(QStringLiteral("dasj"))).entryList(QDir::Files), QStringList{"fjsj.mdb"});
-        QVERIFY(FrontDeskProbe::数据库连接1(*f.desk).isConnected());
-        QVERIFY(FrontDeskProbe::外部数据库1(*f.desk).isOpen());
+        QVERIFY(FrontDeskProbe::connected(*f.desk));
+        QVERIFY(FrontDeskProbe::handleOpen(*f.desk));
         // The back office goes on with the data it had.
         f.window.reset();
         const GridControl& grid = *f.openBackOffice()->ui->高级表格会员数据;
@@ -376,7 +376,7 @@ private Q_SLOTS:
         QCOMPARE(copyDatabaseFile(f.dir.databaseFile(), backup), CopyOutcome::Copied);
         QVERIFY(f.addMember(officeMember(QStringLiteral("1001"))));
         const QByteArray before = bytesOf(f.dir.databaseFile());
-        DatabaseHandle other;
+        std::shared_ptr<SqlConnection> other;
         if (heldOpen)
             QVERIFY(openMemberDatabase(other));
         const QString dasj = f.dir.file(QStringLiteral("dasj"));
@@ -417,7 +417,7 @@ private Q_SLOTS:
             QVERIFY(QFile(file).open(QIODevice::WriteOnly));
         else
             QCOMPARE(copyDatabaseFile(f.dir.databaseFile(), file), CopyOutcome::Copied);
-        DatabaseHandle other;
+        std::shared_ptr<SqlConnection> other;
         if (kind == QStringLiteral("held open"))
             QVERIFY(openMemberDatabase(other));
         f.open();
@@ -465,7 +465,7 @@ private Q_SLOTS:
         QCOMPARE(f.boxes.texts(), texts);
         QVERIFY(!f.exit.exited);
         QVERIFY(bytesOf(f.dir.databaseFile()) == before);
-        QVERIFY(FrontDeskProbe::数据库连接1(*f.desk).isConnected());
+        QVERIFY(FrontDeskProbe::connected(*f.desk));
     }
 };
 

@@ -314,7 +314,7 @@ private Q_SLOTS:
     }
 
     void backOfficeOpensItWithoutGate() {
-        auto office = std::make_unique<BackOfficeWindow>();
+        auto office = std::make_unique<BackOfficeWindow>(*f->desk);
         office->show();
         office->ui->菜单进货账本->trigger();
         PurchaseLedgerWindow* w = PurchaseLedgerWindow::current();

@@ -324,6 +324,18 @@ private Q_SLOTS:
         QCOMPARE(f->count("gonghuoshangjilu"), 1);
     }
 
+    // 删除 takes the supplier picked, whatever the hidden label holds.
+    void theHiddenNameIsWrittenNotRead() {
+        addTwoWithRecords();
+        DeleteSupplierWindow w;
+        LedgerFixture::pick(w.ui->组合框删除供货商, "张三商行");
+        w.ui->透明标签记录删除供货商名称->setText(QStringLiteral("李四粮油"));
+        f->boxes.answer(MsgButton::Ok);
+        w.ui->按钮删除供货商->click();
+        QCOMPARE(f->boxes.texts(), (QStringList{"您确定删除供货商：张三商行吗？", "供货商删除成功！"}));
+        QCOMPARE(f->rows(kSuppliers), QStringList{"李四粮油"});
+    }
+
     void deleteNamesTheSupplierThatGoes() {
         addTwoWithRecords();
         DeleteSupplierWindow w;

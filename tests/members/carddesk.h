@@ -93,7 +93,7 @@ public:
     CardDesk() { m_ok = dir.isValid() && desk.isOpen(); }
     bool isValid() const { return m_ok; }
 
-    SqlConnection& db() override { return *FrontDeskProbe::数据库连接1(desk).connection(); }
+    SqlConnection& db() override { return *desk.connection(); }
 
     TestProgramDir dir;
     MessageRecorder boxes;

@@ -40,7 +40,7 @@ private Q_SLOTS:
         QVERIFY(m_desk->addMember(kIssuedNumber));
         QVERIFY(m_desk->run(QStringLiteral("update huiyuanxinxi set 证件号码 = ?"), {kUsedIdNumber}));
         QVERIFY(m_desk->addLostNumber(kLostNumber));
-        m_window = std::make_unique<AddMemberWindow>(&m_desk->main);
+        m_window = std::make_unique<AddMemberWindow>(m_desk->desk, &m_desk->main);
     }
     void cleanup() {
         m_window.reset();
@@ -119,6 +119,15 @@ private Q_SLOTS:
 
         ui()->超级按钮随机编号->click();
         QCOMPARE(ui()->编辑框卡号->text(), QStringLiteral("86-100002"));
+    }
+
+    // Only a serial handed out moves the counter, whatever the hidden label holds.
+    void theHiddenSerialIsWrittenNotRead() {
+        ui()->标签编号->setText(QStringLiteral("100500"));
+        fill(QStringLiteral("积分卡"), QStringLiteral("C300"), QStringLiteral("李四"));
+        ui()->按钮确定添加->click();
+        QCOMPARE(m_desk->memberText(QStringLiteral("C300"), QStringLiteral("姓名")), QStringLiteral("李四"));
+        QVERIFY(!settingExists(Settings::CardNumberCounter));
     }
 
     void aRefusedAddStillUsesUpItsSerial() {
@@ -342,7 +351,7 @@ private Q_SLOTS:
                                         "前台服务员|2010-01-05|添加积分卡会员：  卡号：B1  姓名：王小明")});
         // The sidebar lists the new member.
         QCOMPARE(reload.count(), 1);
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
     }
 
     void typeDecidesWhatIsStored_data() {
@@ -518,7 +527,7 @@ private Q_SLOTS:
         QCOMPARE(members(), 1);
         QCOMPARE(reload.count(), 0);
         QCOMPARE(ui()->编辑框卡号->text(), QStringLiteral("B1"));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
     }
 };
 

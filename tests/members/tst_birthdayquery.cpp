@@ -67,7 +67,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, title);
         QFETCH(QStringList, found);
-        BirthdayQueryWindow w;
+        BirthdayQueryWindow w(m_desk->desk);
         w.move(300, 100);
         w.show();
         (lunar ? w.ui->单选框农历查询 : w.ui->单选框公历查询)->setChecked(true);
@@ -93,7 +93,7 @@ private Q_SLOTS:
     }
 
     void refreshListsEveryoneAndForgetsThePick() {
-        BirthdayQueryWindow w;
+        BirthdayQueryWindow w(m_desk->desk);
         w.show();
         pick(w.ui->组合框生日查询月农历, 0, w.ui->组合框生日查询日农历, 19);
         QCOMPARE(w.ui->透明标签记录农历日期->text(), QStringLiteral("正月廿十"));
@@ -112,7 +112,7 @@ private Q_SLOTS:
 
     // A failed read is the database message, never an empty or "nobody" list.
     void failedReadsShowTheDatabaseMessage() {
-        BirthdayQueryWindow w;
+        BirthdayQueryWindow w(m_desk->desk);
         w.show();
         QCOMPARE(listed(w).size(), 5);
         failNthStatement(1);
@@ -148,7 +148,7 @@ private Q_SLOTS:
             if (march)
                 born << number;
         }
-        BirthdayQueryWindow w;
+        BirthdayQueryWindow w(m_desk->desk);
         QStringList backwards; // each block read after the one behind it
         for (int r = int(everyone.size()) - 1; r >= 0; --r)
             backwards.prepend(cell(w, r, 0));
@@ -181,7 +181,7 @@ private Q_SLOTS:
     void unreadableBlockEmptiesTheList() {
         for (int i = 0; i < 70; ++i)
             QVERIFY(m_desk->addBirthday(QStringLiteral("M%1").arg(i), QStringLiteral("3月3日")));
-        BirthdayQueryWindow w;
+        BirthdayQueryWindow w(m_desk->desk);
         QCOMPARE(cell(w, 0, 0), QStringLiteral("001"));
         failNthStatement(1);
         QCOMPARE(cell(w, 70, 0), QString());
@@ -192,7 +192,7 @@ private Q_SLOTS:
     }
 
     void calendarChoiceSwapsTheCombos() {
-        BirthdayQueryWindow w;
+        BirthdayQueryWindow w(m_desk->desk);
         w.show();
         pick(w.ui->组合框生日查询月公历, 3, w.ui->组合框生日查询日公历, 3);
         w.ui->单选框公历查询->setChecked(true);
@@ -207,15 +207,15 @@ private Q_SLOTS:
     }
 
     void oneQueryWindowAtATime() {
-        showBirthdayQueryWindow(&m_desk->main, false);
-        showBirthdayQueryWindow(&m_desk->main, false);
-        openBirthdayQueryWindow(&m_desk->main); // raises the open one, returns at once
+        showBirthdayQueryWindow(m_desk->desk, &m_desk->main, false);
+        showBirthdayQueryWindow(m_desk->desk, &m_desk->main, false);
+        openBirthdayQueryWindow(m_desk->desk, &m_desk->main); // raises the open one, returns at once
         QCOMPARE(BirthdayDesk::openCount<BirthdayQueryWindow>(), 1);
     }
 
     void hoverShowsTheSelectedMember() {
         FakePointer pointer;
-        BirthdayQueryWindow w;
+        BirthdayQueryWindow w(m_desk->desk);
         w.move(600, 100);
         w.show();
         pointer.under = list(w)->viewport();
@@ -253,7 +253,7 @@ private Q_SLOTS:
 
     void briefOpensRightWhenNoRoomOnTheLeft() {
         FakePointer pointer;
-        BirthdayQueryWindow w;
+        BirthdayQueryWindow w(m_desk->desk);
         w.move(100, 100);
         w.show();
         pointer.under = list(w);

@@ -19,7 +19,7 @@ class TestBirthdayReminder : public QObject {
     }
     // Opened as start-up opens it when somebody has a birthday.
     BirthdayReminderWindow* openReminder() {
-        openBirthdayReminderWindow(&m_desk->main);
+        openBirthdayReminderWindow(m_desk->desk, &m_desk->main);
         return onlyReminder();
     }
     void shipPicture() {

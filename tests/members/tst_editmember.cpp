@@ -55,7 +55,7 @@ private Q_SLOTS:
     void cleanup() { m_desk.reset(); }
 
     void opensWithEveryCardAndNobodyPicked() {
-        EditMemberWindow w;
+        EditMemberWindow w(m_desk->desk);
         QComboBox* box = w.ui->组合框修改会员;
         QCOMPARE(box->count(), 2);
         QCOMPARE(box->itemText(0), QStringLiteral("1001"));
@@ -69,12 +69,12 @@ private Q_SLOTS:
         QVERIFY(!w.ui->组合框生日月农历->isHidden());
         QVERIFY(w.ui->组合框生日月公历->isHidden());
         QVERIFY(m_desk->boxes.texts().isEmpty());
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
     }
 
     void pickingAnExactNumberEditsThatCardOnly() {
         const QString other = row(QStringLiteral("1001"));
-        EditMemberWindow w;
+        EditMemberWindow w(m_desk->desk);
         pick(w, QStringLiteral("100"));
         QCOMPARE(w.ui->编辑框修改卡号->text(), QStringLiteral("100"));
         QCOMPARE(w.ui->编辑框修改姓名->text(), QStringLiteral("张三"));
@@ -110,7 +110,7 @@ private Q_SLOTS:
                      QStringLiteral("前台服务员|2010-01-05|会员信息修改： 修改了卡号：100的会员基本信息！")});
         // The sidebar lists the new name.
         QCOMPARE(reload.count(), 1);
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
 
         // The window is emptied and nobody is picked until the next lookup.
         for (QLineEdit* box : {w.ui->编辑框修改卡号, w.ui->编辑框修改姓名, w.ui->编辑框助记码,
@@ -125,7 +125,7 @@ private Q_SLOTS:
     }
 
     void typingAWholeNumberFindsThatCard() {
-        EditMemberWindow w;
+        EditMemberWindow w(m_desk->desk);
         type(w, QStringLiteral("100"));
         QCOMPARE(w.ui->编辑框修改卡号->text(), QStringLiteral("100"));
         QCOMPARE(w.ui->编辑框修改姓名->text(), QStringLiteral("张三"));
@@ -136,7 +136,7 @@ private Q_SLOTS:
     }
 
     void aPartOfANumberFillsTheFirstCardContainingIt() {
-        EditMemberWindow w;
+        EditMemberWindow w(m_desk->desk);
         type(w, QStringLiteral("10"));
         QCOMPARE(w.ui->编辑框修改卡号->text(), QStringLiteral("10"));
         QCOMPARE(w.ui->编辑框修改姓名->text(), QStringLiteral("李四"));
@@ -159,7 +159,7 @@ private Q_SLOTS:
     }
     void aTextNoCardContainsPicksNobody() {
         QFETCH(QString, typed);
-        EditMemberWindow w;
+        EditMemberWindow w(m_desk->desk);
         pick(w, QStringLiteral("100"));
         w.ui->组合框修改会员->setEditText(typed.left(typed.size() - 1));
         QTest::keyClick(w.ui->组合框修改会员, typed.back().toLatin1());
@@ -189,7 +189,7 @@ private Q_SLOTS:
     void aLostCardCannotBeSaved() {
         QVERIFY(
             m_desk->run(QStringLiteral("update huiyuanxinxi set 备注 = '此卡已挂失！' where 卡号 = '1001'")));
-        EditMemberWindow w;
+        EditMemberWindow w(m_desk->desk);
         const QColor normal = w.ui->编辑框修改备注->palette().color(QPalette::Text);
         pick(w, QStringLiteral("1001"));
         QCOMPARE(m_desk->boxes.texts(),
@@ -213,7 +213,7 @@ private Q_SLOTS:
     void theExpiryChangesOnlyWhenTicked() {
         QFETCH(bool, ticked);
         QFETCH(QString, stored);
-        EditMemberWindow w;
+        EditMemberWindow w(m_desk->desk);
         pick(w, QStringLiteral("100"));
         w.ui->日期框到期时间->setDate(QDate(2012, 3, 4));
         w.ui->选择框更改到期时间->setChecked(ticked);
@@ -228,7 +228,7 @@ private Q_SLOTS:
     void aFailedUpdateKeepsTheOldExpiry() {
         QVERIFY(m_desk->run(QStringLiteral("create trigger refuse_name before update of 姓名 on huiyuanxinxi "
                                            "begin select raise(abort, 'refused'); end")));
-        EditMemberWindow w;
+        EditMemberWindow w(m_desk->desk);
         pick(w, QStringLiteral("100"));
         w.ui->日期框到期时间->setDate(QDate(2012, 3, 4));
         w.ui->选择框更改到期时间->setChecked(true);
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QFETCH(bool, picked);
         QFETCH(QStringList, texts);
         const QString before = row(QStringLiteral("100"));
-        EditMemberWindow w;
+        EditMemberWindow w(m_desk->desk);
         if (picked)
             pick(w, QStringLiteral("100"));
         w.ui->编辑框修改姓名->setText(QStringLiteral("别人"));
@@ -265,7 +265,7 @@ private Q_SLOTS:
     }
 
     void birthdayListsComposeTheBirthday() {
-        EditMemberWindow w;
+        EditMemberWindow w(m_desk->desk);
         w.show();
         pick(w, QStringLiteral("100"));
         QComboBox* lunarMonth = w.ui->组合框生日月农历;
@@ -308,7 +308,7 @@ private Q_SLOTS:
         QFETCH(bool, boxTakesFocus);
         QVERIFY(
             m_desk->run(QStringLiteral("update huiyuanxinxi set 备注 = '此卡已挂失！' where 卡号 = '100'")));
-        EditMemberWindow w;
+        EditMemberWindow w(m_desk->desk);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.ui->组合框修改会员->setFocus();

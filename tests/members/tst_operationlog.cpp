@@ -341,6 +341,40 @@ private Q_SLOTS:
         QCOMPARE(column(w, 0).size(), 3);
         QCOMPARE(w->ui->标签操作员->text(), QStringLiteral("操作员：前台服务员"));
     }
+
+    // The desk's own log row: the operator, the day of its moment without
+    // the time of day (the zero date stores none), the text.
+    void theDeskLogsTheDayOfItsMoment_data() {
+        QTest::addColumn<QDateTime>("at");
+        QTest::addColumn<QString>("stored"); // null: NULL stored
+        QTest::newRow("late in the day")
+            << QDateTime(QDate(2010, 1, 5), QTime(23, 59, 1)) << QStringLiteral("2010-01-05");
+        QTest::newRow("midnight") << QDateTime(QDate(2010, 1, 6), QTime(0, 0))
+                                  << QStringLiteral("2010-01-06");
+        QTest::newRow("zero date") << zeroDateTime() << QString();
+    }
+    void theDeskLogsTheDayOfItsMoment() {
+        QFETCH(QDateTime, at);
+        QFETCH(QString, stored);
+        const QString event = QStringLiteral("会员挂失：卡号：300已挂失");
+        QVERIFY(m_desk->desk.logOperation(event, at));
+        const QString last = QStringLiteral(" from caozuojilu order by id desc limit 1");
+        QCOMPARE(m_desk->text(QStringLiteral("select 操作员") + last), QStringLiteral("前台服务员"));
+        QCOMPARE(m_desk->text(QStringLiteral("select 操作事件信息") + last), event);
+        QCOMPARE(m_desk->text(QStringLiteral("select 操作时间") + last), stored);
+        QCOMPARE(m_desk->count(QStringLiteral("caozuojilu"), QStringLiteral("操作时间 is null")),
+                 stored.isNull() ? 1 : 0);
+        QCOMPARE(m_desk->count(QStringLiteral("caozuojilu")), 4);
+    }
+
+    // A row that is not stored says so, and nothing is written.
+    void aLogRowNotStoredSaysSo() {
+        QVERIFY(m_desk->failWrites(QStringLiteral("insert"), QStringLiteral("caozuojilu")));
+        QVERIFY(!m_desk->desk.logOperation(QStringLiteral("会员挂失：卡号：300已挂失")));
+        QCOMPARE(m_desk->count(QStringLiteral("caozuojilu")), 3);
+        m_desk->desk.closeDatabaseObjects();
+        QVERIFY(!m_desk->desk.logOperation(QStringLiteral("会员挂失：卡号：300已挂失")));
+    }
 };
 
 QTEST_MAIN(TestOperationLog)

@@ -97,12 +97,12 @@ private Q_SLOTS:
         QVERIFY(f->selectMember(QStringLiteral("XF0001")));
         std::unique_ptr<QDialog> dialog;
         if (exchange) {
-            auto w = std::make_unique<ExchangeWindow>(f->main.get());
+            auto w = std::make_unique<ExchangeWindow>(f->desk(), f->main.get());
             w->show();
             w->ui->按钮忘记密码->click();
             dialog = std::move(w);
         } else {
-            auto w = std::make_unique<ConsumeWindow>(f->main.get());
+            auto w = std::make_unique<ConsumeWindow>(f->desk(), f->main.get());
             w->show();
             w->ui->按钮忘记密码->click();
             dialog = std::move(w);

@@ -51,18 +51,18 @@ private Q_SLOTS:
 
     void listsTheLostNumbersInNumberOrder() {
         QVERIFY(m_desk->addLostNumber(QStringLiteral("0999")));
-        ReplaceCardWindow w;
+        ReplaceCardWindow w(m_desk->desk);
         QComboBox* combo = w.ui->组合框载入挂失数据;
         QCOMPARE(combo->count(), 3);
         QCOMPARE(combo->itemText(0), QStringLiteral("0999"));
         QCOMPARE(combo->itemText(1), QStringLiteral("100"));
         QCOMPARE(combo->itemText(2), QStringLiteral("102"));
         QVERIFY(combo->currentText().isEmpty());
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
     }
 
     void replacementMovesTheMemberAndAllItsRecords() {
-        ReplaceCardWindow w;
+        ReplaceCardWindow w(m_desk->desk);
         QComboBox* combo = w.ui->组合框载入挂失数据;
         combo->setCurrentIndex(combo->findText(QStringLiteral("100")));
         w.ui->编辑框会员补卡->setText(QStringLiteral("200"));
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(combo->count(), 2); // filled only at opening
         QVERIFY(w.ui->编辑框会员补卡->showsHint());
         QCOMPARE(w.ui->编辑框会员补卡->palette().color(QPalette::Text), QColor(192, 192, 192));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
 
         // Nobody holds 100 any more: a second replacement finds no member.
         m_desk->boxes.clear();
@@ -104,7 +104,7 @@ private Q_SLOTS:
     }
 
     void aTypedLostNumberNeedNotBeListed() {
-        ReplaceCardWindow w;
+        ReplaceCardWindow w(m_desk->desk);
         QVERIFY(m_desk->addMember(QStringLiteral("105")));
         QVERIFY(m_desk->addLostNumber(QStringLiteral("105")));
         replace(w, QStringLiteral("105"), QStringLiteral("205"));
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QFETCH(QString, lost);
         QFETCH(QString, fresh);
         QFETCH(QString, text);
-        ReplaceCardWindow w;
+        ReplaceCardWindow w(m_desk->desk);
         w.ui->组合框载入挂失数据->setEditText(lost);
         if (!fresh.isNull())
             w.ui->编辑框会员补卡->setText(fresh);
@@ -160,7 +160,7 @@ private Q_SLOTS:
 
     void aFailedMemberUpdateLeavesTheRecordsWithTheMember() {
         QVERIFY(m_desk->failWrites(QStringLiteral("update"), QStringLiteral("huiyuanxinxi")));
-        ReplaceCardWindow w;
+        ReplaceCardWindow w(m_desk->desk);
         replace(w, QStringLiteral("100"), QStringLiteral("200"));
         QCOMPARE(m_desk->boxes.texts(), QStringList{QStringLiteral("会员补卡失败！")});
         QCOMPARE(recordsUnder(QStringLiteral("100")), 6);

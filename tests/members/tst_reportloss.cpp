@@ -70,7 +70,7 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("前台服务员|2010-01-05|会员挂失：卡号：100已挂失")});
         QVERIFY(w.ui->编辑框会员挂失->showsHint());
         QCOMPARE(w.ui->编辑框会员挂失->palette().color(QPalette::Text), QColor(192, 192, 192));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
 
         m_desk->boxes.clear();
         report(w, QStringLiteral("100"));
@@ -215,7 +215,7 @@ private Q_SLOTS:
         report(loss, QStringLiteral("100"));
         m_desk->boxes.clear();
 
-        EditMemberWindow edit;
+        EditMemberWindow edit(m_desk->desk);
         const int index = edit.ui->组合框修改会员->findText(QStringLiteral("100"));
         edit.ui->组合框修改会员->setCurrentIndex(index);
         Q_EMIT edit.ui->组合框修改会员->activated(index);
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(!edit.ui->按钮确定修改->isEnabled());
         m_desk->boxes.clear();
 
-        ReturnCardWindow back;
+        ReturnCardWindow back(m_desk->desk);
         back.ui->超级列表框会员退卡->setCurrentIndex(back.ui->超级列表框会员退卡->model()->index(0, 0));
         back.returnCard();
         QCOMPARE(m_desk->boxes.texts(),

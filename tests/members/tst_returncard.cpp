@@ -62,7 +62,7 @@ private Q_SLOTS:
     // The sidebar's list is asked for again when the window goes, not at
     // each return.
     void closingReloadsTheMainList() {
-        ReturnCardWindow w;
+        ReturnCardWindow w(m_desk->desk);
         w.show();
         QSignalSpy reload(&m_desk->desk, &FrontDesk::memberListReloadRequested);
         select(w, QStringLiteral("500"));
@@ -75,7 +75,7 @@ private Q_SLOTS:
     }
 
     void opensOnThePointsCardMembers() {
-        ReturnCardWindow w;
+        ReturnCardWindow w(m_desk->desk);
         QCOMPARE(listedNumbers(w), (QStringList{QStringLiteral("500"), QStringLiteral("501")}));
         QCOMPARE(cell(w, 0, 1), QStringLiteral("张三"));
         QVERIFY(list(w)->selectionModel()->selectedRows().isEmpty());
@@ -84,12 +84,12 @@ private Q_SLOTS:
         QVERIFY(w.ui->选择框刷卡查询->isChecked());
         QCOMPARE(w.ui->编辑框退卡卡号->text(), QStringLiteral("请输入卡号或者拼音首字母..."));
         QVERIFY(m_desk->boxes.texts().isEmpty()); // the hint was not searched for
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
     }
 
     void returnDeletesThePointsCardWithItsRecords() {
         m_desk->desk.logOperation(QStringLiteral("会员挂失：卡号：500已挂失"));
-        ReturnCardWindow w;
+        ReturnCardWindow w(m_desk->desk);
         w.show();
         select(w, QStringLiteral("500"));
 
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(listedNumbers(w), QStringList{QStringLiteral("501")});
         QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("2"));
         QCOMPARE(w.ui->状态条会员退卡->currentMessage(), QStringLiteral("当前共有积分卡会员：2名"));
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
 
         QTest::mouseClick(w.ui->按钮退卡刷新, Qt::LeftButton);
         QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("1"));
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QFETCH(QString, number);
         QFETCH(QString, type);
         QVERIFY(m_desk->addConsumption(number));
-        ReturnCardWindow w;
+        ReturnCardWindow w(m_desk->desk);
         w.ui->编辑框退卡卡号->setText(number); // a swiped card: the search lists it, whatever its type
         QCOMPARE(listedNumbers(w), QStringList{number});
         QCOMPARE(selectedNumber(w), number);
@@ -168,7 +168,7 @@ private Q_SLOTS:
         QFETCH(bool, selectRow);
         QFETCH(QString, setUp);
         QFETCH(QString, text);
-        ReturnCardWindow w;
+        ReturnCardWindow w(m_desk->desk);
         if (selectRow)
             select(w, QStringLiteral("500"));
         if (!setUp.isEmpty())
@@ -185,7 +185,7 @@ private Q_SLOTS:
 
     void aFailedRecordDeleteKeepsTheMember() {
         QVERIFY(m_desk->failWrites(QStringLiteral("delete"), QStringLiteral("duihuanjilu")));
-        ReturnCardWindow w;
+        ReturnCardWindow w(m_desk->desk);
         select(w, QStringLiteral("500"));
         m_desk->boxes.answer(MsgButton::Ok);
         w.returnCard();
@@ -197,7 +197,7 @@ private Q_SLOTS:
     }
 
     void rightClickOffersTheMenuOnlyForASelectedRow() {
-        ReturnCardWindow w;
+        ReturnCardWindow w(m_desk->desk);
         w.show();
         w.showReturnRecordMenu(QPoint(5, 5));
         QCOMPARE(m_desk->boxes.texts(), QStringList{QStringLiteral("请选择退卡会员！")});
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QFETCH(bool, byCard);
         QFETCH(QString, typed);
         QFETCH(QStringList, listed);
-        ReturnCardWindow w;
+        ReturnCardWindow w(m_desk->desk);
         w.ui->选择框刷卡查询->setChecked(byCard);
         w.ui->编辑框退卡卡号->setText(typed);
         if (listed.isEmpty()) {
@@ -245,12 +245,12 @@ private Q_SLOTS:
             QCOMPARE(listedNumbers(w), listed);
             QCOMPARE(selectedNumber(w), listed.first());
         }
-        QVERIFY(!FrontDeskProbe::记录集1(m_desk->desk).isOpen());
+        QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
     }
 
     void aPressEmptiesTheBoxAndListsEveryone() {
         QVERIFY(m_desk->run(QStringLiteral("update huiyuanxinxi set 助记码 = null where 卡号 = '700'")));
-        ReturnCardWindow w;
+        ReturnCardWindow w(m_desk->desk);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         HintLineEdit* box = w.ui->编辑框退卡卡号;
@@ -276,7 +276,7 @@ private Q_SLOTS:
 
     void withoutPointsMembersTheBoxRefusesOnce() {
         QVERIFY(m_desk->run(QStringLiteral("delete from huiyuanxinxi where 卡类型 = '积分卡'")));
-        ReturnCardWindow w;
+        ReturnCardWindow w(m_desk->desk);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("0"));
@@ -307,7 +307,7 @@ private Q_SLOTS:
                     return false;
             return true;
         };
-        ReturnCardWindow w;
+        ReturnCardWindow w(m_desk->desk);
         QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("152"));
         QCOMPARE(listedNumbers(w), expected);
         QVERIFY(namesMatch(w));
@@ -332,7 +332,7 @@ private Q_SLOTS:
     void anUnreadableBlockEmptiesTheList() {
         for (int i = 0; i < 100; ++i)
             QVERIFY(m_desk->addMember(QString::number(1000 + i)));
-        ReturnCardWindow w;
+        ReturnCardWindow w(m_desk->desk);
         w.show();
         QCOMPARE(list(w)->model()->rowCount(), 102);
         failNthStatement(1);

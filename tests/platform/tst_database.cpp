@@ -17,47 +17,53 @@ class TestDatabase : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestProgramDir> m_dir;
-    Connection m_conn;
-    RecordSet m_rs;
+    std::shared_ptr<SqlConnection> m_db;
 
     void addMember(const QString& card, const QString& name, const QString& mnemonic = {}) {
-        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
-        m_rs.addNew();
-        m_rs.writeText(QStringLiteral("卡号"), card);
-        m_rs.writeText(QStringLiteral("姓名"), name);
-        m_rs.writeText(QStringLiteral("助记码"), mnemonic);
-        QVERIFY(m_rs.store());
-        m_rs.close();
+        QVERIFY(
+            m_db->execute(QStringLiteral("insert into huiyuanxinxi (卡号, 姓名, 助记码) values (?, ?, ?)"),
+                          {card, name, mnemonic}));
     }
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) { return m_db->scalar(sql, params); }
 
 private Q_SLOTS:
     void init() {
         m_dir = std::make_unique<TestProgramDir>();
         QVERIFY(m_dir->isValid());
-        QVERIFY(m_conn.connect(m_dir->databaseFile(), m_dir->config().databasePassword));
-        m_rs.bind(&m_conn);
+        m_db = SqlConnection::open(m_dir->databaseFile(), m_dir->config().databasePassword);
+        QVERIFY(m_db);
     }
     void cleanup() {
-        m_rs.close();
-        m_conn.disconnect();
+        m_db.reset();
         m_dir.reset();
     }
 
     void opensOnlyWithItsKey() {
-        DatabaseHandle h;
-        QVERIFY(!h.open(m_dir->databaseFile(), QStringLiteral("wrongkey")));
-        QVERIFY(!h.open(m_dir->file(QStringLiteral("dasj/missing.mdb")), m_dir->config().databasePassword));
+        const QString key = m_dir->config().databasePassword;
+        QVERIFY(!SqlConnection::open(m_dir->databaseFile(), QStringLiteral("wrongkey")));
+        QVERIFY(!SqlConnection::open(m_dir->file(QStringLiteral("dasj/missing.mdb")), key));
         QVERIFY(!QFile::exists(m_dir->file(QStringLiteral("dasj/missing.mdb"))));
-        QVERIFY(h.open(m_dir->databaseFile(), m_dir->config().databasePassword));
-        // The three objects share one connection.
-        QCOMPARE(h.connection().get(), m_conn.connection().get());
-        QVERIFY(h.open(m_dir->databaseFile(), m_dir->config().databasePassword));
+        // Everything that opens the file shares one connection.
+        const std::shared_ptr<SqlConnection> again = SqlConnection::open(m_dir->databaseFile(), key);
+        QVERIFY(again);
+        QCOMPARE(again.get(), m_db.get());
+    }
+
+    // The named column of each row, in the query's order.
+    QStringList columnOfRows(const QString& sql, const QString& column) {
+        QStringList values;
+        const bool read = m_db->forEach(sql, {}, [&](const SqlConnection::Row& r) {
+            for (int i = 0; i < r.columnCount(); ++i)
+                if (r.columnName(i) == column)
+                    values << r.text(i);
+        });
+        return read ? values : QStringList{QStringLiteral("(failed)")};
     }
 
     // Readers open with the key derived from the passphrase once: it must
     // be the file's own, or every reader pays the derivation again.
     void readersOpenWithTheDerivedKey() {
-        const auto c = m_conn.connection();
+        const auto c = m_db;
         const QString raw = c->readerKey();
         QVERIFY(raw.startsWith(QStringLiteral("x'")) && raw.endsWith(u'\'') && raw.size() == 67);
         QCOMPARE(c->readerKey(), raw);
@@ -78,42 +84,39 @@ private Q_SLOTS:
     }
 
     void operatorsListInStoredOrder() {
-        DatabaseHandle h;
-        QVERIFY(h.open(m_dir->databaseFile(), m_dir->config().databasePassword));
-        const int set = h.query(QStringLiteral("select * from yonghu order by rowid"));
-        QVERIFY(set > 0);
-        QStringList names;
-        for (h.first(set); !h.atEnd(set); h.next(set))
-            names << h.readText(set, QStringLiteral("用户名"));
-        QCOMPARE(names, QStringList({QStringLiteral("超级管理员"), QStringLiteral("前台服务员")}));
-        // Reading past the end gives empty values, not a crash.
-        QVERIFY(!h.read(set, QStringLiteral("用户名")).isValid());
-        QVERIFY(!h.read(set, 1).isValid());
-        h.closeSet(set);
-        QCOMPARE(h.query(QStringLiteral("select * from no_such_table")), 0);
+        QCOMPARE(
+            columnOfRows(QStringLiteral("select * from yonghu order by rowid"), QStringLiteral("用户名")),
+            QStringList({QStringLiteral("超级管理员"), QStringLiteral("前台服务员")}));
+        QCOMPARE(columnOfRows(QStringLiteral("select * from no_such_table"), QStringLiteral("用户名")),
+                 QStringList{QStringLiteral("(failed)")});
     }
 
     void readsByNameAndPosition() {
         addMember(QStringLiteral("100"), QStringLiteral("张三"), QStringLiteral("zs"));
-        DatabaseHandle h;
-        QVERIFY(h.open(m_dir->databaseFile(), m_dir->config().databasePassword));
-        const int set = h.query(QStringLiteral("select * from huiyuanxinxi"));
-        QCOMPARE(h.read(set, 2).toString(), QStringLiteral("zs"));
-        QCOMPARE(h.read(set, 4).toString(), QStringLiteral("100"));
-        QCOMPARE(h.read(set, 5).toString(), QStringLiteral("张三"));
-        QCOMPARE(h.read(set, QStringLiteral("积分")).toDouble(), 0.0);
+        QStringList names;
+        QVariantList row;
+        QVERIFY(
+            m_db->forEach(QStringLiteral("select * from huiyuanxinxi"), {}, [&](const SqlConnection::Row& r) {
+                for (int i = 0; i < r.columnCount(); ++i) {
+                    names << r.columnName(i);
+                    row << r.value(i);
+                }
+            }));
+        QCOMPARE(row.value(1).toString(), QStringLiteral("zs"));
+        QCOMPARE(row.value(3).toString(), QStringLiteral("100"));
+        QCOMPARE(row.value(4).toString(), QStringLiteral("张三"));
+        QVERIFY(names.contains(QStringLiteral("积分")));
+        QCOMPARE(row.value(names.indexOf(QStringLiteral("积分"))).toDouble(), 0.0);
     }
 
     void valuesAreBoundNotSpliced() {
         const QString tricky = QStringLiteral("O'Brien\"; drop table yonghu; --");
         addMember(QStringLiteral("1'2"), tricky);
-        QVERIFY(
-            m_rs.open(QStringLiteral("select * from huiyuanxinxi where 姓名 = ?"), RecordSet::Sql, {tricky}));
-        QCOMPARE(m_rs.recordCount(), 1);
-        QCOMPARE(m_rs.readText(QStringLiteral("卡号")), QStringLiteral("1'2"));
-        m_rs.close();
-        QVERIFY(m_rs.open(QStringLiteral("yonghu"), RecordSet::Table));
-        QCOMPARE(m_rs.recordCount(), 2);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from huiyuanxinxi where 姓名 = ?"), {tricky}).toInt(),
+                 1);
+        QCOMPARE(scalar(QStringLiteral("select 卡号 from huiyuanxinxi where 姓名 = ?"), {tricky}).toString(),
+                 QStringLiteral("1'2"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from yonghu")).toInt(), 2);
     }
 
     void likeMatchesTextLiterally_data() {
@@ -131,59 +134,21 @@ private Q_SLOTS:
         addMember(QStringLiteral("1"), QStringLiteral("a%b"));
         addMember(QStringLiteral("2"), QStringLiteral("a_b"));
         addMember(QStringLiteral("3"), QStringLiteral("ab\\"));
-        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi where 姓名 like ? escape '\\'"),
-                          RecordSet::Sql, {likeContains(typed)}));
-        QCOMPARE(m_rs.recordCount(), hits);
-    }
-
-    void findMovesToTheCardFromTheCurrentRow() {
-        addMember(QStringLiteral("100"), QStringLiteral("甲"));
-        addMember(QStringLiteral("1001"), QStringLiteral("乙"));
-        addMember(QStringLiteral("200"), QStringLiteral("丙"));
-        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
-        QVERIFY(m_rs.find(QStringLiteral("1001")));
-        QCOMPARE(m_rs.readText(QStringLiteral("姓名")), QStringLiteral("乙"));
-        m_rs.next();
-        QCOMPARE(m_rs.readText(QStringLiteral("姓名")), QStringLiteral("丙"));
-        // From here on the earlier card is not found.
-        QVERIFY(!m_rs.find(QStringLiteral("100")));
-        QVERIFY(m_rs.atEnd());
-        QCOMPARE(m_rs.readText(QStringLiteral("姓名")), QString());
-        QCOMPARE(m_rs.readNumber(QStringLiteral("积分")), 0.0);
-        QCOMPARE(m_rs.readDate(QStringLiteral("到期时间")).date(), QDate(1899, 12, 30));
-        m_rs.writeText(QStringLiteral("姓名"), QStringLiteral("ignored"));
-        QVERIFY(m_rs.store());
-        m_rs.first();
-        QVERIFY(m_rs.find(QStringLiteral("100")));
-        QCOMPARE(m_rs.readText(QStringLiteral("姓名")), QStringLiteral("甲"));
-    }
-
-    void writesAreStoredByCloseAndMoves() {
-        addMember(QStringLiteral("100"), QStringLiteral("甲"));
-        addMember(QStringLiteral("101"), QStringLiteral("乙"));
-        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
-        m_rs.writeNumber(QStringLiteral("积分"), 8);
-        m_rs.next(); // the move stores the first row
-        m_rs.writeNumber(QStringLiteral("积分"), 9);
-        QVERIFY(m_rs.close()); // close stores the second
-        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
-        QCOMPARE(m_rs.readNumber(QStringLiteral("积分")), 8.0);
-        m_rs.next();
-        QCOMPARE(m_rs.readNumber(QStringLiteral("积分")), 9.0);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from huiyuanxinxi where 姓名 like ? escape '\\'"),
+                        {likeContains(typed)})
+                     .toInt(),
+                 hits);
     }
 
     void datesAndTheZeroDate() {
         addMember(QStringLiteral("100"), QStringLiteral("甲"));
-        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
-        QCOMPARE(m_rs.readDate(QStringLiteral("到期时间")), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
-        m_rs.writeDate(QStringLiteral("开卡时间"), QDateTime(QDate(2010, 1, 5), QTime(23, 59, 1)),
-                       RecordSet::DayOnly);
-        m_rs.writeDate(QStringLiteral("到期时间"), QDateTime(QDate(2011, 2, 3), QTime(4, 5, 6)),
-                       RecordSet::FullDate);
-        m_rs.writeDate(QStringLiteral("最后一次消费时间"), zeroDateTime(), RecordSet::DayOnly);
-        QVERIFY(m_rs.store());
-        m_rs.close();
-        const auto c = m_conn.connection();
+        const auto c = m_db;
+        QCOMPARE(readStoredDate(c->scalar(QStringLiteral("select 到期时间 from huiyuanxinxi"))),
+                 QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+        QVERIFY(c->execute(
+            QStringLiteral("update huiyuanxinxi set 开卡时间 = ?, 到期时间 = ?, 最后一次消费时间 = ?"),
+            {dayValue(QDateTime(QDate(2010, 1, 5), QTime(23, 59, 1)).date()),
+             dateTimeValue(QDateTime(QDate(2011, 2, 3), QTime(4, 5, 6))), dayValue(zeroDateTime().date())}));
         QCOMPARE(c->scalar(QStringLiteral("select 开卡时间 from huiyuanxinxi")).toString(),
                  QStringLiteral("2010-01-05"));
         QCOMPARE(c->scalar(QStringLiteral("select 到期时间 from huiyuanxinxi")).toString(),
@@ -242,36 +207,28 @@ private Q_SLOTS:
         }
     }
 
-    void orderedAndReadOnlySets() {
+    void pinyinOrder() {
         for (const char* name : {"苹果", "香蕉", "橙子"}) {
-            QVERIFY(m_conn.execute(QStringLiteral("insert into shangpinjilu values (?)"),
-                                   {QString::fromUtf8(name)}));
+            QVERIFY(m_db->execute(QStringLiteral("insert into shangpinjilu values (?)"),
+                                  {QString::fromUtf8(name)}));
         }
-        QVERIFY(m_rs.open(QStringLiteral("select * from shangpinjilu order by 商品名称 collate PINYIN")));
         QStringList names;
-        for (; !m_rs.atEnd(); m_rs.next())
-            names << m_rs.readText(QStringLiteral("商品名称"));
+        QVERIFY(m_db->forEach(
+            QStringLiteral("select 商品名称 from shangpinjilu order by 商品名称 collate PINYIN"), {},
+            [&names](const SqlConnection::Row& r) { names << r.text(0); }));
         QCOMPARE(names,
                  QStringList({QStringLiteral("橙子"), QStringLiteral("苹果"), QStringLiteral("香蕉")}));
-        QCOMPARE(m_rs.recordCount(), 3);
-        m_rs.close();
-
-        QVERIFY(m_rs.open(QStringLiteral("select count(*) as 合计 from shangpinjilu")));
-        QCOMPARE(m_rs.readNumber(QStringLiteral("合计")), 3.0);
-        m_rs.writeNumber(QStringLiteral("合计"), 9);
-        QVERIFY(!m_rs.store());
+        QCOMPARE(scalar(QStringLiteral("select count(*) as 合计 from shangpinjilu")).toDouble(), 3.0);
     }
 
     void deleteAndTransactions() {
         addMember(QStringLiteral("100"), QStringLiteral("甲"));
-        const auto c = m_conn.connection();
+        const auto c = m_db;
         {
             DbTransaction tx(c);
             QVERIFY(tx.active());
-            QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
-            QVERIFY(m_rs.deleteCurrent());
-            QVERIFY(!m_rs.deleteCurrent());
-            m_rs.close();
+            QVERIFY(c->execute(QStringLiteral("delete from huiyuanxinxi where 卡号 = '100'")));
+            QCOMPARE(c->changes(), 1);
             QCOMPARE(c->scalar(QStringLiteral("select count(*) from huiyuanxinxi")).toInt(), 0);
         } // not committed: rolled back
         QCOMPARE(c->scalar(QStringLiteral("select count(*) from huiyuanxinxi")).toInt(), 1);
@@ -301,7 +258,7 @@ private Q_SLOTS:
     }
     void rowKeysAscending() {
         QFETCH(QList<qint64>, ids);
-        const auto c = m_conn.connection();
+        const auto c = m_db;
         for (const qint64 id : ids)
             QVERIFY(c->execute(QStringLiteral("insert into huiyuanxinxi (ID, 卡号, 助记码) values (?, ?, ?)"),
                                {id, QString::number(id), QStringLiteral("k%1").arg(-id)}));
@@ -318,89 +275,16 @@ private Q_SLOTS:
     void failedWritesReport() {
         addMember(QStringLiteral("100"), QStringLiteral("甲"));
         // Card numbers are unique.
-        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
-        m_rs.addNew();
-        m_rs.writeText(QStringLiteral("卡号"), QStringLiteral("100"));
-        QVERIFY(!m_rs.store());
-        m_rs.close();
-        QVERIFY(m_conn.execute(QStringLiteral("create trigger nodel before delete on huiyuanxinxi "
-                                              "begin select raise(abort, 'refused'); end")));
-        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
-        QVERIFY(!m_rs.deleteCurrent());
-        QCOMPARE(m_rs.recordCount(), 1);
+        QVERIFY(!m_db->execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('100')")));
+        QVERIFY(m_db->execute(QStringLiteral("create trigger nodel before delete on huiyuanxinxi "
+                                             "begin select raise(abort, 'refused'); end")));
+        QVERIFY(!m_db->execute(QStringLiteral("delete from huiyuanxinxi where 卡号 = '100'")));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from huiyuanxinxi")).toInt(), 1);
     }
 
-    // Stepping a set row by row runs the same few statements for every row:
-    // kept on the connection, reset between the calls, never one per row.
-    void rowModeKeepsItsStatements() {
-        const auto c = m_conn.connection();
-        for (int i = 0; i < 40; ++i)
-            QVERIFY(c->execute(QStringLiteral("insert into huiyuanxinxi (卡号, 姓名) values (?, ?)"),
-                               {QStringLiteral("K%1").arg(i), QStringLiteral("名%1").arg(i)}));
-        const auto kept = [&c] {
-            int count = 0;
-            for (sqlite3_stmt* s = sqlite3_next_stmt(c->handle(), nullptr); s;
-                 s = sqlite3_next_stmt(c->handle(), s)) {
-                if (sqlite3_stmt_busy(s))
-                    return -1; // a statement left stepped holds the file
-                ++count;
-            }
-            return count;
-        };
-        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi where 卡号 like 'K%'")));
-        QStringList names;
-        int afterTwo = 0;
-        for (; !m_rs.atEnd(); m_rs.next()) {
-            names << m_rs.readText(QStringLiteral("姓名"));
-            if (names.size() == 2)
-                afterTwo = kept();
-        }
-        QCOMPARE(names.size(), 40);
-        QCOMPARE(names.last(), QStringLiteral("名39"));
-        QVERIFY(afterTwo > 0);
-        QCOMPARE(kept(), afterTwo);
-        // Another set on the same condition uses them again.
-        RecordSet other;
-        other.bind(&m_conn);
-        QVERIFY(other.open(QStringLiteral("select * from huiyuanxinxi where 卡号 like 'K%'")));
-        QVERIFY(other.find(QStringLiteral("K20")));
-        other.next();
-        QCOMPARE(other.readText(QStringLiteral("姓名")), QStringLiteral("名21"));
-        QCOMPARE(kept(), afterTwo + 1); // the find's own statement
-    }
-
-    // A kept statement reads the table as it is at each step: rows written,
-    // deleted or given a new column since the last step included.
-    void keptStatementsFollowTheTable() {
-        for (int i = 0; i < 4; ++i)
-            addMember(QStringLiteral("%1").arg(100 + i), QStringLiteral("张"));
-        const auto c = m_conn.connection();
-        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
-        QCOMPARE(m_rs.readText(QStringLiteral("卡号")), QStringLiteral("100"));
-        QVERIFY(c->execute(QStringLiteral("alter table huiyuanxinxi add column 备用 TEXT")));
-        QVERIFY(c->execute(QStringLiteral("update huiyuanxinxi set 备用 = 'x' where 卡号 = '101'")));
-        QVERIFY(c->execute(QStringLiteral("delete from huiyuanxinxi where 卡号 = '102'")));
-        m_rs.next();
-        QCOMPARE(m_rs.readText(QStringLiteral("备用")), QStringLiteral("x"));
-        m_rs.next();
-        QCOMPARE(m_rs.readText(QStringLiteral("卡号")), QStringLiteral("103"));
-        {
-            DbTransaction tx(c);
-            QVERIFY(c->execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('104')")));
-            m_rs.next();
-            QCOMPARE(m_rs.readText(QStringLiteral("卡号")), QStringLiteral("104"));
-        } // rolled back: the row is gone again
-        m_rs.first();
-        QStringList numbers;
-        for (; !m_rs.atEnd(); m_rs.next())
-            numbers << m_rs.readText(QStringLiteral("卡号"));
-        QCOMPARE(numbers, (QStringList{"100", "101", "103"}));
-    }
-
-    // The kept statements go with their connection: once the last holder
-    // lets it go the file is closed (a restore replaces it then), and a
-    // connection opened again keeps statements of its own.
-    void keptStatementsDoNotHoldTheFileOpen() {
+    // Once the last holder lets the connection go the file is closed (a
+    // restore replaces it then); a connection opened again reads it anew.
+    void theLastHolderClosesTheFile() {
         addMember(QStringLiteral("100"), QStringLiteral("甲"));
         addMember(QStringLiteral("101"), QStringLiteral("乙"));
         const QString file = QFileInfo(m_dir->databaseFile()).canonicalFilePath();
@@ -412,24 +296,22 @@ private Q_SLOTS:
                     ++count;
             return count;
         };
-        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
-        m_rs.next();
-        QCOMPARE(m_rs.readText(QStringLiteral("姓名")), QStringLiteral("乙"));
+        const QString second =
+            QStringLiteral("select 姓名 from huiyuanxinxi order by rowid limit 1 offset 1");
+        QCOMPARE(scalar(second).toString(), QStringLiteral("乙"));
         QVERIFY(openOnFile() > 0);
-        m_rs.close();
-        m_conn.disconnect();
+        m_db.reset();
         QCOMPARE(openOnFile(), 0);
 
-        QVERIFY(m_conn.connect(m_dir->databaseFile(), m_dir->config().databasePassword));
-        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
-        m_rs.next();
-        QCOMPARE(m_rs.readText(QStringLiteral("姓名")), QStringLiteral("乙"));
+        m_db = SqlConnection::open(m_dir->databaseFile(), m_dir->config().databasePassword);
+        QVERIFY(m_db);
+        QCOMPARE(scalar(second).toString(), QStringLiteral("乙"));
     }
 
     // A value, no row and a failed read are three answers, not two.
     void scalarTellsAFailureFromNoRow() {
         addMember(QStringLiteral("100"), QStringLiteral("甲"));
-        SqlConnection& c = *m_conn.connection();
+        SqlConnection& c = *m_db;
         const QString byCard = QStringLiteral("select 姓名 from huiyuanxinxi where 卡号 = ?");
         const DbValue found = c.scalar(byCard, {QStringLiteral("100")});
         QVERIFY(found.found() && !found.failed());
@@ -447,44 +329,12 @@ private Q_SLOTS:
         QVERIFY(broken.failed());
     }
 
-    // The n-th read step of a find failing: the set says so and writes nothing.
-    void findTellsAFailureFromNoRow_data() {
-        QTest::addColumn<int>("failAt");
-        QTest::newRow("the move to the first row") << 1;
-        QTest::newRow("the search") << 2;
-        QTest::newRow("the row's values") << 3;
-    }
-    void findTellsAFailureFromNoRow() {
-        QFETCH(int, failAt);
-        addMember(QStringLiteral("100"), QStringLiteral("甲"));
-        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
-        QVERIFY(!m_rs.failed());
-        QVERIFY(!m_rs.find(QStringLiteral("200")));
-        QVERIFY(!m_rs.find(QStringLiteral("200")).failed());
-        failNthStatement(failAt);
-        m_rs.first();
-        const FindResult found = m_rs.find(QStringLiteral("100"));
-        const QString name = m_rs.readText(QStringLiteral("姓名"));
-        failNthStatement(0);
-        QVERIFY(m_rs.failed());
-        QVERIFY(found.failed() || name.isEmpty());
-        m_rs.writeText(QStringLiteral("姓名"), QStringLiteral("乙"));
-        QVERIFY(!m_rs.store());
-        m_rs.close();
-        QCOMPARE(m_conn.connection()->scalar(QStringLiteral("select 姓名 from huiyuanxinxi")).toString(),
-                 QStringLiteral("甲"));
-        // The next open starts clean.
-        QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
-        QVERIFY(!m_rs.failed());
-        QVERIFY(m_rs.find(QStringLiteral("100")).found());
-    }
-
     // A watched table reports every row a statement writes, a DELETE of the
     // whole table included; other tables and read-only statements report nothing.
     void watchedTableReportsEachWrittenRow() {
         for (int i = 0; i < 3; ++i)
             addMember(QStringLiteral("W%1").arg(i), QStringLiteral("张"));
-        std::shared_ptr<SqlConnection> db = m_conn.connection();
+        std::shared_ptr<SqlConnection> db = m_db;
         // Shared with the watch, which lives as long as the connection.
         auto notices = std::make_shared<std::vector<qint64>>();
         std::vector<qint64>& reported = *notices;
@@ -512,17 +362,17 @@ private Q_SLOTS:
             explicit Counter(SqlConnection&) {}
             int uses = 0;
         };
-        std::shared_ptr<SqlConnection> db = m_conn.connection();
+        std::shared_ptr<SqlConnection> db = m_db;
         db->attached<Counter>().uses++;
         QCOMPARE(SqlConnection::open(m_dir->databaseFile(), m_dir->config().databasePassword)
                      ->attached<Counter>()
                      .uses,
                  1);
         db.reset();
-        m_rs.close();
-        m_conn.disconnect();
-        QVERIFY(m_conn.connect(m_dir->databaseFile(), m_dir->config().databasePassword));
-        QCOMPARE(m_conn.connection()->attached<Counter>().uses, 0);
+        m_db.reset();
+        m_db = SqlConnection::open(m_dir->databaseFile(), m_dir->config().databasePassword);
+        QVERIFY(m_db);
+        QCOMPARE(m_db->attached<Counter>().uses, 0);
     }
 
     // While a file is frozen no write of any access object reaches it, a
@@ -530,9 +380,7 @@ private Q_SLOTS:
     // lets writes in again.
     void aFreezeHoldsEveryWriteOff() {
         addMember(QStringLiteral("100"), QStringLiteral("甲"));
-        const auto c = m_conn.connection();
-        DatabaseHandle h;
-        QVERIFY(h.open(m_dir->databaseFile(), m_dir->config().databasePassword));
+        const auto c = m_db;
         const auto bytes = [this] {
             QFile f(m_dir->databaseFile());
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -548,15 +396,11 @@ private Q_SLOTS:
                 const DatabaseWriteFreeze inner(link);
                 QVERIFY(inner.isWhole());
             }
-            QVERIFY(m_rs.open(QStringLiteral("select * from huiyuanxinxi")));
-            QCOMPARE(m_rs.readText(QStringLiteral("姓名")), QStringLiteral("甲"));
-            m_rs.writeText(QStringLiteral("姓名"), QStringLiteral("乙"));
-            QVERIFY(!m_rs.store());
-            m_rs.addNew();
-            m_rs.writeText(QStringLiteral("卡号"), QStringLiteral("101"));
-            QVERIFY(!m_rs.store());
-            m_rs.close();
-            QVERIFY(!h.execute(QStringLiteral("delete from huiyuanxinxi")));
+            QCOMPARE(scalar(QStringLiteral("select 姓名 from huiyuanxinxi")).toString(),
+                     QStringLiteral("甲"));
+            QVERIFY(!m_db->execute(QStringLiteral("update huiyuanxinxi set 姓名 = '乙'")));
+            QVERIFY(!m_db->execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('101')")));
+            QVERIFY(!c->execute(QStringLiteral("delete from huiyuanxinxi")));
             {
                 DbTransaction tx(c);
                 QVERIFY(tx.active());
@@ -566,7 +410,7 @@ private Q_SLOTS:
             QCOMPARE(c->scalar(QStringLiteral("select count(*) from huiyuanxinxi")).toInt(), 1);
             QVERIFY(bytes() == before);
         }
-        QVERIFY(h.execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('103')")));
+        QVERIFY(c->execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('103')")));
         addMember(QStringLiteral("104"), QStringLiteral("丙"));
         QCOMPARE(c->scalar(QStringLiteral("select group_concat(卡号) from huiyuanxinxi")).toString(),
                  QStringLiteral("100,103,104"));
@@ -574,20 +418,20 @@ private Q_SLOTS:
 
     // A connection opened while the file is frozen is held off too.
     void aConnectionOpenedDuringAFreezeWaits() {
-        m_rs.close();
-        m_conn.disconnect();
+        m_db.reset();
         std::optional<DatabaseWriteFreeze> freeze(std::in_place, m_dir->databaseFile());
         QVERIFY(freeze->isWhole());
-        QVERIFY(m_conn.connect(m_dir->databaseFile(), m_dir->config().databasePassword));
-        QVERIFY(!m_conn.execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('100')")));
+        m_db = SqlConnection::open(m_dir->databaseFile(), m_dir->config().databasePassword);
+        QVERIFY(m_db);
+        QVERIFY(!m_db->execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('100')")));
         freeze.reset();
-        QVERIFY(m_conn.execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('100')")));
+        QVERIFY(m_db->execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('100')")));
     }
 
     // Inside a transaction part of it may be in the file already: not one
     // state of the database. Its own writes go on after the freeze.
     void aFreezeInsideATransactionIsNotWhole() {
-        const auto c = m_conn.connection();
+        const auto c = m_db;
         DbTransaction tx(c);
         QVERIFY(c->execute(QStringLiteral("insert into huiyuanxinxi (卡号) values ('100')")));
         QVERIFY(!DatabaseWriteFreeze(m_dir->databaseFile()).isWhole());

@@ -50,7 +50,7 @@ public:
     }
 
     SmsPlatformWindow* open() {
-        openSmsPlatformWindow(main.get());
+        openSmsPlatformWindow(*desk, main.get());
         return main->findChild<SmsPlatformWindow*>();
     }
 

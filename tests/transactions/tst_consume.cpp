@@ -57,7 +57,7 @@ class TestConsume : public QObject {
         f->addMember(m);
         if (!f->selectMember(m.card))
             qWarning("member %s not selected", qUtf8Printable(m.card));
-        auto w = std::make_unique<ConsumeWindow>(f->main.get());
+        auto w = std::make_unique<ConsumeWindow>(f->desk(), f->main.get());
         f->boxes->clear();
         return w;
     }
@@ -697,7 +697,7 @@ private Q_SLOTS:
                 w->close();
             },
             300);
-        openConsumeWindow(f->main.get()); // no member selected yet
+        openConsumeWindow(f->desk(), f->main.get()); // no member selected yet
         QTest::qWait(350);
         QVERIFY(!shown);
 
@@ -708,7 +708,7 @@ private Q_SLOTS:
             QVERIFY(w->isModal());
             w->close();
         });
-        openConsumeWindow(f->main.get());
+        openConsumeWindow(f->desk(), f->main.get());
         QCOMPARE(card, QStringLiteral("JF0001"));
     }
 };

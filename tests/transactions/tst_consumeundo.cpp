@@ -48,7 +48,7 @@ class TestConsumeUndo : public QObject {
     std::unique_ptr<ConsumeWindow> reopen(const QString& card) {
         if (!f->selectMember(card))
             qWarning("member %s not selected", qUtf8Printable(card));
-        auto w = std::make_unique<ConsumeWindow>(f->main.get());
+        auto w = std::make_unique<ConsumeWindow>(f->desk(), f->main.get());
         f->boxes->clear();
         return w;
     }

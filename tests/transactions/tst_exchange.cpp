@@ -41,7 +41,7 @@ class TestExchange : public QObject {
         f->addMember(m);
         if (!f->selectMember(m.card))
             qWarning("member %s not selected", qUtf8Printable(m.card));
-        auto w = std::make_unique<ExchangeWindow>(f->main.get());
+        auto w = std::make_unique<ExchangeWindow>(f->desk(), f->main.get());
         f->boxes->clear();
         return w;
     }
@@ -444,7 +444,7 @@ private Q_SLOTS:
             QVERIFY(w->isModal());
             w->close();
         });
-        openExchangeWindow(f->main.get());
+        openExchangeWindow(f->desk(), f->main.get());
         QCOMPARE(card, QStringLiteral("JF0001"));
     }
 

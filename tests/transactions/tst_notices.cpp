@@ -42,7 +42,7 @@ class TestNotices : public QObject {
         f->addMember(m);
         if (!f->selectMember(m.card))
             qWarning("member %s not selected", qUtf8Printable(m.card));
-        auto w = std::make_unique<ConsumeWindow>(f->main.get());
+        auto w = std::make_unique<ConsumeWindow>(f->desk(), f->main.get());
         f->boxes->clear();
         return w;
     }

@@ -47,7 +47,7 @@ class TestRecharge : public QObject {
     std::unique_ptr<RechargeWindow> openExisting(const QString& card) {
         if (!f->selectMember(card))
             qWarning("member %s not selected", qUtf8Printable(card));
-        auto w = std::make_unique<RechargeWindow>(f->main.get());
+        auto w = std::make_unique<RechargeWindow>(f->desk(), f->main.get());
         f->boxes->clear();
         return w;
     }
@@ -455,7 +455,7 @@ private Q_SLOTS:
             QVERIFY(w->isModal());
             w->close();
         });
-        openRechargeWindow(f->main.get());
+        openRechargeWindow(f->desk(), f->main.get());
         QCOMPARE(card, QStringLiteral("CS0001"));
     }
 

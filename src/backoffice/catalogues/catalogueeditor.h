@@ -1,62 +1,14 @@
 #pragma once
-// One catalogue of the member database (discounts, operators, goods, gifts,
-// suppliers) behind a drop-down list: listing, the unique-name test, adding,
-// changing and deleting rows by their listed column. Table and column names
-// come from code; every value is bound.
-#include <QString>
-#include <QStringList>
-#include <QVariant>
+// A catalogue of the member database (cataloguestore.h) behind a drop-down
+// list of its listed column.
+#include "backoffice/catalogues/cataloguestore.h"
 
-#include <functional>
-#include <optional>
-
-class DatabaseHandle;
 class QComboBox;
 
-struct CatalogueSpec {
-    QString table;
-    QString column;                                   // the one the list shows and rows are found by
-    QString orderBy;                                  // "rowid" for stored order
-    std::function<QString(const QVariant&)> itemText; // a stored value as shown; default: its text
-};
-
-// The table side of a catalogue, for windows that show its rows themselves.
-class CatalogueTable {
-public:
-    // database gives the open handle to work through, or null when it does not open.
-    CatalogueTable(CatalogueSpec spec, std::function<DatabaseHandle*()> database);
-
-    // Calls row with the values of columns (default: the listed one) of every
-    // row, in order; false when the query fails.
-    bool forEachRow(const std::function<void(const QVariantList&)>& row,
-                    const QStringList& columns = {}) const;
-
-    // Whether a stored row shows exactly as text; none when the query fails.
-    std::optional<bool> contains(const QString& text) const;
-
-    // Inserts one row; columns default to the listed one.
-    bool add(const QVariantList& values, const QStringList& columns = {});
-    // Sets column of the rows whose listed column equals key; false also when no row matched.
-    bool change(const QVariant& key, const QString& column, const QVariant& value);
-    bool change(const QVariant& key, const QStringList& columns, const QVariantList& values);
-    // Deletes the rows whose listed column equals key; false also when no row matched.
-    bool remove(const QVariant& key);
-
-protected:
-    QString itemText(const QVariant& value) const;
-
-private:
-    // A statement that must change at least one row.
-    bool executeOnRows(const QString& sql, const QVariantList& params);
-
-    CatalogueSpec m_spec;
-    std::function<DatabaseHandle*()> m_database;
-};
-
-// The same behind a drop-down list of the listed column.
+// The table with the list that shows it.
 class CatalogueEditor : public CatalogueTable {
 public:
-    CatalogueEditor(QComboBox* list, CatalogueSpec spec, std::function<DatabaseHandle*()> database);
+    CatalogueEditor(QComboBox* list, CatalogueSpec spec);
 
     // Empties the list and adds every row, in order, with nothing picked;
     // false when the query fails.

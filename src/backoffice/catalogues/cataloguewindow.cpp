@@ -1,6 +1,5 @@
 #include "backoffice/catalogues/cataloguewindow.h"
 
-#include "backoffice/catalogues/cataloguestore.h"
 #include "platform/seams.h"
 #include "platform/ui/recordlist.h"
 
@@ -9,7 +8,7 @@
 #include <QPushButton>
 
 CatalogueWindow::CatalogueWindow(QWidget* parent, CatalogueSpec spec, CatalogueTexts texts)
-    : FixedDialog(parent), m_table(catalogueTable(std::move(spec))), m_texts(std::move(texts)) {}
+    : FixedDialog(parent), m_table(std::move(spec)), m_texts(std::move(texts)) {}
 
 void CatalogueWindow::setUpCatalogue(const CatalogueControls& controls, const QStringList& listedColumns) {
     m_controls = controls;

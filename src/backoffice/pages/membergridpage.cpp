@@ -44,18 +44,18 @@ const GridPageDescription& memberGridDescription() {
     return page;
 }
 
-MemberGridPage::MemberGridPage(MemberGridControls controls, DatabaseSource database, QWidget* window)
+MemberGridPage::MemberGridPage(MemberGridControls controls, FrontDesk& desk, DatabaseSource database,
+                               QWidget* window)
     : GridPage(memberGridDescription(), controls, std::move(database), window),
-      m_controls(std::move(controls)) {
+      m_controls(std::move(controls)), m_desk(desk) {
     m_controls.searchMode->setCurrentIndex(-1);
     connect(m_controls.search, &QPushButton::clicked, this, &MemberGridPage::searchMemberGrid);
     connect(m_controls.reload, &QPushButton::clicked, this, &MemberGridPage::loadMemberGrid);
 }
 
 void MemberGridPage::loadMemberGrid() {
-    FrontDesk* desk = frontDesk();
     // Connected again at every load; joining the open connection costs nothing.
-    if (!desk || !desk->connectDatabase()) {
+    if (!m_desk.connectDatabase()) {
         // Nothing to count: a header row only, the labels as they were.
         grid()->setRowCount(1);
         grid()->clear();

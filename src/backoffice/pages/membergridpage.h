@@ -3,6 +3,7 @@
 // points, uses and money, and the search by card number, mnemonic or phone.
 #include "platform/ui/gridpage.h"
 
+class FrontDesk;
 class QComboBox;
 class QLineEdit;
 
@@ -18,7 +19,8 @@ struct MemberGridControls : GridPageControls {
 class MemberGridPage : public GridPage {
     Q_OBJECT
 public:
-    MemberGridPage(MemberGridControls controls, DatabaseSource database, QWidget* window);
+    // Connects desk's database again at every load.
+    MemberGridPage(MemberGridControls controls, FrontDesk& desk, DatabaseSource database, QWidget* window);
 
     // Every member in stored order, then the totals row and the total labels.
     void loadMemberGrid();
@@ -27,4 +29,5 @@ public:
 
 private:
     MemberGridControls m_controls;
+    FrontDesk& m_desk;
 };

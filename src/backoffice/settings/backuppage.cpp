@@ -26,7 +26,7 @@ Restore replaceDatabaseWith(const QString& file) {
         return Restore::NotADatabase;
     // Something else still holding the file open would go on writing to
     // the replaced one.
-    if (FrontDesk* desk = frontDesk(); desk && !desk->releaseDatabase())
+    if (!releaseDeskDatabase())
         return Restore::StillOpen;
     return replaceMemberDatabase(file) ? Restore::Replaced : Restore::NotCopied;
 }

@@ -9,12 +9,6 @@
 
 namespace {
 
-// The front desk's database handle, opened; null when it does not open.
-DatabaseHandle* settingsDatabase() {
-    FrontDesk* desk = frontDesk();
-    return desk ? desk->openedHandle() : nullptr;
-}
-
 const QString operatorName = QStringLiteral("用户名");
 const QString operatorPassword = QStringLiteral("密码");
 
@@ -22,16 +16,13 @@ const QString operatorPassword = QStringLiteral("密码");
 
 std::unique_ptr<CatalogueEditor> discountCatalogue(QComboBox* list) {
     return std::make_unique<CatalogueEditor>(
-        list,
-        CatalogueSpec{QStringLiteral("zhekou"), QStringLiteral("会员折扣"), QStringLiteral("会员折扣"),
-                      [](const QVariant& v) { return numberText(v.toDouble()); }},
-        settingsDatabase);
+        list, CatalogueSpec{QStringLiteral("zhekou"), QStringLiteral("会员折扣"), QStringLiteral("会员折扣"),
+                            [](const QVariant& v) { return numberText(v.toDouble()); }});
 }
 
 std::unique_ptr<CatalogueEditor> operatorCatalogue(QComboBox* list) {
     return std::make_unique<CatalogueEditor>(
-        list, CatalogueSpec{QStringLiteral("yonghu"), operatorName, QStringLiteral("rowid"), {}},
-        settingsDatabase);
+        list, CatalogueSpec{QStringLiteral("yonghu"), operatorName, QStringLiteral("rowid"), {}});
 }
 
 bool addOperatorAccount(CatalogueTable& operators, const QString& name, const QString& password) {
@@ -43,11 +34,11 @@ bool changeOperatorAccountPassword(CatalogueTable& operators, const QString& nam
 }
 
 bool operatorPasswordMatches(const QString& name, const QString& typed) {
-    DatabaseHandle* db = settingsDatabase();
-    return db && checkOperatorPassword(*db->connection(), name, typed);
+    const std::shared_ptr<SqlConnection> db = openedDeskHandle();
+    return db && checkOperatorPassword(*db, name, typed);
 }
 
 bool emptyTable(QStringView table) {
-    DatabaseHandle* db = settingsDatabase();
+    const std::shared_ptr<SqlConnection> db = openedDeskHandle();
     return db && db->execute(QStringLiteral("delete from ") + table.toString());
 }
