@@ -43,7 +43,6 @@ public:
     FrontDesk& desk() { return m_desk; }
     MainWindow& window() { return *m_window; }
     MainWindowHotkeys& hotkeys() { return *m_hotkeys; }
-    const ExitOptions& exitOptions() const { return m_exitOptions; }
 
 private:
     // The position saved at the last exit; ends a slide in progress.

@@ -3,7 +3,7 @@
 #include "app/helpkeyswindow.h"
 #include "app/lockwindow.h"
 #include "app/sidebardocking.h"
-#include "backoffice/modeless.h"
+#include "platform/ui/modeless.h"
 #include "backoffice/openers.h"
 #include "ledger/openers.h"
 #include "members/openers.h"

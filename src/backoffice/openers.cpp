@@ -3,7 +3,7 @@
 #include "backoffice/backofficewindow.h"
 #include "backoffice/backup/databasebackupwindow.h"
 #include "backoffice/mail/mailuploadwindow.h"
-#include "backoffice/modeless.h"
+#include "platform/ui/modeless.h"
 #include "backoffice/settings/settingswindow.h"
 
 void openBackOfficeWindow(FrontDesk& desk) {

@@ -12,6 +12,7 @@
 #include "platform/seams.h"
 #include "platform/ui/fixeddialog.h"
 #include "platform/ui/gridpage.h"
+#include "platform/ui/modeless.h"
 #include "ui_purchaseledgerwindow.h"
 
 #include <QPointer>
@@ -19,26 +20,14 @@
 namespace {
 
 QPointer<PurchaseLedgerWindow> g_ledger;
-// The supplier windows outlive the ledger that opened them: what is typed
-// into them stays when the ledger closes, and a ledger opened again raises
-// them instead of making a second one.
-QPointer<QWidget> g_addWindow;
-QPointer<QWidget> g_editWindow;
+// The supplier windows outlive the ledger that opened them: they are windows
+// of the ledger's own parent (the back office or the front desk), so what is
+// typed into them stays when the ledger closes, and a ledger opened again
+// raises them instead of making a second one.
+QPointer<AddSupplierWindow> g_addWindow;
+QPointer<EditSupplierWindow> g_editWindow;
 
 const QString kMnemonicContains = QStringLiteral("供货商助记码 LIKE ? ESCAPE '\\'");
-
-// A modeless window beside the ledger, a window of the ledger's own parent
-// so that it goes with the back office or the front desk, not with the
-// ledger: made once, then raised.
-template <class W> void showModeless(QPointer<QWidget>& open, QWidget* ledger) {
-    if (!open) {
-        open = new W(ledger->parentWidget());
-        open->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    open->show();
-    open->raise();
-    open->activateWindow();
-}
 
 } // namespace
 
@@ -112,13 +101,7 @@ PurchaseLedgerWindow::~PurchaseLedgerWindow() {
 }
 
 PurchaseLedgerWindow* PurchaseLedgerWindow::open(QWidget* parent) {
-    if (!g_ledger) {
-        g_ledger = new PurchaseLedgerWindow(parent);
-        g_ledger->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    g_ledger->show();
-    g_ledger->raise();
-    g_ledger->activateWindow();
+    showModeless(g_ledger, parent);
     return g_ledger;
 }
 
@@ -133,9 +116,9 @@ void PurchaseLedgerWindow::reloadIfOpen() {
 
 void PurchaseLedgerWindow::connectMenus() {
     connect(ui->菜单添加供货商, &QAction::triggered, this,
-            [this] { showModeless<AddSupplierWindow>(g_addWindow, this); });
+            [this] { showModeless(g_addWindow, parentWidget()); });
     connect(ui->菜单修改供货商, &QAction::triggered, this,
-            [this] { showModeless<EditSupplierWindow>(g_editWindow, this); });
+            [this] { showModeless(g_editWindow, parentWidget()); });
     connect(ui->菜单删除供货商, &QAction::triggered, this,
             &PurchaseLedgerWindow::openModal<DeleteSupplierWindow>);
     connect(ui->菜单进货单查询, &QAction::triggered, this,

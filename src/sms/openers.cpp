@@ -2,16 +2,10 @@
 
 #include "sms/smsplatformwindow.h"
 
-#include <QPointer>
+#include "platform/ui/modeless.h"
 
 // The platform exists once; a further request brings it to the front.
 void openSmsPlatformWindow(FrontDesk& desk, QWidget* parent) {
     static QPointer<SmsPlatformWindow> open;
-    if (!open) {
-        open = new SmsPlatformWindow(desk, parent);
-        open->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    open->show();
-    open->raise();
-    open->activateWindow();
+    showModeless(open, parent, desk);
 }

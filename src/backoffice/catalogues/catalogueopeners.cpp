@@ -2,7 +2,7 @@
 
 #include "backoffice/catalogues/giftswindow.h"
 #include "backoffice/catalogues/goodswindow.h"
-#include "backoffice/modeless.h"
+#include "platform/ui/modeless.h"
 
 void openGoodsWindow(QWidget* parent) {
     static QPointer<GoodsWindow> open;
