@@ -51,6 +51,12 @@ BirthdayReminderWindow::~BirthdayReminderWindow() {
     delete ui;
 }
 
+void BirthdayReminderWindow::showGreeting(const QString& text, const QString& moviePath) {
+    ui->标签1->setText(text);
+    show();
+    ui->Flash播放器->loadMovie(moviePath);
+}
+
 void BirthdayReminderWindow::showBirthdayQuery() {
     if (isSliding())
         return;

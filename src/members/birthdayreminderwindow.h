@@ -18,6 +18,9 @@ public:
     explicit BirthdayReminderWindow(FrontDesk& desk, QWidget* parent = nullptr);
     ~BirthdayReminderWindow() override;
 
+    // Shows the window with text as its caption and plays the movie at
+    // moviePath (loaded once the window shows).
+    void showGreeting(const QString& text, const QString& moviePath);
     // "查看": the birthday query, then the slide.
     void showBirthdayQuery();
     // Slides the window down behind the bottom edge, then destroys it.

@@ -12,7 +12,6 @@
 #include "members/reportlosswindow.h"
 #include "members/returncardwindow.h"
 #include "services/installation.h"
-#include "ui_birthdayreminderwindow.h"
 
 namespace {
 template <class W> void runModal(QWidget* parent) {
@@ -51,10 +50,9 @@ void openBirthdayQueryWindow(FrontDesk& desk, QWidget* parent) {
 }
 void openBirthdayReminderWindow(FrontDesk& desk, QWidget* parent) {
     auto* reminder = new BirthdayReminderWindow(desk, parent);
-    reminder->ui->标签1->setText(QStringLiteral("您的会员要过生日了"));
-    reminder->show();
     // Beside the program, never in the current directory (anyone's folder).
-    reminder->ui->Flash播放器->loadMovie(programPath(QStringLiteral("tx flash/sr.swf")));
+    reminder->showGreeting(QStringLiteral("您的会员要过生日了"),
+                           programPath(QStringLiteral("tx flash/sr.swf")));
 }
 void openAdminLoginWindow(QWidget* parent) {
     runModal<AdminLoginWindow>(parent);
