@@ -4,6 +4,7 @@
 // is left after close shows whether openings in a row pile up.
 #include "app/mainwindow.h"
 #include "bench.h"
+#include "form.h"
 #include "sms/smsplatformwindow.h"
 
 #include "ui_smsplatformwindow.h"
@@ -16,7 +17,7 @@ void smsFigures(BenchRun& run) {
     run.figure(QStringLiteral("SmsPlatformWindow open"),
                [&run] { SmsPlatformWindow window(run.main->desk()); });
     const auto allMembers = [](SmsPlatformWindow& window) {
-        QCheckBox* all = window.ui->选择框全部会员;
+        QCheckBox* all = form(window)->选择框全部会员;
         all->setChecked(false); // the program's own untick runs no handler
         all->click();
     };

@@ -1,5 +1,7 @@
 #pragma once
 // The table of the front desk's hotkeys; Esc closes it.
+#include "platform/formaccess.h"
+
 #include <QDialog>
 
 namespace Ui {
@@ -13,5 +15,6 @@ public:
     ~HelpKeysWindow() override;
 
 private:
+    template <class> friend struct FormAccess;
     Ui::HelpKeysWindow* ui;
 };

@@ -1,5 +1,7 @@
 #pragma once
 // The front desk's screen lock: only the current operator's password closes it.
+#include "platform/formaccess.h"
+
 #include <QDialog>
 
 namespace Ui {
@@ -17,12 +19,13 @@ public:
     // While a lock is open the hotkeys do nothing.
     static bool isOpen();
 
-    Ui::LockWindow* ui;
-
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    template <class> friend struct FormAccess;
+    Ui::LockWindow* ui;
+
     bool m_unlocked = false;
 };

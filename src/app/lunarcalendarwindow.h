@@ -2,6 +2,8 @@
 // The lunar calendar table behind the sidebar's lunar-date button: one month
 // as weeks, each day with its solar day number and its lunar day name (the
 // lunar month's name on its first day), today marked.
+#include "platform/formaccess.h"
+
 #include <QDate>
 #include <QString>
 #include <QWidget>
@@ -26,9 +28,10 @@ public:
     int argument() const { return m_argument; }
     QString programDirectory() const { return m_programDir; }
 
+private:
+    template <class> friend struct FormAccess;
     Ui::LunarCalendarWindow* ui;
 
-private:
     QDate m_month;
     int m_argument = 0;
     QString m_programDir;

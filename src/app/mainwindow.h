@@ -9,6 +9,8 @@
 #include "app/mainwindowhotkeys.h"
 #include "services/frontdesk.h"
 
+#include "platform/formaccess.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -92,6 +94,7 @@ private:
     void setUpTodaysConsumers();
 
     FrontDesk& m_desk;
+    template <class> friend struct FormAccess;
     Ui::MainWindow* ui;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 // Every run begins here: pick an operator, type the password.
+#include "platform/formaccess.h"
+
 #include <QDialog>
 
 namespace Ui {
@@ -22,12 +24,13 @@ public:
     Outcome outcome() const { return m_outcome; }
     QString loggedInOperator() const { return m_operator; }
 
-    Ui::OperatorLoginWindow* ui;
-
 protected:
     void reject() override;
 
 private:
+    template <class> friend struct FormAccess;
+    Ui::OperatorLoginWindow* ui;
+
     QString m_expectedHash;
     QString m_operator;
     Outcome m_outcome = Cancelled;

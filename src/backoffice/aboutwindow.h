@@ -1,5 +1,7 @@
 #pragma once
 // The back office's "关于软件": a picture and one line, nothing to do.
+#include "platform/formaccess.h"
+
 #include <QDialog>
 
 namespace Ui {
@@ -12,5 +14,7 @@ public:
     explicit AboutWindow(QWidget* parent = nullptr);
     ~AboutWindow() override;
 
+private:
+    template <class> friend struct FormAccess;
     Ui::AboutWindow* ui;
 };

@@ -2,6 +2,8 @@
 // The super administrator's window: the member grid with its search and
 // totals, and the consumption, exchange and recharge statistics. It hides the
 // front desk for the rest of the run; closing it ends the program at once.
+#include "platform/formaccess.h"
+
 #include <QDialog>
 
 namespace Ui {
@@ -29,8 +31,6 @@ public:
     MemberGridPage* memberGridPage() const { return m_members; }
     StatisticsPage* statisticsPage(Page page) const; // null for the member page
 
-    Ui::BackOfficeWindow* ui;
-
     // However it is closed, the run ends.
     void done(int result) override;
 
@@ -39,6 +39,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    template <class> friend struct FormAccess;
+    Ui::BackOfficeWindow* ui;
+
     void connectMenus();
 
     MemberGridPage* m_members = nullptr;

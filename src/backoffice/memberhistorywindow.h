@@ -3,6 +3,7 @@
 // every consumption record with its total and, but for a count card, every
 // gift exchange with its total. Built once when it opens; it only prints
 // and exports.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 class GridControl;
@@ -23,9 +24,10 @@ public:
     // The records under the block and the four labels.
     void loadMemberHistoryRecords();
 
+private:
+    template <class> friend struct FormAccess;
     Ui::MemberHistoryWindow* ui;
 
-private:
     // Appends the member's records of one part with its totals row; gives
     // their number (no totals row when there is none).
     int appendRecords(bool exchanges, const QString& unit);

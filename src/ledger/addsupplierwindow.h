@@ -1,6 +1,7 @@
 #pragma once
 // "添加供货商": a new supplier with its details and an optional prepayment;
 // stays open for a run of additions.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 namespace Ui {
@@ -15,8 +16,9 @@ public:
 
     void addSupplierClicked();
 
+private:
+    template <class> friend struct FormAccess;
     Ui::AddSupplierWindow* ui;
 
-private:
     void clearBoxes();
 };

@@ -2,6 +2,7 @@
 // "修改供货商": the details of a supplier picked from the list or found by
 // its pinyin initials (never its money); a new name is carried to its
 // purchase and return records.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 namespace Ui {
@@ -20,9 +21,10 @@ public:
     void supplierTyped(const QString& text);
     void updateSupplierClicked();
 
+private:
+    template <class> friend struct FormAccess;
     Ui::EditSupplierWindow* ui;
 
-private:
     // Everything but the name box, from the row (or emptied when none).
     void showDetails(const SupplierRow* row);
     void clearBoxes();

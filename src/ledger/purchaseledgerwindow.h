@@ -2,6 +2,8 @@
 // "进货账本": every supplier with its money position, a totals row and five
 // total labels, a search by pinyin initials, export and print, and the menus
 // of the supplier, purchase, return and query windows.
+#include "platform/formaccess.h"
+
 #include <QMainWindow>
 
 namespace Ui {
@@ -31,9 +33,10 @@ public:
     // The suppliers whose mnemonic contains the search box's text, without totals.
     void searchSuppliers();
 
+private:
+    template <class> friend struct FormAccess;
     Ui::PurchaseLedgerWindow* ui;
 
-private:
     void connectMenus();
     template <class W> void openModal();
 

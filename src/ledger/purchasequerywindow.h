@@ -2,6 +2,8 @@
 // "进货查询窗口": the purchase records by supplier and by date range.
 #include "ledger/ledgerquerywindow.h"
 
+#include "platform/formaccess.h"
+
 namespace Ui {
 class PurchaseQueryWindow;
 }
@@ -12,5 +14,7 @@ public:
     explicit PurchaseQueryWindow(QWidget* parent = nullptr);
     ~PurchaseQueryWindow() override;
 
+private:
+    template <class> friend struct FormAccess;
     Ui::PurchaseQueryWindow* ui;
 };

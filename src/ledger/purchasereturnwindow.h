@@ -1,6 +1,7 @@
 #pragma once
 // "退货窗口": goods sent back to a supplier; lowers its debt or gives the
 // amount back to its remaining prepayment, and records the return.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 namespace Ui {
@@ -19,8 +20,9 @@ public:
     void clearReturnForm();
     SupplierForm* form() const { return m_form; }
 
+private:
+    template <class> friend struct FormAccess;
     Ui::PurchaseReturnWindow* ui;
 
-private:
     SupplierForm* m_form = nullptr;
 };

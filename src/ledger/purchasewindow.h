@@ -1,6 +1,7 @@
 #pragma once
 // "进货": one purchase from a supplier, paid in cash (from the prepayment
 // first) or on debt; moves the supplier's money and records the purchase.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 namespace Ui {
@@ -19,8 +20,9 @@ public:
     void clearPurchaseForm();
     SupplierForm* form() const { return m_form; }
 
+private:
+    template <class> friend struct FormAccess;
     Ui::PurchaseWindow* ui;
 
-private:
     SupplierForm* m_form = nullptr;
 };

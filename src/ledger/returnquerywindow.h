@@ -2,6 +2,8 @@
 // "退货查询窗口": the return records by supplier and by date range.
 #include "ledger/ledgerquerywindow.h"
 
+#include "platform/formaccess.h"
+
 namespace Ui {
 class ReturnQueryWindow;
 }
@@ -12,5 +14,7 @@ public:
     explicit ReturnQueryWindow(QWidget* parent = nullptr);
     ~ReturnQueryWindow() override;
 
+private:
+    template <class> friend struct FormAccess;
     Ui::ReturnQueryWindow* ui;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Issues a new member card: one new member row, its log row, and on request
 // the next serial card number.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 #include <optional>
@@ -25,12 +26,13 @@ public:
     // When the repetition box loses the focus.
     void checkPasswordRepetition();
 
-    Ui::AddMemberWindow* ui;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    template <class> friend struct FormAccess;
+    Ui::AddMemberWindow* ui;
+
     bool checkFields();
     bool passwordsMatch();
     bool storeMember();

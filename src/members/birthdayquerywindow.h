@@ -2,6 +2,8 @@
 // Lists the members with their birthdays and finds those born on a picked
 // solar or lunar day, or on the reminder day; resting the pointer on a
 // selected row shows the member's card in a small window beside it.
+#include "platform/formaccess.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -31,9 +33,10 @@ public:
     QLabel* balloonTip() const { return m_balloon; }
     QTimer* hoverTimer() const { return m_hover; }
 
+private:
+    template <class> friend struct FormAccess;
     Ui::BirthdayQueryWindow* ui;
 
-private:
     void refreshBirthdayList();
     void chooseCalendar();
     void pickLunarDay(int index);

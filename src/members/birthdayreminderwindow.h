@@ -1,6 +1,8 @@
 #pragma once
 // The start-up notice in the screen's bottom right corner that some member's
 // birthday falls on the reminder day; it slides down out of sight when done.
+#include "platform/formaccess.h"
+
 #include <QElapsedTimer>
 #include <QWidget>
 
@@ -27,9 +29,10 @@ public:
     void slideOutReminder();
     bool isSliding() const;
 
+private:
+    template <class> friend struct FormAccess;
     Ui::BirthdayReminderWindow* ui;
 
-private:
     void slideStep();
     FrontDesk& m_desk;
     QTimer* m_slide = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // Changes the personal data of an issued card; number, type, balances and
 // password stay as they are.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 struct BirthdayLists;
@@ -25,9 +26,10 @@ public:
     void showBirthdayLists();
     void composeBirthday(bool lunar);
 
+private:
+    template <class> friend struct FormAccess;
     Ui::EditMemberWindow* ui;
 
-private:
     BirthdayLists birthdayLists() const;
     void clearMemberFields();
     void markLostCard();

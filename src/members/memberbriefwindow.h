@@ -1,6 +1,8 @@
 #pragma once
 // The card details of the birthday list's selected member, shown beside the
 // birthday query while the pointer rests on its list.
+#include "platform/formaccess.h"
+
 #include <QWidget>
 
 namespace Ui {
@@ -17,5 +19,7 @@ public:
 
     void fillMemberBrief(const QString& cardNumber);
 
+private:
+    template <class> friend struct FormAccess;
     Ui::MemberBriefWindow* ui;
 };

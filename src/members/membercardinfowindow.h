@@ -1,6 +1,7 @@
 #pragma once
 // The card and personal data of the member selected in the sidebar's list,
 // a snapshot taken when the window opens.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 class FrontDesk;
@@ -23,8 +24,9 @@ public:
     // Whether the window holds the member's card (else it is not shown).
     bool hasCard() const { return m_hasCard; }
 
+private:
+    template <class> friend struct FormAccess;
     Ui::MemberCardInfoWindow* ui;
 
-private:
     bool m_hasCard = false;
 };

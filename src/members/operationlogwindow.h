@@ -1,6 +1,7 @@
 #pragma once
 // The super administrator's view of the operation log: the whole log or a
 // range of days, and the deletes of one row, a range or everything.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 #include <functional>
@@ -35,9 +36,10 @@ public:
     QMenu* entryMenu() const { return m_menu; }
     OperationLogModel* model() const { return m_model; }
 
+private:
+    template <class> friend struct FormAccess;
     Ui::OperationLogWindow* ui;
 
-private:
     // Lists the rows of keys (none when the read failed); the number
     // listed, or -1 when the read failed.
     int listRows(std::optional<std::vector<qint64>> keys);

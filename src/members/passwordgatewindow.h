@@ -2,6 +2,7 @@
 // The super administrator's password in front of the windows only the owner
 // may see. The stored password is read afresh at every try; a right one
 // opens the next window (not modal) and the gate goes.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 #include <functional>
@@ -20,8 +21,6 @@ public:
     // gate's parent and the gate closes. True when the gate opened.
     bool checkAdminPassword();
 
-    Ui::PasswordGateWindow* ui;
-
 protected:
     using OpenNext = std::function<void(QWidget* parent)>;
     // headingName and heading: the object name and text of the label at the
@@ -30,5 +29,8 @@ protected:
                        OpenNext openNext);
 
 private:
+    template <class> friend struct FormAccess;
+    Ui::PasswordGateWindow* ui;
+
     OpenNext m_openNext;
 };

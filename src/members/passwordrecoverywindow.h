@@ -1,6 +1,7 @@
 #pragma once
 // A forgotten card password: set anew by the member's ID number behind the
 // administrator's password, or the current one sent to the member's mobile.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 namespace Ui {
@@ -21,9 +22,10 @@ public:
     // The gateway's reply to the last send.
     QString lastGatewayReply() const { return m_reply; }
 
+private:
+    template <class> friend struct FormAccess;
     Ui::PasswordRecoveryWindow* ui;
 
-private:
     QString m_changedCard;
     QString m_reply;
 };

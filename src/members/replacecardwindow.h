@@ -1,5 +1,6 @@
 #pragma once
 // Moves the member of a lost card, with all its history, to a new card number.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 class FrontDesk;
@@ -17,8 +18,9 @@ public:
     void loadLostCardNumbers();
     void replaceLostCard();
 
+private:
+    template <class> friend struct FormAccess;
     Ui::ReplaceCardWindow* ui;
 
-private:
     FrontDesk& m_desk;
 };

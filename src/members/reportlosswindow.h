@@ -1,5 +1,6 @@
 #pragma once
 // Blocks a card number as lost, lists the lost numbers and lifts a report.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 class CardListModel;
@@ -23,9 +24,10 @@ public:
     void showLossRecordMenu(const QPoint& pos);
     QMenu* lossRecordMenu() const { return m_menu; }
 
+private:
+    template <class> friend struct FormAccess;
     Ui::ReportLossWindow* ui;
 
-private:
     void showReadFailure();
 
     CardListModel* m_lost = nullptr;

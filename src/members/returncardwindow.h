@@ -1,5 +1,6 @@
 #pragma once
 // Takes back a points card: the member and its records are deleted for good.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 #include <vector>
@@ -29,9 +30,10 @@ public:
     // Closing the window, by "取消" or its close box, brings the main list up to date.
     void done(int result) override;
 
+private:
+    template <class> friend struct FormAccess;
     Ui::ReturnCardWindow* ui;
 
-private:
     // False (the list emptied, the failure shown) when the rows could not be read.
     bool listMembers(std::vector<qint64> keys);
     void showReadFailure();

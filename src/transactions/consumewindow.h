@@ -5,6 +5,7 @@
 #include "transactions/memberrecords.h"
 #include "transactions/membersnapshot.h"
 
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 #include <optional>
@@ -45,12 +46,13 @@ public:
     std::optional<QString> composeConsumeNotice() const;
     void sendConsumeNotice();
 
-    Ui::ConsumeWindow* ui;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    template <class> friend struct FormAccess;
+    Ui::ConsumeWindow* ui;
+
     void loadPointsRate();
     void loadGoods();
     void loadDiscounts();

@@ -2,6 +2,7 @@
 // What one member of today's consumers bought today: the day's total (money,
 // or uses for a count card) and the goods of each record. It only reads and
 // is filled once, when it opens.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 #include <QString>
@@ -27,9 +28,10 @@ public:
     DayConsumptionWindow(QWidget* parent, const TodaysConsumer& member, QWidget* sourceList = nullptr);
     ~DayConsumptionWindow() override;
 
+private:
+    template <class> friend struct FormAccess;
     Ui::DayConsumptionWindow* ui;
 
-private:
     void showDayTotal(const QString& cardNumber, bool countCard);
     void loadDayGoods(const QString& cardNumber);
 };

@@ -6,6 +6,7 @@
 #include "transactions/memberrecords.h"
 #include "transactions/membersnapshot.h"
 
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 #include <optional>
@@ -41,12 +42,13 @@ public:
     std::optional<QString> composeExchangeNotice() const;
     void sendExchangeNotice();
 
-    Ui::ExchangeWindow* ui;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    template <class> friend struct FormAccess;
+    Ui::ExchangeWindow* ui;
+
     void loadGifts();
     void applyCardLayout();
     ExchangeInput exchangeInput() const;

@@ -4,6 +4,7 @@
 #include "transactions/cardrules.h"
 #include "transactions/membersnapshot.h"
 
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 #include <optional>
@@ -37,9 +38,10 @@ public:
     std::optional<QString> composeRechargeNotice() const;
     void sendRechargeNotice();
 
+private:
+    template <class> friend struct FormAccess;
     Ui::RechargeWindow* ui;
 
-private:
     bool countCard() const { return m_member.type == CardType::Count; }
     RechargeInput rechargeInput() const;
     void showRefusal(CardRefusal refusal);

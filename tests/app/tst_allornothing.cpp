@@ -2,6 +2,7 @@
 // of the action failing, for every N, the database holds the whole action or
 // none of it, and the window said so. Writes start from the member row as
 // stored, so a change made after a window loaded its member is kept.
+#include "form.h"
 #include "mainwindowfixture.h"
 #include "members/editmemberwindow.h"
 #include "members/replacecardwindow.h"
@@ -64,10 +65,10 @@ void selectListRow(QAbstractItemView* list, int row) {
 PreparedAction consume(MainWindowFixture& f, const QString& type, const QString& input) {
     auto w = openOn<ConsumeWindow>(f, member(type, QStringLiteral("100")));
     return {w, [w, input] {
-                w->ui->编辑框输入金额->setText(input);
-                w->ui->编辑框输入密码->setText(QStringLiteral("123"));
-                w->ui->选择框是否积分->setChecked(true);
-                w->ui->按钮确定消费->click();
+                form(w)->编辑框输入金额->setText(input);
+                form(w)->编辑框输入密码->setText(QStringLiteral("123"));
+                form(w)->选择框是否积分->setChecked(true);
+                form(w)->按钮确定消费->click();
             }};
 }
 
@@ -84,37 +85,37 @@ PreparedAction prepare(MainWindowFixture& f, const QString& action) {
         f.addConsumption(QStringLiteral("100"), 30, 0, QStringLiteral("可乐"), QStringLiteral("5"), 3, 5);
         auto w = openOn<ConsumeWindow>(f, member(QStringLiteral("消费卡"), QStringLiteral("100")));
         return {w, [w] {
-                    selectListRow(w->ui->超级列表框1, 0);
+                    selectListRow(form(w)->超级列表框1, 0);
                     w->undoConsumption();
                 }};
     }
     if (action == QStringLiteral("exchange")) {
         auto w = openOn<ExchangeWindow>(f, member(QStringLiteral("积分卡"), QStringLiteral("100")));
         return {w, [w] {
-                    w->ui->编辑框输入积分->setText(QStringLiteral("50"));
-                    w->ui->按钮确定兑换->click();
+                    form(w)->编辑框输入积分->setText(QStringLiteral("50"));
+                    form(w)->按钮确定兑换->click();
                 }};
     }
     if (action == QStringLiteral("gift return")) {
         f.addExchange(QStringLiteral("100"), 30);
         auto w = openOn<ExchangeWindow>(f, member(QStringLiteral("积分卡"), QStringLiteral("100")));
         return {w, [w] {
-                    selectListRow(w->ui->超级列表框1, 0);
+                    selectListRow(form(w)->超级列表框1, 0);
                     w->returnGift();
                 }};
     }
     if (action == QStringLiteral("recharge")) {
         auto w = openOn<RechargeWindow>(f, member(QStringLiteral("消费卡"), QStringLiteral("100")));
         return {w, [w] {
-                    w->ui->编辑框充值金额->setText(QStringLiteral("50"));
-                    w->ui->按钮充值确定->click();
+                    form(w)->编辑框充值金额->setText(QStringLiteral("50"));
+                    form(w)->按钮充值确定->click();
                 }};
     }
     if (action == QStringLiteral("refund")) {
         f.addRecharge(QStringLiteral("100"), QStringLiteral("消费卡"), 20);
         auto w = openOn<RechargeWindow>(f, member(QStringLiteral("消费卡"), QStringLiteral("100")));
         return {w, [w] {
-                    selectListRow(w->ui->超级列表框充值记录, 0);
+                    selectListRow(form(w)->超级列表框充值记录, 0);
                     w->refundRecharge();
                 }};
     }
@@ -126,9 +127,9 @@ PreparedAction prepare(MainWindowFixture& f, const QString& action) {
         f.addConsumption(QStringLiteral("100"), 12);
         auto w = std::make_shared<ReplaceCardWindow>(f.main->desk(), f.main.get());
         return {w, [w] {
-                    w->ui->组合框载入挂失数据->setEditText(QStringLiteral("100"));
-                    w->ui->编辑框会员补卡->setText(QStringLiteral("200"));
-                    w->ui->按钮查询确定->click();
+                    form(w)->组合框载入挂失数据->setEditText(QStringLiteral("100"));
+                    form(w)->编辑框会员补卡->setText(QStringLiteral("200"));
+                    form(w)->按钮查询确定->click();
                 }};
     }
     if (action == QStringLiteral("return")) {
@@ -136,7 +137,7 @@ PreparedAction prepare(MainWindowFixture& f, const QString& action) {
         f.addConsumption(QStringLiteral("100"), 12);
         auto w = std::make_shared<ReturnCardWindow>(f.main->desk(), f.main.get());
         return {w, [w, &f] {
-                    selectListRow(w->ui->超级列表框会员退卡, 0);
+                    selectListRow(form(w)->超级列表框会员退卡, 0);
                     f.boxes->answer(MsgButton::Ok);
                     w->returnCard();
                 }};
@@ -145,8 +146,8 @@ PreparedAction prepare(MainWindowFixture& f, const QString& action) {
         f.addMember(member(QStringLiteral("积分卡"), QStringLiteral("100")));
         auto w = std::make_shared<ReportLossWindow>(f.main.get());
         return {w, [w] {
-                    w->ui->编辑框会员挂失->setText(QStringLiteral("100"));
-                    w->ui->按钮确定挂失->click();
+                    form(w)->编辑框会员挂失->setText(QStringLiteral("100"));
+                    form(w)->按钮确定挂失->click();
                 }};
     }
     // The loss report's cancel.
@@ -156,7 +157,7 @@ PreparedAction prepare(MainWindowFixture& f, const QString& action) {
     storeLostCard(*f.db(), {.card = QStringLiteral("100"), .day = QStringLiteral("2010-01-01")});
     auto w = std::make_shared<ReportLossWindow>(f.main.get());
     return {w, [w] {
-                selectListRow(w->ui->超级列表框会员挂失, 0);
+                selectListRow(form(w)->超级列表框会员挂失, 0);
                 w->cancelCardLoss();
             }};
 }
@@ -385,25 +386,25 @@ private Q_SLOTS:
             QList<QAbstractItemView*> views;
             if (window == QStringLiteral("consumption")) {
                 auto* c = new ConsumeWindow(f.main->desk(), f.main.get());
-                lists << c->ui->超级列表框1;
+                lists << form(c)->超级列表框1;
                 w.reset(c);
             } else if (window == QStringLiteral("exchange")) {
                 auto* c = new ExchangeWindow(f.main->desk(), f.main.get());
-                lists << c->ui->超级列表框1;
+                lists << form(c)->超级列表框1;
                 w.reset(c);
             } else if (window == QStringLiteral("recharge")) {
                 auto* c = new RechargeWindow(f.main->desk(), f.main.get());
-                lists << c->ui->超级列表框充值记录;
+                lists << form(c)->超级列表框充值记录;
                 w.reset(c);
             } else if (window == QStringLiteral("loss report")) {
                 auto* c = new ReportLossWindow(f.main.get());
-                views << c->ui->超级列表框会员挂失;
+                views << form(c)->超级列表框会员挂失;
                 w.reset(c);
             } else if (window == QStringLiteral("replacement")) {
                 w = std::make_unique<ReplaceCardWindow>(f.main->desk(), f.main.get());
             } else if (window == QStringLiteral("return")) {
                 auto* c = new ReturnCardWindow(f.main->desk(), f.main.get());
-                views << c->ui->超级列表框会员退卡;
+                views << form(c)->超级列表框会员退卡;
                 w.reset(c);
             } else {
                 w = std::make_unique<EditMemberWindow>(f.main->desk(), f.main.get());

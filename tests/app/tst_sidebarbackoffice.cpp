@@ -7,6 +7,7 @@
 #include "backoffice/backofficewindow.h"
 #include "dialogcatcher.h"
 #include "fakehotkeys.h"
+#include "form.h"
 #include "frontdeskprobe.h"
 #include "messagerecorder.h"
 #include "programdir.h"
@@ -121,10 +122,10 @@ private Q_SLOTS:
         DatabaseBackupWindow window(f.main.get());
         int percentAtAdd = -1;
         QTimer::singleShot(0, &window, [&] {
-            percentAtAdd = window.ui->进度条本分文件->value();
+            percentAtAdd = form(window)->进度条本分文件->value();
             keys.press(112);
         });
-        window.ui->按钮备份数据->click();
+        form(window)->按钮备份数据->click();
         QCOMPARE(catcher.classNames(), QStringList{"AddMemberWindow"});
         QVERIFY2(percentAtAdd > 0 && percentAtAdd < 100, qPrintable(QString::number(percentAtAdd)));
         QCOMPARE(f.boxes.texts(), QStringList({"确认添加会员？", "会员添加失败！", "数据库备份成功"}));

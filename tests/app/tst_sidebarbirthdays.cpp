@@ -1,6 +1,7 @@
 // The sidebar's birthday step of start-up, its date fields and lunar
 // button, and the birthday windows it opens.
 #include "app/lunarcalendarwindow.h"
+#include "form.h"
 #include "members/birthdayquerywindow.h"
 #include "services/installation.h"
 #include "sidebardesk.h"
@@ -58,11 +59,11 @@ private Q_SLOTS:
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(reminder->geometry(), QRect(screen.width() - 320, screen.height() - 305, 300, 262));
         QVERIFY(reminder->windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(reminder->ui->标签1->text(), QStringLiteral("您的会员要过生日了"));
-        QCOMPARE(reminder->ui->透明标签2->text(), QStringLiteral("提示信息！"));
+        QCOMPARE(form(reminder)->标签1->text(), QStringLiteral("您的会员要过生日了"));
+        QCOMPARE(form(reminder)->透明标签2->text(), QStringLiteral("提示信息！"));
         QVERIFY(!reminder->isModal());
         // No movie files: an empty panel and no message.
-        QVERIFY(reminder->ui->Flash播放器->shownFile().isEmpty());
+        QVERIFY(form(reminder)->Flash播放器->shownFile().isEmpty());
         QCOMPARE(m_desk->boxes.count(), 0);
         // The other windows learn the reminder day's texts from the desk.
         const FrontDesk::BirthdayTexts texts = m_desk->main.desk().birthdayTexts();
@@ -168,23 +169,23 @@ private Q_SLOTS:
             seen = true;
             QCOMPARE(w->windowTitle(), QStringLiteral("会员生日查询"));
             QVERIFY(w->isModal());
-            QVERIFY(w->ui->单选框农历查询->isChecked());
-            QVERIFY(w->ui->组合框生日查询月农历->isVisible());
-            QVERIFY(!w->ui->组合框生日查询月公历->isVisible());
+            QVERIFY(form(w)->单选框农历查询->isChecked());
+            QVERIFY(form(w)->组合框生日查询月农历->isVisible());
+            QVERIFY(!form(w)->组合框生日查询月公历->isVisible());
             // Clock at 2010-01-05: the 21st day of the eleventh lunar month.
-            QCOMPARE(w->ui->透明标签今日公历日期->text(), QStringLiteral("今日公历：1月5日"));
-            QCOMPARE(w->ui->透明标签今日农历日期->text(), QStringLiteral("今日农历：冬月廿一"));
-            QCOMPARE(w->ui->透明标签记录公历日期->text(), QStringLiteral("2010年1月5日"));
+            QCOMPARE(form(w)->透明标签今日公历日期->text(), QStringLiteral("今日公历：1月5日"));
+            QCOMPARE(form(w)->透明标签今日农历日期->text(), QStringLiteral("今日农历：冬月廿一"));
+            QCOMPARE(form(w)->透明标签记录公历日期->text(), QStringLiteral("2010年1月5日"));
             QCOMPARE(listed(*w), (QStringList{"001", "002", "003", "004", "005"}));
             QVERIFY(allIn(*w, Qt::black));
             QCOMPARE(cell(*w, 1, 2), QStringLiteral("1月5日"));
             QCOMPARE(cell(*w, 1, 3), QStringLiteral("1390000002"));
             QCOMPARE(w->hoverTimer()->interval(), 50);
-            QCOMPARE(w->ui->组合框生日查询月农历->count(), 12);
-            QCOMPARE(w->ui->组合框生日查询日农历->count(), 30);
-            QCOMPARE(w->ui->组合框生日查询月公历->count(), 12);
-            QCOMPARE(w->ui->组合框生日查询日公历->count(), 31);
-            QCOMPARE(w->ui->组合框生日查询月农历->currentIndex(), -1);
+            QCOMPARE(form(w)->组合框生日查询月农历->count(), 12);
+            QCOMPARE(form(w)->组合框生日查询日农历->count(), 30);
+            QCOMPARE(form(w)->组合框生日查询月公历->count(), 12);
+            QCOMPARE(form(w)->组合框生日查询日公历->count(), 31);
+            QCOMPARE(form(w)->组合框生日查询月农历->currentIndex(), -1);
             w->close();
         });
         control<QToolButton>(&m_desk->main, QStringLiteral("超级按钮会员生日查询"))->click();
@@ -199,7 +200,7 @@ private Q_SLOTS:
         m_desk->runReminder(QDate(2025, 2, 9), QStringLiteral("3"));
         BirthdayQueryWindow w(m_desk->main.desk());
         w.show();
-        QTest::mouseClick(w.ui->按钮查询会员1, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮查询会员1, Qt::LeftButton);
         QCOMPARE(listed(w), QStringList{"A"});
         QVERIFY(allIn(w, QColor(255, 0, 0)));
         QCOMPARE(m_desk->boxes.count(), 0);
@@ -210,7 +211,7 @@ private Q_SLOTS:
         m_desk->runReminder(QDate(2025, 3, 1), QStringLiteral("1"));
         BirthdayQueryWindow w(m_desk->main.desk());
         w.show();
-        QTest::mouseClick(w.ui->按钮查询会员1, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮查询会员1, Qt::LeftButton);
         QCOMPARE(m_desk->boxes.lastText(), QStringLiteral("没有查询到相关生日会员信息！"));
         QCOMPARE(m_desk->boxes.lastTitle(), QStringLiteral("会员生日查询"));
         QCOMPARE(listed(w).size(), 5);
@@ -221,7 +222,7 @@ private Q_SLOTS:
         m_desk->runReminder(QDate(2010, 1, 5));
         QPointer<BirthdayReminderWindow> reminder = onlyReminder();
         QVERIFY(reminder);
-        QTest::mouseClick(reminder->ui->按钮查看会员生日, Qt::LeftButton);
+        QTest::mouseClick(form(reminder)->按钮查看会员生日, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(reminder.isNull(), 3000);
         // The query stays, modeless; the sidebar's button raises it, no second one.
         QCOMPARE(SidebarBirthdayDesk::openCount<BirthdayQueryWindow>(), 1);
@@ -245,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(!table->isModal());
         QCOMPARE(table->argument(), installation().lunarTableArgument);
         QCOMPARE(table->programDirectory(), m_desk->dir.path());
-        QCOMPARE(table->ui->标签年月->text(), QStringLiteral("2010年1月"));
+        QCOMPARE(form(table)->标签年月->text(), QStringLiteral("2010年1月"));
         table->close();
         QTRY_COMPARE(openTables(), 0);
     }

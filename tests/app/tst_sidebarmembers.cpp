@@ -1,5 +1,6 @@
 // The member windows as the sidebar opens them, and its member list after
 // they changed members.
+#include "form.h"
 #include "frontdeskprobe.h"
 #include "members/addmemberwindow.h"
 #include "members/editmemberwindow.h"
@@ -37,16 +38,16 @@ class TestSidebarMembers : public QObject {
                                   QStringLiteral("zl")));
     }
     static void selectReturnRow(ReturnCardWindow& w, const QString& number) {
-        QTreeView* list = w.ui->超级列表框会员退卡;
+        QTreeView* list = form(w)->超级列表框会员退卡;
         for (int row = 0; row < list->model()->rowCount(); ++row)
             if (list->model()->index(row, 0).data().toString() == number)
                 list->setCurrentIndex(list->model()->index(row, 0));
         QVERIFY(!list->selectionModel()->selectedRows().isEmpty());
     }
     void fillNewMember(AddMemberWindow& w, const QString& card, const QString& name) {
-        w.ui->编辑框卡号->setText(card);
-        w.ui->组合框卡类型->setCurrentIndex(w.ui->组合框卡类型->findText(QStringLiteral("积分卡")));
-        w.ui->编辑框姓名->setText(name);
+        form(w)->编辑框卡号->setText(card);
+        form(w)->组合框卡类型->setCurrentIndex(form(w)->组合框卡类型->findText(QStringLiteral("积分卡")));
+        form(w)->编辑框姓名->setText(name);
     }
 
 private Q_SLOTS:
@@ -62,7 +63,7 @@ private Q_SLOTS:
             seen = true;
             QCOMPARE(w->windowTitle(), QStringLiteral("会员修改窗口"));
             QVERIFY(w->isModal());
-            w->ui->按钮取消修改->click();
+            form(w)->按钮取消修改->click();
         });
         control<QToolButton>(&m_desk->main, QStringLiteral("超级按钮会员修改"))->click();
         QVERIFY(seen);
@@ -74,8 +75,8 @@ private Q_SLOTS:
             seen = true;
             QCOMPARE(w->windowTitle(), QStringLiteral("会员补卡窗口"));
             QVERIFY(w->isModal());
-            QCOMPARE(w->ui->编辑框会员补卡->text(), QStringLiteral("请输入新卡卡号..."));
-            w->ui->按钮取消查询->click();
+            QCOMPARE(form(w)->编辑框会员补卡->text(), QStringLiteral("请输入新卡卡号..."));
+            form(w)->按钮取消查询->click();
         });
         control<QToolButton>(&m_desk->main, QStringLiteral("超级按钮会员补卡"))->click();
         QVERIFY(seen);
@@ -87,9 +88,9 @@ private Q_SLOTS:
             seen = true;
             QCOMPARE(w->windowTitle(), QStringLiteral("会员挂失窗口"));
             QVERIFY(w->isModal());
-            QCOMPARE(w->ui->编辑框会员挂失->text(), QStringLiteral("请输入挂失卡号..."));
-            QCOMPARE(w->ui->编辑框会员挂失->palette().color(QPalette::Text), QColor(192, 192, 192));
-            w->ui->按钮取消挂失->click();
+            QCOMPARE(form(w)->编辑框会员挂失->text(), QStringLiteral("请输入挂失卡号..."));
+            QCOMPARE(form(w)->编辑框会员挂失->palette().color(QPalette::Text), QColor(192, 192, 192));
+            form(w)->按钮取消挂失->click();
         });
         control<QToolButton>(&m_desk->main, QStringLiteral("超级按钮会员挂失"))->click();
         QVERIFY(seen);
@@ -110,7 +111,7 @@ private Q_SLOTS:
             // returned member's row stays in place, its texts gone with it.
             QCOMPARE(m_desk->mainListNumbers(), (QStringList{QString(), QStringLiteral("501"),
                                                              QStringLiteral("600"), QStringLiteral("700")}));
-            w->ui->按钮取消退卡->click();
+            form(w)->按钮取消退卡->click();
         });
         control<QToolButton>(&m_desk->main, QStringLiteral("超级按钮会员退卡"))->click();
         QVERIFY(seen);
@@ -133,7 +134,7 @@ private Q_SLOTS:
         m_desk->main.loadMemberList();
         AddMemberWindow w(m_desk->main.desk(), &m_desk->main);
         fillNewMember(w, QStringLiteral("B1"), QStringLiteral("王小明"));
-        w.ui->按钮确定添加->click();
+        form(w)->按钮确定添加->click();
         QCOMPARE(m_desk->boxes.texts(), (QStringList{"确认添加会员？", "添加会员成功！是否继续添加？"}));
         QCOMPARE(memberCount(), QStringLiteral("当前共有会员：2名"));
         QCOMPARE(m_desk->mainListNumbers(), (QStringList{QStringLiteral("A100"), QStringLiteral("B1")}));
@@ -146,7 +147,7 @@ private Q_SLOTS:
         AddMemberWindow w(m_desk->main.desk(), &m_desk->main);
         QVERIFY(m_desk->failWrites(QStringLiteral("insert"), QStringLiteral("caozuojilu")));
         fillNewMember(w, QStringLiteral("B1"), QStringLiteral("张三"));
-        w.ui->按钮确定添加->click();
+        form(w)->按钮确定添加->click();
         QCOMPARE(m_desk->boxes.texts(), (QStringList{"确认添加会员？", "会员添加失败！"}));
         QCOMPARE(memberCount(), QStringLiteral("当前共有会员：1名"));
         QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->main.desk()));
@@ -160,14 +161,14 @@ private Q_SLOTS:
                                   QStringLiteral("zhangs")));
         m_desk->main.loadMemberList();
         EditMemberWindow w(m_desk->main.desk());
-        QComboBox* box = w.ui->组合框修改会员;
+        QComboBox* box = form(w)->组合框修改会员;
         const int index = box->findText(QStringLiteral("100"));
         QVERIFY(index >= 0);
         box->setCurrentIndex(index);
         Q_EMIT box->activated(index);
-        w.ui->编辑框修改姓名->setText(QStringLiteral("张小三"));
+        form(w)->编辑框修改姓名->setText(QStringLiteral("张小三"));
         m_desk->boxes.answer(MsgButton::Ok);
-        QTest::mouseClick(w.ui->按钮确定修改, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮确定修改, Qt::LeftButton);
         QCOMPARE(m_desk->boxes.lastText(), QStringLiteral("会员修改成功！"));
         QCOMPARE(m_desk->main.memberListText(1, 0), QStringLiteral("张小三"));
         QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->main.desk()));
@@ -181,10 +182,10 @@ private Q_SLOTS:
         QVERIFY(m_desk->addLostNumber(QStringLiteral("100")));
         m_desk->main.loadMemberList();
         ReplaceCardWindow w(m_desk->main.desk());
-        QComboBox* combo = w.ui->组合框载入挂失数据;
+        QComboBox* combo = form(w)->组合框载入挂失数据;
         combo->setCurrentIndex(combo->findText(QStringLiteral("100")));
-        w.ui->编辑框会员补卡->setText(QStringLiteral("200"));
-        QTest::mouseClick(w.ui->按钮查询确定, Qt::LeftButton);
+        form(w)->编辑框会员补卡->setText(QStringLiteral("200"));
+        QTest::mouseClick(form(w)->按钮查询确定, Qt::LeftButton);
         QCOMPARE(m_desk->boxes.texts(), QStringList{QStringLiteral("会员卡号：100补卡成功")});
         QCOMPARE(m_desk->mainListNumbers(), (QStringList{QStringLiteral("200"), QStringLiteral("101")}));
         QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->main.desk()));

@@ -2,6 +2,7 @@
 // and the lunar caption the birthday filter reads.
 #include "app/application.h"
 #include "app/mainwindow.h"
+#include "form.h"
 #include "messagerecorder.h"
 #include "programdir.h"
 #include "sms/smsplatformwindow.h"
@@ -94,15 +95,15 @@ private Q_SLOTS:
         QVERIFY(caption);
 
         f->setTodayLunar(QStringLiteral("正月初五"));
-        w->ui->选择框生日会员->click();
-        QCOMPARE(phones(w->ui->超级列表框会员联系方式), (QStringList{"13800000001", "13800000002"}));
-        w->ui->选择框生日会员->click(); // untick: all again
-        QCOMPARE(phones(w->ui->超级列表框会员联系方式).size(), 3);
+        form(w)->选择框生日会员->click();
+        QCOMPARE(phones(form(w)->超级列表框会员联系方式), (QStringList{"13800000001", "13800000002"}));
+        form(w)->选择框生日会员->click(); // untick: all again
+        QCOMPARE(phones(form(w)->超级列表框会员联系方式).size(), 3);
 
         // An empty caption lists nobody more than the solar date does.
         f->setTodayLunar(QString());
-        w->ui->选择框生日会员->click();
-        QCOMPARE(phones(w->ui->超级列表框会员联系方式), QStringList{"13800000001"});
+        form(w)->选择框生日会员->click();
+        QCOMPARE(phones(form(w)->超级列表框会员联系方式), QStringList{"13800000001"});
         QCOMPARE(f->boxes.count(), 0);
     }
 };

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/operatorloginwindow.h"
 #include "backoffice/backofficewindow.h"
+#include "form.h"
 #include "frontdeskprobe.h"
 #include "messagerecorder.h"
 #include "permissionchecks.h"
@@ -40,10 +41,10 @@ class TestStartUp : public QObject {
 
     // Logs in through the real login window as the given operator.
     static void logIn(OperatorLoginWindow* login, int index, const QString& password) {
-        login->ui->组合框操作员选择->setCurrentIndex(index);
-        Q_EMIT login->ui->组合框操作员选择->activated(index);
-        login->ui->编辑框密码->setText(password);
-        QTest::mouseClick(login->ui->按钮登录, Qt::LeftButton);
+        form(login)->组合框操作员选择->setCurrentIndex(index);
+        Q_EMIT form(login)->组合框操作员选择->activated(index);
+        form(login)->编辑框密码->setText(password);
+        QTest::mouseClick(form(login)->按钮登录, Qt::LeftButton);
     }
     static void loginAs(int index, const QString& password) {
         whenShown<OperatorLoginWindow>(
@@ -67,12 +68,12 @@ private Q_SLOTS:
         Application app;
         OperatorLoginWindow login;
         QVERIFY(login.loadOperatorList());
-        QCOMPARE(login.ui->组合框操作员选择->count(), 2);
-        QCOMPARE(login.ui->组合框操作员选择->itemText(0), QStringLiteral("超级管理员"));
-        QCOMPARE(login.ui->组合框操作员选择->itemText(1), QStringLiteral("前台服务员"));
-        QCOMPARE(login.ui->组合框操作员选择->currentIndex(), -1);
-        QCOMPARE(login.ui->编辑框密码->echoMode(), QLineEdit::Password);
-        QVERIFY(login.ui->透明标签1->text().contains(QStringLiteral("超级管理员 9317")));
+        QCOMPARE(form(login)->组合框操作员选择->count(), 2);
+        QCOMPARE(form(login)->组合框操作员选择->itemText(0), QStringLiteral("超级管理员"));
+        QCOMPARE(form(login)->组合框操作员选择->itemText(1), QStringLiteral("前台服务员"));
+        QCOMPARE(form(login)->组合框操作员选择->currentIndex(), -1);
+        QCOMPARE(form(login)->编辑框密码->echoMode(), QLineEdit::Password);
+        QVERIFY(form(login)->透明标签1->text().contains(QStringLiteral("超级管理员 9317")));
     }
 
     void loginRefusals_data() {
@@ -103,15 +104,15 @@ private Q_SLOTS:
         QVERIFY(login.loadOperatorList());
         if (pick >= 0)
             login.pickOperator(pick);
-        login.ui->组合框操作员选择->setCurrentIndex(pick);
-        login.ui->编辑框密码->setText(password);
+        form(login)->组合框操作员选择->setCurrentIndex(pick);
+        form(login)->编辑框密码->setText(password);
         login.loginOperator();
         QCOMPARE(m_boxes->texts(), QStringList{text});
         QCOMPARE(m_boxes->lastTitle(), title);
         QCOMPARE(m_boxes->boxes().last().icon, MsgIcon::Warning);
         QCOMPARE(login.outcome(), OperatorLoginWindow::Cancelled);
         if (text == QStringLiteral("登录失败，用户密码错误"))
-            QVERIFY(login.ui->编辑框密码->text().isEmpty());
+            QVERIFY(form(login)->编辑框密码->text().isEmpty());
     }
 
     void enterInPasswordChecksOnce() {
@@ -119,11 +120,11 @@ private Q_SLOTS:
         OperatorLoginWindow login;
         QVERIFY(login.loadOperatorList());
         login.show();
-        login.ui->编辑框密码->setFocus();
-        QTest::keyClick(login.ui->编辑框密码, Qt::Key_Return);
+        form(login)->编辑框密码->setFocus();
+        QTest::keyClick(form(login)->编辑框密码, Qt::Key_Return);
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("请选择登陆账户")});
         // The release of an Enter pressed in the operator list checks nothing.
-        QTest::keyRelease(login.ui->编辑框密码, Qt::Key_Return);
+        QTest::keyRelease(form(login)->编辑框密码, Qt::Key_Return);
         QCOMPARE(m_boxes->count(), 1);
     }
 
@@ -133,11 +134,11 @@ private Q_SLOTS:
         QVERIFY(login.loadOperatorList());
         login.pickOperator(0);
         login.pickOperator(1);
-        login.ui->组合框操作员选择->setCurrentIndex(1);
-        login.ui->编辑框密码->setText(QStringLiteral("9317"));
+        form(login)->组合框操作员选择->setCurrentIndex(1);
+        form(login)->编辑框密码->setText(QStringLiteral("9317"));
         login.loginOperator();
         QCOMPARE(m_boxes->lastText(), QStringLiteral("登录失败，用户密码错误"));
-        login.ui->编辑框密码->setText(QStringLiteral("3079"));
+        form(login)->编辑框密码->setText(QStringLiteral("3079"));
         login.loginOperator();
         QCOMPARE(login.outcome(), OperatorLoginWindow::FrontDesk);
     }
@@ -183,7 +184,7 @@ private Q_SLOTS:
     void cancelEndsTheProgram() {
         Application app;
         MainWindow& main = app.window();
-        whenShown<OperatorLoginWindow>([](OperatorLoginWindow* login) { login->ui->按钮取消->click(); });
+        whenShown<OperatorLoginWindow>([](OperatorLoginWindow* login) { form(login)->按钮取消->click(); });
         app.startUp();
         QVERIFY(m_exit->exited);
         QVERIFY(!main.isVisible());
@@ -459,7 +460,7 @@ private Q_SLOTS:
             if (slideRunning) {
                 sawSlide = QTest::qWaitFor([&] { return slide->isActive(); }, 2000);
                 if (!sawSlide) {
-                    login->ui->按钮取消->click();
+                    form(login)->按钮取消->click();
                     return;
                 }
             }
@@ -512,11 +513,11 @@ private Q_SLOTS:
         LockWindow lock(&main);
         QCOMPARE(lock.pos(), QPoint(110, 579 / 2));
         QCOMPARE(lock.windowModality(), Qt::ApplicationModal);
-        QCOMPARE(lock.ui->编辑框输入操作员密码->echoMode(), QLineEdit::Password);
+        QCOMPARE(form(lock)->编辑框输入操作员密码->echoMode(), QLineEdit::Password);
         lock.show();
         QVERIFY(LockWindow::isOpen());
-        lock.ui->编辑框输入操作员密码->setText(typed);
-        QTest::keyClick(lock.ui->编辑框输入操作员密码, Qt::Key_Return);
+        form(lock)->编辑框输入操作员密码->setText(typed);
+        QTest::keyClick(form(lock)->编辑框输入操作员密码, Qt::Key_Return);
         if (message.isEmpty()) {
             QVERIFY(m_boxes->texts().isEmpty());
             QCOMPARE(lock.result(), int(QDialog::Accepted));
@@ -525,7 +526,7 @@ private Q_SLOTS:
             QCOMPARE(m_boxes->texts(), QStringList{message});
             QCOMPARE(m_boxes->lastTitle(), QStringLiteral("锁定窗口"));
             QVERIFY(lock.isVisible());
-            QCOMPARE(lock.ui->编辑框输入操作员密码->text(), typed);
+            QCOMPARE(form(lock)->编辑框输入操作员密码->text(), typed);
             lock.close(); // refused: only the password opens it
             QVERIFY(lock.isVisible());
         }

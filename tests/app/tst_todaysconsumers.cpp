@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/mainwindow.h"
+#include "form.h"
 #include "frontdeskprobe.h"
 #include "members/membercardinfowindow.h"
 #include "members/openers.h"
@@ -305,7 +306,7 @@ private Q_SLOTS:
         MemberCardInfoWindow w(m_main->desk(), memberList());
         QCOMPARE(w.windowTitle(), QStringLiteral("会员详细信息"));
         QCOMPARE(w.size(), QSize(376, 312));
-        const Ui::MemberCardInfoWindow* ui = w.ui;
+        const Ui::MemberCardInfoWindow* ui = form(w);
         QCOMPARE(ui->透明标签卡号->text(), QStringLiteral("卡号：A-7"));
         QCOMPARE(ui->透明标签卡类型->text(), QStringLiteral("卡类型：") + type);
         QCOMPARE(ui->透明标签当前积分->text(), pointsLine);
@@ -347,7 +348,7 @@ private Q_SLOTS:
         bool modal = false;
         watch.onShow = [&](MemberCardInfoWindow* w) {
             at = w->pos();
-            card = w->ui->透明标签卡号->text();
+            card = form(w)->透明标签卡号->text();
             modal = w->isModal();
         };
         activateMember(QStringLiteral("1002"));
@@ -408,7 +409,7 @@ private Q_SLOTS:
         QString card;
         bool modal = false;
         watch.onShow = [&](DayConsumptionWindow* w) {
-            card = w->ui->标签消费卡号->text();
+            card = form(w)->标签消费卡号->text();
             modal = w->isModal();
         };
         todaysList()->selectRow(0);

@@ -1,6 +1,7 @@
 // The transaction windows as the sidebar of the main window opens them:
 // what they do to its search box and member list, and the day's details
 // opened from its list of today's consumers.
+#include "form.h"
 #include "mainwindowfixture.h"
 #include "platform/ui/qtseams.h"
 #include "transactions/consumewindow.h"
@@ -29,7 +30,7 @@ struct Pointer final : PointerSeam {
 
 QStringList goods(const DayConsumptionWindow& w) {
     QStringList texts;
-    const RecordList* list = w.ui->超级列表框消费信息;
+    const RecordList* list = form(w)->超级列表框消费信息;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         texts << list->topLevelItem(i)->text(0);
     return texts;
@@ -136,8 +137,8 @@ private Q_SLOTS:
         QPoint at;
         bool modal = false;
         whenShown<DayConsumptionWindow>([&](DayConsumptionWindow* w) {
-            seen = QStringList{w->ui->标签消费卡号->text(), w->ui->标签消费姓名->text(),
-                               w->ui->标签消费卡类型->text(), w->ui->标签消费金额->text()} +
+            seen = QStringList{form(w)->标签消费卡号->text(), form(w)->标签消费姓名->text(),
+                               form(w)->标签消费卡类型->text(), form(w)->标签消费金额->text()} +
                    goods(*w);
             at = w->pos();
             modal = w->isModal();

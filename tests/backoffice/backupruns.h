@@ -7,6 +7,7 @@
 #include "backoffice/backup/databasebackupwindow.h"
 #include "backoffice/mail/uploadstatuswindow.h"
 #include "backoffice/openers.h"
+#include "form.h"
 #include "messagerecorder.h"
 #include "ui_databasebackupwindow.h"
 #include "ui_uploadstatuswindow.h"
@@ -48,14 +49,14 @@ inline QList<Popup> runBackup(FakeClock& clock, QWidget* sidebar, Route route,
     clock.onPause = [&](int ms) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* status = qobject_cast<UploadStatusWindow*>(w); status && status->isVisible())
-                popups.append({status->ui->透明标签上传状态->text(), status->pos(), ms,
+                popups.append({form(status)->透明标签上传状态->text(), status->pos(), ms,
                                QApplication::overrideCursor() != nullptr});
     };
     if (route == Route::Quick) {
         quickBackup(sidebar);
     } else if (route == Route::Window) {
         DatabaseBackupWindow window(sidebar);
-        window.ui->按钮备份数据->click();
+        form(window)->按钮备份数据->click();
     } else if (exit) {
         exit();
     }

@@ -8,6 +8,7 @@
 #include "backoffice/settings/settingswindow.h"
 #include "backoffice/settings/smspage.h"
 #include "backofficefixture.h"
+#include "form.h"
 #include "platform/autostart.h"
 #include "services/settingsstore.h"
 
@@ -28,13 +29,13 @@ public:
         boxes.clear();
         return window.get();
     }
-    Ui::SettingsWindow* ui() const { return window->ui; }
+    Ui::SettingsWindow* ui() const { return form(window); }
     // The forms of the pages, in the order of their tabs.
-    Ui::FunctionSettingsPage* functions() const { return page<FunctionSettingsPage>()->ui; }
-    Ui::OperatorSettingsPage* operators() const { return page<OperatorSettingsPage>()->ui; }
-    Ui::BackupSettingsPage* backup() const { return page<BackupSettingsPage>()->ui; }
-    Ui::ClearingSettingsPage* clearing() const { return page<ClearingSettingsPage>()->ui; }
-    Ui::SmsSettingsPage* sms() const { return page<SmsSettingsPage>()->ui; }
+    Ui::FunctionSettingsPage* functions() const { return form(page<FunctionSettingsPage>()); }
+    Ui::OperatorSettingsPage* operators() const { return form(page<OperatorSettingsPage>()); }
+    Ui::BackupSettingsPage* backup() const { return form(page<BackupSettingsPage>()); }
+    Ui::ClearingSettingsPage* clearing() const { return form(page<ClearingSettingsPage>()); }
+    Ui::SmsSettingsPage* sms() const { return form(page<SmsSettingsPage>()); }
 
     // A click as the user's (a tick box's click area is only its indicator and text).
     static void click(QAbstractButton* button) { button->click(); }

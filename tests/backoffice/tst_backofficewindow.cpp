@@ -1,6 +1,7 @@
 // The back office's member page, its page changes, menus and closing.
 #include "backoffice/aboutwindow.h"
 #include "backofficefixture.h"
+#include "form.h"
 #include "frontdeskprobe.h"
 #include "ui_backofficewindow.h"
 #include "uidriver.h"
@@ -55,10 +56,10 @@ private Q_SLOTS:
         BackOfficeWindow* w = f.openBackOffice();
         QCOMPARE(hidden.count(), 1);
         QCOMPARE(w->windowTitle(), QStringLiteral("后台窗口"));
-        QCOMPARE(w->ui->高级选择夹1->currentIndex(), 0);
-        QCOMPARE(w->ui->组合框查询->currentIndex(), -1);
+        QCOMPARE(form(w)->高级选择夹1->currentIndex(), 0);
+        QCOMPARE(form(w)->组合框查询->currentIndex(), -1);
 
-        const GridControl& g = *w->ui->高级表格会员数据;
+        const GridControl& g = *form(w)->高级表格会员数据;
         QCOMPARE(g.rowCount(), 4);
         QCOMPARE(BackOfficeFixture::rowTexts(g, 0), memberHeaders);
         QCOMPARE(g.cell(0, 15).style, CellStyle::Header);
@@ -78,10 +79,10 @@ private Q_SLOTS:
         QCOMPARE(g.cellText(3, 6), QStringLiteral("120"));
         QCOMPARE(g.cellText(3, 7), QStringLiteral("8"));
         QCOMPARE(g.cellText(3, 8), QStringLiteral("19.75"));
-        QCOMPARE(w->ui->透明标签当前会员数量->text(), QStringLiteral("当前共有会员：2名"));
-        QCOMPARE(w->ui->透明标签当前共计积分->text(), QStringLiteral("共计可用积分：120分"));
-        QCOMPARE(w->ui->透明标签当前共计金额->text(), QStringLiteral("共计可用金额：￥19.75元"));
-        QCOMPARE(w->ui->透明标签当前共计次数->text(), QStringLiteral("共计可用次数：8次"));
+        QCOMPARE(form(w)->透明标签当前会员数量->text(), QStringLiteral("当前共有会员：2名"));
+        QCOMPARE(form(w)->透明标签当前共计积分->text(), QStringLiteral("共计可用积分：120分"));
+        QCOMPARE(form(w)->透明标签当前共计金额->text(), QStringLiteral("共计可用金额：￥19.75元"));
+        QCOMPARE(form(w)->透明标签当前共计次数->text(), QStringLiteral("共计可用次数：8次"));
         QVERIFY(f.boxes.texts().isEmpty());
     }
 
@@ -98,7 +99,7 @@ private Q_SLOTS:
                                 {far.card, far.name}));
         BackOfficeWindow* w = f.openBackOffice();
         QVERIFY(f.db()->execute("delete from huiyuanxinxi where 卡号 = 'B2002'"));
-        const GridControl& g = *w->ui->高级表格会员数据;
+        const GridControl& g = *form(w)->高级表格会员数据;
         QCOMPARE(g.rowCount(), 6);
         QCOMPARE(g.cellText(1, 2), QStringLiteral("A1001"));
         QCOMPARE(g.cellText(2, 0), QStringLiteral("2")); // gone since the listing: its number only
@@ -106,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(g.cellText(3, 2), QStringLiteral("C3003"));
         QCOMPARE(g.cellText(4, 2), QStringLiteral("D4004"));
         QCOMPARE(g.cellText(4, 0), QStringLiteral("4"));
-        QCOMPARE(w->ui->透明标签当前会员数量->text(), QStringLiteral("当前共有会员：4名"));
+        QCOMPARE(form(w)->透明标签当前会员数量->text(), QStringLiteral("当前共有会员：4名"));
     }
 
     // A record that cannot be read when its row is shown is no empty record:
@@ -115,7 +116,7 @@ private Q_SLOTS:
         BackOfficeFixture f;
         QVERIFY(f.addMember(zhang()) && f.addMember(li()));
         BackOfficeWindow* w = f.openBackOffice();
-        const GridControl& g = *w->ui->高级表格会员数据;
+        const GridControl& g = *form(w)->高级表格会员数据;
         QCOMPARE(g.rowCount(), 4);
         f.boxes.clear();
         failNthStatement(1);
@@ -129,13 +130,13 @@ private Q_SLOTS:
     void emptyTableGivesTotalsOfZero() {
         BackOfficeFixture f;
         BackOfficeWindow* w = f.openBackOffice();
-        const GridControl& g = *w->ui->高级表格会员数据;
+        const GridControl& g = *form(w)->高级表格会员数据;
         QCOMPARE(g.rowCount(), 2);
         QCOMPARE(g.cellText(1, 0), QStringLiteral("合计："));
-        QCOMPARE(w->ui->透明标签当前会员数量->text(), QStringLiteral("当前共有会员：0名"));
-        QCOMPARE(w->ui->透明标签当前共计积分->text(), QStringLiteral("共计可用积分：0分"));
-        QCOMPARE(w->ui->透明标签当前共计金额->text(), QStringLiteral("共计可用金额：￥0元"));
-        QCOMPARE(w->ui->透明标签当前共计次数->text(), QStringLiteral("共计可用次数：0次"));
+        QCOMPARE(form(w)->透明标签当前会员数量->text(), QStringLiteral("当前共有会员：0名"));
+        QCOMPARE(form(w)->透明标签当前共计积分->text(), QStringLiteral("共计可用积分：0分"));
+        QCOMPARE(form(w)->透明标签当前共计金额->text(), QStringLiteral("共计可用金额：￥0元"));
+        QCOMPARE(form(w)->透明标签当前共计次数->text(), QStringLiteral("共计可用次数：0次"));
     }
 
     // A single-precision sum would give 16777216: the points of a large shop
@@ -150,8 +151,8 @@ private Q_SLOTS:
         a.count = 0.2;
         QVERIFY(f.addMember(a) && f.addMember(b));
         BackOfficeWindow* w = f.openBackOffice();
-        QCOMPARE(w->ui->透明标签当前共计积分->text(), QStringLiteral("共计可用积分：16777217分"));
-        QCOMPARE(w->ui->透明标签当前共计次数->text(), QStringLiteral("共计可用次数：0.3次"));
+        QCOMPARE(form(w)->透明标签当前共计积分->text(), QStringLiteral("共计可用积分：16777217分"));
+        QCOMPARE(form(w)->透明标签当前共计次数->text(), QStringLiteral("共计可用次数：0.3次"));
     }
 
     void search_data() {
@@ -178,13 +179,13 @@ private Q_SLOTS:
         QVERIFY(f.addMember(zhang()) && f.addMember(li()) && f.addMember(third));
         BackOfficeWindow* w = f.openBackOffice();
         const QStringList labelsBefore{
-            w->ui->透明标签当前会员数量->text(), w->ui->透明标签当前共计积分->text(),
-            w->ui->透明标签当前共计金额->text(), w->ui->透明标签当前共计次数->text()};
-        w->ui->组合框查询->setCurrentIndex(mode);
-        w->ui->编辑框查询内容->setText(typed);
-        w->ui->按钮查询会员信息->click();
+            form(w)->透明标签当前会员数量->text(), form(w)->透明标签当前共计积分->text(),
+            form(w)->透明标签当前共计金额->text(), form(w)->透明标签当前共计次数->text()};
+        form(w)->组合框查询->setCurrentIndex(mode);
+        form(w)->编辑框查询内容->setText(typed);
+        form(w)->按钮查询会员信息->click();
 
-        const GridControl& g = *w->ui->高级表格会员数据;
+        const GridControl& g = *form(w)->高级表格会员数据;
         if (cards.isEmpty()) {
             QCOMPARE(f.boxes.texts(), QStringList{"没能查到相关的数据！请核对后重新查询！"});
             QCOMPARE(f.boxes.lastTitle(), QStringLiteral("会员查询"));
@@ -201,11 +202,11 @@ private Q_SLOTS:
         }
         QCOMPARE(g.columnKind(8), ColumnKind::Money);
         const QStringList labelsAfter{
-            w->ui->透明标签当前会员数量->text(), w->ui->透明标签当前共计积分->text(),
-            w->ui->透明标签当前共计金额->text(), w->ui->透明标签当前共计次数->text()};
+            form(w)->透明标签当前会员数量->text(), form(w)->透明标签当前共计积分->text(),
+            form(w)->透明标签当前共计金额->text(), form(w)->透明标签当前共计次数->text()};
         QCOMPARE(labelsAfter, labelsBefore);
 
-        w->ui->按钮刷新列表->click(); // "返回" brings the full load back
+        form(w)->按钮刷新列表->click(); // "返回" brings the full load back
         QCOMPARE(g.rowCount(), 5);
         QCOMPARE(g.cellText(4, 0), QStringLiteral("合计："));
     }
@@ -226,13 +227,13 @@ private Q_SLOTS:
         BackOfficeFixture f;
         QVERIFY(f.addMember(zhang()));
         BackOfficeWindow* w = f.openBackOffice();
-        w->ui->组合框查询->setCurrentIndex(mode);
-        w->ui->编辑框查询内容->setText(typed);
-        w->ui->按钮查询会员信息->click();
+        form(w)->组合框查询->setCurrentIndex(mode);
+        form(w)->编辑框查询内容->setText(typed);
+        form(w)->按钮查询会员信息->click();
         QCOMPARE(f.boxes.texts(), QStringList{message});
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("数据查询"));
         QCOMPARE(f.boxes.boxes().last().icon, MsgIcon::Information);
-        QCOMPARE(w->ui->高级表格会员数据->rowCount(), 3);
+        QCOMPARE(form(w)->高级表格会员数据->rowCount(), 3);
     }
 
     void pageChangesReloadAndSetDates() {
@@ -247,30 +248,30 @@ private Q_SLOTS:
         for (QDateEdit* box : w->findChildren<QDateEdit*>())
             box->setDate(chosen);
 
-        w->ui->高级选择夹1->setCurrentIndex(1);
-        QCOMPARE(w->ui->高级表格统计消费记录->rowCount(), 3);
-        QCOMPARE(w->ui->日期框开始查询消费记录->date(), today);
-        QCOMPARE(w->ui->日期框结束查询消费记录->date(), today);
-        w->ui->高级选择夹1->setCurrentIndex(2);
-        QCOMPARE(w->ui->高级表格统计兑换记录->rowCount(), 3);
-        QCOMPARE(w->ui->日期框开始查询兑换记录->date(), today);
-        QCOMPARE(w->ui->日期框结束查询兑换记录->date(), today);
-        w->ui->高级选择夹1->setCurrentIndex(3);
-        QCOMPARE(w->ui->高级表格统计充值记录->rowCount(), 3);
-        QCOMPARE(w->ui->日期框开始查询充值记录->date(), chosen);
-        QCOMPARE(w->ui->日期框结束查询充值记录->date(), chosen);
+        form(w)->高级选择夹1->setCurrentIndex(1);
+        QCOMPARE(form(w)->高级表格统计消费记录->rowCount(), 3);
+        QCOMPARE(form(w)->日期框开始查询消费记录->date(), today);
+        QCOMPARE(form(w)->日期框结束查询消费记录->date(), today);
+        form(w)->高级选择夹1->setCurrentIndex(2);
+        QCOMPARE(form(w)->高级表格统计兑换记录->rowCount(), 3);
+        QCOMPARE(form(w)->日期框开始查询兑换记录->date(), today);
+        QCOMPARE(form(w)->日期框结束查询兑换记录->date(), today);
+        form(w)->高级选择夹1->setCurrentIndex(3);
+        QCOMPARE(form(w)->高级表格统计充值记录->rowCount(), 3);
+        QCOMPARE(form(w)->日期框开始查询充值记录->date(), chosen);
+        QCOMPARE(form(w)->日期框结束查询充值记录->date(), chosen);
 
         // Back on the member page after a search: the full load again, with a member added meanwhile.
-        w->ui->高级选择夹1->setCurrentIndex(0);
-        w->ui->组合框查询->setCurrentIndex(0);
-        w->ui->编辑框查询内容->setText("A1001");
-        w->ui->按钮查询会员信息->click();
-        QCOMPARE(w->ui->高级表格会员数据->rowCount(), 2);
+        form(w)->高级选择夹1->setCurrentIndex(0);
+        form(w)->组合框查询->setCurrentIndex(0);
+        form(w)->编辑框查询内容->setText("A1001");
+        form(w)->按钮查询会员信息->click();
+        QCOMPARE(form(w)->高级表格会员数据->rowCount(), 2);
         QVERIFY(f.addMember(li()));
-        w->ui->高级选择夹1->setCurrentIndex(1);
-        w->ui->高级选择夹1->setCurrentIndex(0);
-        QCOMPARE(w->ui->高级表格会员数据->rowCount(), 4);
-        QCOMPARE(w->ui->透明标签当前会员数量->text(), QStringLiteral("当前共有会员：2名"));
+        form(w)->高级选择夹1->setCurrentIndex(1);
+        form(w)->高级选择夹1->setCurrentIndex(0);
+        QCOMPARE(form(w)->高级表格会员数据->rowCount(), 4);
+        QCOMPARE(form(w)->透明标签当前会员数量->text(), QStringLiteral("当前共有会员：2名"));
         QVERIFY(f.boxes.texts().isEmpty());
     }
 
@@ -278,12 +279,12 @@ private Q_SLOTS:
         BackOfficeFixture f;
         BackOfficeWindow* w = f.openBackOffice();
         QStringList titles;
-        for (QAction* a : w->ui->菜单栏->actions())
+        for (QAction* a : form(w)->菜单栏->actions())
             titles << a->text();
         QCOMPARE(titles, QStringList({"系统", "商品设置", "账本", "关于"}));
-        QCOMPARE(w->ui->菜单系统->actions().first()->text(), QStringLiteral("选项设置"));
-        QCOMPARE(w->ui->菜单商品设置->actions().size(), 2);
-        QCOMPARE(w->ui->菜单账本->actions().first()->text(), QStringLiteral("进货账本"));
+        QCOMPARE(form(w)->菜单系统->actions().first()->text(), QStringLiteral("选项设置"));
+        QCOMPARE(form(w)->菜单商品设置->actions().size(), 2);
+        QCOMPARE(form(w)->菜单账本->actions().first()->text(), QStringLiteral("进货账本"));
 
         QString aboutTitle;
         QString aboutLine;
@@ -293,11 +294,11 @@ private Q_SLOTS:
             QVERIFY(about->isModal());
             about->close();
         });
-        w->ui->菜单关于软件->trigger();
+        form(w)->菜单关于软件->trigger();
         QCOMPARE(aboutTitle, QStringLiteral("关于"));
         QCOMPARE(aboutLine, QStringLiteral("鹭汀会员管理软件致力于为您的事业服务"));
 
-        w->ui->菜单帮助->trigger();
+        form(w)->菜单帮助->trigger();
         QCOMPARE(f.desktop.opened.size(), 1);
         QCOMPARE(f.desktop.opened.first().toLocalFile(), f.dir.file("帮助文档.html"));
         QVERIFY(f.boxes.texts().isEmpty());
@@ -329,9 +330,9 @@ private Q_SLOTS:
             previewed = true;
             preview->close();
         });
-        w->ui->按钮打印->click();
+        form(w)->按钮打印->click();
         QVERIFY(previewed);
-        const GridControl& g = *w->ui->高级表格会员数据;
+        const GridControl& g = *form(w)->高级表格会员数据;
         QCOMPARE(g.printTitle(), QStringLiteral("统计会员详细信息"));
         QCOMPARE(g.printFontName(), QStringLiteral("宋体"));
 
@@ -376,7 +377,7 @@ private Q_SLOTS:
             QVERIFY(f.addMember(m));
         }
         BackOfficeWindow* w = f.openBackOffice();
-        const GridControl& keyed = *w->ui->高级表格会员数据;
+        const GridControl& keyed = *form(w)->高级表格会员数据;
         QCOMPARE(keyed.rowCount(), 152);
         GridControl held;
         held.setFont(keyed.font());

@@ -2,6 +2,7 @@
 #include "backoffice/backup/databasecopy.h"
 #include "backofficefixture.h"
 #include "backupruns.h"
+#include "form.h"
 #include "permissionchecks.h"
 #include "services/memberdatabase.h"
 #include "services/settingsstore.h"
@@ -61,12 +62,12 @@ private Q_SLOTS:
         DatabaseBackupWindow window(f.main.get());
         QCOMPARE(window.windowTitle(), QStringLiteral("数据库备份"));
         QCOMPARE(window.size(), QSize(404, 181));
-        QCOMPARE(window.ui->编辑框数据库备份位置->text(), target);
-        QCOMPARE(window.ui->编辑框数据库所在位置->text(), f.dir.databaseFile());
-        QVERIFY(window.ui->编辑框数据库所在位置->isHidden());
-        QCOMPARE(window.ui->标签1->text(), QStringLiteral("备份完成：0%"));
+        QCOMPARE(form(window)->编辑框数据库备份位置->text(), target);
+        QCOMPARE(form(window)->编辑框数据库所在位置->text(), f.dir.databaseFile());
+        QVERIFY(form(window)->编辑框数据库所在位置->isHidden());
+        QCOMPARE(form(window)->标签1->text(), QStringLiteral("备份完成：0%"));
         const qint64 size = QFileInfo(f.dir.databaseFile()).size();
-        QCOMPARE(window.ui->标签取文件大小->text(), QString::number(size / 1024) + QStringLiteral("KB"));
+        QCOMPARE(form(window)->标签取文件大小->text(), QString::number(size / 1024) + QStringLiteral("KB"));
         QCOMPARE(databaseSizeText(622592), QStringLiteral("608KB"));
         QCOMPARE(databaseSizeText(622592 + 1023), QStringLiteral("608KB"));
         QCOMPARE(databaseSizeText(1023), QStringLiteral("0KB"));
@@ -85,20 +86,20 @@ private Q_SLOTS:
         bool sawCopy = false, buttonEnabled = true, stayedOpen = false;
         QTimer::singleShot(0, &window, [&] {
             sawCopy = true;
-            buttonEnabled = window.ui->按钮备份数据->isEnabled();
+            buttonEnabled = form(window)->按钮备份数据->isEnabled();
             window.close();
             window.reject();
             stayedOpen = window.isVisible();
         });
-        window.ui->按钮备份数据->click();
+        form(window)->按钮备份数据->click();
         QVERIFY(sawCopy);
         QVERIFY(!buttonEnabled);
         QVERIFY(stayedOpen);
         QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("数据库备份成功")});
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("数据备份"));
-        QCOMPARE(window.ui->标签1->text(), QStringLiteral("已备份：100%"));
-        QCOMPARE(window.ui->进度条本分文件->value(), 0);
-        QVERIFY(window.ui->按钮备份数据->isEnabled());
+        QCOMPARE(form(window)->标签1->text(), QStringLiteral("已备份：100%"));
+        QCOMPARE(form(window)->进度条本分文件->value(), 0);
+        QVERIFY(form(window)->按钮备份数据->isEnabled());
         QVERIFY(window.isVisible());
         QVERIFY(bytesOf(target) == bytesOf(f.dir.databaseFile()));
         QVERIFY(isMemberDatabaseFile(target));
@@ -308,8 +309,8 @@ private Q_SLOTS:
         QVERIFY(f.ok);
         writeSetting(Settings::BackupPath, path);
         DatabaseBackupWindow window(f.main.get());
-        window.ui->按钮1->click();
-        QCOMPARE(window.ui->标签2->text(), label);
+        form(window)->按钮1->click();
+        QCOMPARE(form(window)->标签2->text(), label);
         QCOMPARE(f.desktop.opened,
                  opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl::fromLocalFile(opened)});
         QVERIFY(f.boxes.texts().isEmpty());

@@ -5,6 +5,7 @@
 #include "backoffice/mail/uploadstatuswindow.h"
 #include "backoffice/openers.h"
 #include "backofficefixture.h"
+#include "form.h"
 #include "platform/smtpclient.h"
 #include "services/settingsstore.h"
 #include "smtptestserver.h"
@@ -59,7 +60,7 @@ struct MailFixture : BackOfficeFixture {
         window = std::make_unique<MailUploadWindow>();
         return window.get();
     }
-    Ui::MailUploadWindow* ui() const { return window->ui; }
+    Ui::MailUploadWindow* ui() const { return form(window); }
     void fill(const QString& user, const QString& password, const QString& to, const QString& file) {
         ui()->编辑框用户名->setText(user);
         ui()->编辑框用户密码->setText(password);
@@ -260,7 +261,7 @@ private Q_SLOTS:
         QObject::connect(&watch, &QTimer::timeout, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* s = qobject_cast<UploadStatusWindow*>(w); s && s->isVisible())
-                    seen.append({s->ui->透明标签上传状态->text(), s->pos(), f.server.logins(),
+                    seen.append({form(s)->透明标签上传状态->text(), s->pos(), f.server.logins(),
                                  f.server.mails().size(), busyCursorShown()});
         });
         watch.start();

@@ -1,6 +1,7 @@
 // One member's history, opened from the back office's member grid.
 #include "backoffice/memberhistorywindow.h"
 #include "backofficefixture.h"
+#include "form.h"
 #include "ui_backofficewindow.h"
 #include "ui_memberhistorywindow.h"
 #include "uidriver.h"
@@ -22,15 +23,15 @@ Rows recordRows(const GridControl& g) {
 }
 
 QStringList labels(const MemberHistoryWindow& w) {
-    QStringList texts{w.ui->透明标签记录消费量->text(), w.ui->透明标签记录消费金额->text()};
-    for (QLabel* l : {w.ui->透明标签记录兑换量, w.ui->透明标签记录兑换积分})
+    QStringList texts{form(w)->透明标签记录消费量->text(), form(w)->透明标签记录消费金额->text()};
+    for (QLabel* l : {form(w)->透明标签记录兑换量, form(w)->透明标签记录兑换积分})
         texts << (l->isHidden() ? QStringLiteral("(hidden)") : l->text());
     return texts;
 }
 
 // The history of the member grid's row, as a double click opens it.
 std::unique_ptr<MemberHistoryWindow> historyOf(BackOfficeWindow* office, int row) {
-    GridControl* grid = office->ui->高级表格会员数据;
+    GridControl* grid = form(office)->高级表格会员数据;
     grid->setCurrentCell(row, 2);
     return std::make_unique<MemberHistoryWindow>(*grid, office);
 }
@@ -54,7 +55,7 @@ private Q_SLOTS:
         QVERIFY(f.addMember(m));
         const auto w = historyOf(f.openBackOffice(), 1);
         QCOMPARE(w->windowTitle(), QStringLiteral("会员详细信息"));
-        const GridControl& g = *w->ui->高级表格单个会员信息;
+        const GridControl& g = *form(w)->高级表格单个会员信息;
         QCOMPARE(g.columnCount(), 3);
         QCOMPARE(g.columnWidth(0), 150);
         QCOMPARE(g.columnWidth(1), 170);
@@ -75,7 +76,7 @@ private Q_SLOTS:
         const std::vector<CellRange> merges{
             {0, 0, 0, 2}, {1, 1, 1, 2}, {5, 0, 5, 1}, {6, 0, 6, 2}, {7, 0, 7, 2}};
         QCOMPARE(g.merges(), merges);
-        QCOMPARE(w->ui->透明标签记录卡号->text(), QStringLiteral("JF100"));
+        QCOMPARE(form(w)->透明标签记录卡号->text(), QStringLiteral("JF100"));
         // Without any record: the two headers only, the labels as they were.
         QCOMPARE(recordRows(g),
                  Rows({{"消费时间", "消费金额", "消费商品"}, {"兑换时间", "兑换积分", "兑换礼品"}}));
@@ -141,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(f.addExchange("1001", "2010-01-05", 99, "别的礼品"));
 
         const auto w = historyOf(f.openBackOffice(), 1);
-        const GridControl& g = *w->ui->高级表格单个会员信息;
+        const GridControl& g = *form(w)->高级表格单个会员信息;
         QCOMPARE(recordRows(g), rows);
         QCOMPARE(labels(*w), labelTexts);
         if (consumed)
@@ -175,7 +176,7 @@ private Q_SLOTS:
             QVERIFY(fill.commit());
         }
         const auto w = historyOf(f.openBackOffice(), 1);
-        const GridControl& g = *w->ui->高级表格单个会员信息;
+        const GridControl& g = *form(w)->高级表格单个会员信息;
         const int records = int(amounts.size()) * times;
         QCOMPARE(g.rowCount(), 8 + 1 + records + 1 + 1 + records + 1);
         QCOMPARE(BackOfficeFixture::rowTexts(g, 9 + records), QStringList({"消费合计：", total + "元", ""}));
@@ -193,8 +194,8 @@ private Q_SLOTS:
         QVERIFY(f.addMember(officeMember("")));
         QVERIFY(f.addConsumption("", "2010-01-05", 5));
         BackOfficeWindow* office = f.openBackOffice();
-        const auto w = historyOf(office, office->ui->高级表格会员数据->rowCount() - 1);
-        const GridControl& g = *w->ui->高级表格单个会员信息;
+        const auto w = historyOf(office, form(office)->高级表格会员数据->rowCount() - 1);
+        const GridControl& g = *form(w)->高级表格单个会员信息;
         QCOMPARE(g.cellText(1, 0), QStringLiteral("卡类型："));
         QCOMPARE(g.cellText(4, 0), QStringLiteral("积分：0"));
         QCOMPARE(recordRows(g),
@@ -208,7 +209,7 @@ private Q_SLOTS:
         QVERIFY(f.addMember(m));
         QVERIFY(f.addConsumption("JF7", "2010-01-05", 4));
         BackOfficeWindow* office = f.openBackOffice();
-        GridControl* grid = office->ui->高级表格会员数据;
+        GridControl* grid = form(office)->高级表格会员数据;
         int shown = 0;
         QString card;
         bool modal = false;
@@ -216,7 +217,7 @@ private Q_SLOTS:
             whenShown<MemberHistoryWindow>(
                 [&](MemberHistoryWindow* w) {
                     ++shown;
-                    card = w->ui->透明标签记录卡号->text();
+                    card = form(w)->透明标签记录卡号->text();
                     modal = w->isModal();
                     w->close();
                 },
@@ -248,14 +249,14 @@ private Q_SLOTS:
             previewed = true;
             preview->close();
         });
-        w->ui->按钮打印详情->click();
+        form(w)->按钮打印详情->click();
         QVERIFY(previewed);
-        QCOMPARE(w->ui->高级表格单个会员信息->printTitle(), QString()); // no title of its own
+        QCOMPARE(form(w)->高级表格单个会员信息->printTitle(), QString()); // no title of its own
 
         QTemporaryDir dir;
         const QString path = dir.filePath("history.xls");
         f.dialogs.nextPath = path;
-        w->ui->按钮导出单个会员数据->click();
+        form(w)->按钮导出单个会员数据->click();
         QCOMPARE(f.dialogs.lastProposed, QStringLiteral("会员详细记录信息表.xls"));
         QCOMPARE(f.boxes.texts(), QStringList{"会员信息成功保存到：\n" + path});
         QCOMPARE(f.boxes.lastTitle(), QStringLiteral("数据保存"));

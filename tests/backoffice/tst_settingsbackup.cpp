@@ -2,6 +2,7 @@
 // account, and the restore of a backup over the database.
 #include "backoffice/backup/databasecopy.h"
 #include "backoffice/openers.h"
+#include "form.h"
 #include "frontdeskprobe.h"
 #include "permissionchecks.h"
 #include "services/memberdatabase.h"
@@ -354,7 +355,7 @@ private Q_SLOTS:
         QVERIFY(FrontDeskProbe::handleOpen(*f.desk));
         // The back office goes on with the data it had.
         f.window.reset();
-        const GridControl& grid = *f.openBackOffice()->ui->高级表格会员数据;
+        const GridControl& grid = *form(f.openBackOffice())->高级表格会员数据;
         QCOMPARE(grid.rowCount(), 3); // header, the member, totals
         QCOMPARE(grid.cellText(1, 2), QStringLiteral("1001"));
     }

@@ -3,6 +3,7 @@
 // after the write that failed. And every typed text a save stores in a
 // settings file, with a character GBK cannot hold: refused, nothing written.
 #include "backoffice/mail/mailuploadwindow.h"
+#include "form.h"
 #include "platform/gbk.h"
 #include "settingsfixture.h"
 #include "ui_backuppage.h"
@@ -225,13 +226,13 @@ void saveMailAccount(SettingsFixture& f, const QString& user, const QString& pas
 
 void rememberInMailWindow(SettingsFixture& f, const QStringList& boxes) {
     MailUploadWindow window;
-    window.ui->编辑框用户名->setText(boxes[0]);
-    window.ui->编辑框用户密码->setText(boxes[1]);
-    window.ui->编辑框收件邮箱地址->setText(boxes[2]);
-    window.ui->编辑框附件路径->setText(boxes[3]);
-    window.ui->选择框记住密码用户名->click();
+    form(window)->编辑框用户名->setText(boxes[0]);
+    form(window)->编辑框用户密码->setText(boxes[1]);
+    form(window)->编辑框收件邮箱地址->setText(boxes[2]);
+    form(window)->编辑框附件路径->setText(boxes[3]);
+    form(window)->选择框记住密码用户名->click();
     // Refused, the tick box does not claim the account was remembered.
-    QCOMPARE(window.ui->选择框记住密码用户名->isChecked(), f.boxes.texts().isEmpty());
+    QCOMPARE(form(window)->选择框记住密码用户名->isChecked(), f.boxes.texts().isEmpty());
 }
 
 const QList<TextField>& textFields() {

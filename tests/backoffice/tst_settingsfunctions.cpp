@@ -1,6 +1,7 @@
 // The settings window as the back office opens it, and its first page:
 // points rate, reminder days, starting with the session, discounts.
 #include "desktopentry.h"
+#include "form.h"
 #include "settingsfixture.h"
 #include "ui_backofficewindow.h"
 #include "ui_functionpage.h"
@@ -35,17 +36,17 @@ private Q_SLOTS:
         SettingsFixture f;
         QVERIFY(f.ok);
         BackOfficeWindow* office = f.openBackOffice();
-        office->ui->菜单选项设置->trigger();
+        form(office)->菜单选项设置->trigger();
         QList<SettingsWindow*> open = office->findChildren<SettingsWindow*>();
         QCOMPARE(open.size(), 1);
         SettingsWindow* w = open.first();
         QVERIFY(w->isVisible());
         QVERIFY(!w->isModal());
         QCOMPARE(w->windowTitle(), QStringLiteral("设置"));
-        office->ui->菜单选项设置->trigger();
+        form(office)->菜单选项设置->trigger();
         QCOMPARE(office->findChildren<SettingsWindow*>().size(), 1);
 
-        const QTabWidget* tabs = w->ui->高级选择夹1;
+        const QTabWidget* tabs = form(w)->高级选择夹1;
         QCOMPARE(tabs->currentIndex(), 0);
         const QStringList captions{"功能项设置", "用户设置", "备份恢复设置", "数据库清空", "短信平台"};
         const QStringList tips{"基本功能设置", "添加用户，更改密码", "数据库备份", "数据库清空", "短信平台"};
@@ -54,12 +55,12 @@ private Q_SLOTS:
             QCOMPARE(tabs->tabText(i), captions[i]);
             QCOMPARE(tabs->tabToolTip(i), tips[i]);
         }
-        QCOMPARE(w->ui->页用户设置->ui->组合框载入用户名->count(), 2);
-        QCOMPARE(w->ui->页用户设置->ui->组合框载入用户名->currentIndex(), -1);
+        QCOMPARE(form(form(w)->页用户设置)->组合框载入用户名->count(), 2);
+        QCOMPARE(form(form(w)->页用户设置)->组合框载入用户名->currentIndex(), -1);
         for (QLineEdit* box :
-             {w->ui->页功能项设置->ui->编辑框设置积分率, w->ui->页功能项设置->ui->编辑框生日提醒天数})
+             {form(form(w)->页功能项设置)->编辑框设置积分率, form(form(w)->页功能项设置)->编辑框生日提醒天数})
             QVERIFY(box->text().isEmpty());
-        QVERIFY(!w->ui->页功能项设置->ui->编辑框自动启动->isVisible());
+        QVERIFY(!form(form(w)->页功能项设置)->编辑框自动启动->isVisible());
         QVERIFY(f.boxes.texts().isEmpty());
     }
 

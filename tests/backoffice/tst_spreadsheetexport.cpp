@@ -1,5 +1,6 @@
 // Spreadsheet export of grids and lists, read back through an independent reader.
 #include "backofficefixture.h"
+#include "form.h"
 #include "platform/ui/spreadsheetexport.h"
 #include "platform/xlswriter.h"
 #include "ui_backofficewindow.h"
@@ -54,7 +55,7 @@ private Q_SLOTS:
         QVERIFY(f.addMember(member("00123", "李四", 30, 0, 7.25)));
         BackOfficeWindow* w = f.openBackOffice();
         f.dialogs.nextPath = path("members.xls");
-        w->ui->按钮导出->click();
+        form(w)->按钮导出->click();
 
         QCOMPARE(f.dialogs.shown, 1);
         QCOMPARE(f.dialogs.lastProposed, QStringLiteral("统计会员详细信息.xls"));
@@ -91,14 +92,14 @@ private Q_SLOTS:
         QVERIFY(f.addMember(member("B2002", "李四", 30, 0, 7.25)));
         BackOfficeWindow* w = f.openBackOffice();
         f.dialogs.nextPath = path("replaced.xls");
-        w->ui->按钮导出->click();
+        form(w)->按钮导出->click();
         QCOMPARE(XlsReadBack(path("replaced.xls")).rowCount(), 4);
 
-        w->ui->组合框查询->setCurrentIndex(0);
-        w->ui->编辑框查询内容->setText("B2002");
-        w->ui->按钮查询会员信息->click();
+        form(w)->组合框查询->setCurrentIndex(0);
+        form(w)->编辑框查询内容->setText("B2002");
+        form(w)->按钮查询会员信息->click();
         f.boxes.clear();
-        w->ui->按钮导出->click();
+        form(w)->按钮导出->click();
         QCOMPARE(f.boxes.texts(),
                  QStringList{"会员信息成功保存到：\n" + path("replaced.xls")}); // no question first
         const XlsReadBack back(path("replaced.xls"));
@@ -113,7 +114,7 @@ private Q_SLOTS:
         BackOfficeWindow* w = f.openBackOffice();
         f.dialogs.nextPath.clear();
         const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
-        w->ui->按钮导出->click();
+        form(w)->按钮导出->click();
         QCOMPARE(f.dialogs.shown, 1);
         QVERIFY(f.boxes.texts().isEmpty());
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);

@@ -1,6 +1,7 @@
 // The consumption, exchange and recharge pages of the back office.
 #include "backoffice/pages/statisticspage.h"
 #include "backofficefixture.h"
+#include "form.h"
 #include "platform/xlswriter.h"
 #include "ui_backofficewindow.h"
 #include "uidriver.h"
@@ -105,7 +106,7 @@ private Q_SLOTS:
         BackOfficeFixture f;
         addTwoDays(f, Page(page));
         BackOfficeWindow* w = f.openBackOffice();
-        w->ui->高级选择夹1->setCurrentIndex(page);
+        form(w)->高级选择夹1->setCurrentIndex(page);
         StatisticsPage& p = *w->statisticsPage(Page(page));
         const GridControl& g = *p.controls().grid;
         QCOMPARE(g.rowCount(), 4);
@@ -146,11 +147,11 @@ private Q_SLOTS:
         QVERIFY(f.addConsumption("A1001", "2010-01-05", 0.1));
         QVERIFY(f.addConsumption("A1001", "2010-01-05", 0.2));
         BackOfficeWindow* w = f.openBackOffice();
-        w->ui->高级选择夹1->setCurrentIndex(1);
-        const GridControl& g = *w->ui->高级表格统计消费记录;
+        form(w)->高级选择夹1->setCurrentIndex(1);
+        const GridControl& g = *form(w)->高级表格统计消费记录;
         QCOMPARE(g.cellText(5, 0), QStringLiteral("统计："));
         QCOMPARE(g.cellNumber(5, 4), 30.8);
-        QCOMPARE(w->ui->透明标签消费金额统计->text(), QStringLiteral("共计消费金额：30.8元"));
+        QCOMPARE(form(w)->透明标签消费金额统计->text(), QStringLiteral("共计消费金额：30.8元"));
     }
 
     void range_data() {
@@ -174,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(f.addConsumption("A1001", "2010-01-05", 10.5));
         QVERIFY(f.addConsumption("A1002", "2010-01-06", 20));
         BackOfficeWindow* w = f.openBackOffice();
-        w->ui->高级选择夹1->setCurrentIndex(1);
+        form(w)->高级选择夹1->setCurrentIndex(1);
         StatisticsPage& p = *w->statisticsPage(Page::ConsumptionPage);
         setRange(p, start, end);
         p.controls().query->click();
@@ -192,7 +193,7 @@ private Q_SLOTS:
         BackOfficeFixture f;
         QVERIFY(f.addConsumption("A1001", "2010-01-05", 10.5));
         BackOfficeWindow* w = f.openBackOffice();
-        w->ui->高级选择夹1->setCurrentIndex(1);
+        form(w)->高级选择夹1->setCurrentIndex(1);
         StatisticsPage& p = *w->statisticsPage(Page::ConsumptionPage);
         const QStringList before = labelTexts(p);
         setRange(p, QDate(2010, 1, 6), QDate(2010, 1, 5));
@@ -216,7 +217,7 @@ private Q_SLOTS:
         BackOfficeFixture f;
         addTwoDays(f, Page(page));
         BackOfficeWindow* w = f.openBackOffice();
-        w->ui->高级选择夹1->setCurrentIndex(page);
+        form(w)->高级选择夹1->setCurrentIndex(page);
         StatisticsPage& p = *w->statisticsPage(Page(page));
         const QStringList before = labelTexts(p);
         setRange(p, QDate(2010, 1, 7), QDate(2010, 2, 1));
@@ -231,8 +232,8 @@ private Q_SLOTS:
     void emptyTableShowsZeroTotals() {
         BackOfficeFixture f;
         BackOfficeWindow* w = f.openBackOffice();
-        w->ui->高级选择夹1->setCurrentIndex(3);
-        const GridControl& g = *w->ui->高级表格统计充值记录;
+        form(w)->高级选择夹1->setCurrentIndex(3);
+        const GridControl& g = *form(w)->高级表格统计充值记录;
         QCOMPARE(g.rowCount(), 2);
         QCOMPARE(BackOfficeFixture::rowTexts(g, 1), QStringList({"统计：", "", "", "", "", "0.00", "0"}));
         QCOMPARE(labelTexts(*w->statisticsPage(Page::RechargePage)),
@@ -246,7 +247,7 @@ private Q_SLOTS:
         BackOfficeFixture f;
         addTwoDays(f, Page(page));
         BackOfficeWindow* w = f.openBackOffice();
-        w->ui->高级选择夹1->setCurrentIndex(page);
+        form(w)->高级选择夹1->setCurrentIndex(page);
         StatisticsPage& p = *w->statisticsPage(Page(page));
         bool previewed = false;
         whenShown<GridPrintPreviewDialog>([&](GridPrintPreviewDialog* preview) {
@@ -276,7 +277,7 @@ private Q_SLOTS:
         BackOfficeFixture f;
         addTwoDays(f, Page(page));
         BackOfficeWindow* w = f.openBackOffice();
-        w->ui->高级选择夹1->setCurrentIndex(page);
+        form(w)->高级选择夹1->setCurrentIndex(page);
         StatisticsPage& p = *w->statisticsPage(Page(page));
         QTemporaryDir dir;
         f.dialogs.nextPath = dir.filePath("page.xls");

@@ -1,5 +1,6 @@
 // Purchases and returns entered in their windows: the supplier's money as
 // stored afterwards, the record rows, the refusals and the boxes.
+#include "form.h"
 #include "ledger/purchasereturnwindow.h"
 #include "ledger/purchasewindow.h"
 #include "ui_purchasereturnwindow.h"
@@ -40,15 +41,15 @@ class TestPurchaseEntry : public QObject {
                                   v[3].toDouble());
     }
     void purchase(PurchaseWindow& w, const QString& amount, bool debt) {
-        (debt ? w.ui->单选框欠款 : w.ui->单选框现金)->setChecked(true);
-        w.ui->编辑框进货金额->setText(amount);
-        LedgerFixture::pickDay(w.ui->日期框进货时间, kDay);
-        w.ui->按钮确定进货->click();
+        (debt ? form(w)->单选框欠款 : form(w)->单选框现金)->setChecked(true);
+        form(w)->编辑框进货金额->setText(amount);
+        LedgerFixture::pickDay(form(w)->日期框进货时间, kDay);
+        form(w)->按钮确定进货->click();
     }
     void giveBack(PurchaseReturnWindow& w, const QString& amount) {
-        w.ui->编辑框退货金额->setText(amount);
-        LedgerFixture::pickDay(w.ui->日期框退货日期, kDay);
-        w.ui->按钮确定退货->click();
+        form(w)->编辑框退货金额->setText(amount);
+        LedgerFixture::pickDay(form(w)->日期框退货日期, kDay);
+        form(w)->按钮确定退货->click();
     }
 
 private Q_SLOTS:
@@ -119,8 +120,8 @@ private Q_SLOTS:
         QStringList amounts;
         PurchaseWindow buy;
         PurchaseReturnWindow back;
-        LedgerFixture::pick(buy.ui->组合框选择进货供货商, kSupplier);
-        LedgerFixture::pick(back.ui->组合框退货供货商, kSupplier);
+        LedgerFixture::pick(form(buy)->组合框选择进货供货商, kSupplier);
+        LedgerFixture::pick(form(back)->组合框退货供货商, kSupplier);
         bool returning = false;
         for (const Step& step : steps(actions)) {
             if (step.kind == QLatin1String("return")) {
@@ -151,17 +152,17 @@ private Q_SLOTS:
         // A picked supplier is shown again with its new money.
         const QStringList v = after.split(QLatin1Char('/'));
         if (returning) {
-            QCOMPARE(back.ui->编辑框预存款->text(), v[0]);
-            QCOMPARE(back.ui->编辑框总计进货金额->text(), v[1]);
-            QCOMPARE(back.ui->编辑框进货余款->text(), v[2]);
-            QCOMPARE(back.ui->编辑框欠款->text(), v[3]);
-            QVERIFY(back.ui->编辑框退货时间->text().isEmpty());
+            QCOMPARE(form(back)->编辑框预存款->text(), v[0]);
+            QCOMPARE(form(back)->编辑框总计进货金额->text(), v[1]);
+            QCOMPARE(form(back)->编辑框进货余款->text(), v[2]);
+            QCOMPARE(form(back)->编辑框欠款->text(), v[3]);
+            QVERIFY(form(back)->编辑框退货时间->text().isEmpty());
         } else {
-            QCOMPARE(buy.ui->编辑框进货预存款->text(), v[0]);
-            QCOMPARE(buy.ui->编辑框总计进货款->text(), v[1]);
-            QCOMPARE(buy.ui->编辑框进货余款->text(), v[2]);
-            QCOMPARE(buy.ui->编辑框进货欠款->text(), v[3]);
-            QVERIFY(buy.ui->编辑框进货时间->text().isEmpty());
+            QCOMPARE(form(buy)->编辑框进货预存款->text(), v[0]);
+            QCOMPARE(form(buy)->编辑框总计进货款->text(), v[1]);
+            QCOMPARE(form(buy)->编辑框进货余款->text(), v[2]);
+            QCOMPARE(form(buy)->编辑框进货欠款->text(), v[3]);
+            QVERIFY(form(buy)->编辑框进货时间->text().isEmpty());
         }
     }
 
@@ -170,44 +171,44 @@ private Q_SLOTS:
         PurchaseWindow w;
         QCOMPARE(w.windowTitle(), QStringLiteral("进货"));
         QCOMPARE(w.size(), QSize(593, 404));
-        QVERIFY(w.ui->单选框现金->isChecked());
-        QCOMPARE(w.ui->日期框进货时间->date(), QDate(2010, 1, 7));
-        QVERIFY(w.ui->编辑框进货时间->text().isEmpty());
-        QVERIFY(w.ui->编辑框进货余款->isReadOnly());
-        w.ui->按钮确定进货->click();
-        w.ui->编辑框进货金额->setText("100");
-        w.ui->按钮确定进货->click();
+        QVERIFY(form(w)->单选框现金->isChecked());
+        QCOMPARE(form(w)->日期框进货时间->date(), QDate(2010, 1, 7));
+        QVERIFY(form(w)->编辑框进货时间->text().isEmpty());
+        QVERIFY(form(w)->编辑框进货余款->isReadOnly());
+        form(w)->按钮确定进货->click();
+        form(w)->编辑框进货金额->setText("100");
+        form(w)->按钮确定进货->click();
         // Today picked from the calendar: the date text fills although the date is unchanged.
-        LedgerFixture::pickDay(w.ui->日期框进货时间, QDate(2010, 1, 7));
-        QCOMPARE(w.ui->编辑框进货时间->text(), QStringLiteral("2010年1月7日"));
-        w.ui->按钮确定进货->click();
+        LedgerFixture::pickDay(form(w)->日期框进货时间, QDate(2010, 1, 7));
+        QCOMPARE(form(w)->编辑框进货时间->text(), QStringLiteral("2010年1月7日"));
+        form(w)->按钮确定进货->click();
         QCOMPARE(f->boxes.texts(), (QStringList{"请输入进货金额！", "请选择进货时间", "请选择供货商"}));
         QCOMPARE(f->boxes.lastTitle(), QStringLiteral("进货录入"));
         QCOMPARE(f->count("jinhuojilu"), 0);
 
         f->boxes.clear();
-        LedgerFixture::type(w.ui->组合框选择进货供货商, "zs");
-        QCOMPARE(w.ui->编辑框供货商名称->text(), kSupplier);
-        QCOMPARE(w.ui->编辑框供货商电话->text(), QStringLiteral("0592-1234567"));
-        w.ui->编辑框进货金额->setText("100");
-        w.ui->编辑框进货单号->setText("JH-7");
-        w.ui->编辑框进货商品->setText("面粉");
-        LedgerFixture::pickDay(w.ui->日期框进货时间, QDate(2010, 1, 5));
-        w.ui->按钮确定进货->click();
+        LedgerFixture::type(form(w)->组合框选择进货供货商, "zs");
+        QCOMPARE(form(w)->编辑框供货商名称->text(), kSupplier);
+        QCOMPARE(form(w)->编辑框供货商电话->text(), QStringLiteral("0592-1234567"));
+        form(w)->编辑框进货金额->setText("100");
+        form(w)->编辑框进货单号->setText("JH-7");
+        form(w)->编辑框进货商品->setText("面粉");
+        LedgerFixture::pickDay(form(w)->日期框进货时间, QDate(2010, 1, 5));
+        form(w)->按钮确定进货->click();
         QCOMPARE(f->boxes.texts(), QStringList{"商品进货成功"});
         QCOMPARE(f->boxes.lastTitle(), QStringLiteral("商品进货"));
         QCOMPARE(f->rows("select * from jinhuojilu"), QStringList{"张三商行|JH-7|面粉|100|2010-01-05"});
         // Found by typed letters: the boxes stay empty after the write.
-        QVERIFY(w.ui->编辑框供货商名称->text().isEmpty());
-        QVERIFY(w.ui->编辑框进货金额->text().isEmpty());
-        QVERIFY(w.ui->编辑框进货单号->text().isEmpty());
+        QVERIFY(form(w)->编辑框供货商名称->text().isEmpty());
+        QVERIFY(form(w)->编辑框进货金额->text().isEmpty());
+        QVERIFY(form(w)->编辑框进货单号->text().isEmpty());
         QCOMPARE(f->money(kSupplier), QStringLiteral("0/100/0/0"));
     }
 
     void amountBoxesTakeDecimalsOnly() {
         PurchaseWindow buy;
         PurchaseReturnWindow back;
-        for (QLineEdit* box : {buy.ui->编辑框进货金额, back.ui->编辑框退货金额}) {
+        for (QLineEdit* box : {form(buy)->编辑框进货金额, form(back)->编辑框退货金额}) {
             QTest::keyClicks(box, "1a2.5.-3e");
             QCOMPARE(box->text(), QStringLiteral("12.53"));
         }
@@ -230,12 +231,12 @@ private Q_SLOTS:
         f->boxes.answer(MsgButton::Ok);
         if (returning) {
             PurchaseReturnWindow w;
-            LedgerFixture::pick(w.ui->组合框退货供货商, kSupplier);
+            LedgerFixture::pick(form(w)->组合框退货供货商, kSupplier);
             giveBack(w, amount);
             QCOMPARE(f->boxes.texts(), QStringList{"请输入退货金额"});
         } else {
             PurchaseWindow w;
-            LedgerFixture::pick(w.ui->组合框选择进货供货商, kSupplier);
+            LedgerFixture::pick(form(w)->组合框选择进货供货商, kSupplier);
             purchase(w, amount, false);
             QCOMPARE(f->boxes.texts(), QStringList{"请输入进货金额！"});
         }
@@ -248,10 +249,10 @@ private Q_SLOTS:
         const QString stored = f->money(kSupplier);
         const QString large = numberText(1e308);
         PurchaseWindow buy;
-        LedgerFixture::pick(buy.ui->组合框选择进货供货商, kSupplier);
+        LedgerFixture::pick(form(buy)->组合框选择进货供货商, kSupplier);
         purchase(buy, large, false);
         PurchaseReturnWindow back;
-        LedgerFixture::pick(back.ui->组合框退货供货商, kSupplier);
+        LedgerFixture::pick(form(back)->组合框退货供货商, kSupplier);
         giveBack(back, large);
         QCOMPARE(f->boxes.texts(), (QStringList{"数据库连接错误！", "数据库连接错误！"}));
         QCOMPARE(f->boxes.lastTitle(), QStringLiteral("商品退货"));
@@ -259,39 +260,39 @@ private Q_SLOTS:
         QCOMPARE(f->boxes.boxes().first().icon, MsgIcon::Warning);
         QCOMPARE(f->money(kSupplier), stored);
         QCOMPARE(f->count("jinhuojilu") + f->count("tuihuojilu"), 0);
-        QCOMPARE(buy.ui->编辑框进货金额->text(), large);
+        QCOMPARE(form(buy)->编辑框进货金额->text(), large);
     }
 
     void typedLettersLookUpAndEmpty() {
         QVERIFY(f->addSupplierWith("李四粮油", "lsly", 500, 0, 0, 0));
         QVERIFY(addSupplier("0/0/0/0"));
         PurchaseWindow w;
-        LedgerFixture::type(w.ui->组合框选择进货供货商, "ly");
-        QCOMPARE(w.ui->编辑框供货商名称->text(), QStringLiteral("李四粮油"));
-        QCOMPARE(w.ui->编辑框进货预存款->text(), QStringLiteral("500"));
-        QCOMPARE(w.ui->编辑框进货余款->text(), QStringLiteral("0"));
+        LedgerFixture::type(form(w)->组合框选择进货供货商, "ly");
+        QCOMPARE(form(w)->编辑框供货商名称->text(), QStringLiteral("李四粮油"));
+        QCOMPARE(form(w)->编辑框进货预存款->text(), QStringLiteral("500"));
+        QCOMPARE(form(w)->编辑框进货余款->text(), QStringLiteral("0"));
         QVERIFY(f->boxes.texts().isEmpty());
-        LedgerFixture::type(w.ui->组合框选择进货供货商, "q");
+        LedgerFixture::type(form(w)->组合框选择进货供货商, "q");
         QCOMPARE(f->boxes.texts(), QStringList{"没有查询到相关数据，请核对后重新查询"});
         QCOMPARE(f->boxes.lastTitle(), QStringLiteral("查询供货商"));
-        QVERIFY(w.ui->编辑框供货商名称->text().isEmpty());
-        QVERIFY(w.ui->编辑框进货预存款->text().isEmpty());
-        LedgerFixture::type(w.ui->组合框选择进货供货商, "");
-        LedgerFixture::erase(w.ui->组合框选择进货供货商);
-        QVERIFY(w.ui->编辑框供货商名称->text().isEmpty());
+        QVERIFY(form(w)->编辑框供货商名称->text().isEmpty());
+        QVERIFY(form(w)->编辑框进货预存款->text().isEmpty());
+        LedgerFixture::type(form(w)->组合框选择进货供货商, "");
+        LedgerFixture::erase(form(w)->组合框选择进货供货商);
+        QVERIFY(form(w)->编辑框供货商名称->text().isEmpty());
         // Typed text is no item and leaves none selected.
-        QCOMPARE(w.ui->组合框选择进货供货商->count(), 2);
-        QVERIFY(!w.ui->组合框选择进货供货商->hasSelectedItem());
-        QVERIFY(!w.ui->组合框选择进货供货商->completer());
+        QCOMPARE(form(w)->组合框选择进货供货商->count(), 2);
+        QVERIFY(!form(w)->组合框选择进货供货商->hasSelectedItem());
+        QVERIFY(!form(w)->组合框选择进货供货商->completer());
     }
 
     void secondPurchaseNeedsADate() {
         QVERIFY(addSupplier("0/0/0/0"));
         PurchaseWindow w;
-        LedgerFixture::pick(w.ui->组合框选择进货供货商, kSupplier);
+        LedgerFixture::pick(form(w)->组合框选择进货供货商, kSupplier);
         purchase(w, "10", false);
-        w.ui->编辑框进货金额->setText("20");
-        w.ui->按钮确定进货->click();
+        form(w)->编辑框进货金额->setText("20");
+        form(w)->按钮确定进货->click();
         QCOMPARE(f->boxes.texts(), (QStringList{"商品进货成功", "请选择进货时间"}));
         QCOMPARE(f->count("jinhuojilu"), 1);
     }
@@ -300,8 +301,8 @@ private Q_SLOTS:
         QVERIFY(addSupplier("0/0/0/0"));
         PurchaseWindow buy;
         PurchaseReturnWindow back;
-        LedgerFixture::pick(buy.ui->组合框选择进货供货商, kSupplier);
-        LedgerFixture::pick(back.ui->组合框退货供货商, kSupplier);
+        LedgerFixture::pick(form(buy)->组合框选择进货供货商, kSupplier);
+        LedgerFixture::pick(form(back)->组合框退货供货商, kSupplier);
         QVERIFY(f->db()->execute("delete from gonghuoshangjilu"));
         purchase(buy, "10", false);
         giveBack(back, "0");
@@ -312,7 +313,7 @@ private Q_SLOTS:
     void failedWriteLeavesNothing() {
         QVERIFY(addSupplier("0/100/0/0"));
         PurchaseReturnWindow w;
-        LedgerFixture::pick(w.ui->组合框退货供货商, kSupplier);
+        LedgerFixture::pick(form(w)->组合框退货供货商, kSupplier);
         // The record row cannot be written: the supplier's change goes back with it.
         QVERIFY(f->db()->execute("create trigger refuse before insert on tuihuojilu begin "
                                  "select raise(abort, 'refused'); end"));
@@ -321,7 +322,7 @@ private Q_SLOTS:
         QCOMPARE(f->boxes.lastText(), QStringLiteral("数据库连接错误！"));
         QCOMPARE(f->boxes.lastTitle(), QStringLiteral("商品退货"));
         QCOMPARE(f->money(kSupplier), QStringLiteral("0/100/0/0"));
-        QCOMPARE(w.ui->编辑框退货金额->text(), QStringLiteral("40"));
+        QCOMPARE(form(w)->编辑框退货金额->text(), QStringLiteral("40"));
     }
 
     void returnRefusalOrderAndCancel() {
@@ -329,24 +330,24 @@ private Q_SLOTS:
         PurchaseReturnWindow w;
         QCOMPARE(w.windowTitle(), QStringLiteral("退货窗口"));
         QCOMPARE(w.size(), QSize(580, 281));
-        w.ui->按钮确定退货->click();
-        LedgerFixture::pick(w.ui->组合框退货供货商, kSupplier);
-        w.ui->按钮确定退货->click();
-        LedgerFixture::pickDay(w.ui->日期框退货日期, kDay);
-        w.ui->按钮确定退货->click();
+        form(w)->按钮确定退货->click();
+        LedgerFixture::pick(form(w)->组合框退货供货商, kSupplier);
+        form(w)->按钮确定退货->click();
+        LedgerFixture::pickDay(form(w)->日期框退货日期, kDay);
+        form(w)->按钮确定退货->click();
         QCOMPARE(f->boxes.texts(), (QStringList{"请选择退货供货商", "请选择退货时间", "请输入退货金额"}));
         QCOMPARE(f->boxes.lastTitle(), QStringLiteral("商品退货"));
         f->boxes.clear();
-        w.ui->编辑框退货金额->setText("30");
-        w.ui->编辑框退货商品->setText("大米");
+        form(w)->编辑框退货金额->setText("30");
+        form(w)->编辑框退货商品->setText("大米");
         f->boxes.answer(MsgButton::Cancel);
-        w.ui->按钮确定退货->click();
+        form(w)->按钮确定退货->click();
         QCOMPARE(f->boxes.texts(), QStringList{"您确定需要退货吗?"});
         QCOMPARE(f->count("tuihuojilu"), 0);
         QCOMPARE(f->money(kSupplier), QStringLiteral("0/100/0/0"));
-        QCOMPARE(w.ui->编辑框退货金额->text(), QStringLiteral("30"));
+        QCOMPARE(form(w)->编辑框退货金额->text(), QStringLiteral("30"));
         f->boxes.answer(MsgButton::Ok);
-        w.ui->按钮确定退货->click();
+        form(w)->按钮确定退货->click();
         QCOMPARE(f->rows("select * from tuihuojilu"), QStringList{"张三商行|30|2010-01-06|大米"});
         QCOMPARE(f->money(kSupplier), QStringLiteral("0/70/0/0"));
     }

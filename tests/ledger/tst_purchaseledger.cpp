@@ -1,6 +1,7 @@
 // The ledger window: the supplier grid with its totals and labels, the
 // search, export and print, its menus and how it is opened.
 #include "backoffice/backofficewindow.h"
+#include "form.h"
 #include "ledger/addsupplierwindow.h"
 #include "ledger/editsupplierwindow.h"
 #include "ledger/openers.h"
@@ -25,9 +26,9 @@ const QStringList kHeaders{"编号",       "供货商名称", "供货商电话",
                            "业务员姓名", "业务员电话", "业务员手机"};
 
 QStringList labels(PurchaseLedgerWindow* w) {
-    return {w->ui->透明标签供货商数量->text(), w->ui->透明标签总计预存款->text(),
-            w->ui->透明标签总计进货金额->text(), w->ui->透明标签总计进货余款->text(),
-            w->ui->透明标签总计进货欠款->text()};
+    return {form(w)->透明标签供货商数量->text(), form(w)->透明标签总计预存款->text(),
+            form(w)->透明标签总计进货金额->text(), form(w)->透明标签总计进货余款->text(),
+            form(w)->透明标签总计进货欠款->text()};
 }
 
 } // namespace
@@ -78,7 +79,7 @@ private Q_SLOTS:
         PurchaseLedgerWindow* w = f->openLedger();
         QCOMPARE(w->windowTitle(), QStringLiteral("进货账本"));
         QCOMPARE(w->size(), QSize(720, 450));
-        const GridControl& g = *w->ui->高级表格供货商信息;
+        const GridControl& g = *form(w)->高级表格供货商信息;
         QCOMPARE(g.rowCount(), 2);
         QCOMPARE(LedgerFixture::rowTexts(g, 0), kHeaders);
         QCOMPARE(g.cellText(1, 0), QStringLiteral(" 统计"));
@@ -92,7 +93,7 @@ private Q_SLOTS:
     void suppliersWithTotals() {
         addThree();
         PurchaseLedgerWindow* w = f->openLedger();
-        const GridControl& g = *w->ui->高级表格供货商信息;
+        const GridControl& g = *form(w)->高级表格供货商信息;
         QCOMPARE(g.rowCount(), 5);
         QCOMPARE(LedgerFixture::rowTexts(g, 1),
                  (QStringList{"1", "张三商行", "0592-1234567", "厦门路2号", "粮油", "2010年1月4日", "3000.00",
@@ -113,13 +114,13 @@ private Q_SLOTS:
         for (const auto& [name, debt] : debts)
             QVERIFY(f->addSupplierWith(name, "x", 0.004, 0.1, 0.2, debt));
         PurchaseLedgerWindow* w = f->openLedger();
-        const GridControl& g = *w->ui->高级表格供货商信息;
+        const GridControl& g = *form(w)->高级表格供货商信息;
         QCOMPARE(g.cellText(4, 9), QStringLiteral("0.00"));
         QCOMPARE(labels(w), (QStringList{"共有供货商：3名", "总计预存款金额：0.01元", "总计进货金额：0.3元",
                                          "总计进货余款金额：0.6元", "总计欠款金额：0元"}));
         QTemporaryDir out;
         f->dialogs.nextPath = out.filePath("totals.xls");
-        w->ui->按钮导出供货商资料->click();
+        form(w)->按钮导出供货商资料->click();
         const XlsReadBack sheet(f->dialogs.nextPath);
         QVERIFY2(sheet.ok(), qPrintable(sheet.error()));
         QCOMPARE(sheet.number("J5"), 0.0);
@@ -129,9 +130,9 @@ private Q_SLOTS:
     void searchByMnemonic() {
         addThree();
         PurchaseLedgerWindow* w = f->openLedger();
-        const GridControl& g = *w->ui->高级表格供货商信息;
+        const GridControl& g = *form(w)->高级表格供货商信息;
         const QStringList totals = labels(w);
-        QTest::keyClicks(w->ui->编辑框供货商查询, "sh");
+        QTest::keyClicks(form(w)->编辑框供货商查询, "sh");
         QCOMPARE(g.rowCount(), 3);
         QCOMPARE(g.cellText(1, 1), QStringLiteral("张三商行"));
         QCOMPARE(g.cellText(2, 0), QStringLiteral("2"));
@@ -142,7 +143,7 @@ private Q_SLOTS:
         // Export of the matches: the header row and the two rows.
         QTemporaryDir out;
         f->dialogs.nextPath = out.filePath("suppliers.xls");
-        w->ui->按钮导出供货商资料->click();
+        form(w)->按钮导出供货商资料->click();
         QCOMPARE(f->dialogs.lastProposed, QStringLiteral("供货商详细资料.xls"));
         QCOMPARE(f->boxes.texts(), QStringList{"供货商详细信息成功保存到：\n" + f->dialogs.nextPath});
         QCOMPARE(f->boxes.lastTitle(), QStringLiteral("数据保存"));
@@ -155,21 +156,21 @@ private Q_SLOTS:
         f->boxes.clear();
 
         // "返回" brings the full list back and leaves the text.
-        w->ui->按钮返回供货商信息->click();
+        form(w)->按钮返回供货商信息->click();
         QCOMPARE(g.rowCount(), 5);
-        QCOMPARE(w->ui->编辑框供货商查询->text(), QStringLiteral("sh"));
+        QCOMPARE(form(w)->编辑框供货商查询->text(), QStringLiteral("sh"));
 
         // A letter more that nothing contains: the message, then the full list.
-        QTest::keyClicks(w->ui->编辑框供货商查询, "x");
+        QTest::keyClicks(form(w)->编辑框供货商查询, "x");
         QCOMPARE(f->boxes.texts(), QStringList{"没有查找到相关数据请核对后重新查询"});
         QCOMPARE(f->boxes.lastTitle(), QStringLiteral("供货商查询"));
         QCOMPARE(g.rowCount(), 5);
         QCOMPARE(g.cellText(4, 0), QStringLiteral(" 统计"));
 
         // Emptying the box lists everything with its totals.
-        w->ui->编辑框供货商查询->setText("ly");
+        form(w)->编辑框供货商查询->setText("ly");
         QCOMPARE(g.rowCount(), 2);
-        w->ui->编辑框供货商查询->clear();
+        form(w)->编辑框供货商查询->clear();
         QCOMPARE(g.rowCount(), 5);
         QCOMPARE(labels(w), totals);
     }
@@ -177,9 +178,9 @@ private Q_SLOTS:
     void wildcardsAreLetters() {
         addThree();
         PurchaseLedgerWindow* w = f->openLedger();
-        w->ui->编辑框供货商查询->setText("%");
+        form(w)->编辑框供货商查询->setText("%");
         QCOMPARE(f->boxes.texts(), QStringList{"没有查找到相关数据请核对后重新查询"});
-        QCOMPARE(w->ui->高级表格供货商信息->rowCount(), 5);
+        QCOMPARE(form(w)->高级表格供货商信息->rowCount(), 5);
     }
 
     void fullExportAndPrint() {
@@ -187,7 +188,7 @@ private Q_SLOTS:
         PurchaseLedgerWindow* w = f->openLedger();
         QTemporaryDir out;
         f->dialogs.nextPath = out.filePath("all.xls");
-        w->ui->按钮导出供货商资料->click();
+        form(w)->按钮导出供货商资料->click();
         const XlsReadBack sheet(f->dialogs.nextPath);
         QVERIFY2(sheet.ok(), qPrintable(sheet.error()));
         QCOMPARE(sheet.rowCount(), 5);
@@ -199,10 +200,10 @@ private Q_SLOTS:
             previewed = true;
             preview->close();
         });
-        w->ui->按钮打印供货商->click();
+        form(w)->按钮打印供货商->click();
         QVERIFY(previewed);
-        QCOMPARE(w->ui->高级表格供货商信息->printTitle(), QStringLiteral("供货商详细资料"));
-        QCOMPARE(w->ui->高级表格供货商信息->printFontName(), QStringLiteral("宋体"));
+        QCOMPARE(form(w)->高级表格供货商信息->printTitle(), QStringLiteral("供货商详细资料"));
+        QCOMPARE(form(w)->高级表格供货商信息->printFontName(), QStringLiteral("宋体"));
     }
 
     void oneLedgerAtATime() {
@@ -221,8 +222,8 @@ private Q_SLOTS:
     void menusOpenTheirWindows() {
         PurchaseLedgerWindow* w = f->openLedger();
         DialogCatcher catcher;
-        for (QAction* item : {w->ui->菜单删除供货商, w->ui->菜单进货单查询, w->ui->菜单退货单查询,
-                              w->ui->菜单进货, w->ui->菜单退货})
+        for (QAction* item : {form(w)->菜单删除供货商, form(w)->菜单进货单查询, form(w)->菜单退货单查询,
+                              form(w)->菜单进货, form(w)->菜单退货})
             item->trigger();
         QCOMPARE(catcher.classNames(),
                  (QStringList{"DeleteSupplierWindow", "PurchaseQueryWindow", "ReturnQueryWindow",
@@ -231,9 +232,9 @@ private Q_SLOTS:
             QVERIFY2(shown.modal, qPrintable(shown.className));
         catcher.shown.clear();
         catcher.autoClose = false;
-        w->ui->菜单添加供货商->trigger();
-        w->ui->菜单修改供货商->trigger();
-        w->ui->菜单添加供货商->trigger();
+        form(w)->菜单添加供货商->trigger();
+        form(w)->菜单修改供货商->trigger();
+        form(w)->菜单添加供货商->trigger();
         QCOMPARE(catcher.classNames(), (QStringList{"AddSupplierWindow", "EditSupplierWindow"}));
         QVERIFY(!catcher.shown[0].modal && !catcher.shown[1].modal);
         QCOMPARE(f->main->findChildren<AddSupplierWindow*>().size(), 1);
@@ -243,47 +244,47 @@ private Q_SLOTS:
     // typed, stores it, and reloads the ledger opened next.
     void addWindowOutlivesTheLedger() {
         PurchaseLedgerWindow* ledger = f->openLedger();
-        ledger->ui->菜单添加供货商->trigger();
+        form(ledger)->菜单添加供货商->trigger();
         QPointer<AddSupplierWindow> add = f->main->findChild<AddSupplierWindow*>();
         QVERIFY(add && add->isVisible());
-        add->ui->编辑框供货商名称->setText("张三商行");
+        form(add)->编辑框供货商名称->setText("张三商行");
         closeLedger();
         QVERIFY(add && add->isVisible());
-        QCOMPARE(add->ui->编辑框供货商名称->text(), QStringLiteral("张三商行"));
+        QCOMPARE(form(add)->编辑框供货商名称->text(), QStringLiteral("张三商行"));
 
         f->boxes.answer(MsgButton::Ok);
-        add->ui->按钮添加供货商->click();
+        form(add)->按钮添加供货商->click();
         QCOMPARE(f->boxes.texts(), QStringList{"供货商信息添加成功！是否继续添加？"});
         QCOMPARE(f->rows("select 供货商名称 from gonghuoshangjilu"), QStringList{"张三商行"});
         QVERIFY(add && add->isVisible());
 
         ledger = f->openLedger();
-        QCOMPARE(ledger->ui->透明标签供货商数量->text(), QStringLiteral("共有供货商：1名"));
-        QCOMPARE(ledger->ui->高级表格供货商信息->cellText(1, 1), QStringLiteral("张三商行"));
-        add->ui->编辑框供货商名称->setText("李四粮油");
+        QCOMPARE(form(ledger)->透明标签供货商数量->text(), QStringLiteral("共有供货商：1名"));
+        QCOMPARE(form(ledger)->高级表格供货商信息->cellText(1, 1), QStringLiteral("张三商行"));
+        form(add)->编辑框供货商名称->setText("李四粮油");
         f->boxes.answer(MsgButton::Ok);
-        add->ui->按钮添加供货商->click();
-        QCOMPARE(ledger->ui->透明标签供货商数量->text(), QStringLiteral("共有供货商：2名"));
-        QCOMPARE(ledger->ui->高级表格供货商信息->cellText(2, 1), QStringLiteral("李四粮油"));
+        form(add)->按钮添加供货商->click();
+        QCOMPARE(form(ledger)->透明标签供货商数量->text(), QStringLiteral("共有供货商：2名"));
+        QCOMPARE(form(ledger)->高级表格供货商信息->cellText(2, 1), QStringLiteral("李四粮油"));
         // The new ledger's menu raises the window that is open, no second one.
-        ledger->ui->菜单添加供货商->trigger();
+        form(ledger)->菜单添加供货商->trigger();
         QCOMPARE(f->main->findChildren<AddSupplierWindow*>(), QList<AddSupplierWindow*>{add.data()});
     }
 
     void editWindowOutlivesTheLedger() {
         addThree();
         PurchaseLedgerWindow* ledger = f->openLedger();
-        ledger->ui->菜单修改供货商->trigger();
+        form(ledger)->菜单修改供货商->trigger();
         QPointer<EditSupplierWindow> edit = f->main->findChild<EditSupplierWindow*>();
         QVERIFY(edit && edit->isVisible());
-        f->pick(edit->ui->组合框修改供货商资料, "李四粮油");
-        edit->ui->编辑框修改供货商电话->setText("0592-2");
+        f->pick(form(edit)->组合框修改供货商资料, "李四粮油");
+        form(edit)->编辑框修改供货商电话->setText("0592-2");
         closeLedger();
         QVERIFY(edit && edit->isVisible());
-        QCOMPARE(edit->ui->编辑框修改供货商电话->text(), QStringLiteral("0592-2"));
+        QCOMPARE(form(edit)->编辑框修改供货商电话->text(), QStringLiteral("0592-2"));
 
         f->boxes.answer(MsgButton::Ok);
-        edit->ui->按钮确定修改->click();
+        form(edit)->按钮确定修改->click();
         QCOMPARE(f->boxes.texts(),
                  (QStringList{"您确定需要修改供货商：李四粮油的资料吗？", "供货商资料修改成功！"}));
         QCOMPARE(f->rows("select 供货商电话 from gonghuoshangjilu where 供货商名称 = '李四粮油'"),
@@ -291,15 +292,15 @@ private Q_SLOTS:
         QVERIFY(edit && edit->isVisible());
 
         ledger = f->openLedger();
-        QCOMPARE(ledger->ui->高级表格供货商信息->cellText(2, 2), QStringLiteral("0592-2"));
-        f->pick(edit->ui->组合框修改供货商资料, "王五商号");
-        edit->ui->编辑框修改供货商电话->setText("0592-3");
+        QCOMPARE(form(ledger)->高级表格供货商信息->cellText(2, 2), QStringLiteral("0592-2"));
+        f->pick(form(edit)->组合框修改供货商资料, "王五商号");
+        form(edit)->编辑框修改供货商电话->setText("0592-3");
         f->boxes.answer(MsgButton::Ok);
-        edit->ui->按钮确定修改->click();
+        form(edit)->按钮确定修改->click();
         QCOMPARE(f->boxes.lastText(), QStringLiteral("供货商资料修改成功！"));
-        ledger->ui->按钮返回供货商信息->click();
-        QCOMPARE(ledger->ui->高级表格供货商信息->cellText(3, 2), QStringLiteral("0592-3"));
-        ledger->ui->菜单修改供货商->trigger();
+        form(ledger)->按钮返回供货商信息->click();
+        QCOMPARE(form(ledger)->高级表格供货商信息->cellText(3, 2), QStringLiteral("0592-3"));
+        form(ledger)->菜单修改供货商->trigger();
         QCOMPARE(f->main->findChildren<EditSupplierWindow*>(), QList<EditSupplierWindow*>{edit.data()});
     }
 
@@ -307,21 +308,21 @@ private Q_SLOTS:
         addThree();
         PurchaseLedgerWindow* w = f->openLedger();
         QVERIFY(f->db()->execute("update gonghuoshangjilu set 进货总金额 = 999 where id = 1"));
-        QCOMPARE(w->ui->透明标签总计进货金额->text(), QStringLiteral("总计进货金额：300.25元"));
-        w->ui->按钮返回供货商信息->click();
-        QCOMPARE(w->ui->高级表格供货商信息->cellText(4, 7), QStringLiteral("1299.25"));
-        QCOMPARE(w->ui->透明标签总计进货金额->text(), QStringLiteral("总计进货金额：1299.25元"));
+        QCOMPARE(form(w)->透明标签总计进货金额->text(), QStringLiteral("总计进货金额：300.25元"));
+        form(w)->按钮返回供货商信息->click();
+        QCOMPARE(form(w)->高级表格供货商信息->cellText(4, 7), QStringLiteral("1299.25"));
+        QCOMPARE(form(w)->透明标签总计进货金额->text(), QStringLiteral("总计进货金额：1299.25元"));
     }
 
     void backOfficeOpensItWithoutGate() {
         auto office = std::make_unique<BackOfficeWindow>(*f->desk);
         office->show();
-        office->ui->菜单进货账本->trigger();
+        form(office)->菜单进货账本->trigger();
         PurchaseLedgerWindow* w = PurchaseLedgerWindow::current();
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->parentWidget(), office.get());
         QVERIFY(w->isWindow());
-        office->ui->菜单进货账本->trigger();
+        form(office)->菜单进货账本->trigger();
         QCOMPARE(office->findChildren<PurchaseLedgerWindow*>().size(), 1);
         // Closed with the back office.
         office.reset();

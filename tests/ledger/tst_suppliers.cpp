@@ -1,4 +1,5 @@
 // Adding, changing and deleting suppliers, and what the ledger shows after.
+#include "form.h"
 #include "ledger/addsupplierwindow.h"
 #include "ledger/deletesupplierwindow.h"
 #include "ledger/editsupplierwindow.h"
@@ -33,8 +34,8 @@ void finishTyping(SupplierCombo* combo) {
 }
 
 void fillAdd(AddSupplierWindow& w, const QString& name, const QString& prepayment = {}) {
-    w.ui->编辑框供货商名称->setText(name);
-    w.ui->编辑框预存款->setText(prepayment);
+    form(w)->编辑框供货商名称->setText(name);
+    form(w)->编辑框预存款->setText(prepayment);
 }
 
 } // namespace
@@ -72,14 +73,14 @@ private Q_SLOTS:
         PurchaseLedgerWindow* ledger = f->openLedger();
         AddSupplierWindow w(ledger);
         QCOMPARE(w.windowTitle(), QStringLiteral("添加供货商"));
-        QCOMPARE(w.ui->日期框预存时间->date(), QDate(2010, 1, 7));
+        QCOMPARE(form(w)->日期框预存时间->date(), QDate(2010, 1, 7));
         fillAdd(w, "张三商行", "1000.555");
-        QCOMPARE(w.ui->编辑框供货商助记码->text(), QStringLiteral("zssx"));
-        w.ui->编辑框供货商电话->setText("0592-1");
-        w.ui->编辑框业务员手机->setText("13800000000");
-        w.ui->日期框预存时间->setDate(QDate(2010, 1, 3));
+        QCOMPARE(form(w)->编辑框供货商助记码->text(), QStringLiteral("zssx"));
+        form(w)->编辑框供货商电话->setText("0592-1");
+        form(w)->编辑框业务员手机->setText("13800000000");
+        form(w)->日期框预存时间->setDate(QDate(2010, 1, 3));
         f->boxes.answer(MsgButton::Ok);
-        w.ui->按钮添加供货商->click();
+        form(w)->按钮添加供货商->click();
         QCOMPARE(f->boxes.texts(), QStringList{"供货商信息添加成功！是否继续添加？"});
         QCOMPARE(f->boxes.lastTitle(), QStringLiteral("供货商添加"));
         QCOMPARE(
@@ -87,57 +88,57 @@ private Q_SLOTS:
                     "业务员姓名, 业务员手机 from gonghuoshangjilu"),
             QStringList{"张三商行|zssx|0592-1|NULL|1000.555|2010-01-03|0|NULL|13800000000"});
         // OK: the boxes empty for the next one, the date stays; the ledger shows it.
-        QVERIFY(w.ui->编辑框供货商名称->text().isEmpty());
-        QVERIFY(w.ui->编辑框预存款->text().isEmpty());
-        QVERIFY(w.ui->编辑框业务员手机->text().isEmpty());
-        QCOMPARE(w.ui->日期框预存时间->date(), QDate(2010, 1, 3));
-        QCOMPARE(ledger->ui->高级表格供货商信息->rowCount(), 3);
-        QCOMPARE(ledger->ui->透明标签总计预存款->text(), QStringLiteral("总计预存款金额：1000.56元"));
+        QVERIFY(form(w)->编辑框供货商名称->text().isEmpty());
+        QVERIFY(form(w)->编辑框预存款->text().isEmpty());
+        QVERIFY(form(w)->编辑框业务员手机->text().isEmpty());
+        QCOMPARE(form(w)->日期框预存时间->date(), QDate(2010, 1, 3));
+        QCOMPARE(form(ledger)->高级表格供货商信息->rowCount(), 3);
+        QCOMPARE(form(ledger)->透明标签总计预存款->text(), QStringLiteral("总计预存款金额：1000.56元"));
 
         // No prepayment: neither it nor its day; a prepayment of 0 takes the day.
         fillAdd(w, "李四粮油");
         f->boxes.answer(MsgButton::Ok);
-        w.ui->按钮添加供货商->click();
+        form(w)->按钮添加供货商->click();
         fillAdd(w, "  ", "0");
         f->boxes.answer(MsgButton::Cancel);
         w.show();
-        w.ui->按钮添加供货商->click();
+        form(w)->按钮添加供货商->click();
         QVERIFY(!w.isVisible());
         QCOMPARE(f->rows("select 供货商名称, 预存款, 预存时间 from gonghuoshangjilu where id > 1"),
                  (QStringList{"李四粮油|0|NULL", "  |0|2010-01-03"}));
-        QCOMPARE(ledger->ui->高级表格供货商信息->rowCount(), 5);
+        QCOMPARE(form(ledger)->高级表格供货商信息->rowCount(), 5);
     }
 
     void addWithoutAnOpenLedger() {
         AddSupplierWindow w;
         fillAdd(w, "张三商行");
         f->boxes.answer(MsgButton::Ok);
-        w.ui->按钮添加供货商->click();
+        form(w)->按钮添加供货商->click();
         QCOMPARE(f->boxes.texts(), QStringList{"供货商信息添加成功！是否继续添加？"});
         QVERIFY(!PurchaseLedgerWindow::current());
         QCOMPARE(f->rows(kSuppliers), QStringList{"张三商行"});
         // Opened afterwards, the ledger lists it.
-        QCOMPARE(f->openLedger()->ui->透明标签供货商数量->text(), QStringLiteral("共有供货商：1名"));
+        QCOMPARE(form(f->openLedger())->透明标签供货商数量->text(), QStringLiteral("共有供货商：1名"));
     }
 
     void addRefusals() {
         AddSupplierWindow w;
-        w.ui->按钮添加供货商->click();
+        form(w)->按钮添加供货商->click();
         TestSupplier nameless;
         nameless.name = "";
         QVERIFY(f->addSupplier(nameless));
-        w.ui->按钮添加供货商->click();
+        form(w)->按钮添加供货商->click();
         QVERIFY(f->addSupplier({}));
         fillAdd(w, "张三商行");
-        w.ui->按钮添加供货商->click();
+        form(w)->按钮添加供货商->click();
         QCOMPARE(f->boxes.texts(), (QStringList{"供货商名称不能为空", "已有此供货商记录！请勿重复添加！",
                                                 "已有此供货商记录！请勿重复添加！"}));
         QCOMPARE(f->boxes.lastTitle(), QStringLiteral("供货商添加"));
         QCOMPARE(f->count("gonghuoshangjilu"), 2);
-        QCOMPARE(w.ui->编辑框供货商名称->text(), QStringLiteral("张三商行"));
+        QCOMPARE(form(w)->编辑框供货商名称->text(), QStringLiteral("张三商行"));
 
-        QTest::keyClicks(w.ui->编辑框预存款, "3a0.0.5");
-        QCOMPARE(w.ui->编辑框预存款->text(), QStringLiteral("30.05"));
+        QTest::keyClicks(form(w)->编辑框预存款, "3a0.0.5");
+        QCOMPARE(form(w)->编辑框预存款->text(), QStringLiteral("30.05"));
     }
 
     void addFailureIsNoSuccess() {
@@ -145,29 +146,29 @@ private Q_SLOTS:
         QVERIFY(f->db()->execute("create trigger refuse before insert on gonghuoshangjilu begin "
                                  "select raise(abort, 'refused'); end"));
         fillAdd(w, "张三商行");
-        w.ui->按钮添加供货商->click();
+        form(w)->按钮添加供货商->click();
         QCOMPARE(f->boxes.texts(), QStringList{"数据库连接错误！"});
         QCOMPARE(f->boxes.lastTitle(), QStringLiteral("供货商添加"));
-        QCOMPARE(w.ui->编辑框供货商名称->text(), QStringLiteral("张三商行"));
+        QCOMPARE(form(w)->编辑框供货商名称->text(), QStringLiteral("张三商行"));
     }
 
     void editRenameCarriesRecords() {
         addTwoWithRecords();
         EditSupplierWindow w;
         QCOMPARE(w.windowTitle(), QStringLiteral("修改供货商"));
-        SupplierCombo* combo = w.ui->组合框修改供货商资料;
+        SupplierCombo* combo = form(w)->组合框修改供货商资料;
         QCOMPARE(combo->count(), 2);
         QVERIFY(combo->currentText().isEmpty());
         LedgerFixture::pick(combo, "张三商行");
-        QCOMPARE(w.ui->编辑框修改供货商名称->text(), QStringLiteral("张三商行"));
-        QCOMPARE(w.ui->编辑框修改供货商电话->text(), QStringLiteral("0592-1234567"));
-        QCOMPARE(w.ui->编辑框修改业务员姓名->text(), QStringLiteral("李业务"));
-        QVERIFY(w.ui->编辑框修改供货商记录ID->isHidden());
-        w.ui->编辑框修改供货商名称->setText("张三粮油");
-        QCOMPARE(w.ui->编辑框修改供货商助记码->text(), QStringLiteral("zsly"));
-        w.ui->编辑框修改供货商地址->clear();
+        QCOMPARE(form(w)->编辑框修改供货商名称->text(), QStringLiteral("张三商行"));
+        QCOMPARE(form(w)->编辑框修改供货商电话->text(), QStringLiteral("0592-1234567"));
+        QCOMPARE(form(w)->编辑框修改业务员姓名->text(), QStringLiteral("李业务"));
+        QVERIFY(form(w)->编辑框修改供货商记录ID->isHidden());
+        form(w)->编辑框修改供货商名称->setText("张三粮油");
+        QCOMPARE(form(w)->编辑框修改供货商助记码->text(), QStringLiteral("zsly"));
+        form(w)->编辑框修改供货商地址->clear();
         f->boxes.answer(MsgButton::Ok);
-        w.ui->按钮确定修改->click();
+        form(w)->按钮确定修改->click();
         QCOMPARE(f->boxes.texts(),
                  (QStringList{"您确定需要修改供货商：张三商行的资料吗？", "供货商资料修改成功！"}));
         QCOMPARE(f->rows("select 供货商名称, 供货商助记码, 供货商地址, 预存款, 进货总金额, 进货余款 from "
@@ -177,7 +178,7 @@ private Q_SLOTS:
                  (QStringList{"张三粮油", "李四粮油"}));
         QCOMPARE(f->rows("select 退货供货商 from tuihuojilu order by rowid"),
                  (QStringList{"张三粮油", "李四粮油"}));
-        QVERIFY(w.ui->编辑框修改供货商名称->text().isEmpty());
+        QVERIFY(form(w)->编辑框修改供货商名称->text().isEmpty());
         QCOMPARE(combo->itemText(0), QStringLiteral("张三粮油"));
         QVERIFY(!combo->hasSelectedItem());
     }
@@ -185,20 +186,20 @@ private Q_SLOTS:
     void editRefusals() {
         addTwoWithRecords();
         EditSupplierWindow w;
-        SupplierCombo* combo = w.ui->组合框修改供货商资料;
+        SupplierCombo* combo = form(w)->组合框修改供货商资料;
         // Found by typed letters: every box but the name, and no supplier picked.
         LedgerFixture::type(combo, "ly");
-        QCOMPARE(w.ui->编辑框修改供货商助记码->text(), QStringLiteral("lsly"));
-        QVERIFY(w.ui->编辑框修改供货商名称->text().isEmpty());
-        w.ui->按钮确定修改->click();
+        QCOMPARE(form(w)->编辑框修改供货商助记码->text(), QStringLiteral("lsly"));
+        QVERIFY(form(w)->编辑框修改供货商名称->text().isEmpty());
+        form(w)->按钮确定修改->click();
         LedgerFixture::pick(combo, "张三商行");
-        w.ui->编辑框修改供货商名称->setText("李四粮油");
-        w.ui->按钮确定修改->click();
-        w.ui->编辑框修改供货商名称->clear();
-        w.ui->按钮确定修改->click();
-        w.ui->编辑框修改供货商名称->setText("张三商号");
+        form(w)->编辑框修改供货商名称->setText("李四粮油");
+        form(w)->按钮确定修改->click();
+        form(w)->编辑框修改供货商名称->clear();
+        form(w)->按钮确定修改->click();
+        form(w)->编辑框修改供货商名称->setText("张三商号");
         f->boxes.answer(MsgButton::Cancel);
-        w.ui->按钮确定修改->click();
+        form(w)->按钮确定修改->click();
         QCOMPARE(f->boxes.texts(),
                  (QStringList{"请选择需要修改的供货商！", "已有此供货商记录！请勿重复添加！",
                               "供货商名称不能为空", "您确定需要修改供货商：张三商行的资料吗？"}));
@@ -209,17 +210,17 @@ private Q_SLOTS:
         f->boxes.clear();
         QVERIFY(f->db()->execute("delete from gonghuoshangjilu where id = 1"));
         f->boxes.answer(MsgButton::Ok);
-        w.ui->按钮确定修改->click();
+        form(w)->按钮确定修改->click();
         QCOMPARE(f->boxes.lastText(), QStringLiteral("供货商资料修改失败！"));
-        QCOMPARE(w.ui->编辑框修改供货商名称->text(), QStringLiteral("张三商号"));
+        QCOMPARE(form(w)->编辑框修改供货商名称->text(), QStringLiteral("张三商号"));
 
         // Emptying the typed text empties the boxes.
         combo->setTypedText(QString());
         LedgerFixture::type(combo, "l");
-        QVERIFY(!w.ui->编辑框修改供货商电话->text().isEmpty());
+        QVERIFY(!form(w)->编辑框修改供货商电话->text().isEmpty());
         LedgerFixture::erase(combo);
-        QVERIFY(w.ui->编辑框修改供货商电话->text().isEmpty());
-        QVERIFY(w.ui->编辑框修改供货商名称->text().isEmpty());
+        QVERIFY(form(w)->编辑框修改供货商电话->text().isEmpty());
+        QVERIFY(form(w)->编辑框修改供货商名称->text().isEmpty());
     }
 
     void deleteByEqualName() {
@@ -232,22 +233,22 @@ private Q_SLOTS:
         PurchaseLedgerWindow* ledger = f->openLedger();
         DeleteSupplierWindow w(ledger);
         QCOMPARE(w.windowTitle(), QStringLiteral("删除供货商"));
-        QVERIFY(w.ui->透明标签记录删除供货商名称->isHidden());
-        LedgerFixture::pick(w.ui->组合框删除供货商, "张三");
-        QCOMPARE(w.ui->透明标签供货商用户名->text(), QStringLiteral("确定删除供货商：张三"));
+        QVERIFY(form(w)->透明标签记录删除供货商名称->isHidden());
+        LedgerFixture::pick(form(w)->组合框删除供货商, "张三");
+        QCOMPARE(form(w)->透明标签供货商用户名->text(), QStringLiteral("确定删除供货商：张三"));
         f->boxes.answer(MsgButton::Ok);
-        w.ui->按钮删除供货商->click();
+        form(w)->按钮删除供货商->click();
         QCOMPARE(f->boxes.texts(), (QStringList{"您确定删除供货商：张三吗？", "供货商删除成功！"}));
         QCOMPARE(f->boxes.boxes().first().defaultButton, MsgButton::Cancel);
         QCOMPARE(f->rows(kSuppliers), (QStringList{"张三商行", "李四粮油"}));
         QCOMPARE(f->rows("select 供货商 from jinhuojilu order by rowid"),
                  (QStringList{"张三商行", "李四粮油"}));
         QCOMPARE(f->count("tuihuojilu"), 2);
-        QCOMPARE(ledger->ui->透明标签供货商数量->text(), QStringLiteral("共有供货商：2名"));
+        QCOMPARE(form(ledger)->透明标签供货商数量->text(), QStringLiteral("共有供货商：2名"));
 
         f->boxes.clear();
         f->boxes.answer(MsgButton::Ok);
-        w.ui->按钮删除供货商->click();
+        form(w)->按钮删除供货商->click();
         QCOMPARE(f->boxes.lastText(), QStringLiteral("供货商删除失败！"));
         QCOMPARE(f->count("gonghuoshangjilu"), 2);
     }
@@ -295,16 +296,17 @@ private Q_SLOTS:
             QVERIFY(f->addReturn({.supplier = name, .amount = 1}));
         }
         DeleteSupplierWindow w;
-        SupplierCombo* combo = w.ui->组合框删除供货商;
+        SupplierCombo* combo = form(w)->组合框删除供货商;
         // Both labels: the one shown and the hidden one that 删除 takes.
         const auto labels = [&w] {
-            return QStringList{w.ui->透明标签供货商用户名->text(), w.ui->透明标签记录删除供货商名称->text()};
+            return QStringList{form(w)->透明标签供货商用户名->text(),
+                               form(w)->透明标签记录删除供货商名称->text()};
         };
         const QStringList zhang{"确定删除供货商：张三", "张三"};
         const auto deleteAnsweringOk = [&] {
             f->boxes.clear();
             f->boxes.answer(MsgButton::Ok);
-            w.ui->按钮删除供货商->click();
+            form(w)->按钮删除供货商->click();
             return f->boxes.texts();
         };
         LedgerFixture::type(combo, "zs");
@@ -328,10 +330,10 @@ private Q_SLOTS:
     void theHiddenNameIsWrittenNotRead() {
         addTwoWithRecords();
         DeleteSupplierWindow w;
-        LedgerFixture::pick(w.ui->组合框删除供货商, "张三商行");
-        w.ui->透明标签记录删除供货商名称->setText(QStringLiteral("李四粮油"));
+        LedgerFixture::pick(form(w)->组合框删除供货商, "张三商行");
+        form(w)->透明标签记录删除供货商名称->setText(QStringLiteral("李四粮油"));
         f->boxes.answer(MsgButton::Ok);
-        w.ui->按钮删除供货商->click();
+        form(w)->按钮删除供货商->click();
         QCOMPARE(f->boxes.texts(), (QStringList{"您确定删除供货商：张三商行吗？", "供货商删除成功！"}));
         QCOMPARE(f->rows(kSuppliers), QStringList{"李四粮油"});
     }
@@ -339,33 +341,33 @@ private Q_SLOTS:
     void deleteNamesTheSupplierThatGoes() {
         addTwoWithRecords();
         DeleteSupplierWindow w;
-        SupplierCombo* combo = w.ui->组合框删除供货商;
+        SupplierCombo* combo = form(w)->组合框删除供货商;
         // Letters before anything was found: nothing to delete.
         combo->setTypedText("zz");
-        w.ui->按钮删除供货商->click();
+        form(w)->按钮删除供货商->click();
         QCOMPARE(f->boxes.texts(), QStringList{"请选择需要删除的供货商"});
         QCOMPARE(f->boxes.lastTitle(), QStringLiteral("供货商删除"));
         f->boxes.clear();
         combo->setTypedText(QString());
         LedgerFixture::type(combo, "ly");
-        QCOMPARE(w.ui->透明标签供货商用户名->text(), QStringLiteral("确定删除供货商：李四粮油"));
+        QCOMPARE(form(w)->透明标签供货商用户名->text(), QStringLiteral("确定删除供货商：李四粮油"));
         // Letters matching nothing keep the supplier found.
         LedgerFixture::type(combo, "q");
         QCOMPARE(f->boxes.texts(), QStringList{"没有查询到相关数据，请核对后重新查询"});
-        QCOMPARE(w.ui->透明标签供货商用户名->text(), QStringLiteral("确定删除供货商：李四粮油"));
+        QCOMPARE(form(w)->透明标签供货商用户名->text(), QStringLiteral("确定删除供货商：李四粮油"));
         f->boxes.clear();
-        w.ui->按钮删除供货商->click(); // the default answer: Cancel
+        form(w)->按钮删除供货商->click(); // the default answer: Cancel
         QCOMPARE(f->boxes.texts(), QStringList{"您确定删除供货商：李四粮油吗？"});
         QCOMPARE(f->count("gonghuoshangjilu"), 2);
         f->boxes.answer(MsgButton::Ok);
-        w.ui->按钮删除供货商->click();
+        form(w)->按钮删除供货商->click();
         QCOMPARE(f->rows(kSuppliers), QStringList{"张三商行"});
         QCOMPARE(f->rows("select 退货供货商 from tuihuojilu"), QStringList{"张三商行"});
         // Emptied text: the label goes back, and nothing is deleted.
         LedgerFixture::erase(combo);
-        QCOMPARE(w.ui->透明标签供货商用户名->text(), QStringLiteral("删除供货商名称："));
+        QCOMPARE(form(w)->透明标签供货商用户名->text(), QStringLiteral("删除供货商名称："));
         f->boxes.clear();
-        w.ui->按钮删除供货商->click();
+        form(w)->按钮删除供货商->click();
         QCOMPARE(f->boxes.texts(), QStringList{"请选择需要删除的供货商"});
     }
 };

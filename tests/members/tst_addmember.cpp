@@ -1,4 +1,5 @@
 #include "carddesk.h"
+#include "form.h"
 #include "frontdeskprobe.h"
 #include "members/addmemberwindow.h"
 #include "services/settingsstore.h"
@@ -22,7 +23,7 @@ class TestAddMember : public QObject {
     std::unique_ptr<CardDesk> m_desk;
     std::unique_ptr<AddMemberWindow> m_window;
 
-    Ui::AddMemberWindow* ui() const { return m_window->ui; }
+    Ui::AddMemberWindow* ui() const { return form(m_window); }
     MessageRecorder& boxes() { return m_desk->boxes; }
 
     // Fills the window as an operator would; an empty type picks none.

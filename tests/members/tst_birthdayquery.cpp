@@ -1,4 +1,5 @@
 #include "birthdaydesk.h"
+#include "form.h"
 #include "members/birthdayquerywindow.h"
 #include "members/memberbriefwindow.h"
 #include "members/openers.h"
@@ -70,12 +71,12 @@ private Q_SLOTS:
         BirthdayQueryWindow w(m_desk->desk);
         w.move(300, 100);
         w.show();
-        (lunar ? w.ui->单选框农历查询 : w.ui->单选框公历查询)->setChecked(true);
+        (lunar ? form(w)->单选框农历查询 : form(w)->单选框公历查询)->setChecked(true);
         if (lunar)
-            pick(w.ui->组合框生日查询月农历, month, w.ui->组合框生日查询日农历, day);
+            pick(form(w)->组合框生日查询月农历, month, form(w)->组合框生日查询日农历, day);
         else
-            pick(w.ui->组合框生日查询月公历, month, w.ui->组合框生日查询日公历, day);
-        QTest::mouseClick(w.ui->按钮查询会员, Qt::LeftButton);
+            pick(form(w)->组合框生日查询月公历, month, form(w)->组合框生日查询日公历, day);
+        QTest::mouseClick(form(w)->按钮查询会员, Qt::LeftButton);
 
         QCOMPARE(m_desk->boxes.lastText(), message);
         QCOMPARE(m_desk->boxes.lastTitle(), title);
@@ -95,18 +96,18 @@ private Q_SLOTS:
     void refreshListsEveryoneAndForgetsThePick() {
         BirthdayQueryWindow w(m_desk->desk);
         w.show();
-        pick(w.ui->组合框生日查询月农历, 0, w.ui->组合框生日查询日农历, 19);
-        QCOMPARE(w.ui->透明标签记录农历日期->text(), QStringLiteral("正月廿十"));
-        QTest::mouseClick(w.ui->按钮查询会员, Qt::LeftButton);
+        pick(form(w)->组合框生日查询月农历, 0, form(w)->组合框生日查询日农历, 19);
+        QCOMPARE(form(w)->透明标签记录农历日期->text(), QStringLiteral("正月廿十"));
+        QTest::mouseClick(form(w)->按钮查询会员, Qt::LeftButton);
         QCOMPARE(listed(w), QStringList{"001"});
 
-        QTest::mouseClick(w.ui->按钮刷新生日列表, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮刷新生日列表, Qt::LeftButton);
         QCOMPARE(listed(w).size(), 5);
         QVERIFY(allIn(w, Qt::black));
         for (QComboBox* combo : w.findChildren<QComboBox*>())
             QCOMPARE(combo->currentIndex(), -1);
-        QCOMPARE(w.ui->透明标签记录农历日期->text(), QStringLiteral("正月廿十"));
-        QTest::mouseClick(w.ui->按钮查询会员, Qt::LeftButton);
+        QCOMPARE(form(w)->透明标签记录农历日期->text(), QStringLiteral("正月廿十"));
+        QTest::mouseClick(form(w)->按钮查询会员, Qt::LeftButton);
         QCOMPARE(m_desk->boxes.lastText(), QStringLiteral("请选择查询农历日期"));
     }
 
@@ -116,17 +117,17 @@ private Q_SLOTS:
         w.show();
         QCOMPARE(listed(w).size(), 5);
         failNthStatement(1);
-        QTest::mouseClick(w.ui->按钮刷新生日列表, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮刷新生日列表, Qt::LeftButton);
         failNthStatement(0);
         QCOMPARE(m_desk->boxes.texts(), QStringList{QStringLiteral("数据库连接失败！")});
         QCOMPARE(m_desk->boxes.lastTitle(), QStringLiteral("会员生日查询"));
         QVERIFY(listed(w).isEmpty());
 
-        QTest::mouseClick(w.ui->按钮刷新生日列表, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮刷新生日列表, Qt::LeftButton);
         QCOMPARE(listed(w).size(), 5);
-        pick(w.ui->组合框生日查询月农历, 0, w.ui->组合框生日查询日农历, 19);
+        pick(form(w)->组合框生日查询月农历, 0, form(w)->组合框生日查询日农历, 19);
         failNthStatement(1);
-        QTest::mouseClick(w.ui->按钮查询会员, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮查询会员, Qt::LeftButton);
         failNthStatement(0);
         QCOMPARE(m_desk->boxes.lastText(), QStringLiteral("数据库连接失败！"));
         QCOMPARE(m_desk->boxes.count(), 2);
@@ -163,15 +164,15 @@ private Q_SLOTS:
         QVERIFY(allIn(w, Qt::black));
 
         w.show();
-        w.ui->单选框公历查询->setChecked(true);
-        pick(w.ui->组合框生日查询月公历, 2, w.ui->组合框生日查询日公历, 2);
-        QTest::mouseClick(w.ui->按钮查询会员, Qt::LeftButton);
+        form(w)->单选框公历查询->setChecked(true);
+        pick(form(w)->组合框生日查询月公历, 2, form(w)->组合框生日查询日公历, 2);
+        QTest::mouseClick(form(w)->按钮查询会员, Qt::LeftButton);
         QCOMPARE(m_desk->boxes.count(), 0);
         QCOMPARE(listed(w), born);
         QVERIFY(allIn(w, QColor(255, 0, 0)));
         QCOMPARE(cell(w, int(born.size()) - 1, 1), QStringLiteral("会员148"));
 
-        QTest::mouseClick(w.ui->按钮刷新生日列表, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮刷新生日列表, Qt::LeftButton);
         QCOMPARE(listed(w), everyone);
         QVERIFY(allIn(w, Qt::black));
     }
@@ -194,16 +195,16 @@ private Q_SLOTS:
     void calendarChoiceSwapsTheCombos() {
         BirthdayQueryWindow w(m_desk->desk);
         w.show();
-        pick(w.ui->组合框生日查询月公历, 3, w.ui->组合框生日查询日公历, 3);
-        w.ui->单选框公历查询->setChecked(true);
-        QVERIFY(w.ui->组合框生日查询日公历->isVisible());
-        QVERIFY(!w.ui->组合框生日查询日农历->isVisible());
-        QCOMPARE(w.ui->组合框生日查询月公历->currentIndex(), -1);
-        pick(w.ui->组合框生日查询月公历, 11, w.ui->组合框生日查询日公历, 4);
-        QCOMPARE(w.ui->透明标签记录没年份公历日期->text(), QStringLiteral("12月5日"));
-        w.ui->单选框农历查询->setChecked(true);
-        QVERIFY(w.ui->组合框生日查询日农历->isVisible());
-        QVERIFY(!w.ui->组合框生日查询日公历->isVisible());
+        pick(form(w)->组合框生日查询月公历, 3, form(w)->组合框生日查询日公历, 3);
+        form(w)->单选框公历查询->setChecked(true);
+        QVERIFY(form(w)->组合框生日查询日公历->isVisible());
+        QVERIFY(!form(w)->组合框生日查询日农历->isVisible());
+        QCOMPARE(form(w)->组合框生日查询月公历->currentIndex(), -1);
+        pick(form(w)->组合框生日查询月公历, 11, form(w)->组合框生日查询日公历, 4);
+        QCOMPARE(form(w)->透明标签记录没年份公历日期->text(), QStringLiteral("12月5日"));
+        form(w)->单选框农历查询->setChecked(true);
+        QVERIFY(form(w)->组合框生日查询日农历->isVisible());
+        QVERIFY(!form(w)->组合框生日查询日公历->isVisible());
     }
 
     void oneQueryWindowAtATime() {
@@ -228,23 +229,23 @@ private Q_SLOTS:
         QPointer<MemberBriefWindow> brief = w.briefWindow();
         QCOMPARE(brief->windowTitle(), QStringLiteral("会员详细信息"));
         QVERIFY(brief->isVisible());
-        QCOMPARE(brief->ui->标签卡类型->text(), QStringLiteral("卡类型：次数卡"));
-        QCOMPARE(brief->ui->标签积分->text(), QStringLiteral("剩余次数：7"));
-        QVERIFY(!brief->ui->标签金额->isVisible());
-        QCOMPARE(brief->ui->标签卡号->text(), QStringLiteral("卡号：001"));
-        QCOMPARE(brief->ui->标签生日->text(), QStringLiteral("生日：正月廿十"));
-        QCOMPARE(brief->ui->标签姓名->text(), QStringLiteral("姓名：李四"));
-        QCOMPARE(brief->ui->标签电话->text(), QStringLiteral("电话：1390000001"));
-        QCOMPARE(brief->ui->标签地址->text(), QStringLiteral("地址：东街001号"));
+        QCOMPARE(form(brief)->标签卡类型->text(), QStringLiteral("卡类型：次数卡"));
+        QCOMPARE(form(brief)->标签积分->text(), QStringLiteral("剩余次数：7"));
+        QVERIFY(!form(brief)->标签金额->isVisible());
+        QCOMPARE(form(brief)->标签卡号->text(), QStringLiteral("卡号：001"));
+        QCOMPARE(form(brief)->标签生日->text(), QStringLiteral("生日：正月廿十"));
+        QCOMPARE(form(brief)->标签姓名->text(), QStringLiteral("姓名：李四"));
+        QCOMPARE(form(brief)->标签电话->text(), QStringLiteral("电话：1390000001"));
+        QCOMPARE(form(brief)->标签地址->text(), QStringLiteral("地址：东街001号"));
         QCOMPARE(brief->pos(), QPoint(600 - brief->width() - 10, 250));
 
         selectRow(w, 1); // stored-value card: the old brief goes at once
         QVERIFY(brief.isNull());
         QTRY_VERIFY_WITH_TIMEOUT(w.briefWindow(), 200);
         brief = w.briefWindow();
-        QCOMPARE(brief->ui->标签积分->text(), QStringLiteral("当前积分：12.5"));
-        QCOMPARE(brief->ui->标签金额->text(), QStringLiteral("可用金额：88.4"));
-        QVERIFY(brief->ui->标签金额->isVisible());
+        QCOMPARE(form(brief)->标签积分->text(), QStringLiteral("当前积分：12.5"));
+        QCOMPARE(form(brief)->标签金额->text(), QStringLiteral("可用金额：88.4"));
+        QVERIFY(form(brief)->标签金额->isVisible());
 
         pointer.under = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(brief.isNull(), 200);
@@ -261,8 +262,8 @@ private Q_SLOTS:
         selectRow(w, 2);
         QTRY_VERIFY_WITH_TIMEOUT(w.briefWindow(), 200);
         QCOMPARE(w.briefWindow()->pos(), QPoint(100 + w.width() + 10, 180));
-        QCOMPARE(w.briefWindow()->ui->标签积分->text(), QStringLiteral("当前积分：0"));
-        QVERIFY(!w.briefWindow()->ui->标签金额->isVisible());
+        QCOMPARE(form(w.briefWindow())->标签积分->text(), QStringLiteral("当前积分：0"));
+        QVERIFY(!form(w.briefWindow())->标签金额->isVisible());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "birthdaydesk.h"
+#include "form.h"
 #include "members/animationview.h"
 #include "members/birthdayquerywindow.h"
 #include "members/openers.h"
@@ -38,8 +39,9 @@ private Q_SLOTS:
         shipPicture();
         BirthdayReminderWindow* reminder = openReminder();
         QVERIFY(reminder);
-        QCOMPARE(reminder->ui->Flash播放器->shownFile(), m_desk->dir.file(QStringLiteral("tx flash/sr.gif")));
-        QVERIFY(reminder->ui->Flash播放器->isPlaying());
+        QCOMPARE(form(reminder)->Flash播放器->shownFile(),
+                 m_desk->dir.file(QStringLiteral("tx flash/sr.gif")));
+        QVERIFY(form(reminder)->Flash播放器->isPlaying());
     }
 
     void secondClickSlidesOnce() {
@@ -49,9 +51,9 @@ private Q_SLOTS:
         const int left = reminder->x();
         QElapsedTimer clock;
         clock.start();
-        QTest::mouseClick(reminder->ui->按钮关闭生日提醒窗口, Qt::LeftButton);
-        QVERIFY(!reminder->ui->按钮关闭生日提醒窗口->isEnabled());
-        QVERIFY(!reminder->ui->按钮查看会员生日->isEnabled());
+        QTest::mouseClick(form(reminder)->按钮关闭生日提醒窗口, Qt::LeftButton);
+        QVERIFY(!form(reminder)->按钮关闭生日提醒窗口->isEnabled());
+        QVERIFY(!form(reminder)->按钮查看会员生日->isEnabled());
         reminder->slideOutReminder(); // a second start is ignored
         QTRY_VERIFY_WITH_TIMEOUT(reminder && reminder->height() < 200, 2000);
         // Sinking behind its bottom edge.
@@ -67,7 +69,7 @@ private Q_SLOTS:
         QPointer<BirthdayReminderWindow> reminder = openReminder();
         QVERIFY(reminder);
         const int top = reminder->y();
-        QTest::mouseClick(reminder->ui->按钮查看会员生日, Qt::LeftButton);
+        QTest::mouseClick(form(reminder)->按钮查看会员生日, Qt::LeftButton);
         QCOMPARE(BirthdayDesk::openCount<BirthdayQueryWindow>(), 1);
         QCOMPARE(reminder->y(), top); // the slide has not moved it yet
         QTRY_VERIFY_WITH_TIMEOUT(reminder.isNull(), 3000);

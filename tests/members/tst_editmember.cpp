@@ -1,4 +1,5 @@
 #include "carddesk.h"
+#include "form.h"
 #include "frontdeskprobe.h"
 #include "members/editmemberwindow.h"
 #include "uidriver.h"
@@ -24,7 +25,7 @@ class TestEditMember : public QObject {
                                            "到期时间 = '2011-06-30 00:00:00' where 卡号 = '100'")));
     }
     void pick(EditMemberWindow& w, const QString& number) {
-        QComboBox* box = w.ui->组合框修改会员;
+        QComboBox* box = form(w)->组合框修改会员;
         const int index = box->findText(number);
         QVERIFY(index >= 0);
         box->setCurrentIndex(index);
@@ -32,10 +33,10 @@ class TestEditMember : public QObject {
     }
     // Typing into the pick box, key by key, as a card reader does.
     void type(EditMemberWindow& w, const QString& text) {
-        w.ui->组合框修改会员->setEditText(QString());
-        QTest::keyClicks(w.ui->组合框修改会员, text);
+        form(w)->组合框修改会员->setEditText(QString());
+        QTest::keyClicks(form(w)->组合框修改会员, text);
     }
-    void save(EditMemberWindow& w) { QTest::mouseClick(w.ui->按钮确定修改, Qt::LeftButton); }
+    void save(EditMemberWindow& w) { QTest::mouseClick(form(w)->按钮确定修改, Qt::LeftButton); }
     QString row(const QString& number) {
         return m_desk->text(
             QStringLiteral("select 姓名 || '|' || 助记码 || '|' || ifnull(性别, '') || '|' || "
@@ -56,18 +57,18 @@ private Q_SLOTS:
 
     void opensWithEveryCardAndNobodyPicked() {
         EditMemberWindow w(m_desk->desk);
-        QComboBox* box = w.ui->组合框修改会员;
+        QComboBox* box = form(w)->组合框修改会员;
         QCOMPARE(box->count(), 2);
         QCOMPARE(box->itemText(0), QStringLiteral("1001"));
         QCOMPARE(box->itemText(1), QStringLiteral("100"));
         QVERIFY(box->currentText().isEmpty());
-        QVERIFY(w.ui->编辑框ID->text().isEmpty());
-        QVERIFY(w.ui->编辑框ID->isHidden());
-        QVERIFY(!w.ui->编辑框修改卡号->isEnabled());
-        QVERIFY(!w.ui->组合框修改卡类型->isEnabled());
-        QVERIFY(w.ui->单选框农历->isChecked());
-        QVERIFY(!w.ui->组合框生日月农历->isHidden());
-        QVERIFY(w.ui->组合框生日月公历->isHidden());
+        QVERIFY(form(w)->编辑框ID->text().isEmpty());
+        QVERIFY(form(w)->编辑框ID->isHidden());
+        QVERIFY(!form(w)->编辑框修改卡号->isEnabled());
+        QVERIFY(!form(w)->组合框修改卡类型->isEnabled());
+        QVERIFY(form(w)->单选框农历->isChecked());
+        QVERIFY(!form(w)->组合框生日月农历->isHidden());
+        QVERIFY(form(w)->组合框生日月公历->isHidden());
         QVERIFY(m_desk->boxes.texts().isEmpty());
         QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
     }
@@ -76,23 +77,23 @@ private Q_SLOTS:
         const QString other = row(QStringLiteral("1001"));
         EditMemberWindow w(m_desk->desk);
         pick(w, QStringLiteral("100"));
-        QCOMPARE(w.ui->编辑框修改卡号->text(), QStringLiteral("100"));
-        QCOMPARE(w.ui->编辑框修改姓名->text(), QStringLiteral("张三"));
-        QCOMPARE(w.ui->编辑框助记码->text(), QStringLiteral("zhangs")); // stored, not recomputed
-        QCOMPARE(w.ui->组合框修改卡类型->currentText(), QStringLiteral("积分卡"));
-        QCOMPARE(w.ui->组合框修改性别->currentText(), QStringLiteral("男"));
-        QCOMPARE(w.ui->编辑框当前生日->text(), QStringLiteral("正月初五"));
-        QCOMPARE(w.ui->日期框到期时间->date(), QDate(2011, 6, 30));
-        QVERIFY(w.ui->按钮确定修改->isEnabled());
+        QCOMPARE(form(w)->编辑框修改卡号->text(), QStringLiteral("100"));
+        QCOMPARE(form(w)->编辑框修改姓名->text(), QStringLiteral("张三"));
+        QCOMPARE(form(w)->编辑框助记码->text(), QStringLiteral("zhangs")); // stored, not recomputed
+        QCOMPARE(form(w)->组合框修改卡类型->currentText(), QStringLiteral("积分卡"));
+        QCOMPARE(form(w)->组合框修改性别->currentText(), QStringLiteral("男"));
+        QCOMPARE(form(w)->编辑框当前生日->text(), QStringLiteral("正月初五"));
+        QCOMPARE(form(w)->日期框到期时间->date(), QDate(2011, 6, 30));
+        QVERIFY(form(w)->按钮确定修改->isEnabled());
 
-        w.ui->编辑框修改姓名->setText(QStringLiteral("张小三"));
-        QCOMPARE(w.ui->编辑框助记码->text(), QStringLiteral("zxs"));
-        w.ui->组合框修改性别->setCurrentIndex(1);
-        w.ui->编辑框修改联系电话->setText(QStringLiteral("13900000000"));
-        w.ui->编辑框当前生日->setText(QStringLiteral("随便写"));
-        w.ui->编辑框修改地址->setText(QStringLiteral("西街2号"));
-        w.ui->编辑框修改备注->setText(QStringLiteral("改过"));
-        w.ui->编辑框证件号码->setText(QStringLiteral("B2"));
+        form(w)->编辑框修改姓名->setText(QStringLiteral("张小三"));
+        QCOMPARE(form(w)->编辑框助记码->text(), QStringLiteral("zxs"));
+        form(w)->组合框修改性别->setCurrentIndex(1);
+        form(w)->编辑框修改联系电话->setText(QStringLiteral("13900000000"));
+        form(w)->编辑框当前生日->setText(QStringLiteral("随便写"));
+        form(w)->编辑框修改地址->setText(QStringLiteral("西街2号"));
+        form(w)->编辑框修改备注->setText(QStringLiteral("改过"));
+        form(w)->编辑框证件号码->setText(QStringLiteral("B2"));
         m_desk->boxes.answer(MsgButton::Ok);
         QSignalSpy reload(&m_desk->desk, &FrontDesk::memberListReloadRequested);
         save(w);
@@ -113,22 +114,22 @@ private Q_SLOTS:
         QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
 
         // The window is emptied and nobody is picked until the next lookup.
-        for (QLineEdit* box : {w.ui->编辑框修改卡号, w.ui->编辑框修改姓名, w.ui->编辑框助记码,
-                               w.ui->编辑框修改联系电话, w.ui->编辑框当前生日, w.ui->编辑框修改地址,
-                               w.ui->编辑框修改备注, w.ui->编辑框证件号码, w.ui->编辑框ID})
+        for (QLineEdit* box : {form(w)->编辑框修改卡号, form(w)->编辑框修改姓名, form(w)->编辑框助记码,
+                               form(w)->编辑框修改联系电话, form(w)->编辑框当前生日, form(w)->编辑框修改地址,
+                               form(w)->编辑框修改备注, form(w)->编辑框证件号码, form(w)->编辑框ID})
             QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
-        for (QComboBox* box : {w.ui->组合框修改卡类型, w.ui->组合框修改性别, w.ui->组合框修改会员})
+        for (QComboBox* box : {form(w)->组合框修改卡类型, form(w)->组合框修改性别, form(w)->组合框修改会员})
             QCOMPARE(box->currentIndex(), -1);
-        QVERIFY(w.ui->组合框修改会员->currentText().isEmpty());
-        QCOMPARE(w.ui->日期框到期时间->date(), QDate(2010, 1, 5));
-        QCOMPARE(w.ui->组合框修改会员->count(), 2);
+        QVERIFY(form(w)->组合框修改会员->currentText().isEmpty());
+        QCOMPARE(form(w)->日期框到期时间->date(), QDate(2010, 1, 5));
+        QCOMPARE(form(w)->组合框修改会员->count(), 2);
     }
 
     void typingAWholeNumberFindsThatCard() {
         EditMemberWindow w(m_desk->desk);
         type(w, QStringLiteral("100"));
-        QCOMPARE(w.ui->编辑框修改卡号->text(), QStringLiteral("100"));
-        QCOMPARE(w.ui->编辑框修改姓名->text(), QStringLiteral("张三"));
+        QCOMPARE(form(w)->编辑框修改卡号->text(), QStringLiteral("100"));
+        QCOMPARE(form(w)->编辑框修改姓名->text(), QStringLiteral("张三"));
         m_desk->boxes.answer(MsgButton::Ok);
         save(w);
         QCOMPARE(m_desk->boxes.lastText(), QStringLiteral("会员修改成功！"));
@@ -138,10 +139,10 @@ private Q_SLOTS:
     void aPartOfANumberFillsTheFirstCardContainingIt() {
         EditMemberWindow w(m_desk->desk);
         type(w, QStringLiteral("10"));
-        QCOMPARE(w.ui->编辑框修改卡号->text(), QStringLiteral("10"));
-        QCOMPARE(w.ui->编辑框修改姓名->text(), QStringLiteral("李四"));
-        QCOMPARE(w.ui->组合框修改卡类型->currentText(), QStringLiteral("消费卡"));
-        w.ui->编辑框修改地址->setText(QStringLiteral("北街3号"));
+        QCOMPARE(form(w)->编辑框修改卡号->text(), QStringLiteral("10"));
+        QCOMPARE(form(w)->编辑框修改姓名->text(), QStringLiteral("李四"));
+        QCOMPARE(form(w)->组合框修改卡类型->currentText(), QStringLiteral("消费卡"));
+        form(w)->编辑框修改地址->setText(QStringLiteral("北街3号"));
         m_desk->boxes.answer(MsgButton::Ok);
         save(w);
         QCOMPARE(m_desk->boxes.texts().first(), QStringLiteral("您确定修改卡号：10信息吗？"));
@@ -161,20 +162,20 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         EditMemberWindow w(m_desk->desk);
         pick(w, QStringLiteral("100"));
-        w.ui->组合框修改会员->setEditText(typed.left(typed.size() - 1));
-        QTest::keyClick(w.ui->组合框修改会员, typed.back().toLatin1());
+        form(w)->组合框修改会员->setEditText(typed.left(typed.size() - 1));
+        QTest::keyClick(form(w)->组合框修改会员, typed.back().toLatin1());
         QCOMPARE(m_desk->boxes.texts(),
                  QStringList{QStringLiteral("此卡号不存在或者尚未发行！请核对后重新输入！")});
         QCOMPARE(m_desk->boxes.boxes().last().icon, MsgIcon::Information);
-        QVERIFY(w.ui->编辑框ID->text().isEmpty());
-        QVERIFY(w.ui->编辑框修改姓名->text().isEmpty());
-        QVERIFY(w.ui->编辑框证件号码->text().isEmpty());
-        QCOMPARE(w.ui->组合框修改卡类型->currentIndex(), -1);
-        QCOMPARE(w.ui->日期框到期时间->date(), QDate(1899, 12, 30));
+        QVERIFY(form(w)->编辑框ID->text().isEmpty());
+        QVERIFY(form(w)->编辑框修改姓名->text().isEmpty());
+        QVERIFY(form(w)->编辑框证件号码->text().isEmpty());
+        QCOMPARE(form(w)->组合框修改卡类型->currentIndex(), -1);
+        QCOMPARE(form(w)->日期框到期时间->date(), QDate(1899, 12, 30));
 
         // A save then has nobody to update.
         m_desk->boxes.clear();
-        w.ui->选择框更改到期时间->setChecked(true);
+        form(w)->选择框更改到期时间->setChecked(true);
         m_desk->boxes.answer(MsgButton::Ok);
         save(w);
         QCOMPARE(m_desk->boxes.texts(),
@@ -190,18 +191,18 @@ private Q_SLOTS:
         QVERIFY(
             m_desk->run(QStringLiteral("update huiyuanxinxi set 备注 = '此卡已挂失！' where 卡号 = '1001'")));
         EditMemberWindow w(m_desk->desk);
-        const QColor normal = w.ui->编辑框修改备注->palette().color(QPalette::Text);
+        const QColor normal = form(w)->编辑框修改备注->palette().color(QPalette::Text);
         pick(w, QStringLiteral("1001"));
         QCOMPARE(m_desk->boxes.texts(),
                  QStringList{QStringLiteral("此卡已挂失！无法更改此卡会员信息！\r\n请解除挂失状态后更改！")});
         QCOMPARE(m_desk->boxes.boxes().last().icon, MsgIcon::Warning);
-        QCOMPARE(w.ui->编辑框修改备注->palette().color(QPalette::Text), QColor(Qt::red));
-        QVERIFY(!w.ui->按钮确定修改->isEnabled());
+        QCOMPARE(form(w)->编辑框修改备注->palette().color(QPalette::Text), QColor(Qt::red));
+        QVERIFY(!form(w)->按钮确定修改->isEnabled());
 
         pick(w, QStringLiteral("100"));
         QCOMPARE(m_desk->boxes.count(), 1);
-        QVERIFY(w.ui->按钮确定修改->isEnabled());
-        QCOMPARE(w.ui->编辑框修改备注->palette().color(QPalette::Text), normal);
+        QVERIFY(form(w)->按钮确定修改->isEnabled());
+        QCOMPARE(form(w)->编辑框修改备注->palette().color(QPalette::Text), normal);
     }
 
     void theExpiryChangesOnlyWhenTicked_data() {
@@ -215,14 +216,14 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         EditMemberWindow w(m_desk->desk);
         pick(w, QStringLiteral("100"));
-        w.ui->日期框到期时间->setDate(QDate(2012, 3, 4));
-        w.ui->选择框更改到期时间->setChecked(ticked);
+        form(w)->日期框到期时间->setDate(QDate(2012, 3, 4));
+        form(w)->选择框更改到期时间->setChecked(ticked);
         m_desk->boxes.answer(MsgButton::Ok);
         save(w);
         QCOMPARE(m_desk->boxes.lastText(), QStringLiteral("会员修改成功！"));
         QCOMPARE(m_desk->text(QStringLiteral("select 到期时间 from huiyuanxinxi where 卡号 = '100'")),
                  stored);
-        QCOMPARE(w.ui->选择框更改到期时间->isChecked(), ticked); // the tick stays after the save
+        QCOMPARE(form(w)->选择框更改到期时间->isChecked(), ticked); // the tick stays after the save
     }
 
     void aFailedUpdateKeepsTheOldExpiry() {
@@ -230,15 +231,15 @@ private Q_SLOTS:
                                            "begin select raise(abort, 'refused'); end")));
         EditMemberWindow w(m_desk->desk);
         pick(w, QStringLiteral("100"));
-        w.ui->日期框到期时间->setDate(QDate(2012, 3, 4));
-        w.ui->选择框更改到期时间->setChecked(true);
+        form(w)->日期框到期时间->setDate(QDate(2012, 3, 4));
+        form(w)->选择框更改到期时间->setChecked(true);
         m_desk->boxes.answer(MsgButton::Ok);
         save(w);
         QCOMPARE(m_desk->boxes.lastText(), QStringLiteral("会员修改失败！"));
         QCOMPARE(m_desk->text(QStringLiteral("select 到期时间 from huiyuanxinxi where 卡号 = '100'")),
                  QStringLiteral("2011-06-30 00:00:00"));
         QVERIFY(m_desk->logRows().isEmpty());
-        QCOMPARE(w.ui->编辑框修改姓名->text(), QStringLiteral("张三")); // the window keeps what it showed
+        QCOMPARE(form(w)->编辑框修改姓名->text(), QStringLiteral("张三")); // the window keeps what it showed
     }
 
     void saveRefusalsWriteNothing_data() {
@@ -255,7 +256,7 @@ private Q_SLOTS:
         EditMemberWindow w(m_desk->desk);
         if (picked)
             pick(w, QStringLiteral("100"));
-        w.ui->编辑框修改姓名->setText(QStringLiteral("别人"));
+        form(w)->编辑框修改姓名->setText(QStringLiteral("别人"));
         m_desk->boxes.answer(MsgButton::Cancel);
         save(w);
         QCOMPARE(m_desk->boxes.texts(), texts);
@@ -268,26 +269,26 @@ private Q_SLOTS:
         EditMemberWindow w(m_desk->desk);
         w.show();
         pick(w, QStringLiteral("100"));
-        QComboBox* lunarMonth = w.ui->组合框生日月农历;
-        QComboBox* lunarDay = w.ui->组合框生日日农历;
+        QComboBox* lunarMonth = form(w)->组合框生日月农历;
+        QComboBox* lunarDay = form(w)->组合框生日日农历;
         QCOMPARE(lunarMonth->count(), 12);
         QCOMPARE(lunarDay->count(), 30);
         QCOMPARE(lunarDay->itemText(19), QStringLiteral("廿十"));
         lunarMonth->setCurrentIndex(1);
         Q_EMIT lunarMonth->activated(1);
-        QCOMPARE(w.ui->编辑框当前生日->text(), QStringLiteral("二月"));
+        QCOMPARE(form(w)->编辑框当前生日->text(), QStringLiteral("二月"));
         lunarDay->setCurrentIndex(4);
         Q_EMIT lunarDay->activated(4);
-        QCOMPARE(w.ui->编辑框当前生日->text(), QStringLiteral("二月初五"));
+        QCOMPARE(form(w)->编辑框当前生日->text(), QStringLiteral("二月初五"));
 
-        w.ui->单选框公历->setChecked(true);
+        form(w)->单选框公历->setChecked(true);
         QVERIFY(!lunarMonth->isVisible());
-        QVERIFY(w.ui->组合框生日月公历->isVisible());
-        QCOMPARE(w.ui->编辑框当前生日->text(), QStringLiteral("二月初五"));
-        w.ui->组合框生日日公历->setCurrentIndex(14);
-        Q_EMIT w.ui->组合框生日日公历->activated(14);
-        QCOMPARE(w.ui->编辑框当前生日->text(), QStringLiteral("15日"));
-        w.ui->单选框农历->setChecked(true);
+        QVERIFY(form(w)->组合框生日月公历->isVisible());
+        QCOMPARE(form(w)->编辑框当前生日->text(), QStringLiteral("二月初五"));
+        form(w)->组合框生日日公历->setCurrentIndex(14);
+        Q_EMIT form(w)->组合框生日日公历->activated(14);
+        QCOMPARE(form(w)->编辑框当前生日->text(), QStringLiteral("15日"));
+        form(w)->单选框农历->setChecked(true);
         QCOMPARE(lunarMonth->currentText(), QStringLiteral("二月")); // selections stay
 
         m_desk->boxes.answer(MsgButton::Ok);
@@ -311,15 +312,15 @@ private Q_SLOTS:
         EditMemberWindow w(m_desk->desk);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.ui->组合框修改会员->setFocus();
+        form(w)->组合框修改会员->setFocus();
         if (boxTakesFocus)
-            m_desk->boxes.onShow = [&w](const MessageRequest&) { w.ui->编辑框修改姓名->setFocus(); };
-        QTest::keyClicks(w.ui->组合框修改会员, QStringLiteral("100"));
-        QTest::keyClick(w.ui->组合框修改会员, Qt::Key_Return);
+            m_desk->boxes.onShow = [&w](const MessageRequest&) { form(w)->编辑框修改姓名->setFocus(); };
+        QTest::keyClicks(form(w)->组合框修改会员, QStringLiteral("100"));
+        QTest::keyClick(form(w)->组合框修改会员, Qt::Key_Return);
         m_desk->boxes.onShow = nullptr;
         // Leaving the box makes it pick the listed number it holds.
-        w.ui->编辑框修改姓名->setFocus();
-        QCOMPARE(w.ui->组合框修改会员->currentIndex(), 1);
+        form(w)->编辑框修改姓名->setFocus();
+        QCOMPARE(form(w)->组合框修改会员->currentIndex(), 1);
         // Neither Enter nor the focus loss repeats the warning, and Enter
         // does not close the window.
         QCOMPARE(m_desk->boxes.texts(),

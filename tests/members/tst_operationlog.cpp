@@ -1,4 +1,5 @@
 #include "carddesk.h"
+#include "form.h"
 #include "members/openers.h"
 #include "members/operationlogmodel.h"
 #include "members/operationlogwindow.h"
@@ -48,22 +49,22 @@ class TestOperationLog : public QObject {
     }
     static QStringList column(OperationLogWindow* w, int c) {
         QStringList out;
-        const QAbstractItemModel* rows = w->ui->超级列表框操作信息->model();
+        const QAbstractItemModel* rows = form(w)->超级列表框操作信息->model();
         for (int i = 0; i < rows->rowCount(); ++i)
             out << rows->index(i, c).data().toString();
         return out;
     }
-    static QString status(OperationLogWindow* w) { return w->ui->状态条操作事件->part(0); }
+    static QString status(OperationLogWindow* w) { return form(w)->状态条操作事件->part(0); }
     static void setRange(OperationLogWindow* w, const QDate& start, const QDate& end) {
-        w->ui->日期框开始查询操作事件->setDate(start);
-        w->ui->日期框结束查询操作事件->setDate(end);
+        form(w)->日期框开始查询操作事件->setDate(start);
+        form(w)->日期框结束查询操作事件->setDate(end);
     }
     static void selectRow(OperationLogWindow* w, int row) {
-        QTreeView* list = w->ui->超级列表框操作信息;
+        QTreeView* list = form(w)->超级列表框操作信息;
         list->setCurrentIndex(list->model()->index(row, 0));
     }
     static QStringList labels(OperationLogWindow* w) {
-        return {w->ui->标签操作员->text(), w->ui->标签操作时间->text(), w->ui->标签操作事件->text()};
+        return {form(w)->标签操作员->text(), form(w)->标签操作时间->text(), form(w)->标签操作事件->text()};
     }
     QStringList storedTexts() {
         QStringList out;
@@ -93,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(column(w, 0), QStringList(3, QStringLiteral("前台服务员")));
         QCOMPARE(column(w, 2).first(), QStringLiteral("会员挂失：卡号：100已挂失"));
         // The hidden column carries the row's id, which the single delete uses.
-        QTreeView* list = w->ui->超级列表框操作信息;
+        QTreeView* list = form(w)->超级列表框操作信息;
         QVERIFY(list->isColumnHidden(3));
         QCOMPARE(column(w, 3).size(), 3);
         QCOMPARE(column(w, 3).first().toLongLong(),
@@ -102,10 +103,10 @@ private Q_SLOTS:
         QCOMPARE(list->columnWidth(0), 80);
         QCOMPARE(list->columnWidth(2), 600);
         QCOMPARE(status(w), QStringLiteral("当前共有操作记录数目：3条"));
-        QCOMPARE(w->ui->状态条操作事件->part(1),
+        QCOMPARE(form(w)->状态条操作事件->part(1),
                  QStringLiteral("删除将删除查询内容 删除全部则清空所有数据 右键删除单条"));
-        QCOMPARE(w->ui->日期框开始查询操作事件->date(), QDate(2010, 1, 5));
-        QCOMPARE(w->ui->日期框结束查询操作事件->date(), QDate(2010, 1, 5));
+        QCOMPARE(form(w)->日期框开始查询操作事件->date(), QDate(2010, 1, 5));
+        QCOMPARE(form(w)->日期框结束查询操作事件->date(), QDate(2010, 1, 5));
         QCOMPARE(labels(w), (QStringList{QStringLiteral("操作员："), QStringLiteral("操作时间："),
                                          QStringLiteral("操作事件：")}));
         QVERIFY(m_desk->boxes.texts().isEmpty());
@@ -123,12 +124,12 @@ private Q_SLOTS:
         QCOMPARE(labels(w),
                  (QStringList{QStringLiteral("操作员：<i>前台</i>"), QStringLiteral("操作时间：2010年1月5日"),
                               QStringLiteral("操作事件：\n     <b>会员信息修改</b>")}));
-        QCOMPARE(w->ui->标签操作事件->textFormat(), Qt::PlainText);
-        QCOMPARE(w->ui->标签操作员->textFormat(), Qt::PlainText);
+        QCOMPARE(form(w)->标签操作事件->textFormat(), Qt::PlainText);
+        QCOMPARE(form(w)->标签操作员->textFormat(), Qt::PlainText);
 
         // A row logged meanwhile appears at the refresh; the labels go idle.
         QVERIFY(addLogRow(QStringLiteral("2010-01-06"), QStringLiteral("会员挂失：卡号：300已挂失")));
-        QTest::mouseClick(w->ui->按钮刷新操作事件, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮刷新操作事件, Qt::LeftButton);
         QCOMPARE(status(w), QStringLiteral("当前共有操作记录数目：5条"));
         QCOMPARE(labels(w), (QStringList{QStringLiteral("操作员："), QStringLiteral("操作时间："),
                                          QStringLiteral("操作事件：")}));
@@ -172,9 +173,9 @@ private Q_SLOTS:
         QFETCH(QStringList, messages);
         OperationLogWindow* w = openViewer();
         // The times of the boxes play no part: days are compared.
-        w->ui->日期框开始查询操作事件->setDateTime(QDateTime(start, QTime(23, 59)));
-        w->ui->日期框结束查询操作事件->setDateTime(QDateTime(end, QTime(0, 1)));
-        QTest::mouseClick(w->ui->按钮查询操作事件, Qt::LeftButton);
+        form(w)->日期框开始查询操作事件->setDateTime(QDateTime(start, QTime(23, 59)));
+        form(w)->日期框结束查询操作事件->setDateTime(QDateTime(end, QTime(0, 1)));
+        QTest::mouseClick(form(w)->按钮查询操作事件, Qt::LeftButton);
         QCOMPARE(column(w, 1), days);
         QCOMPARE(status(w), statusText);
         QCOMPARE(m_desk->boxes.texts(), messages);
@@ -189,11 +190,11 @@ private Q_SLOTS:
         QVERIFY(addLogRow(QStringLiteral("2010-01-04 23:59:59"), QStringLiteral("深夜")));
         OperationLogWindow* w = openViewer();
         setRange(w, QDate(2010, 1, 4), QDate(2010, 1, 4));
-        QTest::mouseClick(w->ui->按钮查询操作事件, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮查询操作事件, Qt::LeftButton);
         QCOMPARE(column(w, 2),
                  (QStringList{QStringLiteral("修改卡号密码：修改卡号：200的密码"), QStringLiteral("深夜")}));
         setRange(w, QDate(2010, 1, 5), QDate(2010, 1, 5));
-        QTest::mouseClick(w->ui->按钮查询操作事件, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮查询操作事件, Qt::LeftButton);
         QCOMPARE(column(w, 2), QStringList{QStringLiteral("积分卡消费：卡号：100消费金额：12元")});
     }
 
@@ -226,12 +227,12 @@ private Q_SLOTS:
         OperationLogWindow* w = openViewer();
         // A query result is on show; a delete lists the whole log again.
         setRange(w, QDate(2010, 1, 3), QDate(2010, 1, 3));
-        QTest::mouseClick(w->ui->按钮查询操作事件, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮查询操作事件, Qt::LeftButton);
         QCOMPARE(column(w, 2).size(), 1);
 
         setRange(w, start, end);
         m_desk->boxes.answer(MsgButton(answer));
-        QTest::mouseClick(w->ui->按钮删除, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮删除, Qt::LeftButton);
         QCOMPARE(m_desk->boxes.texts(), messages);
         const MessageRequest& question = m_desk->boxes.boxes().first();
         QCOMPARE(question.title, QStringLiteral("操作信息"));
@@ -262,7 +263,7 @@ private Q_SLOTS:
         QCOMPARE(w->model()->text(212, 2), QStringLiteral("事件209"));
         setRange(w, QDate(2010, 2, 2), QDate(2010, 2, 2));
         m_desk->boxes.answer(MsgButton::Ok);
-        QTest::mouseClick(w->ui->按钮删除, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮删除, Qt::LeftButton);
         QCOMPARE(storedTexts().size(), 143);
         QCOMPARE(column(w, 2), storedTexts());
         QCOMPARE(column(w, 2).at(73), QStringLiteral("事件140"));
@@ -272,7 +273,7 @@ private Q_SLOTS:
     void menuDeletesOneRowWithoutAsking() {
         OperationLogWindow* w = openViewer();
         w->show();
-        QTreeView* list = w->ui->超级列表框操作信息;
+        QTreeView* list = form(w)->超级列表框操作信息;
         Q_EMIT list->customContextMenuRequested(QPoint(5, 5));
         QVERIFY(!w->entryMenu()->isVisible());
         QVERIFY(m_desk->boxes.texts().isEmpty());
@@ -306,7 +307,7 @@ private Q_SLOTS:
         OperationLogWindow* w = openViewer();
         selectRow(w, 0);
         m_desk->boxes.answer(MsgButton(answer));
-        QTest::mouseClick(w->ui->按钮删除全部操作事件, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮删除全部操作事件, Qt::LeftButton);
         QCOMPARE(m_desk->boxes.boxes().first().text, QStringLiteral("您确定清除所有操作记录吗？"));
         QCOMPARE(m_desk->boxes.boxes().first().title, QStringLiteral("操作记录"));
         QCOMPARE(m_desk->count(QStringLiteral("caozuojilu")), left);
@@ -318,7 +319,7 @@ private Q_SLOTS:
                                              QStringLiteral("操作事件：")}));
         } else {
             QCOMPARE(m_desk->boxes.count(), 1);
-            QCOMPARE(w->ui->标签操作员->text(), QStringLiteral("操作员：前台服务员"));
+            QCOMPARE(form(w)->标签操作员->text(), QStringLiteral("操作员：前台服务员"));
         }
     }
 
@@ -327,9 +328,9 @@ private Q_SLOTS:
         QVERIFY(m_desk->failWrites(QStringLiteral("delete"), QStringLiteral("caozuojilu")));
         setRange(w, QDate(2010, 1, 3), QDate(2010, 1, 5));
         m_desk->boxes.answer(MsgButton::Ok);
-        QTest::mouseClick(w->ui->按钮删除, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮删除, Qt::LeftButton);
         m_desk->boxes.answer(MsgButton::Ok);
-        QTest::mouseClick(w->ui->按钮删除全部操作事件, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮删除全部操作事件, Qt::LeftButton);
         selectRow(w, 0);
         w->entryMenu()->actions().first()->trigger();
         const QString failed = QStringLiteral("数据删除失败！");
@@ -339,7 +340,7 @@ private Q_SLOTS:
         QCOMPARE(m_desk->boxes.lastTitle(), QStringLiteral("操作记录"));
         QCOMPARE(m_desk->count(QStringLiteral("caozuojilu")), 3);
         QCOMPARE(column(w, 0).size(), 3);
-        QCOMPARE(w->ui->标签操作员->text(), QStringLiteral("操作员：前台服务员"));
+        QCOMPARE(form(w)->标签操作员->text(), QStringLiteral("操作员：前台服务员"));
     }
 
     // The desk's own log row: the operator, the day of its moment without

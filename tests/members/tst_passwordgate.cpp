@@ -1,6 +1,7 @@
 // The super administrator's password in front of the operation log and the
 // purchase ledger: one gate, two headings, the same checks.
 #include "carddesk.h"
+#include "form.h"
 #include "ledger/ledgerloginwindow.h"
 #include "ledger/openers.h"
 #include "ledger/purchaseledgerwindow.h"
@@ -38,7 +39,7 @@ class TestPasswordGate : public QObject {
         QTest::newRow("purchase ledger") << int(Gate::Ledger);
     }
     void pressEnter(PasswordGateWindow& gate) {
-        QTest::keyClick(gate.ui->编辑框超级管理员登陆密码, Qt::Key_Return);
+        QTest::keyClick(form(gate)->编辑框超级管理员登陆密码, Qt::Key_Return);
     }
 
 private Q_SLOTS:
@@ -63,9 +64,9 @@ private Q_SLOTS:
         QVERIFY(label);
         QCOMPARE(label->text(), Gate(gate) == Gate::Admin ? QStringLiteral("查看操作记录信息：")
                                                           : QStringLiteral("登陆进货账本"));
-        QVERIFY(w->ui->透明标签用户名->isHidden());
-        QCOMPARE(w->ui->编辑框超级管理员登陆密码->echoMode(), QLineEdit::Password);
-        QCOMPARE(w->ui->透明标签1->text(), QStringLiteral("请输入超级管理员密码"));
+        QVERIFY(form(w)->透明标签用户名->isHidden());
+        QCOMPARE(form(w)->编辑框超级管理员登陆密码->echoMode(), QLineEdit::Password);
+        QCOMPARE(form(w)->透明标签1->text(), QStringLiteral("请输入超级管理员密码"));
     }
 
     // What each typed password gives; only the exact stored password opens.
@@ -90,7 +91,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         auto w = makeGate(Gate(gate), &m_desk->main);
         w->show();
-        w->ui->编辑框超级管理员登陆密码->setText(typed);
+        form(w)->编辑框超级管理员登陆密码->setText(typed);
         pressEnter(*w);
         if (message.isEmpty()) {
             QCOMPARE(m_boxes->count(), 0);
@@ -102,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(m_boxes->lastTitle(), QStringLiteral("操作信息查询"));
         QCOMPARE(m_boxes->boxes().last().icon, typed.isEmpty() ? MsgIcon::Information : MsgIcon::Warning);
         QVERIFY(w->isVisible());
-        QVERIFY(w->ui->编辑框超级管理员登陆密码->text().isEmpty());
+        QVERIFY(form(w)->编辑框超级管理员登陆密码->text().isEmpty());
     }
 
     void letterCaseCounts() {
@@ -110,11 +111,11 @@ private Q_SLOTS:
                             {hashPassword(QStringLiteral("Owner9"))}));
         AdminLoginWindow w(&m_desk->main);
         w.show();
-        w.ui->编辑框超级管理员登陆密码->setText(QStringLiteral("owner9"));
-        QTest::mouseClick(w.ui->按钮确定登陆, Qt::LeftButton);
+        form(w)->编辑框超级管理员登陆密码->setText(QStringLiteral("owner9"));
+        QTest::mouseClick(form(w)->按钮确定登陆, Qt::LeftButton);
         QCOMPARE(m_boxes->lastText(), QStringLiteral("管理员密码错误"));
-        w.ui->编辑框超级管理员登陆密码->setText(QStringLiteral("Owner9"));
-        QTest::mouseClick(w.ui->按钮确定登陆, Qt::LeftButton);
+        form(w)->编辑框超级管理员登陆密码->setText(QStringLiteral("Owner9"));
+        QTest::mouseClick(form(w)->按钮确定登陆, Qt::LeftButton);
         QCOMPARE(m_boxes->count(), 1);
         QCOMPARE(w.result(), int(QDialog::Accepted));
     }
@@ -125,11 +126,11 @@ private Q_SLOTS:
         QVERIFY(m_desk->run(QStringLiteral("delete from yonghu where 用户名 = '超级管理员'")));
         LedgerLoginWindow w(&m_desk->main);
         w.show();
-        w.ui->编辑框超级管理员登陆密码->setText(QStringLiteral("9317"));
+        form(w)->编辑框超级管理员登陆密码->setText(QStringLiteral("9317"));
         pressEnter(w);
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("管理员密码错误")});
         m_desk->desk.closeDatabaseObjects();
-        w.ui->编辑框超级管理员登陆密码->setText(QStringLiteral("9317"));
+        form(w)->编辑框超级管理员登陆密码->setText(QStringLiteral("9317"));
         pressEnter(w);
         QCOMPARE(m_boxes->count(), 2);
         QVERIFY(w.isVisible());
@@ -140,11 +141,11 @@ private Q_SLOTS:
     void enterChecksOncePerPress() {
         AdminLoginWindow w(&m_desk->main);
         w.show();
-        w.ui->编辑框超级管理员登陆密码->setText(QStringLiteral("3079"));
-        QTest::keyPress(w.ui->编辑框超级管理员登陆密码, Qt::Key_Return);
-        QTest::keyRelease(w.ui->编辑框超级管理员登陆密码, Qt::Key_Return);
+        form(w)->编辑框超级管理员登陆密码->setText(QStringLiteral("3079"));
+        QTest::keyPress(form(w)->编辑框超级管理员登陆密码, Qt::Key_Return);
+        QTest::keyRelease(form(w)->编辑框超级管理员登陆密码, Qt::Key_Return);
         QCOMPARE(m_boxes->count(), 1);
-        QTest::keyRelease(w.ui->编辑框超级管理员登陆密码, Qt::Key_Return);
+        QTest::keyRelease(form(w)->编辑框超级管理员登陆密码, Qt::Key_Return);
         QCOMPARE(m_boxes->count(), 1);
         QVERIFY(w.isVisible());
     }
@@ -158,7 +159,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         AdminLoginWindow w(&m_desk->main);
         w.show();
-        w.ui->编辑框超级管理员登陆密码->setText(QStringLiteral("9317"));
+        form(w)->编辑框超级管理员登陆密码->setText(QStringLiteral("9317"));
         QTest::mouseClick(control<QAbstractButton>(&w, button), Qt::LeftButton);
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QVERIFY(!w.isVisible());
@@ -179,8 +180,8 @@ private Q_SLOTS:
         // The right password: the viewer opens over the front desk, not over
         // the gate that is going.
         whenShown<AdminLoginWindow>([](AdminLoginWindow* w) {
-            w->ui->编辑框超级管理员登陆密码->setText(QStringLiteral("9317"));
-            QTest::mouseClick(w->ui->按钮确定登陆, Qt::LeftButton);
+            form(w)->编辑框超级管理员登陆密码->setText(QStringLiteral("9317"));
+            QTest::mouseClick(form(w)->按钮确定登陆, Qt::LeftButton);
         });
         openAdminLoginWindow(&m_desk->main);
         QPointer<OperationLogWindow> viewer = m_desk->main.findChild<OperationLogWindow*>();
@@ -195,8 +196,8 @@ private Q_SLOTS:
         QVERIFY(gate);
         QVERIFY(gate->isVisible());
         QVERIFY(!gate->isModal());
-        gate->ui->编辑框超级管理员登陆密码->setText(QStringLiteral("9317"));
-        QTest::mouseClick(gate->ui->按钮确定登陆, Qt::LeftButton);
+        form(gate)->编辑框超级管理员登陆密码->setText(QStringLiteral("9317"));
+        QTest::mouseClick(form(gate)->按钮确定登陆, Qt::LeftButton);
         QTRY_VERIFY(gate.isNull());
         // The ledger stands on its own beside the front desk, its grid loaded.
         QPointer<PurchaseLedgerWindow> ledger = PurchaseLedgerWindow::current();

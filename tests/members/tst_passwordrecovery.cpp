@@ -1,4 +1,5 @@
 #include "../transactions/transactionfixture.h"
+#include "form.h"
 #include "members/openers.h"
 #include "members/passwordrecoverywindow.h"
 #include "transactions/consumewindow.h"
@@ -49,18 +50,18 @@ class TestPasswordRecovery : public QObject {
     }
     void fill(PasswordRecoveryWindow* w, const QString& admin, const QString& id, const QString& fresh,
               const QString& confirm) {
-        w->ui->编辑框找回密码管理员密码->setText(admin);
-        w->ui->编辑框找回密码证件号码->setText(id);
-        w->ui->编辑框找回密码新密码->setText(fresh);
-        w->ui->编辑框找回密码确认新密码->setText(confirm);
+        form(w)->编辑框找回密码管理员密码->setText(admin);
+        form(w)->编辑框找回密码证件号码->setText(id);
+        form(w)->编辑框找回密码新密码->setText(fresh);
+        form(w)->编辑框找回密码确认新密码->setText(confirm);
     }
     QStringList boxTexts(PasswordRecoveryWindow* w) {
-        return {w->ui->编辑框找回密码管理员密码->text(), w->ui->编辑框找回密码证件号码->text(),
-                w->ui->编辑框找回密码新密码->text(), w->ui->编辑框找回密码确认新密码->text()};
+        return {form(w)->编辑框找回密码管理员密码->text(), form(w)->编辑框找回密码证件号码->text(),
+                form(w)->编辑框找回密码新密码->text(), form(w)->编辑框找回密码确认新密码->text()};
     }
     void sendFor(PasswordRecoveryWindow* w, const QString& card) {
-        w->ui->编辑框短信找回密码短信卡号->setText(card);
-        QTest::mouseClick(w->ui->按钮找回密码短信发送, Qt::LeftButton);
+        form(w)->编辑框短信找回密码短信卡号->setText(card);
+        QTest::mouseClick(form(w)->按钮找回密码短信发送, Qt::LeftButton);
     }
     int requests() { return f->gatewayA->requestCount() + f->gatewayB->requestCount(); }
 
@@ -77,12 +78,12 @@ private Q_SLOTS:
         QCOMPARE(w->windowTitle(), QStringLiteral("找回更改密码 "));
         QVERIFY(!w->isModal());
         QCOMPARE(w->size(), QSize(350, 252));
-        QCOMPARE(w->ui->编辑框找回密码管理员密码->echoMode(), QLineEdit::Password);
-        QCOMPARE(w->ui->编辑框找回密码新密码->echoMode(), QLineEdit::Password);
-        QCOMPARE(w->ui->编辑框找回密码确认新密码->echoMode(), QLineEdit::Password);
-        QCOMPARE(w->ui->编辑框找回密码证件号码->echoMode(), QLineEdit::Normal);
+        QCOMPARE(form(w)->编辑框找回密码管理员密码->echoMode(), QLineEdit::Password);
+        QCOMPARE(form(w)->编辑框找回密码新密码->echoMode(), QLineEdit::Password);
+        QCOMPARE(form(w)->编辑框找回密码确认新密码->echoMode(), QLineEdit::Password);
+        QCOMPARE(form(w)->编辑框找回密码证件号码->echoMode(), QLineEdit::Normal);
         QPointer<PasswordRecoveryWindow> alive(w);
-        QTest::mouseClick(w->ui->按钮取消修改密码, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮取消修改密码, Qt::LeftButton);
         QTRY_VERIFY(!alive);
     }
 
@@ -99,12 +100,12 @@ private Q_SLOTS:
         if (exchange) {
             auto w = std::make_unique<ExchangeWindow>(f->desk(), f->main.get());
             w->show();
-            w->ui->按钮忘记密码->click();
+            form(w)->按钮忘记密码->click();
             dialog = std::move(w);
         } else {
             auto w = std::make_unique<ConsumeWindow>(f->desk(), f->main.get());
             w->show();
-            w->ui->按钮忘记密码->click();
+            form(w)->按钮忘记密码->click();
             dialog = std::move(w);
         }
         QVERIFY(!dialog->isVisible());
@@ -159,7 +160,7 @@ private Q_SLOTS:
         f->addMember(member(QStringLiteral("XF0001"), QStringLiteral("消费卡"), QStringLiteral("ID1")));
         PasswordRecoveryWindow* w = openRecovery(f->main.get());
         fill(w, typed[0], typed[1], typed[2], typed[3]);
-        QTest::mouseClick(w->ui->按钮确认修改密码, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮确认修改密码, Qt::LeftButton);
         QCOMPARE(f->boxes->texts(), QStringList{message});
         QCOMPARE(f->boxes->lastTitle(), kChangeTitle);
         QCOMPARE(f->boxes->boxes().last().icon, MsgIcon::Warning);
@@ -185,7 +186,7 @@ private Q_SLOTS:
         PasswordRecoveryWindow* w = openRecovery(f->main.get());
         fill(w, QStringLiteral("9317"), QStringLiteral("ID1"), QStringLiteral(" 8888"),
              QStringLiteral(" 8888"));
-        QTest::mouseClick(w->ui->按钮确认修改密码, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮确认修改密码, Qt::LeftButton);
 
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("密码更改成功")});
         QCOMPARE(f->boxes->lastTitle(), kChangeTitle);
@@ -214,7 +215,7 @@ private Q_SLOTS:
         PasswordRecoveryWindow* w = openRecovery(f->main.get());
         fill(w, QStringLiteral("9317"), QStringLiteral("ID1"), QStringLiteral("8888"),
              QStringLiteral("8888"));
-        QTest::mouseClick(w->ui->按钮确认修改密码, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮确认修改密码, Qt::LeftButton);
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("密码更改失败！")});
         QCOMPARE(f->boxes->lastTitle(), kChangeTitle);
         QCOMPARE(f->boxes->boxes().last().icon, MsgIcon::Warning);
@@ -232,7 +233,7 @@ private Q_SLOTS:
         fill(w, QStringLiteral("9317"), QStringLiteral("ID1"), QStringLiteral("8888"),
              QStringLiteral("8888"));
         statementsRun();
-        QTest::mouseClick(w->ui->按钮确认修改密码, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮确认修改密码, Qt::LeftButton);
         const int statements = statementsRun();
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("密码更改成功")});
         for (int n = 2; n <= statements; ++n) { // the first reads the administrator's password
@@ -242,7 +243,7 @@ private Q_SLOTS:
             fill(w, QStringLiteral("9317"), QStringLiteral("ID1"), QStringLiteral("8888"),
                  QStringLiteral("8888"));
             failNthStatement(n);
-            QTest::mouseClick(w->ui->按钮确认修改密码, Qt::LeftButton);
+            QTest::mouseClick(form(w)->按钮确认修改密码, Qt::LeftButton);
             failNthStatement(0);
             // After the commit a failure no longer touches the change.
             const bool changed = password(QStringLiteral("XF0001")) == QStringLiteral("8888");
@@ -257,10 +258,10 @@ private Q_SLOTS:
         f->addMember(member(QStringLiteral("XF0001"), QStringLiteral("消费卡"), std::nullopt));
         f->switchOnGatewayA();
         PasswordRecoveryWindow* w = openRecovery(f->main.get());
-        w->ui->编辑框短信找回密码短信卡号->setText(QStringLiteral("XF0001"));
+        form(w)->编辑框短信找回密码短信卡号->setText(QStringLiteral("XF0001"));
         statementsRun();
         failNthStatement(1);
-        QTest::mouseClick(w->ui->按钮找回密码短信发送, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮找回密码短信发送, Qt::LeftButton);
         failNthStatement(0);
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("数据库连接失败！")});
         QCOMPARE(requests(), 0);
@@ -298,7 +299,7 @@ private Q_SLOTS:
         QCOMPARE(f->boxes->lastTitle(), kSmsTitle);
         QCOMPARE(f->boxes->boxes().last().icon, MsgIcon::Information);
         QCOMPARE(requests(), 0);
-        QCOMPARE(w->ui->编辑框短信找回密码短信卡号->text(), card);
+        QCOMPARE(form(w)->编辑框短信找回密码短信卡号->text(), card);
     }
 
     void smsSendsThePasswordThroughEachGateway_data() {
@@ -376,7 +377,7 @@ private Q_SLOTS:
         QCOMPARE(w->lastGatewayReply(), QString::fromLatin1(useB ? replyB : replyA));
         // Nothing logged, nothing emptied.
         QVERIFY(f->logTexts().isEmpty());
-        QCOMPARE(w->ui->编辑框短信找回密码短信卡号->text(), QStringLiteral("XF0001"));
+        QCOMPARE(form(w)->编辑框短信找回密码短信卡号->text(), QStringLiteral("XF0001"));
     }
 
     void smsWithoutTailOrGatewayAnswer() {

@@ -1,4 +1,5 @@
 #include "carddesk.h"
+#include "form.h"
 #include "frontdeskprobe.h"
 #include "members/replacecardwindow.h"
 #include "uidriver.h"
@@ -36,9 +37,9 @@ class TestReplaceCard : public QObject {
                m_desk->count(QStringLiteral("chongzhijilu"), QStringLiteral("充值卡号 = ?"), {number});
     }
     void replace(ReplaceCardWindow& w, const QString& lost, const QString& fresh) {
-        w.ui->组合框载入挂失数据->setEditText(lost);
-        w.ui->编辑框会员补卡->setText(fresh);
-        QTest::mouseClick(w.ui->按钮查询确定, Qt::LeftButton);
+        form(w)->组合框载入挂失数据->setEditText(lost);
+        form(w)->编辑框会员补卡->setText(fresh);
+        QTest::mouseClick(form(w)->按钮查询确定, Qt::LeftButton);
     }
 
 private Q_SLOTS:
@@ -52,7 +53,7 @@ private Q_SLOTS:
     void listsTheLostNumbersInNumberOrder() {
         QVERIFY(m_desk->addLostNumber(QStringLiteral("0999")));
         ReplaceCardWindow w(m_desk->desk);
-        QComboBox* combo = w.ui->组合框载入挂失数据;
+        QComboBox* combo = form(w)->组合框载入挂失数据;
         QCOMPARE(combo->count(), 3);
         QCOMPARE(combo->itemText(0), QStringLiteral("0999"));
         QCOMPARE(combo->itemText(1), QStringLiteral("100"));
@@ -63,11 +64,11 @@ private Q_SLOTS:
 
     void replacementMovesTheMemberAndAllItsRecords() {
         ReplaceCardWindow w(m_desk->desk);
-        QComboBox* combo = w.ui->组合框载入挂失数据;
+        QComboBox* combo = form(w)->组合框载入挂失数据;
         combo->setCurrentIndex(combo->findText(QStringLiteral("100")));
-        w.ui->编辑框会员补卡->setText(QStringLiteral("200"));
+        form(w)->编辑框会员补卡->setText(QStringLiteral("200"));
         QSignalSpy reload(&m_desk->desk, &FrontDesk::memberListReloadRequested);
-        QTest::mouseClick(w.ui->按钮查询确定, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮查询确定, Qt::LeftButton);
 
         QCOMPARE(m_desk->boxes.texts(), QStringList{QStringLiteral("会员卡号：100补卡成功")});
         QCOMPARE(m_desk->boxes.lastTitle(), QStringLiteral("会员补卡"));
@@ -89,8 +90,8 @@ private Q_SLOTS:
         QCOMPARE(reload.count(), 1);
         QVERIFY(combo->currentText().isEmpty());
         QCOMPARE(combo->count(), 2); // filled only at opening
-        QVERIFY(w.ui->编辑框会员补卡->showsHint());
-        QCOMPARE(w.ui->编辑框会员补卡->palette().color(QPalette::Text), QColor(192, 192, 192));
+        QVERIFY(form(w)->编辑框会员补卡->showsHint());
+        QCOMPARE(form(w)->编辑框会员补卡->palette().color(QPalette::Text), QColor(192, 192, 192));
         QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
 
         // Nobody holds 100 any more: a second replacement finds no member.
@@ -143,10 +144,10 @@ private Q_SLOTS:
         QFETCH(QString, fresh);
         QFETCH(QString, text);
         ReplaceCardWindow w(m_desk->desk);
-        w.ui->组合框载入挂失数据->setEditText(lost);
+        form(w)->组合框载入挂失数据->setEditText(lost);
         if (!fresh.isNull())
-            w.ui->编辑框会员补卡->setText(fresh);
-        QTest::mouseClick(w.ui->按钮查询确定, Qt::LeftButton);
+            form(w)->编辑框会员补卡->setText(fresh);
+        QTest::mouseClick(form(w)->按钮查询确定, Qt::LeftButton);
         QCOMPARE(m_desk->boxes.texts(), text.isEmpty() ? QStringList{} : QStringList{text});
         if (!text.isEmpty()) {
             QCOMPARE(m_desk->boxes.lastTitle(), QStringLiteral("会员补卡"));
@@ -155,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(m_desk->count(QStringLiteral("huiyuanxinxi"), QStringLiteral("卡号 = '100'")), 1);
         QCOMPARE(recordsUnder(QStringLiteral("100")), 6);
         QVERIFY(m_desk->logRows().isEmpty());
-        QCOMPARE(w.ui->组合框载入挂失数据->currentText(), lost);
+        QCOMPARE(form(w)->组合框载入挂失数据->currentText(), lost);
     }
 
     void aFailedMemberUpdateLeavesTheRecordsWithTheMember() {

@@ -1,4 +1,5 @@
 #include "carddesk.h"
+#include "form.h"
 #include "frontdeskprobe.h"
 #include "members/editmemberwindow.h"
 #include "members/reportlosswindow.h"
@@ -17,7 +18,7 @@ class TestReportLoss : public QObject {
 
     std::unique_ptr<CardDesk> m_desk;
 
-    QTreeView* list(ReportLossWindow& w) { return w.ui->超级列表框会员挂失; }
+    QTreeView* list(ReportLossWindow& w) { return form(w)->超级列表框会员挂失; }
     int rowCount(ReportLossWindow& w) { return list(w)->model()->rowCount(); }
     QStringList listRow(ReportLossWindow& w, int row) {
         const QAbstractItemModel* model = list(w)->model();
@@ -26,8 +27,8 @@ class TestReportLoss : public QObject {
                                        : QStringList{};
     }
     void report(ReportLossWindow& w, const QString& number) {
-        w.ui->编辑框会员挂失->setText(number);
-        QTest::mouseClick(w.ui->按钮确定挂失, Qt::LeftButton);
+        form(w)->编辑框会员挂失->setText(number);
+        QTest::mouseClick(form(w)->按钮确定挂失, Qt::LeftButton);
     }
     void selectRow(ReportLossWindow& w, int row) {
         list(w)->setCurrentIndex(list(w)->model()->index(row, 0));
@@ -45,7 +46,7 @@ private Q_SLOTS:
     void reportBlocksTheCard() {
         ReportLossWindow w;
         w.show();
-        QCOMPARE(w.ui->状态条会员挂失->currentMessage(), QStringLiteral("当前挂失会员共有：0名"));
+        QCOMPARE(form(w)->状态条会员挂失->currentMessage(), QStringLiteral("当前挂失会员共有：0名"));
         m_desk->boxes.answer(MsgButton::Ok);
         report(w, QStringLiteral("100"));
 
@@ -60,7 +61,7 @@ private Q_SLOTS:
 
         QCOMPARE(rowCount(w), 1);
         QCOMPARE(listRow(w, 0), (QStringList{QStringLiteral("100"), QStringLiteral("2010年1月5日")}));
-        QCOMPARE(w.ui->状态条会员挂失->currentMessage(), QStringLiteral("当前挂失会员共有：1名"));
+        QCOMPARE(form(w)->状态条会员挂失->currentMessage(), QStringLiteral("当前挂失会员共有：1名"));
         QCOMPARE(m_desk->text(QStringLiteral("select 挂失时间 from guashihuiyuan where 挂失卡号 = '100'")),
                  QStringLiteral("2010-01-05"));
         // Whatever the remark held before, it is now the lost-card mark.
@@ -68,8 +69,8 @@ private Q_SLOTS:
                  QStringLiteral("此卡已挂失！"));
         QCOMPARE(m_desk->logRows(),
                  QStringList{QStringLiteral("前台服务员|2010-01-05|会员挂失：卡号：100已挂失")});
-        QVERIFY(w.ui->编辑框会员挂失->showsHint());
-        QCOMPARE(w.ui->编辑框会员挂失->palette().color(QPalette::Text), QColor(192, 192, 192));
+        QVERIFY(form(w)->编辑框会员挂失->showsHint());
+        QCOMPARE(form(w)->编辑框会员挂失->palette().color(QPalette::Text), QColor(192, 192, 192));
         QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
 
         m_desk->boxes.clear();
@@ -105,7 +106,7 @@ private Q_SLOTS:
         if (answer)
             m_desk->boxes.answer(MsgButton(answer));
         if (keepHint)
-            QTest::mouseClick(w.ui->按钮确定挂失, Qt::LeftButton);
+            QTest::mouseClick(form(w)->按钮确定挂失, Qt::LeftButton);
         else
             report(w, typed);
         QCOMPARE(m_desk->boxes.texts(), texts);
@@ -122,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(rowCount(w), 2);
         QCOMPARE(listRow(w, 0), (QStringList{QStringLiteral("300"), QStringLiteral("2009年12月31日")}));
         QCOMPARE(listRow(w, 1), (QStringList{QStringLiteral("200"), QStringLiteral("2010年1月2日")}));
-        QCOMPARE(w.ui->状态条会员挂失->currentMessage(), QStringLiteral("当前挂失会员共有：2名"));
+        QCOMPARE(form(w)->状态条会员挂失->currentMessage(), QStringLiteral("当前挂失会员共有：2名"));
         QCOMPARE(list(w)->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("挂失卡号"));
         QCOMPARE(list(w)->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("挂失时间"));
         QCOMPARE(list(w)->columnWidth(0), 200);
@@ -153,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(m_desk->boxes.boxes().first().icon, MsgIcon::Question);
         QCOMPARE(m_desk->count(QStringLiteral("guashihuiyuan")), 0);
         QCOMPARE(rowCount(w), 0);
-        QCOMPARE(w.ui->状态条会员挂失->currentMessage(), QStringLiteral("当前挂失会员共有：0名"));
+        QCOMPARE(form(w)->状态条会员挂失->currentMessage(), QStringLiteral("当前挂失会员共有：0名"));
         QCOMPARE(m_desk->memberText(QStringLiteral("100"), QStringLiteral("备注")), QString());
         QCOMPARE(m_desk->logRows().last(),
                  QStringLiteral("前台服务员|2010-01-05|会员取消挂失：卡号：100已取消挂失"));
@@ -216,16 +217,16 @@ private Q_SLOTS:
         m_desk->boxes.clear();
 
         EditMemberWindow edit(m_desk->desk);
-        const int index = edit.ui->组合框修改会员->findText(QStringLiteral("100"));
-        edit.ui->组合框修改会员->setCurrentIndex(index);
-        Q_EMIT edit.ui->组合框修改会员->activated(index);
+        const int index = form(edit)->组合框修改会员->findText(QStringLiteral("100"));
+        form(edit)->组合框修改会员->setCurrentIndex(index);
+        Q_EMIT form(edit)->组合框修改会员->activated(index);
         QCOMPARE(m_desk->boxes.texts(),
                  QStringList{QStringLiteral("此卡已挂失！无法更改此卡会员信息！\r\n请解除挂失状态后更改！")});
-        QVERIFY(!edit.ui->按钮确定修改->isEnabled());
+        QVERIFY(!form(edit)->按钮确定修改->isEnabled());
         m_desk->boxes.clear();
 
         ReturnCardWindow back(m_desk->desk);
-        back.ui->超级列表框会员退卡->setCurrentIndex(back.ui->超级列表框会员退卡->model()->index(0, 0));
+        form(back)->超级列表框会员退卡->setCurrentIndex(form(back)->超级列表框会员退卡->model()->index(0, 0));
         back.returnCard();
         QCOMPARE(m_desk->boxes.texts(),
                  QStringList{QStringLiteral("此卡已挂失！请解除挂失状态后进行本操作！")});

@@ -1,4 +1,5 @@
 #include "carddesk.h"
+#include "form.h"
 #include "frontdeskprobe.h"
 #include "members/returncardwindow.h"
 #include "platform/database.h"
@@ -15,7 +16,7 @@ class TestReturnCard : public QObject {
 
     std::unique_ptr<CardDesk> m_desk;
 
-    QTreeView* list(ReturnCardWindow& w) { return w.ui->超级列表框会员退卡; }
+    QTreeView* list(ReturnCardWindow& w) { return form(w)->超级列表框会员退卡; }
     QString cell(ReturnCardWindow& w, int row, int column) {
         return list(w)->model()->index(row, column).data().toString();
     }
@@ -38,7 +39,7 @@ class TestReturnCard : public QObject {
         return m_desk->count(QStringLiteral("xiaofeijilu"), QStringLiteral("消费卡号 = ?"), {number}) +
                m_desk->count(QStringLiteral("duihuanjilu"), QStringLiteral("兑换卡号 = ?"), {number});
     }
-    void pressEnter(ReturnCardWindow& w) { QTest::keyClick(w.ui->编辑框退卡卡号, Qt::Key_Return); }
+    void pressEnter(ReturnCardWindow& w) { QTest::keyClick(form(w)->编辑框退卡卡号, Qt::Key_Return); }
 
 private Q_SLOTS:
     void init() {
@@ -79,10 +80,10 @@ private Q_SLOTS:
         QCOMPARE(listedNumbers(w), (QStringList{QStringLiteral("500"), QStringLiteral("501")}));
         QCOMPARE(cell(w, 0, 1), QStringLiteral("张三"));
         QVERIFY(list(w)->selectionModel()->selectedRows().isEmpty());
-        QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("2"));
-        QCOMPARE(w.ui->状态条会员退卡->currentMessage(), QStringLiteral("当前共有积分卡会员：2名"));
-        QVERIFY(w.ui->选择框刷卡查询->isChecked());
-        QCOMPARE(w.ui->编辑框退卡卡号->text(), QStringLiteral("请输入卡号或者拼音首字母..."));
+        QCOMPARE(form(w)->标签会员数量->text(), QStringLiteral("2"));
+        QCOMPARE(form(w)->状态条会员退卡->currentMessage(), QStringLiteral("当前共有积分卡会员：2名"));
+        QVERIFY(form(w)->选择框刷卡查询->isChecked());
+        QCOMPARE(form(w)->编辑框退卡卡号->text(), QStringLiteral("请输入卡号或者拼音首字母..."));
         QVERIFY(m_desk->boxes.texts().isEmpty()); // the hint was not searched for
         QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
     }
@@ -109,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(m_desk->boxes.texts(), (QStringList{question, QStringLiteral("卡号：500已成功退卡！")}));
         QCOMPARE(m_desk->boxes.lastTitle(), QStringLiteral("会员退卡"));
         QCOMPARE(m_desk->boxes.boxes().last().icon, MsgIcon::Information);
-        QCOMPARE(w.ui->标签卡类型->text(), QStringLiteral("积分卡"));
+        QCOMPARE(form(w)->标签卡类型->text(), QStringLiteral("积分卡"));
         QCOMPARE(m_desk->count(QStringLiteral("huiyuanxinxi"), QStringLiteral("卡号 = '500'")), 0);
         QCOMPARE(historyOf(QStringLiteral("500")), 0);
         QCOMPARE(historyOf(QStringLiteral("501")), 2);
@@ -118,12 +119,12 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("前台服务员|2010-01-05|会员挂失：卡号：500已挂失"),
                               QStringLiteral("前台服务员|2010-01-05|会员退卡：卡号：500已退卡")}));
         QCOMPARE(listedNumbers(w), QStringList{QStringLiteral("501")});
-        QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("2"));
-        QCOMPARE(w.ui->状态条会员退卡->currentMessage(), QStringLiteral("当前共有积分卡会员：2名"));
+        QCOMPARE(form(w)->标签会员数量->text(), QStringLiteral("2"));
+        QCOMPARE(form(w)->状态条会员退卡->currentMessage(), QStringLiteral("当前共有积分卡会员：2名"));
         QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
 
-        QTest::mouseClick(w.ui->按钮退卡刷新, Qt::LeftButton);
-        QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("1"));
+        QTest::mouseClick(form(w)->按钮退卡刷新, Qt::LeftButton);
+        QCOMPARE(form(w)->标签会员数量->text(), QStringLiteral("1"));
     }
 
     void soldCardsAreNotTakenBack_data() {
@@ -139,14 +140,14 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QVERIFY(m_desk->addConsumption(number));
         ReturnCardWindow w(m_desk->desk);
-        w.ui->编辑框退卡卡号->setText(number); // a swiped card: the search lists it, whatever its type
+        form(w)->编辑框退卡卡号->setText(number); // a swiped card: the search lists it, whatever its type
         QCOMPARE(listedNumbers(w), QStringList{number});
         QCOMPARE(selectedNumber(w), number);
         m_desk->boxes.answer(MsgButton::Ok);
         pressEnter(w);
         QCOMPARE(m_desk->boxes.texts(), QStringList{QStringLiteral("消费卡及次数卡已经销售概不退卡！")});
         QCOMPARE(m_desk->boxes.boxes().last().icon, MsgIcon::Warning);
-        QCOMPARE(w.ui->标签卡类型->text(), type);
+        QCOMPARE(form(w)->标签卡类型->text(), type);
         QCOMPARE(m_desk->count(QStringLiteral("huiyuanxinxi"), QStringLiteral("卡号 = ?"), {number}), 1);
         QCOMPARE(historyOf(number), 1);
         QVERIFY(m_desk->logRows().isEmpty());
@@ -233,8 +234,8 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QStringList, listed);
         ReturnCardWindow w(m_desk->desk);
-        w.ui->选择框刷卡查询->setChecked(byCard);
-        w.ui->编辑框退卡卡号->setText(typed);
+        form(w)->选择框刷卡查询->setChecked(byCard);
+        form(w)->编辑框退卡卡号->setText(typed);
         if (listed.isEmpty()) {
             QCOMPARE(m_desk->boxes.texts(),
                      QStringList{QStringLiteral("没有查找到您的数据！请核对后重新查询！")});
@@ -253,8 +254,8 @@ private Q_SLOTS:
         ReturnCardWindow w(m_desk->desk);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        HintLineEdit* box = w.ui->编辑框退卡卡号;
-        w.ui->选择框刷卡查询->setChecked(false);
+        HintLineEdit* box = form(w)->编辑框退卡卡号;
+        form(w)->选择框刷卡查询->setChecked(false);
         box->setFocus();
         box->setText(QStringLiteral("ls"));
         QCOMPARE(listedNumbers(w), QStringList{QStringLiteral("501")});
@@ -279,8 +280,8 @@ private Q_SLOTS:
         ReturnCardWindow w(m_desk->desk);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("0"));
-        HintLineEdit* box = w.ui->编辑框退卡卡号;
+        QCOMPARE(form(w)->标签会员数量->text(), QStringLiteral("0"));
+        HintLineEdit* box = form(w)->编辑框退卡卡号;
         box->setFocus();
         QTest::mouseClick(box, Qt::LeftButton);
         QCOMPARE(m_desk->boxes.texts(),
@@ -308,7 +309,7 @@ private Q_SLOTS:
             return true;
         };
         ReturnCardWindow w(m_desk->desk);
-        QCOMPARE(w.ui->标签会员数量->text(), QStringLiteral("152"));
+        QCOMPARE(form(w)->标签会员数量->text(), QStringLiteral("152"));
         QCOMPARE(listedNumbers(w), expected);
         QVERIFY(namesMatch(w));
 

@@ -4,6 +4,7 @@
 // desk with its database open, and a window to open the platform from.
 #include "deskfixture.h"
 #include "fakegateway.h"
+#include "form.h"
 #include "messagerecorder.h"
 #include "platform/lunar.h"
 #include "programdir.h"
@@ -83,11 +84,11 @@ public:
     void login(SmsPlatformWindow* w, Gateway g, const QString& balance = QStringLiteral("100"),
                const QString& user = QStringLiteral("shop01"),
                const QString& password = QStringLiteral("p&w d")) {
-        (g == GatewayA ? w->ui->单选框会员高速通道 : w->ui->单选框普通通道)->setChecked(true);
-        w->ui->编辑框用户名->setText(user);
-        w->ui->编辑框密码->setText(password);
+        (g == GatewayA ? form(w)->单选框会员高速通道 : form(w)->单选框普通通道)->setChecked(true);
+        form(w)->编辑框用户名->setText(user);
+        form(w)->编辑框密码->setText(password);
         gateway(g).enqueueText(balance);
-        w->ui->按钮登录系统->click();
+        form(w)->按钮登录系统->click();
         gateway(g).clearTargets();
         boxes->clear();
     }
@@ -100,11 +101,11 @@ public:
         list.close();
         FakeFileDialogs dialogs;
         dialogs.nextPath = list.fileName();
-        w->ui->按钮导入->click();
+        form(w)->按钮导入->click();
     }
 
     static QString status(SmsPlatformWindow* w, int bar, int part) {
-        return (bar == 1 ? w->ui->状态条1 : w->ui->状态条2)->partText(part);
+        return (bar == 1 ? form(w)->状态条1 : form(w)->状态条2)->partText(part);
     }
     static QStringList listColumn(const QAbstractItemView* list, int column) {
         const QAbstractItemModel* rows = list->model();

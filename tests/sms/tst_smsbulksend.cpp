@@ -1,3 +1,4 @@
+#include "form.h"
 #include "platform/gbk.h"
 #include "services/smsgateway.h"
 #include "ui_smsplatformwindow.h"
@@ -22,7 +23,7 @@ QByteArray rawValue(const QString& target, const QString& key) {
     return {};
 }
 QColor stateColour(SmsPlatformWindow* w) {
-    return w->ui->标签短信发送状态->palette().color(QPalette::WindowText);
+    return form(w)->标签短信发送状态->palette().color(QPalette::WindowText);
 }
 } // namespace
 
@@ -38,12 +39,12 @@ class TestSmsBulkSend : public QObject {
         SmsPlatformWindow* w = f->open();
         f->login(w, g);
         if (numbers.size() < 1000) {
-            w->ui->编辑框添加号码->setText(numbers);
-            w->ui->按钮添加号码->click();
+            form(w)->编辑框添加号码->setText(numbers);
+            form(w)->按钮添加号码->click();
         } else {
             f->importNumbers(w, toGbk(numbers));
         }
-        w->ui->编辑框发送短信内容->setPlainText(message);
+        form(w)->编辑框发送短信内容->setPlainText(message);
         return w;
     }
     // The numbers of each send request, in order.
@@ -99,29 +100,29 @@ private Q_SLOTS:
         f->addPhones({"13800000001", "87654321", "13800000003"});
         SmsPlatformWindow* w = f->open();
         f->login(w, GatewayA, "100", "shop01", "secret");
-        w->ui->选择框全部会员->click();
-        w->ui->编辑框发送短信内容->setPlainText(QStringLiteral("A&B=C #1+2%你好"));
+        form(w)->选择框全部会员->click();
+        form(w)->编辑框发送短信内容->setPlainText(QStringLiteral("A&B=C #1+2%你好"));
         f->gatewayA->enqueue("20100105123456");
         f->gatewayA->enqueue("95");
-        w->ui->按钮发送短信->click();
+        form(w)->按钮发送短信->click();
         const QStringList targets = f->gatewayA->targets();
         QCOMPARE(targets.size(), 2);
         QCOMPARE(targets[0],
                  QStringLiteral("/z_mdsmssend.aspx?sn=shop01&pwd=48920D26A92B7B5640BD5AFF32A271EB"
                                 "&mobile=13800000001,13800000003"
                                 "&content=A%26B%3DC%20%231%2B2%25%C4%E3%BA%C3&ext=&rrid=&stime="));
-        QCOMPARE(w->ui->编辑框MD5密码->text(), QStringLiteral("48920D26A92B7B5640BD5AFF32A271EB"));
+        QCOMPARE(form(w)->编辑框MD5密码->text(), QStringLiteral("48920D26A92B7B5640BD5AFF32A271EB"));
         QCOMPARE(targets[1], QStringLiteral("/z_balance.aspx?sn=shop01&pwd=secret"));
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("已成功提交发送数据！")});
         QCOMPARE(f->boxes->lastTitle(), QStringLiteral("短信群发"));
-        QCOMPARE(w->ui->标签短信发送状态->text(), QStringLiteral("当前状态：没有信息发送"));
+        QCOMPARE(form(w)->标签短信发送状态->text(), QStringLiteral("当前状态：没有信息发送"));
         QCOMPARE(SmsDesk::status(w, 1, 1), QStringLiteral("剩余短信：95条"));
-        QVERIFY(w->ui->编辑框发送短信会员->toPlainText().isEmpty());
-        QVERIFY(w->ui->编辑框发送短信内容->toPlainText().isEmpty());
-        QCOMPARE(w->ui->标签当前输入字数->text(), QStringLiteral("当前输入字数：0个"));
+        QVERIFY(form(w)->编辑框发送短信会员->toPlainText().isEmpty());
+        QVERIFY(form(w)->编辑框发送短信内容->toPlainText().isEmpty());
+        QCOMPARE(form(w)->标签当前输入字数->text(), QStringLiteral("当前输入字数：0个"));
         QCOMPARE(SmsDesk::status(w, 2, 1), QStringLiteral("以选中数量：0名"));
-        QVERIFY(w->ui->图片框短信不发送时状态->isVisibleTo(w));
-        QVERIFY(!w->ui->图片框短信发送状态->isVisibleTo(w));
+        QVERIFY(form(w)->图片框短信不发送时状态->isVisibleTo(w));
+        QVERIFY(!form(w)->图片框短信发送状态->isVisibleTo(w));
     }
 
     void chunks_data() {
@@ -145,7 +146,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, sizes);
         SmsPlatformWindow* w = ready(gateway, numbers);
         f->gateway(gateway).setDefaultBody(accepted(gateway).toLatin1());
-        w->ui->按钮发送短信->click();
+        form(w)->按钮发送短信->click();
         const QString key = gateway == GatewayA ? QStringLiteral("mobile") : QStringLiteral("Mobile");
         QStringList targets = f->gateway(gateway).targets();
         if (sizes.isEmpty()) {
@@ -165,9 +166,9 @@ private Q_SLOTS:
         QCOMPARE(sent, sizes);
         const QByteArray typed = toGbk(numbers);
         QCOMPARE(joined, typed.endsWith(',') ? typed.chopped(1) : typed);
-        QCOMPARE(w->ui->标签短信发送状态->text(), sizes.size() == 1
-                                                      ? QStringLiteral("当前状态：没有信息发送")
-                                                      : QStringLiteral("当前状态：没有短信发送"));
+        QCOMPARE(form(w)->标签短信发送状态->text(), sizes.size() == 1
+                                                        ? QStringLiteral("当前状态：没有信息发送")
+                                                        : QStringLiteral("当前状态：没有短信发送"));
         QVERIFY(w->numbers().isEmpty());
     }
 
@@ -175,7 +176,7 @@ private Q_SLOTS:
     void copiedListSendsAsBefore() {
         const QString numbers = numberList(5000);
         SmsPlatformWindow* w = ready(GatewayA, numbers);
-        NumbersBox* box = w->ui->编辑框发送短信会员;
+        NumbersBox* box = form(w)->编辑框发送短信会员;
         QVERIFY(box->toPlainText().contains('\n')); // the box shows lines
         box->selectAll();
         QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
@@ -183,11 +184,11 @@ private Q_SLOTS:
         QCOMPARE(copied.size(), numbers.size());
         QCOMPARE(copied, numbers);
 
-        w->ui->按钮重选->click();
+        form(w)->按钮重选->click();
         f->importNumbers(w, toGbk(copied));
         QCOMPARE(SmsDesk::status(w, 2, 1), QStringLiteral("以选中数量：5000名"));
         f->gatewayA->setDefaultBody("2010ok");
-        w->ui->按钮发送短信->click();
+        form(w)->按钮发送短信->click();
         const QList<QByteArray> sent = sentNumbers(GatewayA);
         QCOMPARE(sent.size(), 10);
         for (qsizetype j = 0; j < sent.size(); ++j)
@@ -197,10 +198,10 @@ private Q_SLOTS:
 
     void timedSends() {
         SmsPlatformWindow* a = ready(GatewayA, QStringLiteral("13800000002"));
-        a->ui->选择框定时发送->setChecked(true);
-        a->ui->编辑框定时时间->setText(QStringLiteral("2010-12-30 9:23:20"));
+        form(a)->选择框定时发送->setChecked(true);
+        form(a)->编辑框定时时间->setText(QStringLiteral("2010-12-30 9:23:20"));
         f->gatewayA->enqueue("2010x");
-        a->ui->按钮发送短信->click();
+        form(a)->按钮发送短信->click();
         const QString sentA = f->gatewayA->targets().value(0);
         QCOMPARE(rawValue(sentA, "pwd"), QByteArray("p%26w%20d"));
         QCOMPARE(rawValue(sentA, "stime"), QByteArray("2010-12-30%209%3A23%3A20"));
@@ -210,17 +211,17 @@ private Q_SLOTS:
 
         for (bool timed : {false, true}) {
             SmsPlatformWindow* b = ready(GatewayB, numberList(501));
-            b->ui->选择框定时发送->setChecked(timed);
-            b->ui->编辑框定时时间->setText(QStringLiteral("20101230092320"));
+            form(b)->选择框定时发送->setChecked(timed);
+            form(b)->编辑框定时时间->setText(QStringLiteral("20101230092320"));
             f->gatewayB->setDefaultBody("0");
-            b->ui->按钮发送短信->click();
+            form(b)->按钮发送短信->click();
             const QString sentB = f->gatewayB->targets().value(1);
             QCOMPARE(rawValue(sentB, "Pwd"), QByteArray("p%26w%20d"));
             QCOMPARE(rawValue(sentB, "SendTime"), timed ? QByteArray("20101230092320") : QByteArray());
             QCOMPARE(FakeGateway::queryKeys(sentB),
                      (QStringList{"CorpID", "Pwd", "Mobile", "Content", "Cell", "SendTime"}));
-            QCOMPARE(b->ui->标签短信发送状态->text(), QStringLiteral("当前状态：没有短信发送"));
-            QVERIFY(b->ui->编辑框MD5密码->text().isEmpty());
+            QCOMPARE(form(b)->标签短信发送状态->text(), QStringLiteral("当前状态：没有短信发送"));
+            QVERIFY(form(b)->编辑框MD5密码->text().isEmpty());
             b->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             f->gatewayB->clearTargets();
@@ -232,36 +233,36 @@ private Q_SLOTS:
         f->gatewayA->enqueue("2010051");
         f->gatewayA->enqueue("-4");
         QString stateAtBox;
-        f->boxes->onShow = [&](const MessageRequest&) { stateAtBox = w->ui->标签短信发送状态->text(); };
-        w->ui->按钮发送短信->click();
+        f->boxes->onShow = [&](const MessageRequest&) { stateAtBox = form(w)->标签短信发送状态->text(); };
+        form(w)->按钮发送短信->click();
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("余额不足")});
         QCOMPARE(stateAtBox, kSending);
-        QCOMPARE(w->ui->标签短信发送状态->text(), kFailed);
+        QCOMPARE(form(w)->标签短信发送状态->text(), kFailed);
         QCOMPARE(stateColour(w), QColor(255, 0, 0));
         QCOMPARE(f->gatewayA->requestCount(), 2); // no third chunk, no balance
         QCOMPARE(SmsDesk::status(w, 1, 1), QStringLiteral("剩余短信：100条"));
         QCOMPARE(w->numbers(), toGbk(numberList(1200)).chopped(1));
-        const QString shown = w->ui->编辑框发送短信会员->toPlainText();
+        const QString shown = form(w)->编辑框发送短信会员->toPlainText();
         const QStringList lines = shown.split('\n'); // lines of whole entries
         QVERIFY(lines.size() > 1);
         for (qsizetype i = 0; i + 1 < lines.size(); ++i)
             QVERIFY(lines[i].endsWith(','));
         QCOMPARE(QString(shown).remove('\n'), numberList(1200).chopped(1));
-        QCOMPARE(w->ui->标签判断状态->text(), QStringLiteral("-4"));
+        QCOMPARE(form(w)->标签判断状态->text(), QStringLiteral("-4"));
         QCOMPARE(FakeGateway::queryValue(f->gatewayA->targets()[0], "content"),
                  QStringLiteral("第一行\r\n第二行"));
-        QVERIFY(w->ui->图片框短信不发送时状态->isVisibleTo(w));
+        QVERIFY(form(w)->图片框短信不发送时状态->isVisibleTo(w));
 
         // A new send starts with chunk 1 and keeps the last number whole; red stays.
         f->boxes->onShow = {};
         f->gatewayA->clearTargets();
         f->gatewayA->setDefaultBody("2010ok");
-        w->ui->按钮发送短信->click();
+        form(w)->按钮发送短信->click();
         const QStringList again = f->gatewayA->targets();
         QCOMPARE(again.size(), 4);
         QVERIFY(rawValue(again[0], "mobile").startsWith("13800000001,"));
         QVERIFY(rawValue(again[2], "mobile").endsWith("13800001200"));
-        QCOMPARE(w->ui->标签短信发送状态->text(), QStringLiteral("当前状态：没有短信发送"));
+        QCOMPARE(form(w)->标签短信发送状态->text(), QStringLiteral("当前状态：没有短信发送"));
         QCOMPARE(stateColour(w), QColor(255, 0, 0));
     }
 
@@ -270,9 +271,9 @@ private Q_SLOTS:
         SmsPlatformWindow* w = ready(GatewayA, numberList(600));
         f->gatewayA->enqueue("2010a");
         f->gatewayA->enqueue("2011b");
-        w->ui->按钮发送短信->click();
-        QCOMPARE(w->ui->标签短信发送状态->text(), kFailed);
-        QCOMPARE(w->ui->标签判断是否发送成功记录->text(), QStringLiteral("2010"));
+        form(w)->按钮发送短信->click();
+        QCOMPARE(form(w)->标签短信发送状态->text(), kFailed);
+        QCOMPARE(form(w)->标签判断是否发送成功记录->text(), QStringLiteral("2010"));
     }
 
     void gatewayBReplies_data() {
@@ -299,14 +300,14 @@ private Q_SLOTS:
         else
             f->gatewayB->enqueue(reply);
         f->gatewayB->enqueue("42");
-        w->ui->按钮发送短信->click();
+        form(w)->按钮发送短信->click();
         if (sent) {
             QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("已成功提交发送数据！")});
             QCOMPARE(SmsDesk::status(w, 1, 1), QStringLiteral("剩余短信：42条"));
             return;
         }
         QCOMPARE(f->boxes->texts(), box.isEmpty() ? QStringList() : QStringList{box});
-        QCOMPARE(w->ui->标签短信发送状态->text(), kFailed);
+        QCOMPARE(form(w)->标签短信发送状态->text(), kFailed);
         QCOMPARE(f->gatewayB->requestCount(), 1);
         QCOMPARE(w->numbers(), QByteArray("13800000002"));
     }
@@ -314,11 +315,11 @@ private Q_SLOTS:
     void dispatchRefusals() {
         SmsPlatformWindow* w = f->open();
         f->login(w, GatewayB);
-        w->ui->按钮发送短信->click();
+        form(w)->按钮发送短信->click();
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("会员手机号码不能为空")});
-        w->ui->编辑框添加号码->setText(QStringLiteral("13800000002,"));
-        w->ui->按钮添加号码->click();
-        w->ui->按钮发送短信->click();
+        form(w)->编辑框添加号码->setText(QStringLiteral("13800000002,"));
+        form(w)->按钮添加号码->click();
+        form(w)->按钮发送短信->click();
         QCOMPARE(f->boxes->lastText(), QStringLiteral("短信内容不能为空"));
         QCOMPARE(w->numbers(), QByteArray("13800000002,"));
         QCOMPARE(f->gatewayB->requestCount(), 0);

@@ -1,3 +1,4 @@
+#include "form.h"
 #include "platform/gbk.h"
 #include "platform/lunar.h"
 #include "services/smsgateway.h"
@@ -59,7 +60,7 @@ class TestSmsPlatform : public QObject {
     std::unique_ptr<SmsDesk> f;
 
     QString templateText(SmsPlatformWindow* w, int column) {
-        return SmsDesk::listColumn(w->ui->超级列表框短信模板, column).join(QLatin1Char('|'));
+        return SmsDesk::listColumn(form(w)->超级列表框短信模板, column).join(QLatin1Char('|'));
     }
     // As a double click or Enter on the row.
     void activate(QAbstractItemView* list, int row) {
@@ -87,31 +88,31 @@ private Q_SLOTS:
         QCOMPARE(SmsDesk::status(w, 1, 0), QStringLiteral("连接状态：未连接"));
         QCOMPARE(SmsDesk::status(w, 1, 1), QStringLiteral("剩余短信："));
         QCOMPARE(SmsDesk::status(w, 2, 1), QStringLiteral("已选中数量："));
-        QCOMPARE(w->ui->标签短信发送状态->text(), QStringLiteral("当前状态：没有信息发送"));
-        QCOMPARE(w->ui->编辑框密码->echoMode(), QLineEdit::Password);
+        QCOMPARE(form(w)->标签短信发送状态->text(), QStringLiteral("当前状态：没有信息发送"));
+        QCOMPARE(form(w)->编辑框密码->echoMode(), QLineEdit::Password);
 
         f->login(w, GatewayB);
-        w->ui->按钮退出系统->click();
+        form(w)->按钮退出系统->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(f->main->findChildren<SmsPlatformWindow*>().isEmpty());
         SmsPlatformWindow* again = f->open();
         QCOMPARE(SmsDesk::status(again, 1, 0), QStringLiteral("连接状态：未连接"));
-        QVERIFY(again->ui->编辑框用户名->text().isEmpty());
-        QVERIFY(again->ui->编辑框用户名->isEnabled());
-        QVERIFY(!again->ui->单选框普通通道->isChecked());
+        QVERIFY(form(again)->编辑框用户名->text().isEmpty());
+        QVERIFY(form(again)->编辑框用户名->isEnabled());
+        QVERIFY(!form(again)->单选框普通通道->isChecked());
         QCOMPARE(f->gatewayA->requestCount() + f->gatewayB->requestCount(), 0);
     }
 
     void refusalsBeforeAnyRequest() {
         SmsPlatformWindow* w = f->open();
-        w->ui->按钮发送短信->click();
+        form(w)->按钮发送短信->click();
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("请登陆后发送短信")});
         f->boxes->clear();
-        w->ui->按钮登录系统->click();
-        w->ui->单选框会员高速通道->setChecked(true);
-        w->ui->按钮登录系统->click();
-        w->ui->编辑框用户名->setText(QStringLiteral("shop01"));
-        w->ui->按钮登录系统->click();
+        form(w)->按钮登录系统->click();
+        form(w)->单选框会员高速通道->setChecked(true);
+        form(w)->按钮登录系统->click();
+        form(w)->编辑框用户名->setText(QStringLiteral("shop01"));
+        form(w)->按钮登录系统->click();
         QCOMPARE(f->boxes->texts(),
                  (QStringList{QStringLiteral("请选择发送通道"), QStringLiteral("请输入用户名"),
                               QStringLiteral("用户密码不能为空")}));
@@ -121,28 +122,29 @@ private Q_SLOTS:
 
     void refusedThenAcceptedOnTheOtherGateway() {
         SmsPlatformWindow* w = f->open();
-        w->ui->单选框会员高速通道->setChecked(true);
-        w->ui->编辑框用户名->setText(QStringLiteral("shop01"));
-        w->ui->编辑框密码->setText(QStringLiteral("p&w d"));
+        form(w)->单选框会员高速通道->setChecked(true);
+        form(w)->编辑框用户名->setText(QStringLiteral("shop01"));
+        form(w)->编辑框密码->setText(QStringLiteral("p&w d"));
         f->gatewayA->enqueue("-3");
-        w->ui->按钮登录系统->click();
+        form(w)->按钮登录系统->click();
         QCOMPARE(f->gatewayA->targets(),
                  QStringList{QStringLiteral("/z_balance.aspx?sn=shop01&pwd=p%26w%20d")});
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("账号或者密码不正确！请重新填写")});
         QCOMPARE(SmsDesk::status(w, 1, 0), QStringLiteral("连接状态：未连接"));
-        QCOMPARE(w->ui->透明标签定时发送格式->text(), QStringLiteral("定时发送格式：2010-12-30 9:23:20"));
-        QVERIFY(w->ui->编辑框用户名->isEnabled());
+        QCOMPARE(form(w)->透明标签定时发送格式->text(), QStringLiteral("定时发送格式：2010-12-30 9:23:20"));
+        QVERIFY(form(w)->编辑框用户名->isEnabled());
 
-        w->ui->单选框普通通道->setChecked(true);
+        form(w)->单选框普通通道->setChecked(true);
         f->gatewayB->enqueue("-4");
-        w->ui->按钮登录系统->click();
+        form(w)->按钮登录系统->click();
         QCOMPARE(SmsDesk::status(w, 1, 0), QStringLiteral("连接状态：已连接"));
         QCOMPARE(SmsDesk::status(w, 1, 1), QStringLiteral("剩余短信：-4条"));
-        for (QWidget* c : std::initializer_list<QWidget*>{w->ui->编辑框用户名, w->ui->编辑框密码,
-                                                          w->ui->单选框会员高速通道, w->ui->单选框普通通道})
+        for (QWidget* c :
+             std::initializer_list<QWidget*>{form(w)->编辑框用户名, form(w)->编辑框密码,
+                                             form(w)->单选框会员高速通道, form(w)->单选框普通通道})
             QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
-        QVERIFY(w->ui->编辑框MD5密码->text().isEmpty());
-        QCOMPARE(w->ui->透明标签定时发送格式->text(), QStringLiteral("定时发送格式：20060912152435"));
+        QVERIFY(form(w)->编辑框MD5密码->text().isEmpty());
+        QCOMPARE(form(w)->透明标签定时发送格式->text(), QStringLiteral("定时发送格式：20060912152435"));
         QCOMPARE(f->boxes->count(), 1);
     }
 
@@ -165,15 +167,15 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QString, refusal);
         SmsPlatformWindow* w = f->open();
-        (gateway == GatewayA ? w->ui->单选框会员高速通道 : w->ui->单选框普通通道)->setChecked(true);
-        w->ui->编辑框用户名->setText(QStringLiteral("shop01"));
-        w->ui->编辑框密码->setText(QStringLiteral("secret"));
+        (gateway == GatewayA ? form(w)->单选框会员高速通道 : form(w)->单选框普通通道)->setChecked(true);
+        form(w)->编辑框用户名->setText(QStringLiteral("shop01"));
+        form(w)->编辑框密码->setText(QStringLiteral("secret"));
         if (reply.isEmpty())
             f->gateway(gateway).enqueueDrop();
         else
             f->gateway(gateway).enqueue(reply);
-        w->ui->按钮登录系统->click();
-        QCOMPARE(w->ui->标签判断状态->text(), QString::fromLatin1(reply));
+        form(w)->按钮登录系统->click();
+        QCOMPARE(form(w)->标签判断状态->text(), QString::fromLatin1(reply));
         if (!refusal.isEmpty()) {
             QCOMPARE(f->boxes->texts(), QStringList{refusal});
             const MessageRequest& box = f->boxes->boxes().first();
@@ -182,14 +184,14 @@ private Q_SLOTS:
             QCOMPARE(box.buttons, int(MsgButton::Ok));
             QVERIFY(box.topmost);
             QCOMPARE(SmsDesk::status(w, 1, 0), QStringLiteral("连接状态：未连接"));
-            QVERIFY(w->ui->单选框会员高速通道->isEnabled());
-            QVERIFY(w->ui->编辑框MD5密码->text().isEmpty());
+            QVERIFY(form(w)->单选框会员高速通道->isEnabled());
+            QVERIFY(form(w)->编辑框MD5密码->text().isEmpty());
             return;
         }
         QCOMPARE(f->boxes->count(), 0);
         QCOMPARE(SmsDesk::status(w, 1, 0), QStringLiteral("连接状态：已连接"));
         QCOMPARE(SmsDesk::status(w, 1, 1), QStringLiteral("剩余短信：") + QString::fromLatin1(reply) + "条");
-        QCOMPARE(w->ui->编辑框MD5密码->text(),
+        QCOMPARE(form(w)->编辑框MD5密码->text(),
                  gateway == GatewayA ? computeGatewayADigest("shop01", "secret") : QString());
     }
 
@@ -197,51 +199,51 @@ private Q_SLOTS:
         SmsPlatformWindow* w = f->open();
         f->login(w, GatewayA, "100");
         f->gatewayA->enqueue("-3");
-        w->ui->按钮登录系统->click();
+        form(w)->按钮登录系统->click();
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("账号或者密码不正确！请重新填写")});
         QCOMPARE(SmsDesk::status(w, 1, 0), QStringLiteral("连接状态：已连接"));
         QCOMPARE(SmsDesk::status(w, 1, 1), QStringLiteral("剩余短信：100条"));
         f->gatewayA->enqueue("77");
-        w->ui->按钮登录系统->click();
+        form(w)->按钮登录系统->click();
         QCOMPARE(SmsDesk::status(w, 1, 1), QStringLiteral("剩余短信：77条"));
         QCOMPARE(f->gatewayA->requestCount(), 2);
-        QVERIFY(w->ui->单选框会员高速通道->isChecked());
-        QVERIFY(!w->ui->单选框会员高速通道->isEnabled());
+        QVERIFY(form(w)->单选框会员高速通道->isChecked());
+        QVERIFY(!form(w)->单选框会员高速通道->isEnabled());
     }
 
     void allMembersAndRowActivation() {
         f->addPhones({"13800000001", "87654321", "13800000003"});
         SmsPlatformWindow* w = f->open();
         QCOMPARE(SmsDesk::status(w, 2, 0), QStringLiteral("共计会员数量：3名"));
-        w->ui->选择框全部会员->click();
+        form(w)->选择框全部会员->click();
         QCOMPARE(w->numbers(), QByteArray("13800000001,13800000003,"));
         // The box shows lines of whole entries.
-        QCOMPARE(w->ui->编辑框发送短信会员->toPlainText().remove('\n'),
+        QCOMPARE(form(w)->编辑框发送短信会员->toPlainText().remove('\n'),
                  QStringLiteral("13800000001,13800000003,"));
         QCOMPARE(SmsDesk::status(w, 2, 1), QStringLiteral("以选中数量：2名"));
 
-        activate(w->ui->超级列表框会员联系方式, 1);
+        activate(form(w)->超级列表框会员联系方式, 1);
         QCOMPARE(f->boxes->lastText(), QStringLiteral("短信只支持手机号码"));
         QCOMPARE(f->boxes->lastTitle(), QStringLiteral("短信群发 "));
-        QCOMPARE(SmsDesk::rowCount(w->ui->超级列表框会员联系方式), 3);
-        QVERIFY(w->ui->选择框全部会员->isChecked());
+        QCOMPARE(SmsDesk::rowCount(form(w)->超级列表框会员联系方式), 3);
+        QVERIFY(form(w)->选择框全部会员->isChecked());
 
         // One pick replaces the selection of all members and leaves the list.
-        activate(w->ui->超级列表框会员联系方式, 2);
+        activate(form(w)->超级列表框会员联系方式, 2);
         QCOMPARE(w->numbers(), QByteArray("13800000003,"));
-        QVERIFY(!w->ui->选择框全部会员->isChecked());
-        QCOMPARE(SmsDesk::listColumn(w->ui->超级列表框会员联系方式, 1),
+        QVERIFY(!form(w)->选择框全部会员->isChecked());
+        QCOMPARE(SmsDesk::listColumn(form(w)->超级列表框会员联系方式, 1),
                  (QStringList{"13800000001", "87654321"}));
-        activate(w->ui->超级列表框会员联系方式, 0);
+        activate(form(w)->超级列表框会员联系方式, 0);
         QCOMPARE(w->numbers(), QByteArray("13800000003,13800000001,"));
 
         // Unticking empties the box and lists every member again.
-        w->ui->选择框全部会员->click();
-        w->ui->选择框全部会员->click();
+        form(w)->选择框全部会员->click();
+        form(w)->选择框全部会员->click();
         QVERIFY(w->numbers().isEmpty());
         QCOMPARE(SmsDesk::status(w, 2, 1), QStringLiteral("以选中数量：0名"));
-        QCOMPARE(SmsDesk::rowCount(w->ui->超级列表框会员联系方式), 3);
-        w->ui->按钮重选->click();
+        QCOMPARE(SmsDesk::rowCount(form(w)->超级列表框会员联系方式), 3);
+        form(w)->按钮重选->click();
         QVERIFY(w->numbers().isEmpty());
     }
 
@@ -262,12 +264,12 @@ private Q_SLOTS:
             return out;
         };
         SmsPlatformWindow* w = f->open();
-        QTreeView* list = w->ui->超级列表框会员联系方式;
+        QTreeView* list = form(w)->超级列表框会员联系方式;
         QCOMPARE(SmsDesk::status(w, 2, 0), QStringLiteral("共计会员数量：150名"));
         QCOMPARE(SmsDesk::listColumn(list, 1), phones);
         QCOMPARE(SmsDesk::listColumn(list, 0).value(149), QStringLiteral("会员150"));
 
-        w->ui->选择框全部会员->click();
+        form(w)->选择框全部会员->click();
         QCOMPARE(w->numbers(), mobileNumbers(-1));
         QCOMPARE(SmsDesk::status(w, 2, 1), QStringLiteral("以选中数量：129名"));
 
@@ -278,10 +280,10 @@ private Q_SLOTS:
         QStringList left = phones;
         left.removeAt(100);
         QCOMPARE(SmsDesk::listColumn(list, 1), left);
-        w->ui->选择框全部会员->click();
+        form(w)->选择框全部会员->click();
         QCOMPARE(w->numbers(), mobileNumbers(100));
 
-        w->ui->选择框电话会员->click();
+        form(w)->选择框电话会员->click();
         QCOMPARE(SmsDesk::rowCount(list), 21);
         QVERIFY(!SmsDesk::listColumn(list, 1).contains(phones[130]));
     }
@@ -314,7 +316,7 @@ private Q_SLOTS:
         QCOMPARE(mobiles, 5400 - 5400 / 9);
         SmsPlatformWindow* w = f->open();
         QCOMPARE(SmsDesk::status(w, 2, 0), QStringLiteral("共计会员数量：5400名"));
-        w->ui->选择框全部会员->click();
+        form(w)->选择框全部会员->click();
         QCOMPARE(w->numbers(), all);
         QCOMPARE(SmsDesk::status(w, 2, 1), QStringLiteral("以选中数量：%1名").arg(mobiles));
 
@@ -322,24 +324,24 @@ private Q_SLOTS:
         QVERIFY(f->db()->execute(
             QStringLiteral("update huiyuanxinxi set 生日 = ? where rowid in (5999, 17, 2000)"),
             {solarDateText(f->clock->today())}));
-        w->ui->选择框全部会员->click(); // off: the whole list again
-        w->ui->选择框生日会员->click();
-        QCOMPARE(SmsDesk::rowCount(w->ui->超级列表框会员联系方式), 3);
-        w->ui->选择框全部会员->click();
+        form(w)->选择框全部会员->click(); // off: the whole list again
+        form(w)->选择框生日会员->click();
+        QCOMPARE(SmsDesk::rowCount(form(w)->超级列表框会员联系方式), 3);
+        form(w)->选择框全部会员->click();
         QCOMPARE(w->numbers(), expected(QStringLiteral("where rowid in (5999, 17, 2000)")).first);
     }
 
     void typedNumbersAndCount() {
         SmsPlatformWindow* w = f->open();
-        w->ui->按钮添加号码->click();
+        form(w)->按钮添加号码->click();
         QCOMPARE(f->boxes->lastText(), QStringLiteral("请输入需要添加的号码"));
-        w->ui->编辑框添加号码->setText(QStringLiteral("13800000002"));
-        w->ui->按钮添加号码->click();
+        form(w)->编辑框添加号码->setText(QStringLiteral("13800000002"));
+        form(w)->按钮添加号码->click();
         QCOMPARE(SmsDesk::status(w, 2, 1), QStringLiteral("以选中数量：1名"));
-        w->ui->按钮添加号码->click();
+        form(w)->按钮添加号码->click();
         QCOMPARE(w->numbers(), QByteArray("1380000000213800000002"));
-        QCOMPARE(w->ui->标签判断手机号码数量->text(), QStringLiteral("2"));
-        QCOMPARE(w->ui->编辑框添加号码->text(), QStringLiteral("13800000002"));
+        QCOMPARE(form(w)->标签判断手机号码数量->text(), QStringLiteral("2"));
+        QCOMPARE(form(w)->编辑框添加号码->text(), QStringLiteral("13800000002"));
     }
 
     void filters() {
@@ -349,33 +351,33 @@ private Q_SLOTS:
         f->db()->execute("update huiyuanxinxi set 生日 = '' where 卡号 = 'K0003'");
         f->setTodayLunar(QString());
         SmsPlatformWindow* w = f->open();
-        QTreeView* list = w->ui->超级列表框会员联系方式;
+        QTreeView* list = form(w)->超级列表框会员联系方式;
 
         // 5 January: the solar text only, an empty lunar caption lists nobody more.
-        w->ui->选择框生日会员->click();
+        form(w)->选择框生日会员->click();
         QCOMPARE(SmsDesk::listColumn(list, 1), QStringList{"13800000001"});
         QCOMPARE(SmsDesk::status(w, 2, 0), QStringLiteral("共计会员数量：4名"));
-        w->ui->选择框全部会员->click(); // the birthday members' numbers
+        form(w)->选择框全部会员->click(); // the birthday members' numbers
         QCOMPARE(w->numbers(), QByteArray("13800000001,"));
-        QVERIFY(!w->ui->选择框生日会员->isChecked());
+        QVERIFY(!form(w)->选择框生日会员->isChecked());
         f->setTodayLunar(QStringLiteral("正月初五"));
-        w->ui->选择框生日会员->click();
+        form(w)->选择框生日会员->click();
         QCOMPARE(SmsDesk::listColumn(list, 1), (QStringList{"13800000001", "13800000004"}));
 
-        w->ui->选择框生日会员->click(); // untick: all again
+        form(w)->选择框生日会员->click(); // untick: all again
         f->clock->set(QDateTime(QDate(2010, 1, 15), QTime(9, 0)));
         f->setTodayLunar(QStringLiteral("腊月初一"));
         f->boxes->clear();
-        w->ui->选择框生日会员->click();
+        form(w)->选择框生日会员->click();
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("没有会员要过生日")});
         QCOMPARE(SmsDesk::rowCount(list), 4);
 
-        w->ui->选择框电话会员->click();
+        form(w)->选择框电话会员->click();
         QCOMPARE(SmsDesk::listColumn(list, 1), (QStringList{"87654321", ""}));
         QCOMPARE(SmsDesk::status(w, 2, 0), QStringLiteral("共计会员数量：4名"));
-        QVERIFY(!w->ui->选择框生日会员->isChecked() && !w->ui->选择框全部会员->isChecked());
+        QVERIFY(!form(w)->选择框生日会员->isChecked() && !form(w)->选择框全部会员->isChecked());
         QCOMPARE(w->numbers(), QByteArray("13800000001,")); // the box is not touched
-        w->ui->选择框电话会员->click();
+        form(w)->选择框电话会员->click();
         QCOMPARE(SmsDesk::rowCount(list), 4);
     }
 
@@ -384,12 +386,12 @@ private Q_SLOTS:
     void failedReadsAreMessages() {
         f->addPhones({"13800000001", "87654321"});
         SmsPlatformWindow* w = f->open();
-        QTreeView* list = w->ui->超级列表框会员联系方式;
+        QTreeView* list = form(w)->超级列表框会员联系方式;
         QCOMPARE(SmsDesk::rowCount(list), 2);
         const std::function<void()> reads[] = {
-            [w] { w->ui->选择框电话会员->click(); }, // the fixed-line members
-            [w] { w->ui->选择框电话会员->click(); }, // untick: every member again
-            [w] { w->ui->选择框生日会员->click(); }, // today's birthdays
+            [w] { form(w)->选择框电话会员->click(); }, // the fixed-line members
+            [w] { form(w)->选择框电话会员->click(); }, // untick: every member again
+            [w] { form(w)->选择框生日会员->click(); }, // today's birthdays
         };
         for (const auto& read : reads) {
             f->boxes->clear();
@@ -402,34 +404,34 @@ private Q_SLOTS:
         QCOMPARE(SmsDesk::rowCount(list), 0);
 
         // The template list read again after a template is saved: its last statement.
-        w->ui->编辑框发送短信内容->setPlainText(QStringLiteral("周末八折"));
+        form(w)->编辑框发送短信内容->setPlainText(QStringLiteral("周末八折"));
         statementsRun();
-        w->ui->选择框保存发送内容->click();
-        w->ui->选择框保存发送内容->click();
+        form(w)->选择框保存发送内容->click();
+        form(w)->选择框保存发送内容->click();
         const int statements = statementsRun();
-        QCOMPARE(w->ui->超级列表框短信模板->topLevelItemCount(), 1);
+        QCOMPARE(form(w)->超级列表框短信模板->topLevelItemCount(), 1);
         f->boxes->clear();
         failNthStatement(statements);
-        w->ui->选择框保存发送内容->click();
+        form(w)->选择框保存发送内容->click();
         failNthStatement(0);
         QCOMPARE(f->boxes->texts(), (QStringList{QStringLiteral("短信已成功添加到短信模板"),
                                                  QStringLiteral("数据库连接失败！")}));
-        QCOMPARE(w->ui->超级列表框短信模板->topLevelItemCount(), 0);
+        QCOMPARE(form(w)->超级列表框短信模板->topLevelItemCount(), 0);
     }
 
     void savedListImportsBack() {
         f->addPhones({"13800000001", "87654321", "13800000003"});
         SmsPlatformWindow* w = f->open();
-        w->ui->选择框保存发送手机号码->click(); // empty box: on ticking
-        w->ui->选择框保存发送手机号码->click(); // and on unticking
+        form(w)->选择框保存发送手机号码->click(); // empty box: on ticking
+        form(w)->选择框保存发送手机号码->click(); // and on unticking
         QCOMPARE(f->boxes->texts(), QStringList(2, QStringLiteral("号码列表不能为空！请选择后保存")));
         f->boxes->clear();
 
-        w->ui->选择框全部会员->click();
-        w->ui->编辑框添加号码->setText(QStringLiteral("张三\r\n"));
-        w->ui->按钮添加号码->click();
+        form(w)->选择框全部会员->click();
+        form(w)->编辑框添加号码->setText(QStringLiteral("张三\r\n"));
+        form(w)->按钮添加号码->click();
         const QByteArray saved = w->numbers();
-        w->ui->选择框保存发送手机号码->click();
+        form(w)->选择框保存发送手机号码->click();
         const QString file = f->dir->file("会员联系信息.txt");
         QCOMPARE(f->boxes->texts(),
                  QStringList{QStringLiteral("会员联系信息成功保存在：") + f->dir->path() + "/会员联系信息"});
@@ -438,16 +440,16 @@ private Q_SLOTS:
         QCOMPARE(written.readAll(), saved);
         QCOMPARE(written.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
                  QFile::Permissions());
-        w->ui->选择框保存发送手机号码->click(); // untick with a filled box: nothing
+        form(w)->选择框保存发送手机号码->click(); // untick with a filled box: nothing
         QCOMPARE(f->boxes->count(), 1);
 
         const QString count = SmsDesk::status(w, 2, 1);
-        w->ui->按钮重选->click();
+        form(w)->按钮重选->click();
         FakeFileDialogs dialogs;
-        w->ui->按钮导入->click(); // cancelled
+        form(w)->按钮导入->click(); // cancelled
         QVERIFY(w->numbers().isEmpty());
         dialogs.nextPath = file;
-        w->ui->按钮导入->click();
+        form(w)->按钮导入->click();
         QCOMPARE(w->numbers(), saved);
         QCOMPARE(SmsDesk::status(w, 2, 1), count);
         QCOMPARE(dialogs.lastFilter, QStringLiteral("(*.txt)|*.txt"));
@@ -456,9 +458,9 @@ private Q_SLOTS:
     void unwritableSaveTellsTheTruth() {
         QDir(f->dir->path()).mkdir("会员联系信息.txt"); // a folder where the file goes
         SmsPlatformWindow* w = f->open();
-        w->ui->编辑框添加号码->setText(QStringLiteral("13800000002,"));
-        w->ui->按钮添加号码->click();
-        w->ui->选择框保存发送手机号码->click();
+        form(w)->编辑框添加号码->setText(QStringLiteral("13800000002,"));
+        form(w)->按钮添加号码->click();
+        form(w)->选择框保存发送手机号码->click();
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("文件保存失败！请检查保存路径及磁盘空间")});
         QCOMPARE(f->boxes->lastTitle(), QStringLiteral("短信群发"));
     }
@@ -477,13 +479,13 @@ private Q_SLOTS:
         QFETCH(int, numbers);
         SmsPlatformWindow* w = f->open();
         f->importNumbers(w, toGbk(numberList(300)));
-        w->ui->选择框保存发送手机号码->click();
-        w->ui->选择框保存发送手机号码->click();
+        form(w)->选择框保存发送手机号码->click();
+        form(w)->选择框保存发送手机号码->click();
         const QString file = f->dir->file("会员联系信息.txt");
         const QByteArray old = bytesOf(file);
         QCOMPARE(old.size(), 3600);
 
-        w->ui->按钮重选->click();
+        form(w)->按钮重选->click();
         f->importNumbers(w, toGbk(numberList(numbers)));
         f->boxes->clear();
         {
@@ -495,7 +497,7 @@ private Q_SLOTS:
                 limit.emplace(8192);
             else
                 QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-            w->ui->选择框保存发送手机号码->click();
+            form(w)->选择框保存发送手机号码->click();
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("文件保存失败！请检查保存路径及磁盘空间")});
@@ -513,7 +515,7 @@ private Q_SLOTS:
         const QString own = QStringLiteral("张三\r\n李\t四\r");
         const QString numbers = numberList(40) + own + numberList(7);
         f->importNumbers(w, toGbk(numbers));
-        NumbersBox* box = w->ui->编辑框发送短信会员;
+        NumbersBox* box = form(w)->编辑框发送短信会员;
         QVERIFY(box->lineCount() > 10);
         QCOMPARE(box->toPlainText().remove('\n'), QString(numbers).remove('\r').remove('\n'));
         QWidget* view = box->viewport();
@@ -561,7 +563,7 @@ private Q_SLOTS:
     // Lines of whole entries for the box's width, and the end of a long list in reach.
     void linesFollowTheBoxWidth() {
         SmsPlatformWindow* w = f->open();
-        NumbersBox* box = w->ui->编辑框发送短信会员;
+        NumbersBox* box = form(w)->编辑框发送短信会员;
         f->importNumbers(w, toGbk(numberList(1000)));
         const int narrow = box->lineCount();
         QVERIFY(narrow > 100);
@@ -583,11 +585,11 @@ private Q_SLOTS:
         f->addPhones({"13800000001", "87654321", "13800000003"});
         SmsPlatformWindow* w = f->open();
         FakeFileDialogs dialogs;
-        w->ui->选择框导出到excel->click(); // cancelled
+        form(w)->选择框导出到excel->click(); // cancelled
         QCOMPARE(f->boxes->count(), 0);
         const QString path = f->dir->file("contacts.xls");
         dialogs.nextPath = path;
-        w->ui->选择框导出到excel->click();
+        form(w)->选择框导出到excel->click();
         QCOMPARE(dialogs.lastProposed.section('/', -1), QStringLiteral("会员联系信息.xls"));
         // The export shows its line break as the message box does.
         QCOMPARE(f->boxes->lastText(), QStringLiteral("会员信息成功保存到：\n") + path);
@@ -604,9 +606,9 @@ private Q_SLOTS:
         QVERIFY(!xls.bold("A1"));
 
         // Unticking exports as well; picked rows are not in the file.
-        activate(w->ui->超级列表框会员联系方式, 0);
+        activate(form(w)->超级列表框会员联系方式, 0);
         QFile::remove(path);
-        w->ui->选择框导出到excel->click();
+        form(w)->选择框导出到excel->click();
         XlsReadBack again(path);
         QVERIFY2(again.ok(), qPrintable(again.error()));
         QCOMPARE(again.rowCount(), 2);
@@ -619,7 +621,7 @@ private Q_SLOTS:
             f->db()->execute("insert into duanxinmoban (ID, 短信模板) values (?, ?)",
                              {id, QString::fromUtf8(text)});
         SmsPlatformWindow* w = f->open();
-        QTreeWidget* list = w->ui->超级列表框短信模板;
+        QTreeWidget* list = form(w)->超级列表框短信模板;
         QCOMPARE(templateText(w, 0), QStringLiteral("1|2|3"));
         QCOMPARE(templateText(w, 2), QStringLiteral("4|9|12"));
         QVERIFY(list->isColumnHidden(2));
@@ -646,17 +648,17 @@ private Q_SLOTS:
         QCOMPARE(templateText(w, 2), QStringLiteral("4|12"));
 
         // Picking replaces the message; the counter follows.
-        w->ui->编辑框发送短信内容->setPlainText(QStringLiteral("typed"));
+        form(w)->编辑框发送短信内容->setPlainText(QStringLiteral("typed"));
         activate(list, 1);
-        QCOMPARE(w->ui->编辑框发送短信内容->toPlainText(), QStringLiteral("中秋快乐"));
-        QCOMPARE(w->ui->标签当前输入字数->text(), QStringLiteral("当前输入字数：4个"));
+        QCOMPARE(form(w)->编辑框发送短信内容->toPlainText(), QStringLiteral("中秋快乐"));
+        QCOMPARE(form(w)->标签当前输入字数->text(), QStringLiteral("当前输入字数：4个"));
 
         f->boxes->clear();
-        w->ui->编辑框发送短信内容->setPlainText(QStringLiteral("早安\n问候"));
-        w->ui->选择框保存发送内容->click();
-        w->ui->选择框保存发送内容->click(); // untick: nothing
-        w->ui->编辑框发送短信内容->clear();
-        w->ui->选择框保存发送内容->click(); // an empty template is stored too
+        form(w)->编辑框发送短信内容->setPlainText(QStringLiteral("早安\n问候"));
+        form(w)->选择框保存发送内容->click();
+        form(w)->选择框保存发送内容->click(); // untick: nothing
+        form(w)->编辑框发送短信内容->clear();
+        form(w)->选择框保存发送内容->click(); // an empty template is stored too
         QCOMPARE(f->boxes->texts(), QStringList(2, QStringLiteral("短信已成功添加到短信模板")));
         QCOMPARE(templateText(w, 1), QStringLiteral("生日快乐|中秋快乐|早安\n问候|"));
         QCOMPARE(templateText(w, 0), QStringLiteral("1|2|3|4"));
@@ -665,10 +667,10 @@ private Q_SLOTS:
     void refusedTemplateStoreIsReported() {
         QVERIFY(f->failOn("before insert on duanxinmoban"));
         SmsPlatformWindow* w = f->open();
-        w->ui->编辑框发送短信内容->setPlainText(QStringLiteral("x"));
-        w->ui->选择框保存发送内容->click();
+        form(w)->编辑框发送短信内容->setPlainText(QStringLiteral("x"));
+        form(w)->选择框保存发送内容->click();
         QCOMPARE(f->boxes->texts(), QStringList{QStringLiteral("短信模板添加失败")});
-        QCOMPARE(w->ui->超级列表框短信模板->topLevelItemCount(), 0);
+        QCOMPARE(form(w)->超级列表框短信模板->topLevelItemCount(), 0);
     }
 
     void counter_data() {
@@ -684,10 +686,10 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, shown);
         SmsPlatformWindow* w = f->open();
-        QCOMPARE(w->ui->标签当前输入字数->text(), QStringLiteral("当前已输入字数："));
-        w->ui->编辑框发送短信内容->setPlainText(QStringLiteral("x"));
-        w->ui->编辑框发送短信内容->setPlainText(text);
-        QCOMPARE(w->ui->标签当前输入字数->text(), shown);
+        QCOMPARE(form(w)->标签当前输入字数->text(), QStringLiteral("当前已输入字数："));
+        form(w)->编辑框发送短信内容->setPlainText(QStringLiteral("x"));
+        form(w)->编辑框发送短信内容->setPlainText(text);
+        QCOMPARE(form(w)->标签当前输入字数->text(), shown);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "form.h"
 #include "platform/numbertext.h"
 #include "transactionfixture.h"
 #include "transactions/consumewindow.h"
@@ -94,51 +95,51 @@ private Q_SLOTS:
         w->show();
         QCOMPARE(w->windowTitle(), QStringLiteral("会员消费窗口"));
         QCOMPARE(w->size(), QSize(602, 465));
-        QCOMPARE(w->ui->透明标签卡类型->text(), QStringLiteral("卡类型：") + type);
-        QCOMPARE(w->ui->透明标签会员积分->text(), pointsLabel);
-        QCOMPARE(w->ui->透明标签会员储蓄金额->isVisible(), balanceShown);
+        QCOMPARE(form(w)->透明标签卡类型->text(), QStringLiteral("卡类型：") + type);
+        QCOMPARE(form(w)->透明标签会员积分->text(), pointsLabel);
+        QCOMPARE(form(w)->透明标签会员储蓄金额->isVisible(), balanceShown);
         if (balanceShown)
-            QCOMPARE(w->ui->透明标签会员储蓄金额->text(), QStringLiteral("余额：100"));
-        QCOMPARE(w->ui->透明标签会员卡号->text(), QStringLiteral("卡号:") + m.card);
-        QCOMPARE(w->ui->透明标签会员姓名->text(), QStringLiteral("姓名：") + m.name);
-        QCOMPARE(w->ui->透明标签会员性别->text(), QStringLiteral("性别：男"));
-        QCOMPARE(w->ui->透明标签会员生日->text(), QStringLiteral("生日：5月1日"));
-        QCOMPARE(w->ui->透明标签会员电话->text(), QStringLiteral("电话：13800138000"));
-        QCOMPARE(w->ui->透明标签会员地址->text(), QStringLiteral("地址：厦门路1号"));
-        QCOMPARE(w->ui->透明标签会员备注->text(), QStringLiteral("备注："));
-        QCOMPARE(w->ui->透明标签开卡时间->text(), QStringLiteral("开卡时间：2009年3月2日"));
-        QCOMPARE(w->ui->透明标签到期时间->text(), QStringLiteral("到期时间：2024年5月1日"));
-        QCOMPARE(w->ui->透明标签最后消费时间->text(), QStringLiteral("最后消费时间：2009年12月31日"));
-        QCOMPARE(w->ui->透明标签输入金额->text(), caption);
-        QCOMPARE(w->ui->透明标签会员姓名->textFormat(), Qt::PlainText);
+            QCOMPARE(form(w)->透明标签会员储蓄金额->text(), QStringLiteral("余额：100"));
+        QCOMPARE(form(w)->透明标签会员卡号->text(), QStringLiteral("卡号:") + m.card);
+        QCOMPARE(form(w)->透明标签会员姓名->text(), QStringLiteral("姓名：") + m.name);
+        QCOMPARE(form(w)->透明标签会员性别->text(), QStringLiteral("性别：男"));
+        QCOMPARE(form(w)->透明标签会员生日->text(), QStringLiteral("生日：5月1日"));
+        QCOMPARE(form(w)->透明标签会员电话->text(), QStringLiteral("电话：13800138000"));
+        QCOMPARE(form(w)->透明标签会员地址->text(), QStringLiteral("地址：厦门路1号"));
+        QCOMPARE(form(w)->透明标签会员备注->text(), QStringLiteral("备注："));
+        QCOMPARE(form(w)->透明标签开卡时间->text(), QStringLiteral("开卡时间：2009年3月2日"));
+        QCOMPARE(form(w)->透明标签到期时间->text(), QStringLiteral("到期时间：2024年5月1日"));
+        QCOMPARE(form(w)->透明标签最后消费时间->text(), QStringLiteral("最后消费时间：2009年12月31日"));
+        QCOMPARE(form(w)->透明标签输入金额->text(), caption);
+        QCOMPARE(form(w)->透明标签会员姓名->textFormat(), Qt::PlainText);
 
         const bool points = type == QStringLiteral("积分卡");
         const bool count = type == QStringLiteral("次数卡");
-        QCOMPARE(w->ui->选择框是否积分->isVisible(), balanceShown);
-        QCOMPARE(w->ui->按钮忘记密码->isVisible(), balanceShown);
-        QCOMPARE(w->ui->按钮查看兑换信息->isVisible(), !count);
-        QCOMPARE(w->ui->编辑框输入密码->isEnabled(), balanceShown);
-        QCOMPARE(w->ui->编辑框赠送积分->isEnabled(), !count);
-        QCOMPARE(w->ui->组合框打折信息->isEnabled(), balanceShown);
+        QCOMPARE(form(w)->选择框是否积分->isVisible(), balanceShown);
+        QCOMPARE(form(w)->按钮忘记密码->isVisible(), balanceShown);
+        QCOMPARE(form(w)->按钮查看兑换信息->isVisible(), !count);
+        QCOMPARE(form(w)->编辑框输入密码->isEnabled(), balanceShown);
+        QCOMPARE(form(w)->编辑框赠送积分->isEnabled(), !count);
+        QCOMPARE(form(w)->组合框打折信息->isEnabled(), balanceShown);
         if (points || count)
-            QCOMPARE(w->ui->编辑框输入密码->palette().color(QPalette::Disabled, QPalette::Base),
+            QCOMPARE(form(w)->编辑框输入密码->palette().color(QPalette::Disabled, QPalette::Base),
                      QColor(236, 236, 236));
-        QCOMPARE(w->ui->编辑框输入密码->echoMode(), QLineEdit::Password);
-        QVERIFY(!w->ui->编辑框积分率->isVisible());
-        QCOMPARE(w->ui->编辑框积分率->text(), QStringLiteral("10"));
-        QVERIFY(!w->ui->分组框发送短息->isVisible());
-        QVERIFY(!w->ui->图片框发送状态->isVisible());
+        QCOMPARE(form(w)->编辑框输入密码->echoMode(), QLineEdit::Password);
+        QVERIFY(!form(w)->编辑框积分率->isVisible());
+        QCOMPARE(form(w)->编辑框积分率->text(), QStringLiteral("10"));
+        QVERIFY(!form(w)->分组框发送短息->isVisible());
+        QVERIFY(!form(w)->图片框发送状态->isVisible());
     }
 
     void cardWithoutDatesAndLostCard() {
         TestMember m = pointsMember();
         m.remark = kLost;
         auto w = openFor(m);
-        QCOMPARE(w->ui->透明标签到期时间->text(), QStringLiteral("到期时间：无限期使用"));
-        QCOMPARE(w->ui->透明标签最后消费时间->text(), QStringLiteral("最后消费时间：此卡尚未消费"));
+        QCOMPARE(form(w)->透明标签到期时间->text(), QStringLiteral("到期时间：无限期使用"));
+        QCOMPARE(form(w)->透明标签最后消费时间->text(), QStringLiteral("最后消费时间：此卡尚未消费"));
         QCOMPARE(w->snapshot().expiry, QDateTime(QDate(3000, 12, 30), QTime(0, 0)));
-        QCOMPARE(w->ui->透明标签会员备注->text(), QStringLiteral("备注：此卡已挂失！"));
-        QCOMPARE(w->ui->透明标签会员备注->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(form(w)->透明标签会员备注->text(), QStringLiteral("备注：此卡已挂失！"));
+        QCOMPARE(form(w)->透明标签会员备注->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     }
 
     void catalogues() {
@@ -147,10 +148,10 @@ private Q_SLOTS:
         f->db()->execute(QStringLiteral("insert into zhekou (会员折扣) values (0.9), (0.75), (0.8)"));
         auto w = openFor(storedValueMember());
         QStringList goods, discounts;
-        for (int i = 0; i < w->ui->组合框商品信息->count(); ++i)
-            goods << w->ui->组合框商品信息->itemText(i);
-        for (int i = 0; i < w->ui->组合框打折信息->count(); ++i)
-            discounts << w->ui->组合框打折信息->itemText(i);
+        for (int i = 0; i < form(w)->组合框商品信息->count(); ++i)
+            goods << form(w)->组合框商品信息->itemText(i);
+        for (int i = 0; i < form(w)->组合框打折信息->count(); ++i)
+            discounts << form(w)->组合框打折信息->itemText(i);
         QCOMPARE(goods, (QStringList{"橙子", "苹果", "香蕉"}));
         QCOMPARE(discounts, (QStringList{"0.75", "0.8", "0.9"}));
     }
@@ -214,10 +215,10 @@ private Q_SLOTS:
         writeSetting(Settings::PointsRate, rate);
         f->clock->set(QDateTime(QDate(2010, 1, 5), QTime(23, 59, 59)));
         auto w = openFor(pointsMember());
-        w->ui->编辑框商品信息->setText(QStringLiteral("可乐"));
-        w->ui->编辑框输入金额->setText(amount);
-        w->ui->编辑框赠送积分->setText(bonus);
-        w->ui->按钮确定消费->click();
+        form(w)->编辑框商品信息->setText(QStringLiteral("可乐"));
+        form(w)->编辑框输入金额->setText(amount);
+        form(w)->编辑框赠送积分->setText(bonus);
+        form(w)->按钮确定消费->click();
 
         QCOMPARE(f->boxes->texts(), (QStringList{question, success}));
         QCOMPARE(f->boxes->boxes()[0].title, QStringLiteral("会员消费"));
@@ -247,18 +248,18 @@ private Q_SLOTS:
                  QStringLiteral("前台服务员|2010-01-05"));
 
         // The window stays, reloaded and with empty inputs.
-        QCOMPARE(w->ui->透明标签会员积分->text(), QStringLiteral("积分:") + numberText(points));
-        QCOMPARE(w->ui->透明标签最后消费时间->text(), QStringLiteral("最后消费时间：2010年1月5日"));
-        QVERIFY(w->ui->编辑框输入金额->text().isEmpty());
-        QVERIFY(w->ui->编辑框赠送积分->text().isEmpty());
-        QVERIFY(w->ui->编辑框商品信息->text().isEmpty());
+        QCOMPARE(form(w)->透明标签会员积分->text(), QStringLiteral("积分:") + numberText(points));
+        QCOMPARE(form(w)->透明标签最后消费时间->text(), QStringLiteral("最后消费时间：2010年1月5日"));
+        QVERIFY(form(w)->编辑框输入金额->text().isEmpty());
+        QVERIFY(form(w)->编辑框赠送积分->text().isEmpty());
+        QVERIFY(form(w)->编辑框商品信息->text().isEmpty());
     }
 
     void nextConsumptionStartsFromTheStoredValues() {
         auto w = openFor(pointsMember());
         for (int i = 0; i < 2; ++i) {
-            w->ui->编辑框输入金额->setText(QStringLiteral("30"));
-            w->ui->按钮确定消费->click();
+            form(w)->编辑框输入金额->setText(QStringLiteral("30"));
+            form(w)->按钮确定消费->click();
         }
         QCOMPARE(f->memberValue("JF0001", "积分").toDouble(), 46.0);
         QCOMPARE(f->rows("xiaofeijilu"), 2);
@@ -286,11 +287,11 @@ private Q_SLOTS:
         QFETCH(double, points);
         QFETCH(QString, log);
         auto w = openFor(storedValueMember());
-        w->ui->编辑框输入金额->setText(QStringLiteral("30.5"));
-        w->ui->编辑框赠送积分->setText(bonus);
-        w->ui->选择框是否积分->setChecked(ticked);
-        w->ui->编辑框输入密码->setText(QStringLiteral("123"));
-        w->ui->按钮确定消费->click();
+        form(w)->编辑框输入金额->setText(QStringLiteral("30.5"));
+        form(w)->编辑框赠送积分->setText(bonus);
+        form(w)->选择框是否积分->setChecked(ticked);
+        form(w)->编辑框输入密码->setText(QStringLiteral("123"));
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->boxes->texts(), texts);
         QCOMPARE(f->boxes->boxes()[0].icon, MsgIcon::None);
         QCOMPARE(f->boxes->boxes()[0].title, QStringLiteral("会员消费"));
@@ -301,16 +302,16 @@ private Q_SLOTS:
         QCOMPARE(f->db()->scalar("select 赠送积分 from xiaofeijilu").toString(), bonus);
         QCOMPARE(f->db()->scalar("select 入账积分 + 入账赠送积分 from xiaofeijilu").toDouble(), points - 40);
         QCOMPARE(f->logTexts(), QStringList{log});
-        QCOMPARE(w->ui->透明标签会员储蓄金额->text(), QStringLiteral("余额：69.5"));
-        QVERIFY(!w->ui->选择框是否积分->isChecked());
-        QVERIFY(w->ui->编辑框输入密码->text().isEmpty());
+        QCOMPARE(form(w)->透明标签会员储蓄金额->text(), QStringLiteral("余额：69.5"));
+        QVERIFY(!form(w)->选择框是否积分->isChecked());
+        QVERIFY(form(w)->编辑框输入密码->text().isEmpty());
     }
 
     void countCardConsumption() {
         auto w = openFor(countMember());
-        w->ui->编辑框输入金额->setText(QStringLiteral("3"));
-        w->ui->编辑框商品信息->setText(QStringLiteral("洗车"));
-        w->ui->按钮确定消费->click();
+        form(w)->编辑框输入金额->setText(QStringLiteral("3"));
+        form(w)->编辑框商品信息->setText(QStringLiteral("洗车"));
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->boxes->texts(),
                  (QStringList{"确定消费次数为：3次", "成功扣除：3次!\r\n消费次卡消费成功！"}));
         QCOMPARE(f->boxes->boxes()[0].title, QStringLiteral("次数卡消费提示"));
@@ -322,7 +323,7 @@ private Q_SLOTS:
                  QStringLiteral("3.0|0.0|洗车"));
         QVERIFY(f->db()->scalar("select 赠送积分 from xiaofeijilu").isNull());
         QCOMPARE(f->logTexts(), QStringList{"次数卡消费： 卡号：CS0001 消费次数：3次"});
-        QCOMPARE(w->ui->透明标签会员积分->text(), QStringLiteral("剩余次数：7"));
+        QCOMPARE(form(w)->透明标签会员积分->text(), QStringLiteral("剩余次数：7"));
     }
 
     // Balance, count and points equal to what is asked pass.
@@ -339,9 +340,9 @@ private Q_SLOTS:
         QFETCH(QString, input);
         TestMember m = memberOfType(type);
         auto w = openFor(m);
-        w->ui->编辑框输入金额->setText(input);
-        w->ui->编辑框输入密码->setText(QStringLiteral("123"));
-        w->ui->按钮确定消费->click();
+        form(w)->编辑框输入金额->setText(input);
+        form(w)->编辑框输入密码->setText(QStringLiteral("123"));
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->boxes->count(), 2);
         QCOMPARE(f->memberValue(m.card, type == QStringLiteral("消费卡") ? "存储金额" : "次数").toDouble(),
                  0.0);
@@ -460,16 +461,16 @@ private Q_SLOTS:
         if (type == QStringLiteral("消费卡"))
             m.balance = 10;
         auto w = openFor(m);
-        w->ui->编辑框输入金额->setText(input);
-        w->ui->编辑框输入密码->setText(password);
-        w->ui->编辑框商品信息->setText(QStringLiteral("可乐"));
-        w->ui->按钮确定消费->click();
+        form(w)->编辑框输入金额->setText(input);
+        form(w)->编辑框输入密码->setText(password);
+        form(w)->编辑框商品信息->setText(QStringLiteral("可乐"));
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->boxes->texts(), QStringList{text});
         QCOMPARE(f->boxes->lastTitle(), title);
         QCOMPARE(f->boxes->boxes()[0].icon, MsgIcon::Warning);
         QCOMPARE(f->boxes->boxes()[0].buttons,
                  okCancel ? MsgButton::Ok | MsgButton::Cancel : int(MsgButton::Ok));
-        QCOMPARE(w->ui->编辑框商品信息->text().isEmpty(), cleared);
+        QCOMPARE(form(w)->编辑框商品信息->text().isEmpty(), cleared);
         QCOMPARE(f->rows("xiaofeijilu"), 0);
         QVERIFY(f->logTexts().isEmpty());
         QVERIFY(f->memberValue(m.card, "最后一次消费时间").isNull());
@@ -480,35 +481,35 @@ private Q_SLOTS:
         m.balance = 10;
         m.expiry = QStringLiteral("2009-01-01");
         auto w = openFor(m);
-        w->ui->编辑框输入金额->setText(QStringLiteral("20"));
-        w->ui->按钮确定消费->click();
-        w->ui->编辑框输入金额->setText(QStringLiteral("5"));
-        w->ui->按钮确定消费->click();
+        form(w)->编辑框输入金额->setText(QStringLiteral("20"));
+        form(w)->按钮确定消费->click();
+        form(w)->编辑框输入金额->setText(QStringLiteral("5"));
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->boxes->texts(),
                  (QStringList{"该消费卡余额不足，请核对充值!", "该消费卡已到期!，请核对充值！"}));
     }
 
     void cancelAtTheQuestionWritesNothing() {
         auto w = openFor(pointsMember());
-        w->ui->编辑框输入金额->setText(QStringLiteral("26"));
+        form(w)->编辑框输入金额->setText(QStringLiteral("26"));
         f->boxes->answer(MsgButton::Cancel);
-        w->ui->按钮确定消费->click();
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->boxes->count(), 1);
         QCOMPARE(f->memberValue("JF0001", "积分").toDouble(), 40.0);
         QCOMPARE(f->rows("xiaofeijilu"), 0);
-        QCOMPARE(w->ui->编辑框输入金额->text(), QStringLiteral("26"));
+        QCOMPARE(form(w)->编辑框输入金额->text(), QStringLiteral("26"));
     }
 
     void passwordIsComparedExactly() {
         TestMember m = storedValueMember();
         m.password = QStringLiteral("Ab1");
         auto w = openFor(m);
-        w->ui->编辑框输入金额->setText(QStringLiteral("5"));
-        w->ui->编辑框输入密码->setText(QStringLiteral("ab1"));
-        w->ui->按钮确定消费->click();
+        form(w)->编辑框输入金额->setText(QStringLiteral("5"));
+        form(w)->编辑框输入密码->setText(QStringLiteral("ab1"));
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->boxes->lastText(), QStringLiteral("用户密码错误，请核对后重新输入"));
-        w->ui->编辑框输入密码->setText(QStringLiteral("Ab1"));
-        w->ui->按钮确定消费->click();
+        form(w)->编辑框输入密码->setText(QStringLiteral("Ab1"));
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->boxes->lastText(), QStringLiteral("成功扣除：5元!\r\n消费成功！"));
     }
 
@@ -531,9 +532,9 @@ private Q_SLOTS:
         TestMember m = storedValueMember();
         m.balance = balance;
         auto w = openFor(m);
-        w->ui->编辑框输入金额->setText(amount);
-        w->ui->编辑框输入密码->setText(QStringLiteral("123"));
-        w->ui->按钮确定消费->click();
+        form(w)->编辑框输入金额->setText(amount);
+        form(w)->编辑框输入密码->setText(QStringLiteral("123"));
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->memberValue("XF0001", "存储金额").toDouble(), left);
         QCOMPARE(f->db()->scalar("select 消费金额 from xiaofeijilu").toDouble(), recorded);
         QCOMPARE(f->memberValue("XF0001", "存储金额").toDouble() + recorded, roundHalfUp(balance, 2));
@@ -542,17 +543,17 @@ private Q_SLOTS:
     void discountIsAppliedToTheAmountAsItStands() {
         f->db()->execute(QStringLiteral("insert into zhekou (会员折扣) values (0.9)"));
         auto w = openFor(storedValueMember());
-        choose(w->ui->组合框打折信息, QStringLiteral("0.9"));
-        QVERIFY(w->ui->编辑框输入金额->text().isEmpty()); // nothing to discount yet
-        QVERIFY(w->ui->编辑框商品信息->text().isEmpty());
-        w->ui->编辑框输入金额->setText(QStringLiteral("99"));
-        choose(w->ui->组合框打折信息, QStringLiteral("0.9"));
-        QCOMPARE(w->ui->编辑框输入金额->text(), QStringLiteral("89.1"));
-        choose(w->ui->组合框打折信息, QStringLiteral("0.9"));
-        QCOMPARE(w->ui->编辑框输入金额->text(), QStringLiteral("80.2"));
-        QCOMPARE(w->ui->编辑框商品信息->text(), QStringLiteral("折后金额：89.1元折后金额：80.2元"));
-        w->ui->编辑框输入密码->setText(QStringLiteral("123"));
-        w->ui->按钮确定消费->click();
+        choose(form(w)->组合框打折信息, QStringLiteral("0.9"));
+        QVERIFY(form(w)->编辑框输入金额->text().isEmpty()); // nothing to discount yet
+        QVERIFY(form(w)->编辑框商品信息->text().isEmpty());
+        form(w)->编辑框输入金额->setText(QStringLiteral("99"));
+        choose(form(w)->组合框打折信息, QStringLiteral("0.9"));
+        QCOMPARE(form(w)->编辑框输入金额->text(), QStringLiteral("89.1"));
+        choose(form(w)->组合框打折信息, QStringLiteral("0.9"));
+        QCOMPARE(form(w)->编辑框输入金额->text(), QStringLiteral("80.2"));
+        QCOMPARE(form(w)->编辑框商品信息->text(), QStringLiteral("折后金额：89.1元折后金额：80.2元"));
+        form(w)->编辑框输入密码->setText(QStringLiteral("123"));
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->db()->scalar("select 消费金额 from xiaofeijilu").toDouble(), 80.2);
         QCOMPARE(f->memberValue("XF0001", "存储金额").toDouble(), 19.8);
     }
@@ -572,24 +573,24 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         f->db()->execute(QStringLiteral("insert into shangpinjilu (商品名称) values ('可乐')"));
         auto w = openFor(memberOfType(type));
-        choose(w->ui->组合框商品信息, QStringLiteral("可乐"));
-        leave(w->ui->组合框商品信息);
-        QCOMPARE(w->ui->组合框商品信息->currentIndex(), -1);
-        choose(w->ui->组合框商品信息, QStringLiteral("可乐"));
-        leave(w->ui->编辑框输入金额); // empty: no note
-        w->ui->编辑框输入金额->setText(QStringLiteral("26"));
-        leave(w->ui->编辑框输入金额);
-        w->ui->编辑框赠送积分->setText(QStringLiteral("5"));
-        leave(w->ui->编辑框赠送积分);
-        QCOMPARE(w->ui->编辑框商品信息->text(), expected);
+        choose(form(w)->组合框商品信息, QStringLiteral("可乐"));
+        leave(form(w)->组合框商品信息);
+        QCOMPARE(form(w)->组合框商品信息->currentIndex(), -1);
+        choose(form(w)->组合框商品信息, QStringLiteral("可乐"));
+        leave(form(w)->编辑框输入金额); // empty: no note
+        form(w)->编辑框输入金额->setText(QStringLiteral("26"));
+        leave(form(w)->编辑框输入金额);
+        form(w)->编辑框赠送积分->setText(QStringLiteral("5"));
+        leave(form(w)->编辑框赠送积分);
+        QCOMPARE(form(w)->编辑框商品信息->text(), expected);
     }
 
     void focusTakenByAnotherWindowAddsNoNote() {
         auto w = openFor(pointsMember());
-        w->ui->编辑框输入金额->setText(QStringLiteral("26"));
+        form(w)->编辑框输入金额->setText(QStringLiteral("26"));
         QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-        QApplication::sendEvent(w->ui->编辑框输入金额, &out);
-        QVERIFY(w->ui->编辑框商品信息->text().isEmpty());
+        QApplication::sendEvent(form(w)->编辑框输入金额, &out);
+        QVERIFY(form(w)->编辑框商品信息->text().isEmpty());
     }
 
     void enterConfirms_data() {
@@ -601,8 +602,8 @@ private Q_SLOTS:
         QFETCH(QString, box);
         auto w = openFor(storedValueMember());
         w->show();
-        w->ui->编辑框输入金额->setText(QStringLiteral("5"));
-        w->ui->编辑框输入密码->setText(QStringLiteral("123"));
+        form(w)->编辑框输入金额->setText(QStringLiteral("5"));
+        form(w)->编辑框输入密码->setText(QStringLiteral("123"));
         QTest::keyClick(w->findChild<QLineEdit*>(box), Qt::Key_Return);
         QCOMPARE(f->boxes->count(), 2);
         QCOMPARE(f->memberValue("XF0001", "存储金额").toDouble(), 95.0);
@@ -616,8 +617,8 @@ private Q_SLOTS:
         auto w = openFor(pointsMember());
         QVERIFY(f->selectMember(QStringLiteral("JF0002")));
         f->boxes->clear();
-        w->ui->编辑框输入金额->setText(QStringLiteral("30"));
-        w->ui->按钮确定消费->click();
+        form(w)->编辑框输入金额->setText(QStringLiteral("30"));
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->memberValue("JF0001", "积分").toDouble(), 43.0);
         QCOMPARE(f->memberValue("JF0002", "积分").toDouble(), 40.0);
         QCOMPARE(w->snapshot().cardNumber, QStringLiteral("JF0001"));
@@ -634,9 +635,9 @@ private Q_SLOTS:
         TestMember m = memberOfType(type);
         auto w = openFor(m);
         f->db()->execute(QStringLiteral("delete from huiyuanxinxi where 卡号 = ?"), {m.card});
-        w->ui->编辑框输入金额->setText(QStringLiteral("5"));
-        w->ui->编辑框输入密码->setText(QStringLiteral("123"));
-        w->ui->按钮确定消费->click();
+        form(w)->编辑框输入金额->setText(QStringLiteral("5"));
+        form(w)->编辑框输入密码->setText(QStringLiteral("123"));
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->boxes->lastText(), QStringLiteral("数据库连接失败"));
         QCOMPARE(f->rows("xiaofeijilu"), 0);
         QVERIFY(f->logTexts().isEmpty());
@@ -657,10 +658,10 @@ private Q_SLOTS:
         auto w = openFor(storedValueMember());
         QVERIFY(f->db()->execute(QStringLiteral("create trigger refuse ") + trigger +
                                  QStringLiteral(" begin select raise(abort, 'refused'); end")));
-        w->ui->编辑框输入金额->setText(QStringLiteral("5"));
-        w->ui->编辑框输入密码->setText(QStringLiteral("123"));
-        w->ui->选择框是否积分->setChecked(true);
-        w->ui->按钮确定消费->click();
+        form(w)->编辑框输入金额->setText(QStringLiteral("5"));
+        form(w)->编辑框输入密码->setText(QStringLiteral("123"));
+        form(w)->选择框是否积分->setChecked(true);
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->boxes->texts(), (QStringList{"确定消费金额为：5元\r\n积分为：1分", "数据库连接失败"}));
         QCOMPARE(f->memberValue("XF0001", "存储金额").toDouble(), 100.0);
         QCOMPARE(f->memberValue("XF0001", "积分").toDouble(), 40.0);
@@ -670,11 +671,11 @@ private Q_SLOTS:
         QVERIFY(f->clock->pauses.isEmpty());
         QCOMPARE(f->gatewayA->requestCount(), 0);
         // The inputs stay for another try.
-        QCOMPARE(w->ui->编辑框输入金额->text(), QStringLiteral("5"));
+        QCOMPARE(form(w)->编辑框输入金额->text(), QStringLiteral("5"));
 
         f->db()->execute(QStringLiteral("drop trigger refuse"));
         f->boxes->clear();
-        w->ui->按钮确定消费->click();
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->boxes->boxes().at(1).text,
                  QStringLiteral("成功扣除：5元!\r\n积分增加：1分!\r\n消费卡消费成功！"));
         QCOMPARE(f->memberValue("XF0001", "存储金额").toDouble(), 95.0);
@@ -684,7 +685,7 @@ private Q_SLOTS:
     void forgottenPasswordClosesAndHandsOver() {
         auto w = openFor(storedValueMember());
         w->show();
-        w->ui->按钮忘记密码->click();
+        form(w)->按钮忘记密码->click();
         QVERIFY(!w->isVisible());
     }
 

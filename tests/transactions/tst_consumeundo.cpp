@@ -1,3 +1,4 @@
+#include "form.h"
 #include "platform/numbertext.h"
 #include "platform/ui/recordlist.h"
 #include "transactionfixture.h"
@@ -54,7 +55,7 @@ class TestConsumeUndo : public QObject {
     }
     // Undoes the list's row through its menu item, answering the question with OK.
     void undoRow(ConsumeWindow* w, int row) {
-        selectRow(w->ui->超级列表框1, row);
+        selectRow(form(w)->超级列表框1, row);
         f->boxes->clear();
         w->undoConsumption();
     }
@@ -80,7 +81,7 @@ private Q_SLOTS:
         f->addExchange(QStringLiteral("100"), 100.5, QStringLiteral("杯子100分"));
         f->addExchange(QStringLiteral("100"), 49.5, QStringLiteral("毛巾"));
         auto w = openFor(memberOfType(QStringLiteral("积分卡"), QStringLiteral("100")));
-        RecordList* list = w->ui->超级列表框1;
+        RecordList* list = form(w)->超级列表框1;
 
         QCOMPARE(list->columnCount(), 5);
         // At least as laid out, and wide enough for any day.
@@ -99,28 +100,28 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(list, 0),
                  (QStringList{"2010年1月4日", "1000", "电视", QString::number(first), "5"}));
         QCOMPARE(rowTexts(list, 1).mid(0, 3), (QStringList{"2010年1月5日", "234.5", "可乐"}));
-        QCOMPARE(w->ui->状态条1->part(0), QStringLiteral("当前共有消费记录：2条"));
-        QCOMPARE(w->ui->状态条1->part(1), QStringLiteral("共计消费金额：1,234.50元"));
-        QCOMPARE(w->ui->按钮查看兑换信息->text(), QStringLiteral("查看兑换信息"));
-        QCOMPARE(w->ui->分组框3->title(), QStringLiteral("消费信息"));
-        QCOMPARE(w->ui->分组框3->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(form(w)->状态条1->part(0), QStringLiteral("当前共有消费记录：2条"));
+        QCOMPARE(form(w)->状态条1->part(1), QStringLiteral("共计消费金额：1,234.50元"));
+        QCOMPARE(form(w)->按钮查看兑换信息->text(), QStringLiteral("查看兑换信息"));
+        QCOMPARE(form(w)->分组框3->title(), QStringLiteral("消费信息"));
+        QCOMPARE(form(w)->分组框3->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QCOMPARE(list->palette().color(QPalette::Text), QColor(255, 0, 0));
 
-        w->ui->按钮查看兑换信息->click();
+        form(w)->按钮查看兑换信息->click();
         QCOMPARE(headerTitles(list), (QStringList{"兑换时间", "兑换积分", "兑换礼品"}));
         QCOMPARE(list->topLevelItemCount(), 2);
         QCOMPARE(rowTexts(list, 0).mid(0, 3), (QStringList{"2010年1月4日", "100.5", "杯子100分"}));
         QVERIFY(rowTexts(list, 0)[4].isEmpty());
-        QCOMPARE(w->ui->状态条1->part(0), QStringLiteral("当前共有兑换记录：2条"));
-        QCOMPARE(w->ui->状态条1->part(1), QStringLiteral("共计兑换积分：150.0分"));
-        QCOMPARE(w->ui->按钮查看兑换信息->text(), QStringLiteral("查看消费信息"));
-        QCOMPARE(w->ui->分组框3->title(), QStringLiteral("兑换信息"));
-        QCOMPARE(w->ui->分组框3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(form(w)->状态条1->part(0), QStringLiteral("当前共有兑换记录：2条"));
+        QCOMPARE(form(w)->状态条1->part(1), QStringLiteral("共计兑换积分：150.0分"));
+        QCOMPARE(form(w)->按钮查看兑换信息->text(), QStringLiteral("查看消费信息"));
+        QCOMPARE(form(w)->分组框3->title(), QStringLiteral("兑换信息"));
+        QCOMPARE(form(w)->分组框3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QCOMPARE(list->palette().color(QPalette::Text), QColor(0, 0, 255));
 
-        w->ui->按钮查看兑换信息->click();
+        form(w)->按钮查看兑换信息->click();
         QCOMPARE(list->topLevelItemCount(), 2);
-        QCOMPARE(w->ui->按钮查看兑换信息->text(), QStringLiteral("查看兑换信息"));
+        QCOMPARE(form(w)->按钮查看兑换信息->text(), QStringLiteral("查看兑换信息"));
         QVERIFY(f->boxes->texts().isEmpty());
     }
 
@@ -138,10 +139,10 @@ private Q_SLOTS:
         QFETCH(QStringList, titles);
         QFETCH(QString, total);
         auto w = openFor(memberOfType(type, QStringLiteral("100")));
-        QCOMPARE(w->ui->超级列表框1->topLevelItemCount(), 0);
-        QCOMPARE(headerTitles(w->ui->超级列表框1), titles);
-        QCOMPARE(w->ui->状态条1->part(0), QStringLiteral("当前共有消费记录：0条"));
-        QCOMPARE(w->ui->状态条1->part(1), total);
+        QCOMPARE(form(w)->超级列表框1->topLevelItemCount(), 0);
+        QCOMPARE(headerTitles(form(w)->超级列表框1), titles);
+        QCOMPARE(form(w)->状态条1->part(0), QStringLiteral("当前共有消费记录：0条"));
+        QCOMPARE(form(w)->状态条1->part(1), total);
     }
 
     // A consumption through the window and its undo: the card is back where
@@ -209,13 +210,13 @@ private Q_SLOTS:
         QFETCH(QString, log);
         const TestMember m = memberOfType(type, QStringLiteral("100"));
         auto w = openFor(m);
-        w->ui->编辑框输入金额->setText(input);
-        w->ui->编辑框赠送积分->setText(bonus);
-        w->ui->选择框是否积分->setChecked(ticked);
-        w->ui->编辑框输入密码->setText(QStringLiteral("123"));
-        w->ui->按钮确定消费->click();
+        form(w)->编辑框输入金额->setText(input);
+        form(w)->编辑框赠送积分->setText(bonus);
+        form(w)->选择框是否积分->setChecked(ticked);
+        form(w)->编辑框输入密码->setText(QStringLiteral("123"));
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->rows("xiaofeijilu"), 1);
-        QCOMPARE(w->ui->超级列表框1->topLevelItemCount(), 1);
+        QCOMPARE(form(w)->超级列表框1->topLevelItemCount(), 1);
         if (type == QStringLiteral("次数卡"))
             QCOMPARE(f->memberValue("100", "次数").toDouble(), 5.0);
 
@@ -237,8 +238,8 @@ private Q_SLOTS:
         QCOMPARE(f->memberValue("100", "最后一次消费时间").toString(), QStringLiteral("2010-01-05"));
 
         // Reloaded: empty list, restored panel.
-        QCOMPARE(w->ui->超级列表框1->topLevelItemCount(), 0);
-        QCOMPARE(w->ui->状态条1->part(0), QStringLiteral("当前共有消费记录：0条"));
+        QCOMPARE(form(w)->超级列表框1->topLevelItemCount(), 0);
+        QCOMPARE(form(w)->状态条1->part(0), QStringLiteral("当前共有消费记录：0条"));
         QCOMPARE(w->snapshot().points, m.points);
         QCOMPARE(w->snapshot().count, m.count);
         QCOMPARE(w->snapshot().balance, m.balance);
@@ -248,9 +249,9 @@ private Q_SLOTS:
     // would give them.
     void undoUsesTheCreditedPoints() {
         auto w = openFor(memberOfType(QStringLiteral("积分卡"), QStringLiteral("100")));
-        w->ui->编辑框输入金额->setText(QStringLiteral("26"));
-        w->ui->编辑框赠送积分->setText(QStringLiteral("5"));
-        w->ui->按钮确定消费->click();
+        form(w)->编辑框输入金额->setText(QStringLiteral("26"));
+        form(w)->编辑框赠送积分->setText(QStringLiteral("5"));
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->memberValue("100", "积分").toDouble(), 48.0);
         w.reset();
         writeSetting(Settings::PointsRate, QStringLiteral("1"));
@@ -269,9 +270,9 @@ private Q_SLOTS:
         const qint64 foreign = f->addConsumption(QStringLiteral("1001"), 30);
         f->addConsumption(QStringLiteral("100"), 20);
         auto w = openFor(memberOfType(QStringLiteral("消费卡"), QStringLiteral("100")));
-        QCOMPARE(w->ui->超级列表框1->topLevelItemCount(), 1);
+        QCOMPARE(form(w)->超级列表框1->topLevelItemCount(), 1);
         // A row that names another card's record (a list older than the table).
-        w->ui->超级列表框1->topLevelItem(0)->setText(3, QString::number(foreign));
+        form(w)->超级列表框1->topLevelItem(0)->setText(3, QString::number(foreign));
         undoRow(w.get(), 0);
         QCOMPARE(f->boxes->lastText(), QStringLiteral("退货失败！数据连接错误！"));
         QCOMPARE(f->rows("xiaofeijilu"), 2);
@@ -302,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(f->memberValue("100", "积分").toDouble(), 48.0);
         QCOMPARE(f->rows("xiaofeijilu"), 1);
         QVERIFY(f->logTexts().isEmpty());
-        QCOMPARE(w->ui->超级列表框1->topLevelItemCount(), 1);
+        QCOMPARE(form(w)->超级列表框1->topLevelItemCount(), 1);
         QCOMPARE(w->snapshot().points, 48.0);
 
         // Once the fault is gone the same undo works, once.
@@ -338,7 +339,7 @@ private Q_SLOTS:
         f->addExchange(QStringLiteral("100"), 10);
         auto w = openFor(memberOfType(QStringLiteral("积分卡"), QStringLiteral("100")));
         w->show();
-        RecordList* list = w->ui->超级列表框1;
+        RecordList* list = form(w)->超级列表框1;
         auto* menu = w->findChild<QMenu*>(QStringLiteral("记录消费"));
         QVERIFY(menu);
         QCOMPARE(menu->actions().size(), 1);
@@ -355,7 +356,7 @@ private Q_SLOTS:
         menu->hide();
 
         // The exchange view offers nothing, not even the message.
-        w->ui->按钮查看兑换信息->click();
+        form(w)->按钮查看兑换信息->click();
         f->boxes->clear();
         list->requestRecordMenu(QPoint(5, 5));
         QVERIFY(!menu->isVisible());

@@ -1,5 +1,6 @@
 // One member's consumption of today, opened from today's consumers.
 #include "deskfixture.h"
+#include "form.h"
 #include "messagerecorder.h"
 #include "platform/ui/recordlist.h"
 #include "programdir.h"
@@ -32,7 +33,7 @@ struct DayDesk {
 
 QStringList goods(const DayConsumptionWindow& w) {
     QStringList texts;
-    const RecordList* list = w.ui->超级列表框消费信息;
+    const RecordList* list = form(w)->超级列表框消费信息;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         texts << list->topLevelItem(i)->text(0);
     return texts;
@@ -78,10 +79,10 @@ private Q_SLOTS:
         DayConsumptionWindow w(nullptr, {"张三", "100", type});
         QCOMPARE(w.windowTitle(), QStringLiteral("当日消费详情"));
         QCOMPARE(w.size(), QSize(373, 285));
-        QCOMPARE(w.ui->标签消费卡号->text(), QStringLiteral("卡号：100"));
-        QCOMPARE(w.ui->标签消费姓名->text(), QStringLiteral("姓名：张三"));
-        QCOMPARE(w.ui->标签消费卡类型->text(), QStringLiteral("卡类型：") + type);
-        QCOMPARE(w.ui->标签消费金额->text(), label);
+        QCOMPARE(form(w)->标签消费卡号->text(), QStringLiteral("卡号：100"));
+        QCOMPARE(form(w)->标签消费姓名->text(), QStringLiteral("姓名：张三"));
+        QCOMPARE(form(w)->标签消费卡类型->text(), QStringLiteral("卡类型：") + type);
+        QCOMPARE(form(w)->标签消费金额->text(), label);
         QCOMPARE(goods(w), bought);
         QVERIFY(d.boxes.texts().isEmpty());
     }

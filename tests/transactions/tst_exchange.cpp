@@ -1,3 +1,4 @@
+#include "form.h"
 #include "platform/numbertext.h"
 #include "platform/ui/recordlist.h"
 #include "transactionfixture.h"
@@ -46,9 +47,9 @@ class TestExchange : public QObject {
         return w;
     }
     void exchange(ExchangeWindow* w, const QString& points, const QString& password = QStringLiteral("123")) {
-        w->ui->编辑框输入积分->setText(points);
-        w->ui->编辑框输入密码->setText(password);
-        w->ui->按钮确定兑换->click();
+        form(w)->编辑框输入积分->setText(points);
+        form(w)->编辑框输入密码->setText(password);
+        form(w)->按钮确定兑换->click();
     }
 
 private Q_SLOTS:
@@ -75,52 +76,52 @@ private Q_SLOTS:
         auto w = openFor(m);
         w->show();
         QCOMPARE(w->windowTitle(), QStringLiteral("会员兑换窗口"));
-        QCOMPARE(w->ui->透明标签卡类型->text(), QStringLiteral("卡类型：") + type);
-        QCOMPARE(w->ui->透明标签会员积分->text(), QStringLiteral("积分:200"));
-        QCOMPARE(w->ui->透明标签会员储蓄金额->isVisible(), storedValue);
-        QCOMPARE(w->ui->按钮忘记密码->isVisible(), storedValue);
-        QCOMPARE(w->ui->编辑框输入密码->isEnabled(), storedValue);
-        QCOMPARE(w->ui->编辑框输入密码->echoMode(), QLineEdit::Password);
+        QCOMPARE(form(w)->透明标签卡类型->text(), QStringLiteral("卡类型：") + type);
+        QCOMPARE(form(w)->透明标签会员积分->text(), QStringLiteral("积分:200"));
+        QCOMPARE(form(w)->透明标签会员储蓄金额->isVisible(), storedValue);
+        QCOMPARE(form(w)->按钮忘记密码->isVisible(), storedValue);
+        QCOMPARE(form(w)->编辑框输入密码->isEnabled(), storedValue);
+        QCOMPARE(form(w)->编辑框输入密码->echoMode(), QLineEdit::Password);
         if (!storedValue)
-            QCOMPARE(w->ui->编辑框输入密码->palette().color(QPalette::Disabled, QPalette::Base),
+            QCOMPARE(form(w)->编辑框输入密码->palette().color(QPalette::Disabled, QPalette::Base),
                      QColor(236, 236, 236));
-        QVERIFY(!w->ui->分组框兑换时发送短息->isVisible());
-        QVERIFY(!w->ui->图片框兑换发送状态->isVisible());
+        QVERIFY(!form(w)->分组框兑换时发送短息->isVisible());
+        QVERIFY(!form(w)->图片框兑换发送状态->isVisible());
 
-        RecordList* list = w->ui->超级列表框1;
-        QCOMPARE(w->ui->按钮查看兑换信息->text(), QStringLiteral("查看消费信息"));
-        QCOMPARE(w->ui->分组框3->title(), QStringLiteral("兑换信息"));
+        RecordList* list = form(w)->超级列表框1;
+        QCOMPARE(form(w)->按钮查看兑换信息->text(), QStringLiteral("查看消费信息"));
+        QCOMPARE(form(w)->分组框3->title(), QStringLiteral("兑换信息"));
         QCOMPARE(list->topLevelItemCount(), 1);
         QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("杯子100分毛巾50分"));
-        QCOMPARE(w->ui->状态条1->part(0), QStringLiteral("当前共有兑换记录：1条"));
-        QCOMPARE(w->ui->状态条1->part(1), QStringLiteral("共计兑换积分：150分"));
-        w->ui->按钮查看兑换信息->click();
-        QCOMPARE(w->ui->分组框3->title(), QStringLiteral("消费信息"));
+        QCOMPARE(form(w)->状态条1->part(0), QStringLiteral("当前共有兑换记录：1条"));
+        QCOMPARE(form(w)->状态条1->part(1), QStringLiteral("共计兑换积分：150分"));
+        form(w)->按钮查看兑换信息->click();
+        QCOMPARE(form(w)->分组框3->title(), QStringLiteral("消费信息"));
         QCOMPARE(list->headerItem()->text(1), QStringLiteral("消费金额"));
-        QCOMPARE(w->ui->状态条1->part(1), QStringLiteral("共计消费金额：20元"));
+        QCOMPARE(form(w)->状态条1->part(1), QStringLiteral("共计消费金额：20元"));
     }
 
     void giftsArePickedIntoTheExchange() {
         auto w = openFor(pointsMember());
         QStringList gifts;
-        for (int i = 0; i < w->ui->组合框礼品信息->count(); ++i)
-            gifts << w->ui->组合框礼品信息->itemText(i);
+        for (int i = 0; i < form(w)->组合框礼品信息->count(); ++i)
+            gifts << form(w)->组合框礼品信息->itemText(i);
         QCOMPARE(gifts, (QStringList{"杯子", "毛巾", "雨伞"}));
 
-        choose(w->ui->组合框礼品信息, QStringLiteral("杯子"));
+        choose(form(w)->组合框礼品信息, QStringLiteral("杯子"));
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(w->ui->组合框礼品信息, &out);
-        QCOMPARE(w->ui->组合框礼品信息->currentIndex(), -1);
-        choose(w->ui->组合框礼品信息, QStringLiteral("杯子"));
-        QCOMPARE(w->ui->编辑框礼品信息->text(), QStringLiteral("杯子100分杯子100分"));
-        QCOMPARE(w->ui->编辑框输入积分->text(), QStringLiteral("200"));
-        choose(w->ui->组合框礼品信息, QStringLiteral("雨伞"));
-        QCOMPARE(w->ui->编辑框礼品信息->text(), QStringLiteral("杯子100分杯子100分雨伞12.5分"));
-        QCOMPARE(w->ui->编辑框输入积分->text(), QStringLiteral("212.5"));
+        QApplication::sendEvent(form(w)->组合框礼品信息, &out);
+        QCOMPARE(form(w)->组合框礼品信息->currentIndex(), -1);
+        choose(form(w)->组合框礼品信息, QStringLiteral("杯子"));
+        QCOMPARE(form(w)->编辑框礼品信息->text(), QStringLiteral("杯子100分杯子100分"));
+        QCOMPARE(form(w)->编辑框输入积分->text(), QStringLiteral("200"));
+        choose(form(w)->组合框礼品信息, QStringLiteral("雨伞"));
+        QCOMPARE(form(w)->编辑框礼品信息->text(), QStringLiteral("杯子100分杯子100分雨伞12.5分"));
+        QCOMPARE(form(w)->编辑框输入积分->text(), QStringLiteral("212.5"));
 
         // Only the box's value is spent, also after an edit by hand.
-        w->ui->编辑框输入积分->setText(QStringLiteral("150"));
-        w->ui->按钮确定兑换->click();
+        form(w)->编辑框输入积分->setText(QStringLiteral("150"));
+        form(w)->按钮确定兑换->click();
         QCOMPARE(f->memberValue("JF0001", "积分").toDouble(), 50.0);
         QCOMPARE(f->db()->scalar("select 兑换礼品 from duihuanjilu").toString(),
                  QStringLiteral("杯子100分杯子100分雨伞12.5分"));
@@ -139,19 +140,19 @@ private Q_SLOTS:
         QFETCH(QString, log);
         const TestMember m = memberOfType(type);
         auto w = openFor(m);
-        choose(w->ui->组合框礼品信息, QStringLiteral("杯子"));
-        choose(w->ui->组合框礼品信息, QStringLiteral("杯子"));
+        choose(form(w)->组合框礼品信息, QStringLiteral("杯子"));
+        choose(form(w)->组合框礼品信息, QStringLiteral("杯子"));
         exchange(w.get(), QStringLiteral("201"));
         QCOMPARE(f->boxes->texts(), QStringList{"该卡积分不足!"});
         QCOMPARE(f->boxes->lastTitle(), QStringLiteral("积分卡兑换失败！"));
         QCOMPARE(f->boxes->boxes()[0].buttons, MsgButton::Ok | MsgButton::Cancel);
         QCOMPARE(f->boxes->boxes()[0].icon, MsgIcon::Warning);
-        QVERIFY(w->ui->编辑框礼品信息->text().isEmpty());
+        QVERIFY(form(w)->编辑框礼品信息->text().isEmpty());
         QCOMPARE(f->rows("duihuanjilu"), 0);
 
         f->boxes->clear();
-        choose(w->ui->组合框礼品信息, QStringLiteral("杯子"));
-        choose(w->ui->组合框礼品信息, QStringLiteral("杯子"));
+        choose(form(w)->组合框礼品信息, QStringLiteral("杯子"));
+        choose(form(w)->组合框礼品信息, QStringLiteral("杯子"));
         exchange(w.get(), QStringLiteral("200"));
         QCOMPARE(f->boxes->texts(),
                  (QStringList{"确定兑换积分为：200分", "兑换礼品成功： \r\n成功扣除积分：200分!"}));
@@ -171,14 +172,14 @@ private Q_SLOTS:
         QCOMPARE(f->logTexts(), QStringList{log});
 
         // Reloaded, in the exchange view with the new record, inputs empty.
-        QCOMPARE(w->ui->透明标签会员积分->text(), QStringLiteral("积分:0"));
-        QCOMPARE(w->ui->按钮查看兑换信息->text(), QStringLiteral("查看消费信息"));
-        QCOMPARE(w->ui->超级列表框1->topLevelItemCount(), 1);
-        QCOMPARE(w->ui->超级列表框1->topLevelItem(0)->text(1), QStringLiteral("200"));
-        QVERIFY(w->ui->编辑框输入积分->text().isEmpty());
-        QVERIFY(w->ui->编辑框礼品信息->text().isEmpty());
-        QVERIFY(w->ui->编辑框输入密码->text().isEmpty());
-        QCOMPARE(w->ui->组合框礼品信息->currentIndex(), -1);
+        QCOMPARE(form(w)->透明标签会员积分->text(), QStringLiteral("积分:0"));
+        QCOMPARE(form(w)->按钮查看兑换信息->text(), QStringLiteral("查看消费信息"));
+        QCOMPARE(form(w)->超级列表框1->topLevelItemCount(), 1);
+        QCOMPARE(form(w)->超级列表框1->topLevelItem(0)->text(1), QStringLiteral("200"));
+        QVERIFY(form(w)->编辑框输入积分->text().isEmpty());
+        QVERIFY(form(w)->编辑框礼品信息->text().isEmpty());
+        QVERIFY(form(w)->编辑框输入密码->text().isEmpty());
+        QCOMPARE(form(w)->组合框礼品信息->currentIndex(), -1);
     }
 
     void refusals_data() {
@@ -250,12 +251,12 @@ private Q_SLOTS:
         m.remark = remark;
         m.expiry = expiry;
         auto w = openFor(m);
-        w->ui->编辑框礼品信息->setText(QStringLiteral("杯子100分"));
+        form(w)->编辑框礼品信息->setText(QStringLiteral("杯子100分"));
         exchange(w.get(), points, password);
         QCOMPARE(f->boxes->texts(), QStringList{text});
         QCOMPARE(f->boxes->lastTitle(), title);
         QCOMPARE(f->boxes->boxes()[0].icon, MsgIcon::Warning);
-        QCOMPARE(w->ui->编辑框礼品信息->text().isEmpty(), cleared);
+        QCOMPARE(form(w)->编辑框礼品信息->text().isEmpty(), cleared);
         QCOMPARE(f->memberValue(m.card, "积分").toDouble(), 200.0);
         QCOMPARE(f->rows("duihuanjilu"), 0);
         QVERIFY(f->logTexts().isEmpty());
@@ -267,14 +268,14 @@ private Q_SLOTS:
         exchange(w.get(), QStringLiteral("50"));
         QCOMPARE(f->boxes->count(), 1);
         QCOMPARE(f->memberValue("JF0001", "积分").toDouble(), 200.0);
-        QCOMPARE(w->ui->编辑框输入积分->text(), QStringLiteral("50"));
+        QCOMPARE(form(w)->编辑框输入积分->text(), QStringLiteral("50"));
     }
 
     void enterInThePointsBoxConfirms() {
         auto w = openFor(pointsMember());
         w->show();
-        w->ui->编辑框输入积分->setText(QStringLiteral("50"));
-        QTest::keyClick(w->ui->编辑框输入积分, Qt::Key_Return);
+        form(w)->编辑框输入积分->setText(QStringLiteral("50"));
+        QTest::keyClick(form(w)->编辑框输入积分, Qt::Key_Return);
         QCOMPARE(f->memberValue("JF0001", "积分").toDouble(), 150.0);
     }
 
@@ -298,7 +299,7 @@ private Q_SLOTS:
         QVERIFY(f->logTexts().isEmpty());
         QVERIFY(f->clock->pauses.isEmpty());
         QCOMPARE(f->gatewayA->requestCount(), 0);
-        QCOMPARE(w->ui->编辑框输入积分->text(), QStringLiteral("50"));
+        QCOMPARE(form(w)->编辑框输入积分->text(), QStringLiteral("50"));
     }
 
     void noticeFollowsTheExchangeAfterThePause() {
@@ -309,18 +310,18 @@ private Q_SLOTS:
         auto w = openFor(storedValueMember());
         w->show();
         bool indicatorDuringPause = false;
-        f->clock->onPause = [&](int) { indicatorDuringPause = w->ui->图片框兑换发送状态->isVisible(); };
+        f->clock->onPause = [&](int) { indicatorDuringPause = form(w)->图片框兑换发送状态->isVisible(); };
         exchange(w.get(), QStringLiteral("150"));
         QCOMPARE(f->clock->pauses, QList<int>{2000});
         QVERIFY(indicatorDuringPause);
-        QVERIFY(!w->ui->图片框兑换发送状态->isVisible());
+        QVERIFY(!form(w)->图片框兑换发送状态->isVisible());
         QCOMPARE(f->boxes->lastText(), QStringLiteral("会员兑换短信已成功发送"));
         QCOMPARE(f->boxes->lastTitle(), QStringLiteral("会员兑换"));
         const QString text =
             QStringLiteral("尊敬的会员：李四您好！您于2010年1月5日兑换积分：150分，剩余积分：50分。【本店】");
         QCOMPARE(FakeGateway::queryValue(f->gatewayA->lastTarget(), QStringLiteral("content")), text);
-        QCOMPARE(w->ui->编辑框兑换时短信发送内容->toPlainText(), text);
-        QCOMPARE(w->ui->透明标签兑换时发送短信状态->text(), QStringLiteral("2010-01-05 10:00:00 1"));
+        QCOMPARE(form(w)->编辑框兑换时短信发送内容->toPlainText(), text);
+        QCOMPARE(form(w)->透明标签兑换时发送短信状态->text(), QStringLiteral("2010-01-05 10:00:00 1"));
     }
 
     void preview() {
@@ -328,18 +329,18 @@ private Q_SLOTS:
         m.phone = QStringLiteral("12345"); // no gate applies to the preview
         auto w = openFor(m);
         w->show();
-        w->ui->按钮兑换短信预览->click();
+        form(w)->按钮兑换短信预览->click();
         QCOMPARE(f->boxes->texts(), QStringList{"请输入兑换金额后预览！"});
         QCOMPARE(f->boxes->lastTitle(), QStringLiteral("会员兑换"));
-        QVERIFY(!w->ui->分组框兑换时发送短息->isVisible());
-        w->ui->编辑框输入积分->setText(QStringLiteral("150"));
-        w->ui->按钮兑换短信预览->click();
-        QVERIFY(w->ui->分组框兑换时发送短息->isVisible());
-        QCOMPARE(w->ui->编辑框兑换时短信发送内容->toPlainText(),
+        QVERIFY(!form(w)->分组框兑换时发送短息->isVisible());
+        form(w)->编辑框输入积分->setText(QStringLiteral("150"));
+        form(w)->按钮兑换短信预览->click();
+        QVERIFY(form(w)->分组框兑换时发送短息->isVisible());
+        QCOMPARE(form(w)->编辑框兑换时短信发送内容->toPlainText(),
                  QStringLiteral("尊敬的会员：张三您好！您于2010年1月5日兑换积分：150分，剩余积分：50分。"));
-        QCOMPARE(w->ui->透明标签计算兑换时当前信息字数->text().isEmpty(), false);
-        w->ui->关闭兑换时短信预览->click();
-        QVERIFY(!w->ui->分组框兑换时发送短息->isVisible());
+        QCOMPARE(form(w)->透明标签计算兑换时当前信息字数->text().isEmpty(), false);
+        form(w)->关闭兑换时短信预览->click();
+        QVERIFY(!form(w)->分组框兑换时发送短息->isVisible());
     }
 
     void giftReturnGivesThePointsBack() {
@@ -348,7 +349,7 @@ private Q_SLOTS:
         f->addExchange(m.card, 30, QStringLiteral("毛巾"));
         f->addExchange(m.card, 150);
         auto w = openFor(m);
-        selectRow(w->ui->超级列表框1, 1);
+        selectRow(form(w)->超级列表框1, 1);
         w->returnGift();
         QCOMPARE(f->boxes->texts(),
                  (QStringList{"确定要退礼品吗？", "退货成功！\r\n该卡成功增加积分：150分"}));
@@ -358,14 +359,14 @@ private Q_SLOTS:
         QCOMPARE(f->memberValue(m.card, "积分").toDouble(), 200.0);
         QCOMPARE(f->rows("duihuanjilu"), 1);
         QCOMPARE(f->logTexts(), QStringList{"删除兑换记录：卡号：JF0001 增加积分：150分"});
-        QCOMPARE(w->ui->透明标签会员积分->text(), QStringLiteral("积分:200"));
-        QCOMPARE(w->ui->按钮查看兑换信息->text(), QStringLiteral("查看消费信息"));
-        QCOMPARE(w->ui->超级列表框1->topLevelItemCount(), 1);
-        QCOMPARE(w->ui->状态条1->part(1), QStringLiteral("共计兑换积分：30分"));
+        QCOMPARE(form(w)->透明标签会员积分->text(), QStringLiteral("积分:200"));
+        QCOMPARE(form(w)->按钮查看兑换信息->text(), QStringLiteral("查看消费信息"));
+        QCOMPARE(form(w)->超级列表框1->topLevelItemCount(), 1);
+        QCOMPARE(form(w)->状态条1->part(1), QStringLiteral("共计兑换积分：30分"));
 
         // A second return adds to the raised points.
         f->boxes->clear();
-        selectRow(w->ui->超级列表框1, 0);
+        selectRow(form(w)->超级列表框1, 0);
         w->returnGift();
         QCOMPARE(f->memberValue(m.card, "积分").toDouble(), 230.0);
         QCOMPARE(f->rows("duihuanjilu"), 0);
@@ -375,7 +376,7 @@ private Q_SLOTS:
         auto w = openFor(pointsMember());
         exchange(w.get(), QStringLiteral("12.5"));
         QCOMPARE(f->memberValue("JF0001", "积分").toDouble(), 187.5);
-        selectRow(w->ui->超级列表框1, 0);
+        selectRow(form(w)->超级列表框1, 0);
         w->returnGift();
         QCOMPARE(f->memberValue("JF0001", "积分").toDouble(), 200.0);
         QCOMPARE(f->rows("duihuanjilu"), 0);
@@ -391,7 +392,7 @@ private Q_SLOTS:
         f->addExchange(QStringLiteral("JF0001"), 150);
         auto w = openFor(pointsMember());
         QVERIFY(f->failOn(trigger));
-        selectRow(w->ui->超级列表框1, 0);
+        selectRow(form(w)->超级列表框1, 0);
         w->returnGift();
         QCOMPARE(f->boxes->texts(), (QStringList{"确定要退礼品吗？", "退货失败！数据连接错误！"}));
         QCOMPARE(f->boxes->lastTitle(), QStringLiteral("数据连错误"));
@@ -405,7 +406,7 @@ private Q_SLOTS:
         f->addConsumption(QStringLiteral("JF0001"), 20);
         auto w = openFor(pointsMember());
         w->show();
-        RecordList* list = w->ui->超级列表框1;
+        RecordList* list = form(w)->超级列表框1;
         auto* menu = w->findChild<QMenu*>(QStringLiteral("记录兑换"));
         QVERIFY(menu);
         QCOMPARE(menu->actions().first()->text(), QStringLiteral("退礼品"));
@@ -417,7 +418,7 @@ private Q_SLOTS:
         QVERIFY(menu->isVisible());
         menu->hide();
 
-        w->ui->按钮查看兑换信息->click();
+        form(w)->按钮查看兑换信息->click();
         f->boxes->clear();
         selectRow(list, 0);
         list->requestRecordMenu(QPoint(5, 5));
@@ -431,7 +432,7 @@ private Q_SLOTS:
     void forgottenPasswordClosesAndHandsOver() {
         auto w = openFor(storedValueMember());
         w->show();
-        w->ui->按钮忘记密码->click();
+        form(w)->按钮忘记密码->click();
         QVERIFY(!w->isVisible());
     }
 
@@ -463,8 +464,8 @@ private Q_SLOTS:
         f->addExchange(m.card, 200, QStringLiteral("杯子100分杯子100分"));
         f->addExchange(m.card, 1050, QStringLiteral("毛巾50分雨伞12.5分"), QStringLiteral("2010-01-05"));
         auto w = openFor(m);
-        choose(w->ui->组合框礼品信息, QStringLiteral("杯子"));
-        w->ui->编辑框输入积分->setText(QStringLiteral("100"));
+        choose(form(w)->组合框礼品信息, QStringLiteral("杯子"));
+        form(w)->编辑框输入积分->setText(QStringLiteral("100"));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QVERIFY(w->grab().save(file));

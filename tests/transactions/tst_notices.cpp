@@ -1,3 +1,4 @@
+#include "form.h"
 #include "platform/gbk.h"
 #include "services/smsgateway.h"
 #include "transactionfixture.h"
@@ -54,8 +55,8 @@ class TestNotices : public QObject {
         writeSetting(Settings::SmsTail, kTail);
         auto w = openFor(memberOfType(QStringLiteral("积分卡"), phone));
         w->show();
-        w->ui->编辑框输入金额->setText(QStringLiteral("26"));
-        w->ui->编辑框赠送积分->setText(QStringLiteral("5"));
+        form(w)->编辑框输入金额->setText(QStringLiteral("26"));
+        form(w)->编辑框赠送积分->setText(QStringLiteral("5"));
         return w;
     }
 
@@ -204,14 +205,14 @@ private Q_SLOTS:
         auto w = consumeWithNotice();
         f->gatewayA->enqueue("2010-01-05 10:00:00 1");
         bool indicatorDuringPause = false;
-        f->clock->onPause = [&](int) { indicatorDuringPause = w->ui->图片框发送状态->isVisible(); };
-        w->ui->编辑框短信发送内容->setPlainText(QStringLiteral("operator's own words"));
-        w->ui->按钮确定消费->click();
+        f->clock->onPause = [&](int) { indicatorDuringPause = form(w)->图片框发送状态->isVisible(); };
+        form(w)->编辑框短信发送内容->setPlainText(QStringLiteral("operator's own words"));
+        form(w)->按钮确定消费->click();
 
         QCOMPARE(f->clock->pauses, QList<int>{2000});
         QVERIFY(indicatorDuringPause);
-        QCOMPARE(w->ui->透明标签6->text(), QStringLiteral("正在发送短信息....."));
-        QVERIFY(!w->ui->图片框发送状态->isVisible());
+        QCOMPARE(form(w)->透明标签6->text(), QStringLiteral("正在发送短信息....."));
+        QVERIFY(!form(w)->图片框发送状态->isVisible());
         QCOMPARE(f->boxes->texts(), (QStringList{"确定消费金额为：26元\r\n积分为：8分",
                                                  "成功增加积分： 3\r\n赠送积分：5分!\r\n积分卡消费成功！",
                                                  "会员消费短信已成功发送"}));
@@ -229,10 +230,10 @@ private Q_SLOTS:
         // GBK bytes, two per Chinese character.
         QVERIFY(f->gatewayA->lastTarget().contains(QStringLiteral("%D7%F0%BE%B4"))); // 尊敬
         QCOMPARE(f->gatewayB->requestCount(), 0);
-        QCOMPARE(w->ui->编辑框短信发送内容->toPlainText(), text);
-        QCOMPARE(w->ui->透明标签判断短信发送状态->text(), QStringLiteral("2010-01-05 10:00:00 1"));
+        QCOMPARE(form(w)->编辑框短信发送内容->toPlainText(), text);
+        QCOMPARE(form(w)->透明标签判断短信发送状态->text(), QStringLiteral("2010-01-05 10:00:00 1"));
         // The notice was composed before the reload: the panel shows the new points.
-        QCOMPARE(w->ui->透明标签会员积分->text(), QStringLiteral("积分:48"));
+        QCOMPARE(form(w)->透明标签会员积分->text(), QStringLiteral("积分:48"));
     }
 
     void gatewayReplies_data() {
@@ -263,7 +264,7 @@ private Q_SLOTS:
             f->gatewayA->enqueueDrop();
         else
             f->gatewayA->enqueue(reply);
-        w->ui->按钮确定消费->click();
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->gatewayA->requestCount(), 1);
         QCOMPARE(f->boxes->count(), message.isEmpty() ? 2 : 3);
         if (!message.isEmpty()) {
@@ -273,7 +274,7 @@ private Q_SLOTS:
             QCOMPARE(f->boxes->boxes().last().buttons, int(MsgButton::Ok));
             QVERIFY(f->boxes->boxes().last().topmost);
         }
-        QVERIFY(!w->ui->图片框发送状态->isVisible());
+        QVERIFY(!form(w)->图片框发送状态->isVisible());
         QCOMPARE(f->memberValue("K0001", "积分").toDouble(), 48.0); // the consumption stays stored
     }
 
@@ -290,17 +291,17 @@ private Q_SLOTS:
         auto w = consumeWithNotice(phone);
         if (!switchOn)
             setFlag(Settings::NotifyPointsCardConsumption, false);
-        w->ui->按钮确定消费->click();
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->boxes->count(), 2);
         QVERIFY(f->clock->pauses.isEmpty());
         QCOMPARE(f->gatewayA->requestCount(), 0);
-        QVERIFY(w->ui->编辑框短信发送内容->toPlainText().isEmpty());
+        QVERIFY(form(w)->编辑框短信发送内容->toPlainText().isEmpty());
     }
 
     void elevenBytesThatAreNoMobileAreSent() {
         auto w = consumeWithNotice(QStringLiteral("0592-123456"));
         f->gatewayA->enqueue("-4");
-        w->ui->按钮确定消费->click();
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->gatewayA->requestCount(), 1);
         QCOMPARE(FakeGateway::queryValue(f->gatewayA->lastTarget(), QStringLiteral("mobile")),
                  QStringLiteral("0592-123456"));
@@ -312,7 +313,7 @@ private Q_SLOTS:
         f->switchOnGatewayB();
         f->gatewayA->enqueue("-4");
         f->gatewayB->enqueue("0");
-        w->ui->按钮确定消费->click();
+        form(w)->按钮确定消费->click();
         QCOMPARE(f->gatewayA->requestCount(), 1);
         QCOMPARE(f->gatewayB->requestCount(), 1);
         const QString target = f->gatewayB->lastTarget();
@@ -328,12 +329,12 @@ private Q_SLOTS:
         auto w = consumeWithNotice();
         setFlag(Settings::UseGatewayA, false);
         bool indicatorDuringPause = false;
-        f->clock->onPause = [&](int) { indicatorDuringPause = w->ui->图片框发送状态->isVisible(); };
-        w->ui->按钮确定消费->click();
+        f->clock->onPause = [&](int) { indicatorDuringPause = form(w)->图片框发送状态->isVisible(); };
+        form(w)->按钮确定消费->click();
         QVERIFY(indicatorDuringPause);
         QCOMPARE(f->clock->pauses, QList<int>{2000});
         QCOMPARE(f->boxes->count(), 2);
-        QVERIFY(!w->ui->图片框发送状态->isVisible());
+        QVERIFY(!form(w)->图片框发送状态->isVisible());
     }
 
     // The real pause keeps the window painted, so the indicator is seen
@@ -350,21 +351,21 @@ private Q_SLOTS:
                 return false;
             }
         } counter;
-        w->ui->图片框发送状态->installEventFilter(&counter);
+        form(w)->图片框发送状态->installEventFilter(&counter);
         QElapsedTimer timer;
         timer.start();
-        w->ui->按钮确定消费->click();
+        form(w)->按钮确定消费->click();
         QVERIFY(timer.elapsed() >= 1900);
         QVERIFY(counter.paints > 0);
-        QVERIFY(!w->ui->图片框发送状态->isVisible());
-        w->ui->图片框发送状态->removeEventFilter(&counter);
+        QVERIFY(!form(w)->图片框发送状态->isVisible());
+        form(w)->图片框发送状态->removeEventFilter(&counter);
     }
 
     void lineBreaksAreSentAsCrLf() {
         auto w = consumeWithNotice();
         writeSetting(Settings::SmsTail, QStringLiteral("退订回T\n谢谢"));
         f->gatewayA->enqueue("2010");
-        w->ui->按钮确定消费->click();
+        form(w)->按钮确定消费->click();
         QVERIFY(FakeGateway::queryValue(f->gatewayA->lastTarget(), QStringLiteral("content"))
                     .endsWith(QStringLiteral("退订回T\r\n谢谢")));
     }
@@ -372,10 +373,10 @@ private Q_SLOTS:
     void previewNeedsAnAmount() {
         auto w = openFor(memberOfType(QStringLiteral("积分卡")));
         w->show();
-        w->ui->按钮短信预览->click();
+        form(w)->按钮短信预览->click();
         QCOMPARE(f->boxes->texts(), QStringList{"请输入金额后预览"});
         QCOMPARE(f->boxes->lastTitle(), QStringLiteral("会员消费"));
-        QVERIFY(!w->ui->分组框发送短息->isVisible());
+        QVERIFY(!form(w)->分组框发送短息->isVisible());
     }
 
     void previewShowsTheNoticeOfTheCardType_data() {
@@ -397,20 +398,20 @@ private Q_SLOTS:
         // No phone and no switches: the preview shows all the same, and sends nothing.
         auto w = openFor(memberOfType(type, QString()));
         w->show();
-        w->ui->编辑框输入金额->setText(QStringLiteral("26"));
-        w->ui->选择框是否积分->setChecked(ticked);
-        w->ui->按钮短信预览->click();
+        form(w)->编辑框输入金额->setText(QStringLiteral("26"));
+        form(w)->选择框是否积分->setChecked(ticked);
+        form(w)->按钮短信预览->click();
         QVERIFY(f->boxes->texts().isEmpty());
-        QVERIFY(w->ui->分组框发送短息->isVisible());
-        QCOMPARE(w->ui->编辑框短信发送内容->toPlainText(), text);
+        QVERIFY(form(w)->分组框发送短息->isVisible());
+        QCOMPARE(form(w)->编辑框短信发送内容->toPlainText(), text);
         QCOMPARE(f->gatewayA->requestCount(), 0);
 
-        w->ui->关闭图形按钮->click();
-        QVERIFY(!w->ui->分组框发送短息->isVisible());
-        QCOMPARE(w->ui->编辑框短信发送内容->toPlainText(), text);
-        w->ui->编辑框短信发送内容->setPlainText(QStringLiteral("edited"));
-        w->ui->按钮短信预览->click();
-        QCOMPARE(w->ui->编辑框短信发送内容->toPlainText(), text);
+        form(w)->关闭图形按钮->click();
+        QVERIFY(!form(w)->分组框发送短息->isVisible());
+        QCOMPARE(form(w)->编辑框短信发送内容->toPlainText(), text);
+        form(w)->编辑框短信发送内容->setPlainText(QStringLiteral("edited"));
+        form(w)->按钮短信预览->click();
+        QCOMPARE(form(w)->编辑框短信发送内容->toPlainText(), text);
     }
 
     void counterFollowsTheBox_data() {
@@ -431,10 +432,10 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, counter);
         auto w = openFor(memberOfType(QStringLiteral("积分卡")));
-        QCOMPARE(w->ui->透明标签计算当前信息字数->text(), QStringLiteral("当前输入字数："));
-        w->ui->编辑框短信发送内容->setPlainText(QStringLiteral("x"));
-        w->ui->编辑框短信发送内容->setPlainText(text);
-        QCOMPARE(w->ui->透明标签计算当前信息字数->text(), counter);
+        QCOMPARE(form(w)->透明标签计算当前信息字数->text(), QStringLiteral("当前输入字数："));
+        form(w)->编辑框短信发送内容->setPlainText(QStringLiteral("x"));
+        form(w)->编辑框短信发送内容->setPlainText(text);
+        QCOMPARE(form(w)->透明标签计算当前信息字数->text(), counter);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "form.h"
 #include "platform/numbertext.h"
 #include "platform/ui/recordlist.h"
 #include "transactionfixture.h"
@@ -52,8 +53,8 @@ class TestRecharge : public QObject {
         return w;
     }
     void recharge(RechargeWindow* w, const QString& input) {
-        w->ui->编辑框充值金额->setText(input);
-        w->ui->按钮充值确定->click();
+        form(w)->编辑框充值金额->setText(input);
+        form(w)->按钮充值确定->click();
     }
     double stock(const QString& card, const QString& type) const {
         return f->memberValue(card, stockColumn(type)).toDouble();
@@ -102,17 +103,17 @@ private Q_SLOTS:
         QVERIFY(f->selectMember(QStringLiteral("100")));
         auto w = openExisting(QStringLiteral("100"));
         QCOMPARE(w->windowTitle(), QStringLiteral("会员充值"));
-        QCOMPARE(w->ui->透明标签会员充值卡号->text(), QStringLiteral("卡号：100"));
-        QCOMPARE(w->ui->透明标签会员充值卡类型->text(), QStringLiteral("卡类型：") + type);
-        QCOMPARE(w->ui->透明标签会员充值当前金额->text(), current);
-        QCOMPARE(w->ui->透明标签会员充值卡姓名->text(), QStringLiteral("姓名：") + m.name);
-        QCOMPARE(w->ui->透明标签会员充值卡电话->text(), QStringLiteral("电话：13800138000"));
-        QCOMPARE(w->ui->透明标签会员充值卡证件号码->text(), QStringLiteral("证件号码：350100"));
-        QCOMPARE(w->ui->透明标签充值类型->text(), caption);
-        QCOMPARE(w->ui->透明标签会员充值卡姓名->textFormat(), Qt::PlainText);
-        QVERIFY(!w->ui->分组框充值时发送短息->isVisible());
+        QCOMPARE(form(w)->透明标签会员充值卡号->text(), QStringLiteral("卡号：100"));
+        QCOMPARE(form(w)->透明标签会员充值卡类型->text(), QStringLiteral("卡类型：") + type);
+        QCOMPARE(form(w)->透明标签会员充值当前金额->text(), current);
+        QCOMPARE(form(w)->透明标签会员充值卡姓名->text(), QStringLiteral("姓名：") + m.name);
+        QCOMPARE(form(w)->透明标签会员充值卡电话->text(), QStringLiteral("电话：13800138000"));
+        QCOMPARE(form(w)->透明标签会员充值卡证件号码->text(), QStringLiteral("证件号码：350100"));
+        QCOMPARE(form(w)->透明标签充值类型->text(), caption);
+        QCOMPARE(form(w)->透明标签会员充值卡姓名->textFormat(), Qt::PlainText);
+        QVERIFY(!form(w)->分组框充值时发送短息->isVisible());
 
-        RecordList* list = w->ui->超级列表框充值记录;
+        RecordList* list = form(w)->超级列表框充值记录;
         QCOMPARE(list->columnCount(), 5);
         QStringList titles;
         for (int c = 0; c < 5; ++c)
@@ -200,12 +201,12 @@ private Q_SLOTS:
                 .toDouble(),
             0.0);
         QCOMPARE(f->logTexts(), QStringList{log});
-        QVERIFY(w->ui->编辑框充值金额->text().isEmpty());
-        QCOMPARE(w->ui->超级列表框充值记录->topLevelItemCount(), 1);
-        QCOMPARE(w->ui->超级列表框充值记录->topLevelItem(0)->text(2), numberText(recorded));
+        QVERIFY(form(w)->编辑框充值金额->text().isEmpty());
+        QCOMPARE(form(w)->超级列表框充值记录->topLevelItemCount(), 1);
+        QCOMPARE(form(w)->超级列表框充值记录->topLevelItem(0)->text(2), numberText(recorded));
 
         // Its refund puts the card back where it was.
-        selectRow(w->ui->超级列表框充值记录, 0);
+        selectRow(form(w)->超级列表框充值记录, 0);
         w->refundRecharge();
         QCOMPARE(stock(m.card, type), count ? m.count : m.balance);
         QCOMPARE(f->rows("chongzhijilu"), 0);
@@ -269,7 +270,7 @@ private Q_SLOTS:
         QCOMPARE(f->rows("chongzhijilu"), 0);
         QVERIFY(f->logTexts().isEmpty());
         QCOMPARE(f->gatewayA->requestCount(), 0);
-        QCOMPARE(w->ui->编辑框充值金额->text(), QStringLiteral("50"));
+        QCOMPARE(form(w)->编辑框充值金额->text(), QStringLiteral("50"));
     }
 
     void refundTakesTheRecordBack_data() {
@@ -299,7 +300,7 @@ private Q_SLOTS:
         f->addRecharge(m.card, type, 1);
         f->addRecharge(m.card, type, value);
         auto w = openFor(m);
-        selectRow(w->ui->超级列表框充值记录, 1);
+        selectRow(form(w)->超级列表框充值记录, 1);
         w->refundRecharge();
         QCOMPARE(f->boxes->texts(), (QStringList{"确定删除此项记录吗？", message}));
         QCOMPARE(f->boxes->boxes()[0].icon, MsgIcon::Question);
@@ -308,8 +309,8 @@ private Q_SLOTS:
         QCOMPARE(stock(m.card, type), after);
         QCOMPARE(f->rows("chongzhijilu"), 1);
         QCOMPARE(f->logTexts(), QStringList{log});
-        QCOMPARE(w->ui->超级列表框充值记录->topLevelItemCount(), 1);
-        QVERIFY(w->ui->透明标签会员充值当前金额->text().contains(numberText(after)));
+        QCOMPARE(form(w)->超级列表框充值记录->topLevelItemCount(), 1);
+        QVERIFY(form(w)->透明标签会员充值当前金额->text().contains(numberText(after)));
     }
 
     void failedRefundChangesNothing_data() {
@@ -334,7 +335,7 @@ private Q_SLOTS:
         f->addRecharge(m.card, type, 2);
         auto w = openFor(m);
         QVERIFY(f->failOn(trigger));
-        selectRow(w->ui->超级列表框充值记录, 0);
+        selectRow(form(w)->超级列表框充值记录, 0);
         w->refundRecharge();
         QCOMPARE(f->boxes->texts(), (QStringList{"确定删除此项记录吗？", text}));
         QCOMPARE(f->boxes->boxes().last().icon, MsgIcon::Information);
@@ -354,8 +355,8 @@ private Q_SLOTS:
         m.card = QStringLiteral("100");
         f->addRecharge(QStringLiteral("100"), QStringLiteral("次数卡"), 1);
         auto w = openFor(m);
-        w->ui->超级列表框充值记录->topLevelItem(0)->setText(4, QString::number(foreign));
-        selectRow(w->ui->超级列表框充值记录, 0);
+        form(w)->超级列表框充值记录->topLevelItem(0)->setText(4, QString::number(foreign));
+        selectRow(form(w)->超级列表框充值记录, 0);
         w->refundRecharge();
         QCOMPARE(f->boxes->lastText(), QStringLiteral("删除此卡会员充值信息失败！"));
         QCOMPARE(stock("100", "次数卡"), 3.0);
@@ -369,12 +370,12 @@ private Q_SLOTS:
         auto* menu = w->findChild<QMenu*>(QStringLiteral("充值记录"));
         QVERIFY(menu);
         QCOMPARE(menu->actions().first()->text(), QStringLiteral("充值退款"));
-        w->ui->超级列表框充值记录->requestRecordMenu(QPoint(5, 5));
+        form(w)->超级列表框充值记录->requestRecordMenu(QPoint(5, 5));
         QCOMPARE(f->boxes->texts(), QStringList{"请选中消费记录！"});
         QCOMPARE(f->boxes->lastTitle(), QStringLiteral("会员充值"));
         QVERIFY(!menu->isVisible());
-        selectRow(w->ui->超级列表框充值记录, 0);
-        w->ui->超级列表框充值记录->requestRecordMenu(QPoint(5, 5));
+        selectRow(form(w)->超级列表框充值记录, 0);
+        form(w)->超级列表框充值记录->requestRecordMenu(QPoint(5, 5));
         QVERIFY(menu->isVisible());
     }
 
@@ -393,8 +394,8 @@ private Q_SLOTS:
             QStringLiteral("尊敬的会员：王五您好！您于2010年1月5日充值次数：10次，剩余可用次数：15次。");
         QCOMPARE(FakeGateway::queryValue(f->gatewayA->lastTarget(), QStringLiteral("content")), text);
         QCOMPARE(f->boxes->lastText(), QStringLiteral("会员充值短信已成功发送"));
-        QVERIFY(!w->ui->图片框充值发送状态->isVisible());
-        QCOMPARE(w->ui->透明标签充值发送短信状态->text(), QStringLiteral("2010-01-05 10:00:00 1"));
+        QVERIFY(!form(w)->图片框充值发送状态->isVisible());
+        QCOMPARE(form(w)->透明标签充值发送短信状态->text(), QStringLiteral("2010-01-05 10:00:00 1"));
     }
 
     void noticeStatesWhatTheCardReceived() {
@@ -426,22 +427,22 @@ private Q_SLOTS:
         QFETCH(QString, text);
         auto w = openFor(memberOfType(type));
         w->show();
-        w->ui->按钮预览短信->click();
+        form(w)->按钮预览短信->click();
         QCOMPARE(f->boxes->texts(), QStringList{"请输入充值金额后预览"});
         QCOMPARE(f->boxes->lastTitle(), QStringLiteral("会员充值"));
-        QVERIFY(!w->ui->分组框充值时发送短息->isVisible());
-        w->ui->编辑框充值金额->setText(input);
-        w->ui->按钮预览短信->click();
-        QVERIFY(w->ui->分组框充值时发送短息->isVisible());
-        QCOMPARE(w->ui->编辑框充值时短信发送内容->toPlainText(), text);
-        w->ui->关闭充值时短信预览->click();
-        QVERIFY(!w->ui->分组框充值时发送短息->isVisible());
+        QVERIFY(!form(w)->分组框充值时发送短息->isVisible());
+        form(w)->编辑框充值金额->setText(input);
+        form(w)->按钮预览短信->click();
+        QVERIFY(form(w)->分组框充值时发送短息->isVisible());
+        QCOMPARE(form(w)->编辑框充值时短信发送内容->toPlainText(), text);
+        form(w)->关闭充值时短信预览->click();
+        QVERIFY(!form(w)->分组框充值时发送短息->isVisible());
     }
 
     void cancelClosesTheWindow() {
         auto w = openFor(countMember());
         w->show();
-        w->ui->按钮充值取消->click();
+        form(w)->按钮充值取消->click();
         QVERIFY(!w->isVisible());
         QVERIFY(f->boxes->texts().isEmpty());
     }
@@ -476,7 +477,7 @@ private Q_SLOTS:
         f->addRecharge(m.card, type, 12345.67);
         f->addRecharge(m.card, type, 50, QStringLiteral("2010-12-25"));
         auto w = openFor(m);
-        w->ui->编辑框充值金额->setText(QStringLiteral("100"));
+        form(w)->编辑框充值金额->setText(QStringLiteral("100"));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QVERIFY(w->grab().save(file));

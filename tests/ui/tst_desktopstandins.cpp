@@ -1,5 +1,6 @@
 // The lunar calendar table and the animation view.
 #include "app/lunarcalendarwindow.h"
+#include "form.h"
 #include "members/animationview.h"
 #include "messagerecorder.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 QString cellText(LunarCalendarWindow& w, int row, int column) {
-    const QTableWidgetItem* item = w.ui->表格农历月->item(row, column);
+    const QTableWidgetItem* item = form(w)->表格农历月->item(row, column);
     return item ? item->text() : QString();
 }
 // Row and column of a day of the shown month (weeks begin on Sunday).
@@ -31,7 +32,7 @@ private Q_SLOTS:
         FakeClock clock(QDateTime(QDate(2024, 2, 29), QTime(9, 0)));
         LunarCalendarWindow w(0, QString());
         QCOMPARE(w.windowTitle(), QStringLiteral("农历表"));
-        QCOMPARE(w.ui->标签年月->text(), QStringLiteral("2024年2月"));
+        QCOMPARE(form(w)->标签年月->text(), QStringLiteral("2024年2月"));
         // 1 February 2024 is a Thursday.
         QCOMPARE(cellText(w, 0, 4), QStringLiteral("1\n廿二"));
         QCOMPARE(cellText(w, 0, 3), QString());
@@ -42,22 +43,22 @@ private Q_SLOTS:
         QCOMPARE(cellText(w, last.y(), last.x()), QStringLiteral("29\n廿十"));
         QCOMPARE(cellText(w, last.y(), last.x() + 1), QString());
         // Today stands out, the other days do not.
-        const QColor today = w.ui->表格农历月->item(last.y(), last.x())->background().color();
-        QVERIFY(w.ui->表格农历月->item(last.y(), last.x())->font().bold());
-        QVERIFY(w.ui->表格农历月->item(0, 4)->background().style() == Qt::NoBrush);
+        const QColor today = form(w)->表格农历月->item(last.y(), last.x())->background().color();
+        QVERIFY(form(w)->表格农历月->item(last.y(), last.x())->font().bold());
+        QVERIFY(form(w)->表格农历月->item(0, 4)->background().style() == Qt::NoBrush);
         QVERIFY(today.isValid());
     }
 
     void monthButtons() {
         FakeClock clock(QDateTime(QDate(2025, 1, 15), QTime(9, 0)));
         LunarCalendarWindow w(0, QString());
-        QTest::mouseClick(w.ui->按钮上个月, Qt::LeftButton);
-        QCOMPARE(w.ui->标签年月->text(), QStringLiteral("2024年12月"));
+        QTest::mouseClick(form(w)->按钮上个月, Qt::LeftButton);
+        QCOMPARE(form(w)->标签年月->text(), QStringLiteral("2024年12月"));
         // 1 December 2024 opens the eleventh lunar month, on a Sunday.
         QCOMPARE(cellText(w, 0, 0), QStringLiteral("1\n冬月"));
-        QTest::mouseClick(w.ui->按钮下个月, Qt::LeftButton);
-        QTest::mouseClick(w.ui->按钮下个月, Qt::LeftButton);
-        QCOMPARE(w.ui->标签年月->text(), QStringLiteral("2025年2月"));
+        QTest::mouseClick(form(w)->按钮下个月, Qt::LeftButton);
+        QTest::mouseClick(form(w)->按钮下个月, Qt::LeftButton);
+        QCOMPARE(form(w)->标签年月->text(), QStringLiteral("2025年2月"));
         // 2025 has a leap sixth month, from 25 July.
         w.showMonth(2025, 7);
         const QPoint leap = cellOf(w, 25);
@@ -65,7 +66,7 @@ private Q_SLOTS:
         // Nothing from the clock's month is marked elsewhere.
         for (int r = 0; r < 6; ++r)
             for (int c = 0; c < 7; ++c)
-                if (const auto* item = w.ui->表格农历月->item(r, c))
+                if (const auto* item = form(w)->表格农历月->item(r, c))
                     QVERIFY(!item->font().bold());
     }
 

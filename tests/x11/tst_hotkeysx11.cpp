@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/operatorloginwindow.h"
 #include "dialogcatcher.h"
+#include "form.h"
 #include "messagerecorder.h"
 #include "programdir.h"
 #include "uidriver.h"
@@ -112,10 +113,10 @@ private Q_SLOTS:
         m_app = std::make_unique<Application>();
         m_main = &m_app->window();
         whenShown<OperatorLoginWindow>([](OperatorLoginWindow* login) {
-            login->ui->组合框操作员选择->setCurrentIndex(1);
-            Q_EMIT login->ui->组合框操作员选择->activated(1);
-            login->ui->编辑框密码->setText(QStringLiteral("3079"));
-            QTest::mouseClick(login->ui->按钮登录, Qt::LeftButton);
+            form(login)->组合框操作员选择->setCurrentIndex(1);
+            Q_EMIT form(login)->组合框操作员选择->activated(1);
+            form(login)->编辑框密码->setText(QStringLiteral("3079"));
+            QTest::mouseClick(form(login)->按钮登录, Qt::LeftButton);
         });
         m_app->startUp();
         QCOMPARE(m_main->desk().currentOperator(), QStringLiteral("前台服务员"));

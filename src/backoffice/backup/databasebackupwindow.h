@@ -1,6 +1,7 @@
 #pragma once
 // The backup with its progress bar, from the sidebar's "备份数据": copies
 // the database to the backup path and opens the backup's folder.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 namespace Ui {
@@ -19,11 +20,12 @@ public:
     // Not while a copy runs: the window's events run between its blocks.
     void reject() override;
 
-    Ui::DatabaseBackupWindow* ui;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    template <class> friend struct FormAccess;
+    Ui::DatabaseBackupWindow* ui;
+
     bool m_copying = false;
 };

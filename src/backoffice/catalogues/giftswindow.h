@@ -3,6 +3,8 @@
 // points of a picked gift, delete.
 #include "backoffice/catalogues/cataloguewindow.h"
 
+#include "platform/formaccess.h"
+
 namespace Ui {
 class GiftsWindow;
 }
@@ -16,8 +18,6 @@ public:
     // A selected row: its name and points to change, the name kept.
     void pickSelectedRow();
 
-    Ui::GiftsWindow* ui;
-
 protected:
     QStringList rowTexts(const QVariantList& values) const override;
     void emptyBoxes() override;
@@ -25,6 +25,9 @@ protected:
     void changePickedRow() override;
 
 private:
+    template <class> friend struct FormAccess;
+    Ui::GiftsWindow* ui;
+
     // Both boxes filled; else the refusal, titled title.
     bool typedComplete(const QString& title) const;
 };

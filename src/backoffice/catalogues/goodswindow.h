@@ -2,6 +2,8 @@
 // The goods names the consumption dialog offers: add, rename, delete.
 #include "backoffice/catalogues/cataloguewindow.h"
 
+#include "platform/formaccess.h"
+
 namespace Ui {
 class GoodsWindow;
 }
@@ -15,11 +17,13 @@ public:
     // Activation of a row: its name to rename, or "添加" without a selected row.
     void pickActivatedRow();
 
-    Ui::GoodsWindow* ui;
-
 protected:
     QStringList rowTexts(const QVariantList& values) const override;
     void emptyBoxes() override;
     void addRow() override;
     void changePickedRow() override;
+
+private:
+    template <class> friend struct FormAccess;
+    Ui::GoodsWindow* ui;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Mails a backup file off the machine through one of the two providers,
 // remembers the account on request and opens the provider's web mail.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 namespace Ui {
@@ -18,9 +19,10 @@ public:
     void openWebMail();
     void rememberMailSettings(bool ticked);
 
+private:
+    template <class> friend struct FormAccess;
     Ui::MailUploadWindow* ui;
 
-private:
     void openMailUploadWindow();
     void setStatus(const QString& text);
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The small popup of the quick backup and the quick mail upload, at the
 // foot of the sidebar. Not modal; it lives while the work it reports runs.
+#include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
 namespace Ui {
@@ -18,5 +19,7 @@ public:
     // Shows the window with text and paints it now: what follows blocks.
     void showStatus(const QString& text);
 
+private:
+    template <class> friend struct FormAccess;
     Ui::UploadStatusWindow* ui;
 };

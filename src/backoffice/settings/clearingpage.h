@@ -1,5 +1,7 @@
 #pragma once
 // Page "数据库清空": emptying chosen tables.
+#include "platform/formaccess.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -15,13 +17,14 @@ public:
     explicit ClearingSettingsPage(QWidget* parent = nullptr);
     ~ClearingSettingsPage() override;
 
-    Ui::ClearingSettingsPage* const ui;
-
     void selectAllTables();
     void selectNoTables();
     void clearStatusLines();
     void clearSelectedTables();
 
 private:
+    template <class> friend struct FormAccess;
+    Ui::ClearingSettingsPage* const ui;
+
     QList<QCheckBox*> tableBoxes() const;
 };

@@ -3,6 +3,8 @@
 // and starting with the desktop session.
 #include "backoffice/catalogues/catalogueeditor.h"
 
+#include "platform/formaccess.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -17,8 +19,6 @@ public:
     explicit FunctionSettingsPage(QWidget* parent = nullptr);
     ~FunctionSettingsPage() override;
 
-    Ui::FunctionSettingsPage* const ui;
-
     void showStartWithDesktop();
     void loadDiscountList();
     void addDiscount();
@@ -26,6 +26,9 @@ public:
     void applyFunctionOptions();
 
 private:
+    template <class> friend struct FormAccess;
+    Ui::FunctionSettingsPage* const ui;
+
     void applyStartWithDesktop();
 
     std::unique_ptr<CatalogueEditor> m_discounts;

@@ -2,6 +2,8 @@
 // Page "用户设置": adding operators, changing a password, deleting an operator.
 #include "backoffice/catalogues/catalogueeditor.h"
 
+#include "platform/formaccess.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -16,13 +18,14 @@ public:
     explicit OperatorSettingsPage(QWidget* parent = nullptr);
     ~OperatorSettingsPage() override;
 
-    Ui::OperatorSettingsPage* const ui;
-
     void loadOperatorNames();
     void addOperator();
     void changeOperatorPassword();
     void deleteOperator();
 
 private:
+    template <class> friend struct FormAccess;
+    Ui::OperatorSettingsPage* const ui;
+
     std::unique_ptr<CatalogueEditor> m_operators;
 };

@@ -3,6 +3,8 @@
 // operator accounts, backup and restore, the clearing of tables and the SMS
 // account. A modeless child of the back office; each tab is a page class
 // with a form of its own.
+#include "platform/formaccess.h"
+
 #include <QDialog>
 
 namespace Ui {
@@ -17,5 +19,7 @@ public:
     explicit SettingsWindow(QWidget* parent = nullptr);
     ~SettingsWindow() override;
 
+private:
+    template <class> friend struct FormAccess;
     Ui::SettingsWindow* ui;
 };

@@ -1,5 +1,7 @@
 #pragma once
 // Page "短信平台": the SMS account and the switches of the notices.
+#include "platform/formaccess.h"
+
 #include <QWidget>
 
 namespace Ui {
@@ -12,8 +14,10 @@ public:
     explicit SmsSettingsPage(QWidget* parent = nullptr);
     ~SmsSettingsPage() override;
 
-    Ui::SmsSettingsPage* const ui;
-
     void updateGatewayADigest();
     void applySmsSettings();
+
+private:
+    template <class> friend struct FormAccess;
+    Ui::SmsSettingsPage* const ui;
 };
