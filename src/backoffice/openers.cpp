@@ -3,8 +3,8 @@
 #include "backoffice/backofficewindow.h"
 #include "backoffice/backup/databasebackupwindow.h"
 #include "backoffice/mail/mailuploadwindow.h"
-#include "platform/ui/modeless.h"
 #include "backoffice/settings/settingswindow.h"
+#include "platform/ui/modeless.h"
 
 void openBackOfficeWindow(FrontDesk& desk) {
     BackOfficeWindow window(desk);
