@@ -83,8 +83,14 @@ void EditMemberWindow::composeBirthday(bool lunar) {
                                       : ::composeBirthday(ui->组合框生日月公历, ui->组合框生日日公历));
 }
 
+void EditMemberWindow::setPickedMember(const QString& id) {
+    m_pickedId = id;
+    // The form's hidden box shows it; nothing reads it back.
+    ui->编辑框ID->setText(id);
+}
+
 void EditMemberWindow::clearMemberFields() {
-    ui->编辑框ID->clear();
+    setPickedMember(QString());
     ui->组合框修改卡类型->setCurrentIndex(-1);
     ui->编辑框修改姓名->clear();
     ui->编辑框助记码->clear();
@@ -129,7 +135,7 @@ void EditMemberWindow::lookUpMember() {
         return;
     }
     const MemberView& m = read.member;
-    ui->编辑框ID->setText(m.id);
+    setPickedMember(m.id);
     showInList(ui->组合框修改卡类型, m.cardType);
     ui->编辑框修改姓名->setText(m.name);
     ui->编辑框助记码->setText(m.mnemonic);
@@ -179,7 +185,7 @@ void EditMemberWindow::saveMember() {
 }
 
 bool EditMemberWindow::writeMember() {
-    const QString id = ui->编辑框ID->text();
+    const QString& id = m_pickedId;
     if (id.isEmpty())
         return false;
     MemberChanges c;
@@ -207,7 +213,7 @@ void EditMemberWindow::emptyWindow() {
     ui->编辑框修改地址->clear();
     ui->编辑框修改备注->clear();
     ui->编辑框证件号码->clear();
-    ui->编辑框ID->clear();
+    setPickedMember(QString());
     ui->组合框修改卡类型->setCurrentIndex(-1);
     ui->组合框修改性别->setCurrentIndex(-1);
     clearListSelection(ui->组合框生日月农历, ui->组合框生日日农历);

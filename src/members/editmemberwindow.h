@@ -31,6 +31,7 @@ private:
     Ui::EditMemberWindow* ui;
 
     BirthdayLists birthdayLists() const;
+    void setPickedMember(const QString& id);
     void clearMemberFields();
     void markLostCard();
     void showLookupFailure();
@@ -38,5 +39,7 @@ private:
     bool writeMember();
 
     FrontDesk& m_desk;
+    // The row ID of the member the last lookup found; empty when none is picked.
+    QString m_pickedId;
     QString m_typedLookup; // the text of the last lookup by typing; null after a pick
 };

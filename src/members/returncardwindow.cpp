@@ -80,10 +80,12 @@ void ReturnCardWindow::loadPointsCardMembers() {
         showReadFailure();
         return;
     }
-    const QString count = QString::number(keys->size());
+    const size_t listed = keys->size();
+    const QString count = QString::number(listed);
     if (!listMembers(std::move(*keys)))
         return;
     ui->状态条会员退卡->showMessage(QStringLiteral("当前共有积分卡会员：") + count + QStringLiteral("名"));
+    m_pointsCardMembers = listed;
     ui->标签会员数量->setText(count);
 }
 
@@ -92,7 +94,7 @@ void ReturnCardWindow::searchReturnCandidates() {
     // loses the focus must not repeat the refusal.
     if (!ui->编辑框退卡卡号->isEnabled())
         return;
-    if (ui->标签会员数量->text() == QStringLiteral("0")) {
+    if (m_pointsCardMembers == size_t(0)) {
         showMessage(QStringLiteral("您尚未添加任何会员信息！请添加完成后进行本操作"), kTitle,
                     MsgIcon::Information);
         ui->编辑框退卡卡号->setEnabled(false);

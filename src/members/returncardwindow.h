@@ -3,6 +3,7 @@
 #include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
+#include <optional>
 #include <vector>
 
 class CardListModel;
@@ -40,5 +41,7 @@ private:
 
     FrontDesk& m_desk;
     CardListModel* m_members = nullptr;
+    // The points-card members the window listed when it opened, as its label shows.
+    std::optional<size_t> m_pointsCardMembers;
     QMenu* m_menu = nullptr;
 };
