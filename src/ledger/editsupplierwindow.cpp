@@ -54,6 +54,7 @@ void EditSupplierWindow::showDetails(const SupplierRow* row) {
     const SupplierRow none;
     const SupplierRow& s = row ? *row : none;
     ui->编辑框修改供货商电话->setText(s.phone);
+    m_supplierId = row ? std::optional<qint64>(s.id) : std::nullopt;
     ui->编辑框修改供货商记录ID->setText(row ? QString::number(s.id) : QString());
     ui->编辑框修改供货商地址->setText(s.address);
     ui->编辑框修改供货商品->setText(s.goods);
@@ -77,15 +78,14 @@ void EditSupplierWindow::updateSupplierClicked() {
         showMessage(QStringLiteral("请选择需要修改的供货商！"), kTitle);
         return;
     }
-    bool isNumber = false;
-    const qint64 id = ui->编辑框修改供货商记录ID->text().toLongLong(&isNumber);
+    const std::optional<qint64> id = m_supplierId;
     const QString name = ui->编辑框修改供货商名称->text();
     if (name.isEmpty()) {
         showMessage(QStringLiteral("供货商名称不能为空"), kTitle);
         return;
     }
     // Records find their supplier by name: two suppliers may not share one.
-    const std::optional<bool> taken = supplierNameTaken(name, isNumber ? id : 0);
+    const std::optional<bool> taken = supplierNameTaken(name, id.value_or(0));
     if (taken.value_or(false)) {
         showMessage(QStringLiteral("已有此供货商记录！请勿重复添加！"), kTitle);
         return;
@@ -95,11 +95,11 @@ void EditSupplierWindow::updateSupplierClicked() {
                     kTitle, MsgIcon::Information, MsgButton::Ok | MsgButton::Cancel) != MsgButton::Ok)
         return;
     const WriteOutcome outcome =
-        isNumber && taken
-            ? updateSupplier(id, {name, ui->编辑框修改供货商电话->text(), ui->编辑框修改供货商地址->text(),
-                                  ui->编辑框修改供货商助记码->text(), ui->编辑框修改供货商品->text(),
-                                  ui->编辑框修改业务员姓名->text(), ui->编辑框修改业务员电话->text(),
-                                  ui->编辑框修改业务员手机->text()})
+        id && taken
+            ? updateSupplier(*id, {name, ui->编辑框修改供货商电话->text(), ui->编辑框修改供货商地址->text(),
+                                   ui->编辑框修改供货商助记码->text(), ui->编辑框修改供货商品->text(),
+                                   ui->编辑框修改业务员姓名->text(), ui->编辑框修改业务员电话->text(),
+                                   ui->编辑框修改业务员手机->text()})
             : WriteOutcome::Failed;
     if (outcome != WriteOutcome::Done) {
         showMessage(QStringLiteral("供货商资料修改失败！"), kTitle);

@@ -5,6 +5,10 @@
 #include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
+#include <QtGlobal>
+
+#include <optional>
+
 namespace Ui {
 class EditSupplierWindow;
 }
@@ -28,4 +32,7 @@ private:
     // Everything but the name box, from the row (or emptied when none).
     void showDetails(const SupplierRow* row);
     void clearBoxes();
+
+    // The row ID of the supplier shown; the hidden 编辑框修改供货商记录ID shows it.
+    std::optional<qint64> m_supplierId;
 };

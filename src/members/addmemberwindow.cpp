@@ -51,10 +51,10 @@ AddMemberWindow::AddMemberWindow(FrontDesk& desk, QWidget* parent)
     });
     // A pick in one list composes the birthday from its calendar's pair.
     const auto pickLunar = [this] {
-        ui->标签生日时间->setText(composeBirthday(ui->组合框生日月农历, ui->组合框生日日农历));
+        showBirthday(composeBirthday(ui->组合框生日月农历, ui->组合框生日日农历));
     };
     const auto pickSolar = [this] {
-        ui->标签生日时间->setText(composeBirthday(ui->组合框生日月公历, ui->组合框生日日公历));
+        showBirthday(composeBirthday(ui->组合框生日月公历, ui->组合框生日日公历));
     };
     connect(ui->组合框生日月农历, &QComboBox::currentIndexChanged, this, pickLunar);
     connect(ui->组合框生日日农历, &QComboBox::currentIndexChanged, this, pickLunar);
@@ -167,6 +167,11 @@ bool AddMemberWindow::checkFields() {
     return true;
 }
 
+void AddMemberWindow::showBirthday(const QString& birthday) {
+    m_birthday = birthday;
+    ui->标签生日时间->setText(birthday);
+}
+
 bool AddMemberWindow::storeMember() {
     NewMember m;
     m.mnemonic = ui->编辑框助记码->text();
@@ -174,7 +179,7 @@ bool AddMemberWindow::storeMember() {
     m.cardNumber = ui->编辑框卡号->text();
     m.name = ui->编辑框姓名->text();
     m.gender = ui->组合框性别->currentIndex() < 0 ? QString() : ui->组合框性别->currentText();
-    m.birthday = ui->标签生日时间->text();
+    m.birthday = m_birthday;
     m.hasExpiry = ui->选择框到期时间->isChecked();
     m.expiry = ui->日期框到期时间->date();
     m.phone = ui->编辑框联系电话->text();
@@ -221,6 +226,6 @@ void AddMemberWindow::emptyForNextMember() {
     ui->组合框性别->setCurrentIndex(-1);
     clearListSelection(ui->组合框生日月农历, ui->组合框生日日农历);
     clearListSelection(ui->组合框生日月公历, ui->组合框生日日公历);
-    ui->标签生日时间->clear();
+    showBirthday(QString());
     ui->选择框到期时间->setChecked(false);
 }

@@ -36,10 +36,13 @@ private:
     bool checkFields();
     bool passwordsMatch();
     bool storeMember();
+    void showBirthday(const QString& birthday);
     void emptyForNextMember();
     FrontDesk& m_desk;
     // The serial handed out with the last generated card number; the hidden
     // 标签编号 shows it.
     std::optional<qint64> m_serial;
+    // The birthday composed from the last pick; 标签生日时间 shows it.
+    QString m_birthday;
     bool m_checkingPasswords = false;
 };

@@ -86,8 +86,7 @@ BirthdayQueryWindow::BirthdayQueryWindow(FrontDesk& desk, QWidget* parent)
     ui->透明标签记录公历日期->setText(dateText(today));
     ui->透明标签今日公历日期->setText(QStringLiteral("今日公历：") + solarDateText(today));
     ui->透明标签今日农历日期->setText(QStringLiteral("今日农历：") + lunarDateText(today));
-    ui->透明标签记录农历日期->setText(lunarDateText(today));
-    ui->透明标签记录没年份公历日期->setText(solarDateText(today));
+    setQueryDays(lunarDateText(today), solarDateText(today));
     loadBirthdayList();
     m_hover->start(kHoverMs);
 }
@@ -137,16 +136,23 @@ void BirthdayQueryWindow::chooseCalendar() {
     }
 }
 
+void BirthdayQueryWindow::setQueryDays(const QString& lunar, const QString& solar) {
+    m_lunarDay = lunar;
+    m_solarDay = solar;
+    ui->透明标签记录农历日期->setText(lunar);
+    ui->透明标签记录没年份公历日期->setText(solar);
+}
+
 void BirthdayQueryWindow::pickLunarDay(int index) {
     if (index >= 0)
-        ui->透明标签记录农历日期->setText(ui->组合框生日查询月农历->currentText() +
-                                          ui->组合框生日查询日农历->currentText());
+        setQueryDays(ui->组合框生日查询月农历->currentText() + ui->组合框生日查询日农历->currentText(),
+                     m_solarDay);
 }
 
 void BirthdayQueryWindow::pickSolarDay(int index) {
     if (index >= 0)
-        ui->透明标签记录没年份公历日期->setText(ui->组合框生日查询月公历->currentText() +
-                                                ui->组合框生日查询日公历->currentText());
+        setQueryDays(m_lunarDay,
+                     ui->组合框生日查询月公历->currentText() + ui->组合框生日查询日公历->currentText());
 }
 
 bool BirthdayQueryWindow::showFoundMembers(const QStringList& birthdays) {
@@ -178,7 +184,7 @@ void BirthdayQueryWindow::queryBirthdays() {
             showMessage(QStringLiteral("请选择完整农历日期"), kTitle, MsgIcon::Information);
             return;
         }
-        if (showFoundMembers({ui->透明标签记录农历日期->text()}))
+        if (showFoundMembers({m_lunarDay}))
             showBalloonTip();
         return;
     }
@@ -192,7 +198,7 @@ void BirthdayQueryWindow::queryBirthdays() {
         showMessage(QStringLiteral("请选择完整公历信息后查询！"), kSolarTitle, MsgIcon::Information);
         return;
     }
-    showFoundMembers({ui->透明标签记录没年份公历日期->text()});
+    showFoundMembers({m_solarDay});
 }
 
 void BirthdayQueryWindow::showComingBirthdays() {

@@ -39,6 +39,8 @@ private:
 
     void refreshBirthdayList();
     void chooseCalendar();
+    // The days a query looks for, one per calendar; the hidden labels show them.
+    void setQueryDays(const QString& lunar, const QString& solar);
     void pickLunarDay(int index);
     void pickSolarDay(int index);
     // Shows the members born on one of birthdays in red; false when there
@@ -52,6 +54,8 @@ private:
     QTimer* m_hover = nullptr;
     QLabel* m_balloon = nullptr;
     QPointer<MemberBriefWindow> m_brief;
+    QString m_lunarDay; // month and day without the year, as 生日 holds them
+    QString m_solarDay;
 };
 
 // Opens the one birthday query, modally or not; while one is open, raises it.

@@ -92,11 +92,12 @@ void ReturnCardWindow::loadPointsCardMembers() {
 void ReturnCardWindow::searchReturnCandidates() {
     // A refused box takes no more searches: the hint that comes back when it
     // loses the focus must not repeat the refusal.
-    if (!ui->编辑框退卡卡号->isEnabled())
+    if (m_searchRefused)
         return;
     if (m_pointsCardMembers == size_t(0)) {
         showMessage(QStringLiteral("您尚未添加任何会员信息！请添加完成后进行本操作"), kTitle,
                     MsgIcon::Information);
+        m_searchRefused = true;
         ui->编辑框退卡卡号->setEnabled(false);
         return;
     }

@@ -43,5 +43,7 @@ private:
     CardListModel* m_members = nullptr;
     // The points-card members the window listed when it opened, as its label shows.
     std::optional<size_t> m_pointsCardMembers;
+    // Set once the search box was refused for want of members; the box is greyed.
+    bool m_searchRefused = false;
     QMenu* m_menu = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "transactions/dayconsumptionwindow.h"
 
+#include "members/cardtype.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/placement.h"
@@ -11,7 +12,6 @@
 #include <cmath>
 
 namespace {
-const QString kCountCardLabel = QStringLiteral("卡类型：次数卡");
 const QString kNothingLeft = QStringLiteral("今日消费金额：0元");
 } // namespace
 
@@ -34,7 +34,7 @@ DayConsumptionWindow::DayConsumptionWindow(QWidget* parent, const TodaysConsumer
     ui->标签消费卡号->setText(QStringLiteral("卡号：") + member.cardNumber);
     ui->标签消费姓名->setText(QStringLiteral("姓名：") + member.name);
     ui->标签消费卡类型->setText(QStringLiteral("卡类型：") + member.cardType);
-    showDayTotal(member.cardNumber, ui->标签消费卡类型->text() == kCountCardLabel);
+    showDayTotal(member.cardNumber, cardTypeFromText(member.cardType) == CardType::Count);
     loadDayGoods(member.cardNumber);
 }
 
