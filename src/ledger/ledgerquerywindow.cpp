@@ -1,10 +1,9 @@
 #include "ledger/ledgerquerywindow.h"
 
 #include "ledger/ledgerkit.h"
-#include "ledger/ledgerstore.h"
 #include "ledger/suppliercombo.h"
-#include "platform/database.h"
 #include "platform/seams.h"
+#include "services/frontdesk.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -17,10 +16,6 @@ using Col = GridPageColumn;
 
 Col textColumn(const char* header, const char* field, int width) {
     return {QString::fromUtf8(header), QString::fromUtf8(field), width, Col::Text, ColumnKind::Text};
-}
-
-QString quoted(const QString& identifier) {
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
 }
 
 } // namespace
@@ -46,8 +41,7 @@ const LedgerQueryDescription& purchaseQuery() {
             QStringLiteral("进货详细资料成功保存到：\r\n"),
             QStringLiteral("导出进货信息"),
         },
-        QStringLiteral("供货商"),
-        QStringLiteral("进货时间"),
+        LedgerBook::Purchases,
         QStringLiteral("进货查询"),
         QStringLiteral("没有查询到相对应的进货数据！"),
     };
@@ -74,8 +68,7 @@ const LedgerQueryDescription& returnQuery() {
             QStringLiteral("退货信息资料成功保存到：\r\n"),
             QStringLiteral("导出退货信息"),
         },
-        QStringLiteral("退货供货商"),
-        QStringLiteral("退货时间"),
+        LedgerBook::Returns,
         QStringLiteral("退货查询"),
         QStringLiteral("没有查询到相对应的退货数据！"),
     };
@@ -90,7 +83,7 @@ void LedgerQueryWindow::setUpQuery(const LedgerQueryDescription& description,
     showPlainText(this);
     setUpDateBox(m_controls.start);
     setUpDateBox(m_controls.end);
-    m_page = new GridPage(description.grid, controls.grid, ledgerDatabase, this);
+    m_page = new GridPage(description.grid, controls.grid, deskConnection, this);
     connect(m_controls.combo, &SupplierCombo::supplierPicked, this, &LedgerQueryWindow::supplierPicked);
     connect(m_controls.combo, &SupplierCombo::typedText, this,
             &LedgerQueryWindow::findSupplierByMnemonicPrefix);
@@ -108,12 +101,17 @@ void LedgerQueryWindow::resetListing() {
 }
 
 void LedgerQueryWindow::listSupplierRecords() {
-    m_page->fillWithTotals(quoted(m_description->supplierField) + QStringLiteral(" = ?"),
-                           {m_controls.supplier->text()});
+    const LedgerFilter filter = recordsOfSupplier(m_description->book, m_supplier);
+    m_page->fillWithTotals(filter.where, filter.params);
+}
+
+void LedgerQueryWindow::showSupplier(const QString& name) {
+    m_supplier = name;
+    m_controls.supplier->setText(name);
 }
 
 void LedgerQueryWindow::supplierPicked(const QString& name) {
-    m_controls.supplier->setText(name);
+    showSupplier(name);
     if (!m_controls.oneSupplier->isChecked())
         listSupplierRecords();
 }
@@ -123,22 +121,22 @@ void LedgerQueryWindow::findSupplierByMnemonicPrefix(const QString& text) {
     if (!found.row) {
         showMessage(QStringLiteral("没有查到相对应的数据！请核对后重新查询"),
                     QStringLiteral("供货商名称查询"));
-        m_controls.supplier->clear();
+        showSupplier(QString());
         return;
     }
-    m_controls.supplier->setText(found.row->name);
+    showSupplier(found.row->name);
     if (!m_controls.oneSupplier->isChecked())
         listSupplierRecords();
     if (text.isEmpty())
-        m_controls.supplier->clear();
+        showSupplier(QString());
 }
 
-bool LedgerQueryWindow::listDateRange(const QString& where, const QVariantList& params) {
-    if (!m_page->anyRecord(where, params)) {
+bool LedgerQueryWindow::listDateRange(const LedgerFilter& filter) {
+    if (!m_page->anyRecord(filter.where, filter.params)) {
         showMessage(m_description->noRecords, m_description->title);
         return false;
     }
-    m_page->fillWithTotals(where, params);
+    m_page->fillWithTotals(filter.where, filter.params);
     return true;
 }
 
@@ -149,27 +147,21 @@ void LedgerQueryWindow::queryByDate() {
         showMessage(QStringLiteral("查询的结束时间不能小于开始查询时间！"), m_description->title);
         return;
     }
-    // Whole days, both included.
-    const QString range = quoted(m_description->dateField) + QStringLiteral(" >= ? AND ") +
-                          quoted(m_description->dateField) + QStringLiteral(" < ?");
-    const QVariantList days = dayRangeBounds(start, end);
     if (m_controls.allSuppliers->isChecked()) {
         m_controls.combo->setTypedText(QString());
-        listDateRange(range, days);
+        listDateRange(recordsBetween(m_description->book, start, end));
     }
     if (m_controls.oneSupplier->isChecked()) {
         if (m_controls.combo->currentText().isEmpty()) {
             showMessage(QStringLiteral("请选择供货商"), m_description->title);
             return;
         }
-        listDateRange(range + QStringLiteral(" AND ") + quoted(m_description->supplierField) +
-                          QStringLiteral(" = ?"),
-                      days + QVariantList{m_controls.supplier->text()});
+        listDateRange(recordsOfSupplierBetween(m_description->book, start, end, m_supplier));
     }
 }
 
 void LedgerQueryWindow::backToStart() {
     resetListing();
     m_controls.combo->setTypedText(QString());
-    m_controls.supplier->clear();
+    showSupplier(QString());
 }

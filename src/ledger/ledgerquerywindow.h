@@ -4,6 +4,7 @@
 // found by the first pinyin letters, or of a date range for all suppliers
 // or for the supplier in force, always with a "统计" row and two labels,
 // and exports and prints the listing. It only reads.
+#include "ledger/ledgerstore.h"
 #include "platform/ui/fixeddialog.h"
 #include "platform/ui/gridpage.h"
 
@@ -14,10 +15,9 @@ class SupplierCombo;
 
 struct LedgerQueryDescription {
     GridPageDescription grid;
-    QString supplierField; // the record's supplier name
-    QString dateField;     // the record's day
-    QString title;         // of the query's messages
-    QString noRecords;     // a date query that finds nothing
+    LedgerBook book;
+    QString title;     // of the query's messages
+    QString noRecords; // a date query that finds nothing
 };
 
 const LedgerQueryDescription& purchaseQuery();
@@ -32,7 +32,7 @@ struct LedgerQueryControls {
     QPushButton* query = nullptr;
     QPushButton* back = nullptr;
     SupplierCombo* combo = nullptr;
-    QLabel* supplier = nullptr; // shows and holds the supplier in force
+    QLabel* supplier = nullptr; // shows the supplier in force
 };
 
 class LedgerQueryWindow : public FixedDialog {
@@ -56,9 +56,11 @@ protected:
 
 private:
     // True when something was listed; else the message, the listing kept.
-    bool listDateRange(const QString& where, const QVariantList& params);
+    bool listDateRange(const LedgerFilter& filter);
+    void showSupplier(const QString& name);
 
     const LedgerQueryDescription* m_description = nullptr;
     LedgerQueryControls m_controls;
     GridPage* m_page = nullptr;
+    QString m_supplier; // in force; the label shows it
 };

@@ -12,9 +12,11 @@ const QString kSupplierColumns = QStringLiteral(
     "id, 供货商名称, 供货商助记码, 供货商电话, 供货商地址, 供应商品, 预存款, 进货总金额, 进货余款, "
     "进货欠款, 业务员姓名, 业务员电话, 业务员手机");
 
+const QString kMnemonicLike = QStringLiteral("供货商助记码 LIKE ? ESCAPE '\\'");
+
 SupplierLookup firstSupplier(const QString& where, const QVariantList& params) {
     SupplierLookup lookup;
-    const auto db = ledgerDatabase();
+    const auto db = deskConnection();
     if (!db)
         return lookup;
     const QString sql = QStringLiteral("SELECT ") + kSupplierColumns +
@@ -74,7 +76,7 @@ WriteOutcome changeMoney(SqlConnection& db, const QString& name, const MoneyChan
 
 WriteOutcome writeWithRecord(const MoneyChange& change, const QString& supplier, const QString& insert,
                              const QVariantList& record) {
-    const auto db = ledgerDatabase();
+    const auto db = deskConnection();
     if (!db)
         return WriteOutcome::Failed;
     DbTransaction transaction(db);
@@ -88,11 +90,20 @@ WriteOutcome writeWithRecord(const MoneyChange& change, const QString& supplier,
     return WriteOutcome::Done;
 }
 
-} // namespace
-
-std::shared_ptr<SqlConnection> ledgerDatabase() {
-    return deskConnection();
+QString quoted(const QString& identifier) {
+    return QLatin1Char('"') + identifier + QLatin1Char('"');
 }
+
+// The record's supplier name and day.
+QString supplierField(LedgerBook book) {
+    return book == LedgerBook::Purchases ? QStringLiteral("供货商") : QStringLiteral("退货供货商");
+}
+
+QString dateField(LedgerBook book) {
+    return book == LedgerBook::Purchases ? QStringLiteral("进货时间") : QStringLiteral("退货时间");
+}
+
+} // namespace
 
 ShownMoney SupplierRow::shownMoney() const {
     return {numberText(prepayment), numberText(total), numberText(balance), numberText(debt)};
@@ -103,15 +114,15 @@ SupplierLookup supplierNamed(const QString& name) {
 }
 
 SupplierLookup supplierByMnemonic(const QString& text) {
-    return firstSupplier(QStringLiteral("供货商助记码 LIKE ? ESCAPE '\\'"), {likeContains(text)});
+    return firstSupplier(kMnemonicLike, {likeContains(text)});
 }
 
 SupplierLookup supplierByMnemonicPrefix(const QString& text) {
-    return firstSupplier(QStringLiteral("供货商助记码 LIKE ? ESCAPE '\\'"), {likeStartsWith(text)});
+    return firstSupplier(kMnemonicLike, {likeStartsWith(text)});
 }
 
 std::optional<QStringList> supplierNames() {
-    const auto db = ledgerDatabase();
+    const auto db = deskConnection();
     if (!db)
         return std::nullopt;
     QStringList names;
@@ -122,7 +133,7 @@ std::optional<QStringList> supplierNames() {
 }
 
 std::optional<bool> supplierNameTaken(const QString& name, qint64 except) {
-    const auto db = ledgerDatabase();
+    const auto db = deskConnection();
     if (!db)
         return std::nullopt;
     bool taken = false;
@@ -134,7 +145,7 @@ std::optional<bool> supplierNameTaken(const QString& name, qint64 except) {
 }
 
 bool addSupplier(const NewSupplier& s) {
-    const auto db = ledgerDatabase();
+    const auto db = deskConnection();
     if (!db)
         return false;
     const bool prepaid = !s.prepayment.isEmpty();
@@ -149,7 +160,7 @@ bool addSupplier(const NewSupplier& s) {
 }
 
 WriteOutcome updateSupplier(qint64 id, const SupplierDetails& d) {
-    const auto db = ledgerDatabase();
+    const auto db = deskConnection();
     if (!db)
         return WriteOutcome::Failed;
     DbTransaction transaction(db);
@@ -180,7 +191,7 @@ WriteOutcome updateSupplier(qint64 id, const SupplierDetails& d) {
 }
 
 WriteOutcome deleteSupplier(const QString& name) {
-    const auto db = ledgerDatabase();
+    const auto db = deskConnection();
     if (!db)
         return WriteOutcome::Failed;
     DbTransaction transaction(db);
@@ -209,4 +220,26 @@ WriteOutcome writeReturn(const MoneyChange& change, const LedgerRecord& r) {
                            QStringLiteral("INSERT INTO tuihuojilu (退货供货商, 退货金额, 退货时间, 退货商品) "
                                           "VALUES (?, ?, ?, ?)"),
                            {r.supplier, parseNumber(r.amount), dayValue(r.day), r.goods});
+}
+
+LedgerFilter suppliersByMnemonic(const QString& text) {
+    return {kMnemonicLike, {likeContains(text)}};
+}
+
+LedgerFilter recordsOfSupplier(LedgerBook book, const QString& supplier) {
+    return {quoted(supplierField(book)) + QStringLiteral(" = ?"), {supplier}};
+}
+
+LedgerFilter recordsBetween(LedgerBook book, const QDate& start, const QDate& end) {
+    // Whole days, both included.
+    const QString field = quoted(dateField(book));
+    return {field + QStringLiteral(" >= ? AND ") + field + QStringLiteral(" < ?"),
+            dayRangeBounds(start, end)};
+}
+
+LedgerFilter recordsOfSupplierBetween(LedgerBook book, const QDate& start, const QDate& end,
+                                      const QString& supplier) {
+    const LedgerFilter range = recordsBetween(book, start, end);
+    const LedgerFilter named = recordsOfSupplier(book, supplier);
+    return {range.where + QStringLiteral(" AND ") + named.where, range.params + named.params};
 }

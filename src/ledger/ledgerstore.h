@@ -8,14 +8,9 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
-#include <memory>
 #include <optional>
-
-class SqlConnection;
-
-// The member database the ledger works on; null while it is not open.
-std::shared_ptr<SqlConnection> ledgerDatabase();
 
 struct SupplierRow {
     qint64 id = 0;
@@ -96,3 +91,21 @@ struct LedgerRecord {
 // The supplier's money change and the record row, together.
 WriteOutcome writePurchase(const MoneyChange& change, const LedgerRecord& record);
 WriteOutcome writeReturn(const MoneyChange& change, const LedgerRecord& record);
+
+// A filter of a grid's rows: the where text and its bound parameters.
+struct LedgerFilter {
+    QString where;
+    QVariantList params;
+};
+// The suppliers whose mnemonic contains the text, taken literally.
+LedgerFilter suppliersByMnemonic(const QString& text);
+
+// The record tables the query windows list.
+enum class LedgerBook { Purchases, Returns };
+// The records of the supplier named so, of every date.
+LedgerFilter recordsOfSupplier(LedgerBook book, const QString& supplier);
+// The records of the days from start to end, both included.
+LedgerFilter recordsBetween(LedgerBook book, const QDate& start, const QDate& end);
+// Those of the supplier named so among them.
+LedgerFilter recordsOfSupplierBetween(LedgerBook book, const QDate& start, const QDate& end,
+                                      const QString& supplier);

@@ -8,11 +8,11 @@
 #include "ledger/purchasereturnwindow.h"
 #include "ledger/purchasewindow.h"
 #include "ledger/returnquerywindow.h"
-#include "platform/database.h"
 #include "platform/seams.h"
 #include "platform/ui/fixeddialog.h"
 #include "platform/ui/gridpage.h"
 #include "platform/ui/modeless.h"
+#include "services/frontdesk.h"
 #include "ui_purchaseledgerwindow.h"
 
 #include <QPointer>
@@ -26,8 +26,6 @@ QPointer<PurchaseLedgerWindow> g_ledger;
 // raises them instead of making a second one.
 QPointer<AddSupplierWindow> g_addWindow;
 QPointer<EditSupplierWindow> g_editWindow;
-
-const QString kMnemonicContains = QStringLiteral("供货商助记码 LIKE ? ESCAPE '\\'");
 
 } // namespace
 
@@ -89,7 +87,7 @@ PurchaseLedgerWindow::PurchaseLedgerWindow(QWidget* parent)
                            ui->透明标签供货商数量,
                            {ui->透明标签总计预存款, ui->透明标签总计进货金额, ui->透明标签总计进货余款,
                             ui->透明标签总计进货欠款}},
-                          ledgerDatabase, this);
+                          deskConnection, this);
     connect(ui->按钮返回供货商信息, &QPushButton::clicked, this, &PurchaseLedgerWindow::loadSupplierGrid);
     connect(ui->编辑框供货商查询, &QLineEdit::textChanged, this, &PurchaseLedgerWindow::searchSuppliers);
     connectMenus();
@@ -149,12 +147,12 @@ void PurchaseLedgerWindow::searchSuppliers() {
         loadSupplierGrid();
         return;
     }
-    const QVariantList params{likeContains(text)};
-    if (!m_page->anyRecord(kMnemonicContains, params)) {
+    const LedgerFilter filter = suppliersByMnemonic(text);
+    if (!m_page->anyRecord(filter.where, filter.params)) {
         showMessage(QStringLiteral("没有查找到相关数据请核对后重新查询"), QStringLiteral("供货商查询"));
         loadSupplierGrid();
         return;
     }
     GridUpdate update(ui->高级表格供货商信息);
-    m_page->fillRows(kMnemonicContains, params);
+    m_page->fillRows(filter.where, filter.params);
 }

@@ -40,11 +40,11 @@ void PurchaseReturnWindow::clearReturnForm() {
 }
 
 void PurchaseReturnWindow::confirmReturn() {
-    if (ui->编辑框退货供货商名称->text().isEmpty() || !m_form->namesSupplier()) {
+    if (m_form->supplierName().isEmpty() || !m_form->namesSupplier()) {
         showMessage(kNoSupplier, kTitle);
         return;
     }
-    if (ui->编辑框退货时间->text().isEmpty()) {
+    if (!m_form->dayPicked()) {
         showMessage(QStringLiteral("请选择退货时间"), kTitle);
         return;
     }
@@ -65,10 +65,8 @@ void PurchaseReturnWindow::confirmReturn() {
     if (showMessage(QStringLiteral("您确定需要退货吗?"), kTitle, MsgIcon::Information,
                     MsgButton::Ok | MsgButton::Cancel) != MsgButton::Ok)
         return;
-    const WriteOutcome written = writeReturn(money.change, {ui->编辑框退货供货商名称->text(),
-                                                            {},
-                                                            ui->编辑框退货商品->text(),
-                                                            amount,
-                                                            ui->日期框退货日期->date()});
+    const WriteOutcome written = writeReturn(
+        money.change,
+        {m_form->supplierName(), {}, ui->编辑框退货商品->text(), amount, ui->日期框退货日期->date()});
     m_form->finishWrite(written, QStringLiteral("商品退货成功"), kTitle, kNoSupplier, kTitle);
 }

@@ -49,7 +49,7 @@ void PurchaseWindow::confirmPurchase() {
         showMessage(QStringLiteral("请输入进货金额！"), kEntryTitle);
         return;
     }
-    if (ui->编辑框进货时间->text().isEmpty()) {
+    if (!m_form->dayPicked()) {
         showMessage(QStringLiteral("请选择进货时间"), kEntryTitle);
         return;
     }
@@ -68,7 +68,7 @@ void PurchaseWindow::confirmPurchase() {
         return;
     }
     const WriteOutcome written =
-        writePurchase(money.change, {ui->编辑框供货商名称->text(), ui->编辑框进货单号->text(),
+        writePurchase(money.change, {m_form->supplierName(), ui->编辑框进货单号->text(),
                                      ui->编辑框进货商品->text(), amount, ui->日期框进货时间->date()});
     m_form->finishWrite(written, QStringLiteral("商品进货成功"), kTitle, kNoSupplier, kEntryTitle);
 }

@@ -17,7 +17,6 @@ public:
     // Every supplier name as the list; "数据库连接错误！" (title "供货商修改")
     // when they cannot be read, and the combo keeps its items.
     void fillWithSuppliers();
-    int selectedItem() const { return m_selected; }
     bool hasSelectedItem() const { return m_selected >= 0; }
     // The text without raising typedText.
     void setTypedText(const QString& text);

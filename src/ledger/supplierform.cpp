@@ -10,15 +10,24 @@
 SupplierForm::SupplierForm(SupplierFormBoxes boxes, QWidget* window)
     : QObject(window), m_boxes(std::move(boxes)) {
     setDecimalInput(m_boxes.amount);
-    QLineEdit* dateText = m_boxes.dateText;
-    setUpDateBox(m_boxes.dateBox,
-                 [dateText](const QDate& day) { dateText->setText(dateToChineseText(day)); });
+    setUpDateBox(m_boxes.dateBox, [this](const QDate& day) { showPickedDay(day); });
     connect(m_boxes.combo, &SupplierCombo::typedText, this, &SupplierForm::findSupplierByMnemonic);
     connect(m_boxes.combo, &SupplierCombo::supplierPicked, this, &SupplierForm::showPickedSupplier);
     m_boxes.combo->fillWithSuppliers();
 }
 
+void SupplierForm::showName(const QString& name) {
+    m_name = name;
+    m_boxes.name->setText(name);
+}
+
+void SupplierForm::showPickedDay(const QDate& day) {
+    m_pickedDay = day;
+    m_boxes.dateText->setText(dateToChineseText(day));
+}
+
 void SupplierForm::show(const SupplierRow& row) {
+    m_shown = row;
     if (m_boxes.phone)
         m_boxes.phone->setText(row.phone);
     if (m_boxes.address)
@@ -42,7 +51,7 @@ void SupplierForm::findSupplierByMnemonic(const QString& text) {
         clear();
         return;
     }
-    m_boxes.name->setText(found.row->name);
+    showName(found.row->name);
     show(*found.row);
 }
 
@@ -50,7 +59,7 @@ void SupplierForm::showPickedSupplier() {
     if (!m_boxes.combo->hasSelectedItem())
         return;
     const QString name = m_boxes.combo->currentText();
-    m_boxes.name->setText(name);
+    showName(name);
     const SupplierLookup found = supplierNamed(name);
     if (!found.ok) {
         showMessage(QStringLiteral("没能查到相关数据！错误！"), m_boxes.pickFailureTitle);
@@ -60,6 +69,9 @@ void SupplierForm::showPickedSupplier() {
 }
 
 void SupplierForm::clear() {
+    m_name.clear();
+    m_shown.reset();
+    m_pickedDay.reset();
     for (QLineEdit* box : {m_boxes.debt, m_boxes.balance, m_boxes.total, m_boxes.prepayment, m_boxes.name,
                            m_boxes.phone, m_boxes.address, m_boxes.amount, m_boxes.dateText})
         if (box)
@@ -69,11 +81,11 @@ void SupplierForm::clear() {
 }
 
 ShownMoney SupplierForm::shownMoney() const {
-    return {m_boxes.prepayment->text(), m_boxes.total->text(), m_boxes.balance->text(), m_boxes.debt->text()};
+    return m_shown ? m_shown->shownMoney() : ShownMoney{};
 }
 
 bool SupplierForm::namesSupplier() const {
-    return supplierNamed(m_boxes.name->text()).row.has_value();
+    return supplierNamed(m_name).row.has_value();
 }
 
 void SupplierForm::showDatabaseFailure(const QString& title) const {

@@ -6,8 +6,10 @@
 #include "ledger/ledgermoney.h"
 #include "ledger/ledgerstore.h"
 
+#include <QDate>
 #include <QObject>
 
+#include <optional>
 #include <vector>
 
 class QDateEdit;
@@ -43,9 +45,14 @@ public:
     // Empties the supplier boxes, the amount, the date text and the entries.
     void clear();
 
+    // The supplier name shown; empty when none is.
+    const QString& supplierName() const { return m_name; }
+    // The money shown: empty texts when no supplier is shown.
     ShownMoney shownMoney() const;
-    // Whether the name box names a stored supplier.
+    // Whether the name shown names a stored supplier.
     bool namesSupplier() const;
+    // Whether a day was picked since the form was last emptied.
+    bool dayPicked() const { return m_pickedDay.has_value(); }
     // "数据库连接错误！" under title: nothing was written.
     void showDatabaseFailure(const QString& title) const;
     // Tells the write's outcome under title; after success the form is
@@ -55,6 +62,12 @@ public:
 
 private:
     void show(const SupplierRow& row);
+    void showName(const QString& name);
+    void showPickedDay(const QDate& day);
 
     SupplierFormBoxes m_boxes;
+    // What the read-only boxes show, kept here and only written to them.
+    QString m_name;
+    std::optional<SupplierRow> m_shown;
+    std::optional<QDate> m_pickedDay;
 };
