@@ -1,8 +1,8 @@
 #include "backoffice/backup/databasebackupwindow.h"
 
 #include "backoffice/backup/databasecopy.h"
+#include "backoffice/busycursor.h"
 #include "platform/seams.h"
-#include "platform/ui/busycursor.h"
 #include "services/memberdatabase.h"
 #include "services/settingsstore.h"
 #include "ui_databasebackupwindow.h"
