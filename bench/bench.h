@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class MainWindow;
 
@@ -17,7 +18,12 @@ struct BenchRun {
     double figure(const QString& name, const std::function<void()>& fn) const;
     // Prints a figure measured by other means.
     static void print(const QString& name, const QString& value);
+    // Prints "<name>: <ms> ms".
+    static void printMs(const QString& name, double ms);
 };
+
+// The median of timings, in their unit.
+double median(std::vector<double> timings);
 
 // The resident memory now.
 long residentMegabytes();

@@ -18,16 +18,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    const size_t n = ms.size();
-    return n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
-}
 
 double elapsedMs(const std::function<void()>& fn) {
     QElapsedTimer t;
@@ -70,11 +63,8 @@ void backupFigures(BenchRun& run) {
     }
     if (QFile(target).size() != QFile(database).size())
         qWarning("the backup is not the database's size");
-    const auto printMs = [](const QString& name, double ms) {
-        BenchRun::print(name, QString::number(ms, 'f', 2) + QStringLiteral(" ms"));
-    };
-    printMs(QStringLiteral("database backup"), median(backups));
-    printMs(QStringLiteral("database backup floor (cp + sync)"), median(floors));
+    BenchRun::printMs(QStringLiteral("database backup"), median(backups));
+    BenchRun::printMs(QStringLiteral("database backup floor (cp + sync)"), median(floors));
     QDir(folder).removeRecursively();
 }
 

@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <algorithm>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,13 +33,7 @@ double medianMs(const BenchRun& run, const std::function<void()>& prepare,
         if (i > 0) // the first run warms the page cache
             ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    const size_t n = ms.size();
-    return n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
-}
-
-void printMs(const QString& name, double ms) {
-    BenchRun::print(name, QString::number(ms, 'f', 2) + QStringLiteral(" ms"));
+    return median(std::move(ms));
 }
 
 void plainCopy(const QString& from, const QString& to) {
@@ -62,15 +56,15 @@ void restoreFigures(BenchRun& run) {
             plainCopy(backup, scratch);
             plainCopy(database, scratch + QStringLiteral("2"));
         });
-    printMs(QStringLiteral("restore: two plain copies"), copies);
+    BenchRun::printMs(QStringLiteral("restore: two plain copies"), copies);
     const double check = medianMs(
         run, [] {},
         [&] {
             if (!isMemberDatabaseFile(backup))
                 qWarning("the backup does not pass the check");
         });
-    printMs(QStringLiteral("restore: integrity check"), check);
-    printMs(QStringLiteral("restore: copies + check"), copies + check);
+    BenchRun::printMs(QStringLiteral("restore: integrity check"), check);
+    BenchRun::printMs(QStringLiteral("restore: copies + check"), copies + check);
     QFile::remove(scratch);
     QFile::remove(scratch + QStringLiteral("2"));
 
@@ -93,7 +87,7 @@ void restoreFigures(BenchRun& run) {
             if (!exit.exited)
                 qWarning("the restore did not finish");
         });
-    printMs(QStringLiteral("restore"), restored);
+    BenchRun::printMs(QStringLiteral("restore"), restored);
     if (!desk.openDatabaseObjects())
         qWarning("the database does not open again");
     QFile::remove(backup);

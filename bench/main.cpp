@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,6 +84,16 @@ void BenchRun::print(const QString& name, const QString& value) {
     QTextStream(stdout) << name << ": " << value << Qt::endl;
 }
 
+void BenchRun::printMs(const QString& name, double ms) {
+    print(name, QString::number(ms, 'f', 2) + QStringLiteral(" ms"));
+}
+
+double median(std::vector<double> timings) {
+    std::sort(timings.begin(), timings.end());
+    const size_t n = timings.size();
+    return n % 2 ? timings[n / 2] : (timings[n / 2 - 1] + timings[n / 2]) / 2;
+}
+
 double BenchRun::figure(const QString& name, const std::function<void()>& fn) const {
     fn(); // warm-up: statements, page cache, fonts
     std::vector<double> ms;
@@ -93,11 +104,9 @@ double BenchRun::figure(const QString& name, const std::function<void()>& fn) co
         fn();
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    const size_t n = ms.size();
-    const double median = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
-    print(name, QString::number(median, 'f', 2) + QStringLiteral(" ms"));
-    return median;
+    const double middle = median(std::move(ms));
+    printMs(name, middle);
+    return middle;
 }
 
 int main(int argc, char** argv) {

@@ -32,7 +32,7 @@ BackOfficeWindow::BackOfficeWindow(FrontDesk& desk, QWidget* parent)
                             ui->编辑框查询内容,
                             ui->按钮查询会员信息,
                             ui->按钮刷新列表},
-                           desk, deskConnection, this);
+                           desk, this);
 
     const QDate today = appClock().today();
     for (QDateEdit* box : findChildren<QDateEdit*>())

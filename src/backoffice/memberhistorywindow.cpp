@@ -1,6 +1,7 @@
 #include "backoffice/memberhistorywindow.h"
 
 #include "backoffice/memberhistorystore.h"
+#include "members/cardtype.h"
 #include "platform/numbertext.h"
 #include "platform/ui/gridcontrol.h"
 #include "platform/ui/gridprint.h"
@@ -71,24 +72,24 @@ void MemberHistoryWindow::showMemberDetails(const GridControl& memberGrid) {
 
     m_cardNumber = col(2);
     ui->透明标签记录卡号->setText(m_cardNumber);
-    m_countCard = grid->cellText(1, 0) == QStringLiteral("卡类型：次数卡");
+    m_countCard = cardTypeFromText(col(1)) == CardType::Count;
 }
 
-int MemberHistoryWindow::appendRecords(bool exchange, const QString& unit) {
+MemberHistoryWindow::PartTotals MemberHistoryWindow::appendRecords(bool exchange, const QString& unit) {
     GridControl* grid = ui->高级表格单个会员信息;
     // Without a card number (the totals row was activated) there are no records.
     HistoryRecords records = readHistoryRecords(exchange ? HistoryPart::Exchanges : HistoryPart::Consumptions,
                                                 m_cardNumber, m_countCard);
     if (records.keys.empty())
-        return 0;
-    const int count = int(records.keys.size());
+        return {};
+    const PartTotals totals{int(records.keys.size()), numberText(records.total) + unit};
     const int first = grid->rowCount();
     grid->setColumnKind(1, ColumnKind::Money);
     grid->insertKeyedRows(first, std::move(records.keys), historyRowSource(m_countCard));
-    const int totals = grid->appendRow();
-    grid->setCellText(totals, 0, exchange ? QStringLiteral("兑换合计：") : QStringLiteral("消费合计："));
-    grid->setCellText(totals, 1, numberText(records.total) + unit);
-    return count;
+    const int totalsRow = grid->appendRow();
+    grid->setCellText(totalsRow, 0, exchange ? QStringLiteral("兑换合计：") : QStringLiteral("消费合计："));
+    grid->setCellText(totalsRow, 1, totals.total);
+    return totals;
 }
 
 void MemberHistoryWindow::loadMemberHistoryRecords() {
@@ -104,14 +105,14 @@ void MemberHistoryWindow::loadMemberHistoryRecords() {
     appendHeader({QStringLiteral("消费时间"),
                   m_countCard ? QStringLiteral("消费次数") : QStringLiteral("消费金额"),
                   QStringLiteral("消费商品")});
-    const int consumed = appendRecords(false, m_countCard ? QStringLiteral("次") : QStringLiteral("元"));
-    if (consumed > 0) {
-        const QString total = grid->cellText(grid->rowCount() - 1, 1);
-        ui->透明标签记录消费量->setText(QStringLiteral("当前共有消费记录：") + QString::number(consumed) +
-                                        QStringLiteral("条"));
+    const PartTotals consumed =
+        appendRecords(false, m_countCard ? QStringLiteral("次") : QStringLiteral("元"));
+    if (consumed.count > 0) {
+        ui->透明标签记录消费量->setText(QStringLiteral("当前共有消费记录：") +
+                                        QString::number(consumed.count) + QStringLiteral("条"));
         ui->透明标签记录消费金额->setText(
             (m_countCard ? QStringLiteral("当前共计消费次数：") : QStringLiteral("当前共计消费金额：")) +
-            total);
+            consumed.total);
     }
     if (m_countCard) {
         // A count card takes no part in gift exchange.
@@ -121,12 +122,11 @@ void MemberHistoryWindow::loadMemberHistoryRecords() {
     }
     // Exchanges outlive undone consumptions: their part follows either way.
     appendHeader({QStringLiteral("兑换时间"), QStringLiteral("兑换积分"), QStringLiteral("兑换礼品")});
-    const int exchanged = appendRecords(true, QStringLiteral("分"));
-    if (exchanged > 0) {
-        ui->透明标签记录兑换量->setText(QStringLiteral("当前共有兑换记录：") + QString::number(exchanged) +
-                                        QStringLiteral("条"));
-        ui->透明标签记录兑换积分->setText(QStringLiteral("当前共计兑换积分：") +
-                                          grid->cellText(grid->rowCount() - 1, 1));
+    const PartTotals exchanged = appendRecords(true, QStringLiteral("分"));
+    if (exchanged.count > 0) {
+        ui->透明标签记录兑换量->setText(QStringLiteral("当前共有兑换记录：") +
+                                        QString::number(exchanged.count) + QStringLiteral("条"));
+        ui->透明标签记录兑换积分->setText(QStringLiteral("当前共计兑换积分：") + exchanged.total);
     }
 }
 

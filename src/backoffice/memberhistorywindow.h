@@ -6,6 +6,8 @@
 #include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
+#include <QString>
+
 class GridControl;
 
 namespace Ui {
@@ -28,9 +30,16 @@ private:
     template <class> friend struct FormAccess;
     Ui::MemberHistoryWindow* ui;
 
+    // What a part's totals row shows: the number of its records and their
+    // total with its unit.
+    struct PartTotals {
+        int count = 0;
+        QString total;
+    };
     // Appends the member's records of one part with its totals row; gives
-    // their number (no totals row when there is none).
-    int appendRecords(bool exchanges, const QString& unit);
+    // what that row shows (no totals row, and a count of 0, when there is
+    // none).
+    PartTotals appendRecords(bool exchanges, const QString& unit);
 
     // The member's card number, as the block shows it; the hidden label
     // only echoes it.

@@ -1,8 +1,8 @@
 #include "backoffice/backup/databasebackupwindow.h"
 
 #include "backoffice/backup/databasecopy.h"
+#include "backoffice/busycursor.h"
 #include "platform/seams.h"
-#include "platform/ui/busycursor.h"
 #include "services/memberdatabase.h"
 #include "services/settingsstore.h"
 #include "ui_databasebackupwindow.h"
@@ -17,7 +17,8 @@ DatabaseBackupWindow::DatabaseBackupWindow(QWidget* parent)
     setUpForm(ui);
     setModal(true);
     ui->编辑框数据库所在位置->setText(memberDatabaseFile());
-    ui->编辑框数据库备份位置->setText(readSetting(Settings::BackupPath));
+    m_backupPath = readSetting(Settings::BackupPath);
+    ui->编辑框数据库备份位置->setText(m_backupPath);
     ui->标签取文件大小->setText(databaseSizeText(QFileInfo(memberDatabaseFile()).size()));
     connect(ui->按钮备份数据, &QPushButton::clicked, this, &DatabaseBackupWindow::runDatabaseBackup);
     connect(ui->按钮1, &QPushButton::clicked, this, &DatabaseBackupWindow::openBackupFolder);
@@ -32,7 +33,7 @@ void DatabaseBackupWindow::runDatabaseBackup() {
         // No turn of its own first: the copy lets events run between its
         // blocks, once it holds the database's writes.
         const BusyCursor busy;
-        return copyDatabaseFile(memberDatabaseFile(), ui->编辑框数据库备份位置->text(), [this](int percent) {
+        return copyDatabaseFile(memberDatabaseFile(), m_backupPath, [this](int percent) {
             ui->进度条本分文件->setValue(percent);
             QCoreApplication::processEvents();
             ui->标签1->setText(QStringLiteral("已备份：") + QString::number(percent) + QLatin1Char('%'));
@@ -47,9 +48,8 @@ void DatabaseBackupWindow::runDatabaseBackup() {
 }
 
 void DatabaseBackupWindow::openBackupFolder() {
-    const QString path = ui->编辑框数据库备份位置->text();
-    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-    const QString folder = cut < 0 ? QString() : path.left(cut + 1);
+    const qsizetype cut = m_backupPath.lastIndexOf(QLatin1Char('/'));
+    const QString folder = cut < 0 ? QString() : m_backupPath.left(cut + 1);
     // The form's hidden label shows the folder; nothing reads it back.
     ui->标签2->setText(folder);
     // A bare file name names no folder.

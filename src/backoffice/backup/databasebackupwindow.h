@@ -4,6 +4,8 @@
 #include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
+#include <QString>
+
 namespace Ui {
 class DatabaseBackupWindow;
 }
@@ -27,5 +29,7 @@ private:
     template <class> friend struct FormAccess;
     Ui::DatabaseBackupWindow* ui;
 
+    // The setting as the window opened; the read-only box shows it.
+    QString m_backupPath;
     bool m_copying = false;
 };

@@ -1,10 +1,10 @@
 // The backup without a window: F7 and the exit copy the database to the
 // backup path and say so in the popup for a moment.
 #include "backoffice/backup/databasecopy.h"
+#include "backoffice/busycursor.h"
 #include "backoffice/mail/uploadstatuswindow.h"
 #include "backoffice/openers.h"
 #include "platform/seams.h"
-#include "platform/ui/busycursor.h"
 #include "services/memberdatabase.h"
 #include "services/settingsstore.h"
 

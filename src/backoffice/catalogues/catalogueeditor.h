@@ -19,8 +19,6 @@ public:
     // The stored value the picked item stands for.
     QVariant pickedValue() const;
 
-    QComboBox* list() const { return m_list; }
-
 private:
     QComboBox* m_list;
 };

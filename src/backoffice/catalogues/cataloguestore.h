@@ -1,8 +1,8 @@
 #pragma once
-// One catalogue of the member database (discounts, operators, goods, gifts,
-// suppliers): listing, the unique-name test, adding, changing and deleting
-// rows by their listed column, on the front desk's database, opened again
-// for each use when it was closed. Table and column names come from code;
+// One catalogue of the member database (discounts, operators, goods, gifts):
+// listing, the unique-name test, adding, changing and deleting rows by their
+// listed column, on the front desk's database, opened again for each use
+// when it was closed. Table and column names come from code;
 // every value is bound.
 #include <QString>
 #include <QStringList>

@@ -23,10 +23,6 @@ void CatalogueWindow::setUpCatalogue(const CatalogueControls& controls, const QS
     loadList();
 }
 
-QString CatalogueWindow::pickedName() const {
-    return m_controls.pickedName->text();
-}
-
 void CatalogueWindow::loadList() {
     RecordList* list = m_controls.list;
     list->clear();
@@ -81,6 +77,7 @@ void CatalogueWindow::pick(const QString& name, bool lockName) {
 }
 
 void CatalogueWindow::setPickedName(const QString& name) {
+    m_pickedName = name;
     m_controls.pickedName->setText(name);
 }
 

@@ -19,7 +19,7 @@ class RecordStatusBar;
 struct CatalogueControls {
     RecordList* list = nullptr;
     QLineEdit* nameBox = nullptr;
-    QLabel* pickedName = nullptr; // hidden: the name of the row picked last
+    QLabel* pickedName = nullptr; // hidden, written only: the name of the row picked last
     QPushButton* addOrChange = nullptr;
     QPushButton* remove = nullptr;
     QPushButton* refresh = nullptr;
@@ -52,7 +52,7 @@ public:
     enum Mode { Adding, Changing };
 
     Mode mode() const { return m_mode; }
-    QString pickedName() const;
+    QString pickedName() const { return m_pickedName; }
 
     // The rows in stored order, and their count in the status bar.
     void loadList();
@@ -97,4 +97,5 @@ private:
     CatalogueControls m_controls;
     QStringList m_listedColumns;
     Mode m_mode = Adding;
+    QString m_pickedName;
 };

@@ -1,9 +1,9 @@
 #include "backoffice/mail/mailuploadwindow.h"
 
+#include "backoffice/busycursor.h"
 #include "backoffice/mail/mailsend.h"
 #include "backoffice/settings/settingsboxes.h"
 #include "platform/seams.h"
-#include "platform/ui/busycursor.h"
 #include "platform/ui/glyphicon.h"
 #include "services/settingsstore.h"
 #include "ui_mailuploadwindow.h"

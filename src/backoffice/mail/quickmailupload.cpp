@@ -1,9 +1,9 @@
 // The mail upload without a dialog: F10 and the exit send the file at the
 // backup path with the saved account, through provider A.
+#include "backoffice/busycursor.h"
 #include "backoffice/mail/mailsend.h"
 #include "backoffice/mail/uploadstatuswindow.h"
 #include "backoffice/openers.h"
-#include "platform/ui/busycursor.h"
 #include "services/settingsstore.h"
 
 void quickMailUpload(QWidget* sidebar) {

@@ -1,5 +1,7 @@
 #include "backoffice/pages/membergridpage.h"
 
+#include "backoffice/pages/pagefilterstore.h"
+
 #include "platform/seams.h"
 #include "services/frontdesk.h"
 #include "services/membertable.h"
@@ -44,9 +46,9 @@ const GridPageDescription& memberGridDescription() {
     return page;
 }
 
-MemberGridPage::MemberGridPage(MemberGridControls controls, FrontDesk& desk, DatabaseSource database,
-                               QWidget* window)
-    : GridPage(memberGridDescription(), controls, std::move(database), window),
+MemberGridPage::MemberGridPage(MemberGridControls controls, FrontDesk& desk, QWidget* window)
+    : GridPage(
+          memberGridDescription(), controls, [&desk] { return desk.connection(); }, window),
       m_controls(std::move(controls)), m_desk(desk) {
     m_controls.searchMode->setCurrentIndex(-1);
     connect(m_controls.search, &QPushButton::clicked, this, &MemberGridPage::searchMemberGrid);
@@ -76,10 +78,8 @@ void MemberGridPage::searchMemberGrid() {
         showMessage(QStringLiteral("请输入查找内容"), QStringLiteral("数据查询"));
         return;
     }
-    static const QString columns[] = {MemberColumn::cardNumber, MemberColumn::mnemonic, MemberColumn::phone};
-    // The whole text, compared without letter case as the columns are.
-    const QString where = QLatin1Char('"') + columns[std::min(mode, 2)] + QStringLiteral("\" = ?");
-    const FindResult any = anyRecord(where, {typed});
+    const PageFilter filter = memberSearchFilter(mode, typed);
+    const FindResult any = anyRecord(filter.where, filter.params);
     if (any.failed())
         return;
     if (!any) {
@@ -87,5 +87,5 @@ void MemberGridPage::searchMemberGrid() {
         return;
     }
     GridUpdate update(grid());
-    fillRows(where, {typed});
+    fillRows(filter.where, filter.params);
 }

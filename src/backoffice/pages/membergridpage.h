@@ -19,8 +19,8 @@ struct MemberGridControls : GridPageControls {
 class MemberGridPage : public GridPage {
     Q_OBJECT
 public:
-    // Connects desk's database again at every load.
-    MemberGridPage(MemberGridControls controls, FrontDesk& desk, DatabaseSource database, QWidget* window);
+    // Reads desk's connection, connecting its database again at every load.
+    MemberGridPage(MemberGridControls controls, FrontDesk& desk, QWidget* window);
 
     // Every member in stored order, then the totals row and the total labels.
     void loadMemberGrid();

@@ -1,5 +1,7 @@
 #include "backoffice/pages/statisticspage.h"
 
+#include "backoffice/pages/pagefilterstore.h"
+
 #include "platform/memoryreturn.h"
 #include "platform/seams.h"
 #include "services/recordtables.h"
@@ -12,10 +14,6 @@ namespace {
 using Col = GridPageColumn;
 
 const int runningNumberWidth = 80;
-
-QString quoted(const QString& identifier) {
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
-}
 
 } // namespace
 
@@ -131,18 +129,15 @@ void StatisticsPage::queryStatisticsPage() {
         showMessage(QStringLiteral("查询的结束时间不能小于开始查询时间！"), QStringLiteral("查询记录"));
         return;
     }
-    // Whole days: a stored date-time on the end day still counts.
-    const QString where = quoted(m_description.dateField) + QStringLiteral(" >= ? AND ") +
-                          quoted(m_description.dateField) + QStringLiteral(" < ?");
-    const QVariantList params = dayRangeBounds(start, end);
-    const FindResult any = anyRecord(where, params);
+    const PageFilter filter = dayRangeFilter(m_description.dateField, start, end);
+    const FindResult any = anyRecord(filter.where, filter.params);
     if (any.failed())
         return;
     if (!any) {
         showMessage(QStringLiteral("没有查询到相关数据！请核对后重新查询"), m_description.emptyResultTitle);
         return;
     }
-    fillWithTotals(where, params);
+    fillWithTotals(filter.where, filter.params);
 }
 
 void StatisticsPage::setDatesTo(const QDate& day) {

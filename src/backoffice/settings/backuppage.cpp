@@ -2,8 +2,8 @@
 // of the exit's upload, and the restore of a backup over the database.
 #include "backoffice/settings/backuppage.h"
 #include "backoffice/backup/databasecopy.h"
+#include "backoffice/busycursor.h"
 #include "backoffice/settings/settingsboxes.h"
-#include "platform/ui/busycursor.h"
 #include "services/frontdesk.h"
 #include "services/installation.h"
 #include "services/memberdatabase.h"

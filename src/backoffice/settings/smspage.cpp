@@ -88,8 +88,9 @@ void SmsSettingsPage::applySmsSettings() {
     // user box keeps the stored user, so the digest must be of that user.
     if (gatewayA && !password.isEmpty()) {
         const QString digestUser = user.isEmpty() ? readSetting(Settings::SmsUser) : user;
-        ui->编辑框短信密码md5->setText(computeGatewayADigest(digestUser, password));
-        if (!settingSaved(writeSetting(Settings::GatewayAPasswordDigest, ui->编辑框短信密码md5->text())))
+        const QString digest = computeGatewayADigest(digestUser, password);
+        ui->编辑框短信密码md5->setText(digest);
+        if (!settingSaved(writeSetting(Settings::GatewayAPasswordDigest, digest)))
             return;
     }
     for (const auto& s : switches)

@@ -1,4 +1,4 @@
-#include "platform/ui/busycursor.h"
+#include "backoffice/busycursor.h"
 
 #include <QCoreApplication>
 #include <QCursor>
