@@ -88,12 +88,16 @@ void Application::startUp() {
         m_desk.setCurrentOperator(login.loggedInOperator());
         break;
     }
-    bringUpFrontDesk();
+    setUpFrontDesk();
 }
 
 bool Application::bringUpFrontDesk() {
-    m_window->setUpTray();
     restoreSavedPosition();
+    return setUpFrontDesk();
+}
+
+bool Application::setUpFrontDesk() {
+    m_window->setUpTray();
     const QString reminderDays = readSetting(Settings::BirthdayReminderDays);
     const QString backupAtExit = readSetting(Settings::BackupAtExit);
     const QString mailUploadAtExit = readSetting(Settings::MailUploadAtExit);

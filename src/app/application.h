@@ -33,8 +33,9 @@ public:
 
     // The lock, the login, then the front desk or the back office.
     void startUp();
-    // The steps of start-up that follow a front-desk login; tests run them
-    // directly. Gives false when the database does not open.
+    // The steps of start-up that follow a front-desk login, the saved
+    // position first; tests run them directly. Gives false when the database
+    // does not open.
     bool bringUpFrontDesk();
     // Asks, then the exit backup and upload, the position, the database
     // objects, the tray icon, and the program ends.
@@ -47,6 +48,10 @@ public:
 private:
     // The position saved at the last exit; ends a slide in progress.
     void restoreSavedPosition();
+    // What follows a front-desk login once the window is in its place: the
+    // tray, the settings, the database objects, the hotkeys and the lists.
+    // Gives false when the database does not open.
+    bool setUpFrontDesk();
     // Gives up the program directory and ends the program.
     void endRun();
 

@@ -2,6 +2,7 @@
 
 #include "platform/lunar.h"
 #include "platform/seams.h"
+#include "platform/ui/modeless.h"
 #include "ui_lunarcalendarwindow.h"
 
 #include <QHeaderView>
@@ -92,12 +93,6 @@ void LunarCalendarWindow::showNextMonth() {
 }
 
 LunarCalendarWindow* openLunarCalendarTable(int argument, const QString& programDir, QWidget* parent) {
-    if (!g_open) {
-        g_open = new LunarCalendarWindow(argument, programDir, parent);
-        g_open->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    g_open->show();
-    g_open->raise();
-    g_open->activateWindow();
+    showModeless(g_open, parent, argument, programDir);
     return g_open;
 }

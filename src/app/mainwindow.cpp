@@ -117,23 +117,20 @@ void MainWindow::setUpButtons() {
 
     connect(ui->图形按钮最小化, &QToolButton::clicked, this, &MainWindow::minimiseToTray);
     connect(ui->关闭图形按钮, &QToolButton::clicked, this, &MainWindow::exitRequested);
-    connect(ui->超级按钮添加会员, &QToolButton::clicked, this, [this] { openAddMemberWindow(m_desk, this); });
-    connect(ui->超级按钮会员退卡, &QToolButton::clicked, this,
-            [this] { openReturnCardWindow(m_desk, this); });
-    connect(ui->超级按钮会员挂失, &QToolButton::clicked, this, [this] { openReportLossWindow(this); });
-    connect(ui->超级按钮会员补卡, &QToolButton::clicked, this,
-            [this] { openReplaceCardWindow(m_desk, this); });
-    connect(ui->超级按钮会员修改, &QToolButton::clicked, this,
-            [this] { openEditMemberWindow(m_desk, this); });
-    connect(ui->超级按钮会员生日查询, &QToolButton::clicked, this,
-            [this] { openBirthdayQueryWindow(m_desk, this); });
+    // A button with a hotkey runs the hotkey's action; the backup, mail and
+    // help buttons open otherwise than F7, F10 and Tab do.
+    const MainWindowHotkeys::Actions actions = hotkeyActions();
+    const std::pair<QAbstractButton*, MainWindowHotkeys::Key> keyButtons[] = {
+        {ui->超级按钮添加会员, MainWindowHotkeys::F1},  {ui->超级按钮会员退卡, MainWindowHotkeys::F2},
+        {ui->超级按钮会员挂失, MainWindowHotkeys::F3},  {ui->超级按钮会员补卡, MainWindowHotkeys::F4},
+        {ui->超级按钮会员修改, MainWindowHotkeys::F5},  {ui->超级按钮会员生日查询, MainWindowHotkeys::F6},
+        {ui->超级按钮后台登陆, MainWindowHotkeys::F8},  {ui->超级按钮锁定窗口, MainWindowHotkeys::F9},
+        {ui->超级按钮进货账本, MainWindowHotkeys::F11}, {ui->超级按钮短信平台, MainWindowHotkeys::CtrlF1},
+    };
+    for (const auto& [button, key] : keyButtons)
+        connect(button, &QAbstractButton::clicked, this, actions[key]);
     connect(ui->超级按钮备份数据, &QToolButton::clicked, this, &MainWindow::openBackupWindow);
     connect(ui->超级按钮帮助, &QToolButton::clicked, this, [this] { openHelpKeysWindow(true); });
-    connect(ui->超级按钮后台登陆, &QToolButton::clicked, this, [this] { openAdminLoginWindow(this); });
-    connect(ui->超级按钮锁定窗口, &QToolButton::clicked, this, &MainWindow::openLockWindow);
-    connect(ui->超级按钮短信平台, &QPushButton::clicked, this,
-            [this] { openSmsPlatformWindow(m_desk, this); });
-    connect(ui->超级按钮进货账本, &QPushButton::clicked, this, [this] { openLedgerLoginWindow(this); });
     connect(ui->超级按钮登陆邮箱, &QPushButton::clicked, this, [this] { openMailUploadWindow(this); });
     connect(ui->超级按钮农历表, &QPushButton::clicked, this, &MainWindow::openLunarCalendar);
 }
@@ -163,7 +160,8 @@ void MainWindow::openHelpKeysWindow(bool modal) {
 }
 
 MainWindowHotkeys::Actions MainWindow::hotkeyActions() {
-    // The same openers as the sidebar's buttons, modal or not as they are.
+    // The same openers as the sidebar's buttons where a button has one, modal
+    // or not as they are; the buttons run these (setUpButtons).
     return {
         [this] { openAddMemberWindow(m_desk, this); },     // F1
         [this] { openReturnCardWindow(m_desk, this); },    // F2

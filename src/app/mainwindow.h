@@ -14,8 +14,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <memory>
-
 class QSystemTrayIcon;
 class QMenu;
 class HelpKeysWindow;
@@ -65,7 +63,8 @@ public:
     void openLockWindow();
     // The key table: modal from the help button, modeless from Tab.
     void openHelpKeysWindow(bool modal);
-    // What each global hotkey opens: what the sidebar's button for it opens.
+    // What each global hotkey runs: the same openers as the sidebar's buttons
+    // where a button has one (F7, F10 and Tab have their own).
     MainWindowHotkeys::Actions hotkeyActions();
     // The edge docking, owned by the sidebar.
     SidebarDocking& docking() { return *m_docking; }

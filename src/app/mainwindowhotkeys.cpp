@@ -12,7 +12,7 @@ struct HotkeyKey {
 
 // Registered in this order, and compared in it when a key is pressed; the
 // actions come in the same order.
-constexpr HotkeyKey kHotkeys[13] = {
+constexpr HotkeyKey kHotkeys[MainWindowHotkeys::KeyCount] = {
     {HotkeyModifier::None, 112}, // F1
     {HotkeyModifier::None, 113}, // F2
     {HotkeyModifier::None, 114}, // F3

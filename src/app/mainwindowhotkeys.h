@@ -9,9 +9,10 @@
 class MainWindowHotkeys : public QObject {
     Q_OBJECT
 public:
-    // One action per key, in the order of the key table: F1 to F11,
-    // Ctrl+F1, Tab.
-    using Actions = std::array<std::function<void()>, 13>;
+    // The keys in the order of the key table; each is the index of its action.
+    enum Key { F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, CtrlF1, Tab, KeyCount };
+    // One action per key.
+    using Actions = std::array<std::function<void()>, KeyCount>;
 
     explicit MainWindowHotkeys(Actions actions, QObject* parent = nullptr);
 
@@ -22,5 +23,5 @@ public:
 
 private:
     Actions m_actions;
-    std::array<int, 13> m_hotkeyIds{}; // 0: the key was refused
+    std::array<int, KeyCount> m_hotkeyIds{}; // 0: the key was refused
 };

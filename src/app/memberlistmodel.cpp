@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 
 MemberListModel::MemberListModel(FrontDesk& desk, QObject* parent)
     : KeyedRowModel(MemberRows::Columns, Unreadable::EmptyList, parent), m_desk(desk) {}

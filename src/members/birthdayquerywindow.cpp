@@ -103,7 +103,7 @@ BirthdayQueryWindow::~BirthdayQueryWindow() {
 void BirthdayQueryWindow::loadBirthdayList() {
     closeBrief();
     m_members->replaceRows({}, kFullListText);
-    if (!deskConnected())
+    if (!m_desk.isConnected())
         return;
     std::optional<std::vector<qint64>> keys = birthdayListKeys();
     if (!keys) {
@@ -156,7 +156,7 @@ void BirthdayQueryWindow::pickSolarDay(int index) {
 }
 
 bool BirthdayQueryWindow::showFoundMembers(const QStringList& birthdays) {
-    if (!deskConnected())
+    if (!m_desk.isConnected())
         return false;
     std::optional<std::vector<qint64>> keys = birthdayListKeys(birthdays);
     if (!keys) {

@@ -1,5 +1,6 @@
 #include "members/cardbalance.h"
 
+#include "members/cardtype.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 
@@ -18,17 +19,21 @@ std::optional<MemberView> readMemberCard(const QString& cardNumber) {
 void showCardBalance(const MemberView& member, QLabel* typeLabel, QLabel* pointsLabel, QLabel* moneyLabel,
                      const QString& usesCaption) {
     typeLabel->setText(QStringLiteral("卡类型：") + member.cardType);
-    // The windows compare the shown text, as the card type reads there.
-    const QString type = typeLabel->text();
     const QString points = QStringLiteral("当前积分：") + numberText(member.points);
-    if (type == QStringLiteral("卡类型：积分卡")) {
+    switch (cardTypeFromText(member.cardType)) {
+    case CardType::Points:
         pointsLabel->setText(points);
         moneyLabel->hide();
-    } else if (type == QStringLiteral("卡类型：次数卡")) {
+        break;
+    case CardType::Count:
         pointsLabel->setText(usesCaption + numberText(member.uses));
         moneyLabel->hide();
-    } else if (type == QStringLiteral("卡类型：消费卡")) {
+        break;
+    case CardType::StoredValue:
         pointsLabel->setText(points);
         moneyLabel->setText(QStringLiteral("可用金额：") + numberText(member.balance));
+        break;
+    case CardType::None:
+        break;
     }
 }

@@ -89,6 +89,12 @@ void EditMemberWindow::setPickedMember(const QString& id) {
     ui->编辑框ID->setText(id);
 }
 
+void EditMemberWindow::setLookedUpNumber(const QString& number) {
+    m_lookedUpNumber = number;
+    // The card number box is the program's: the user never types in it.
+    ui->编辑框修改卡号->setText(number);
+}
+
 void EditMemberWindow::clearMemberFields() {
     setPickedMember(QString());
     ui->组合框修改卡类型->setCurrentIndex(-1);
@@ -121,7 +127,7 @@ void EditMemberWindow::pickMember() {
 
 void EditMemberWindow::lookUpMember() {
     const QString text = ui->组合框修改会员->currentText();
-    ui->编辑框修改卡号->setText(text);
+    setLookedUpNumber(text);
     const MemberLookup read = lookUpMemberView(text);
     if (read.result.failed()) {
         // Fields of a row that could not be read are not the member's.
@@ -146,17 +152,18 @@ void EditMemberWindow::lookUpMember() {
     ui->编辑框修改备注->setText(m.remark);
     ui->编辑框证件号码->setText(m.idNumber);
     ui->日期框到期时间->setDate(m.expiry.date());
-    markLostCard();
+    markLostCard(m.remark);
 }
 
 void EditMemberWindow::showLookupFailure() {
     clearMemberFields();
     showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
-    markLostCard();
+    markLostCard(QString());
 }
 
-void EditMemberWindow::markLostCard() {
-    const bool lost = isLostRemark(ui->编辑框修改备注->text());
+// remark: the one the program has just put into the remark box.
+void EditMemberWindow::markLostCard(const QString& remark) {
+    const bool lost = isLostRemark(remark);
     QPalette p = ui->编辑框修改备注->palette();
     p.setColor(QPalette::Text, lost ? QColor(Qt::red) : palette().color(QPalette::Text));
     ui->编辑框修改备注->setPalette(p);
@@ -171,7 +178,7 @@ void EditMemberWindow::saveMember() {
         showMessage(QStringLiteral("请选择或者输入会员卡号！"), kTitle, MsgIcon::Information);
         return;
     }
-    const QString number = ui->编辑框修改卡号->text();
+    const QString number = m_lookedUpNumber;
     if (showMessage(QStringLiteral("您确定修改卡号：") + number + QStringLiteral("信息吗？"), kTitle,
                     MsgIcon::Question, MsgButton::Ok | MsgButton::Cancel) != MsgButton::Ok)
         return;
@@ -190,7 +197,7 @@ bool EditMemberWindow::writeMember() {
         return false;
     MemberChanges c;
     c.rowId = id.toLongLong();
-    c.cardNumber = ui->编辑框修改卡号->text();
+    c.cardNumber = m_lookedUpNumber;
     c.changeExpiry = ui->选择框更改到期时间->isChecked();
     c.expiry = ui->日期框到期时间->date();
     c.name = ui->编辑框修改姓名->text();
@@ -205,7 +212,7 @@ bool EditMemberWindow::writeMember() {
 }
 
 void EditMemberWindow::emptyWindow() {
-    ui->编辑框修改卡号->clear();
+    setLookedUpNumber(QString());
     ui->编辑框修改姓名->clear();
     ui->编辑框助记码->clear();
     ui->编辑框修改联系电话->clear();

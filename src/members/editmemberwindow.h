@@ -32,8 +32,9 @@ private:
 
     BirthdayLists birthdayLists() const;
     void setPickedMember(const QString& id);
+    void setLookedUpNumber(const QString& number);
     void clearMemberFields();
-    void markLostCard();
+    void markLostCard(const QString& remark);
     void showLookupFailure();
     void emptyWindow();
     bool writeMember();
@@ -41,5 +42,8 @@ private:
     FrontDesk& m_desk;
     // The row ID of the member the last lookup found; empty when none is picked.
     QString m_pickedId;
+    // The text the last lookup was made with, which a save writes as the card
+    // number; empty after a save.
+    QString m_lookedUpNumber;
     QString m_typedLookup; // the text of the last lookup by typing; null after a pick
 };

@@ -1,7 +1,8 @@
 #include "members/memberreads.h"
 
+#include "members/birthdaylistmodel.h"
 #include "members/cardlistmodel.h"
-#include "members/memberstore.h"
+#include "members/cardtype.h"
 #include "platform/numbertext.h"
 #include "platform/statement.h"
 #include "platform/storeddate.h"
@@ -86,6 +87,8 @@ MemberLookup lookUpMemberView(const QString& text) {
                        {likeContains(text)});
 }
 
+namespace {
+
 std::optional<CardHolder> cardHolder(SqlConnection& db, const QString& cardNumber, bool& failed) {
     std::optional<CardHolder> holder;
     failed = !db.forEach(
@@ -97,6 +100,8 @@ std::optional<CardHolder> cardHolder(SqlConnection& db, const QString& cardNumbe
         });
     return holder;
 }
+
+} // namespace
 
 std::optional<CardHolder> cardHolder(const QString& cardNumber, bool& failed) {
     const std::shared_ptr<SqlConnection> db = deskConnection();
@@ -203,7 +208,8 @@ std::optional<std::vector<qint64>> birthdayListKeys(const QStringList& birthdays
 }
 
 bool readBirthdayRows(const qint64* keys, int count, std::vector<QString>& texts) {
-    constexpr int columns = 4;
+    // One text per column of the model; the select reads them in its order.
+    constexpr int columns = BirthdayListModel::Columns;
     texts.assign(size_t(count) * columns, QString());
     const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)

@@ -52,8 +52,7 @@ struct CardHolder {
     QString password;
     QString phone;
 };
-std::optional<CardHolder> cardHolder(SqlConnection& db, const QString& cardNumber, bool& failed);
-// The same on the front desk's connection; failed without one.
+// On the front desk's connection; failed without one too.
 std::optional<CardHolder> cardHolder(const QString& cardNumber, bool& failed);
 
 // Every member's card number, in stored order; none when unreadable.

@@ -52,6 +52,8 @@ bool isLostRemark(const QString& remark) {
     return remark == kLostCardRemark;
 }
 
+namespace {
+
 FindResult isLostCardNumber(SqlConnection& db, const QString& number) {
     return exists(db, QStringLiteral("SELECT 1 FROM guashihuiyuan WHERE 挂失卡号 = ? LIMIT 1"), number);
 }
@@ -69,6 +71,8 @@ FindResult idNumberRegistered(SqlConnection& db, const QString& idNumber) {
                       .arg(MemberTable::name, MemberColumn::idNumber),
                   idNumber);
 }
+
+} // namespace
 
 FindResult isLostCardNumber(const QString& number) {
     const std::shared_ptr<SqlConnection> db = deskConnection();
@@ -224,6 +228,8 @@ bool storeCardReturn(const QString& number) {
         });
 }
 
+namespace {
+
 std::optional<MemberRef> memberForPasswordRecovery(SqlConnection& db, const QString& idNumber, bool* failed) {
     std::optional<MemberRef> first;
     std::optional<MemberRef> storedValue;
@@ -246,6 +252,8 @@ std::optional<MemberRef> memberForPasswordRecovery(SqlConnection& db, const QStr
         return std::nullopt;
     return storedValue ? storedValue : first;
 }
+
+} // namespace
 
 std::optional<MemberRef> memberForPasswordRecovery(const QString& idNumber, bool* failed) {
     const std::shared_ptr<SqlConnection> db = deskConnection();

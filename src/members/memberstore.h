@@ -17,17 +17,14 @@ inline const QString kLostCardRemark = QStringLiteral("此卡已挂失！");
 bool isLostRemark(const QString& remark);
 
 // The lost-card rule: a number is lost while guashihuiyuan holds it. Text
-// compares as the database compares it (without letter case). Each lookup
-// tells a failed read from "no": true only when found, failed() when the
-// question could not be answered (the caller's action fails then).
-FindResult isLostCardNumber(SqlConnection& db, const QString& number);
-// A member row holds this card number.
-FindResult isIssuedCardNumber(SqlConnection& db, const QString& number);
-// A member row holds this ID number.
-FindResult idNumberRegistered(SqlConnection& db, const QString& idNumber);
-// The same three on the front desk's connection; failed without one.
+// compares as the database compares it (without letter case). Each lookup,
+// on the front desk's connection, tells a failed read from "no": true only
+// when found, failed() when the question could not be answered (without a
+// connection too; the caller's action fails then).
 FindResult isLostCardNumber(const QString& number);
+// A member row holds this card number.
 FindResult isIssuedCardNumber(const QString& number);
+// A member row holds this ID number.
 FindResult idNumberRegistered(const QString& idNumber);
 
 // A new member as the add dialog collects it.
@@ -98,10 +95,8 @@ struct MemberRef {
     qint64 rowId = 0;
     QString cardNumber;
 };
-// failed, when given, tells a failed read from "no such member".
-std::optional<MemberRef> memberForPasswordRecovery(SqlConnection& db, const QString& idNumber,
-                                                   bool* failed = nullptr);
-// The same on the front desk's connection; failed without one.
+// On the front desk's connection; failed, when given, tells a failed read
+// (or no connection) from "no such member".
 std::optional<MemberRef> memberForPasswordRecovery(const QString& idNumber, bool* failed = nullptr);
 // The new card password and its log row, together or not at all.
 bool storeCardPassword(const MemberRef& member, const QString& password);

@@ -41,7 +41,7 @@ private:
 
     FrontDesk& m_desk;
     CardListModel* m_members = nullptr;
-    // The points-card members the window listed when it opened, as its label shows.
+    // The points-card members the window listed at the last load, as its label shows.
     std::optional<size_t> m_pointsCardMembers;
     // Set once the search box was refused for want of members; the box is greyed.
     bool m_searchRefused = false;
