@@ -2,6 +2,7 @@
 #include "platform/database.h"
 
 #include "platform/numbertext.h"
+#include "platform/statement.h"
 #include "platform/storeddate.h"
 
 #include <QFile>
@@ -296,6 +297,8 @@ void bindParams(sqlite3_stmt* stmt, const QVariantList& params) {
     }
 }
 
+namespace {
+
 QVariant columnValue(sqlite3_stmt* stmt, int index) {
     switch (sqlite3_column_type(stmt, index)) {
     case SQLITE_INTEGER:
@@ -310,6 +313,8 @@ QVariant columnValue(sqlite3_stmt* stmt, int index) {
     }
     }
 }
+
+} // namespace
 
 int StatementRow::columnCount() const {
     return sqlite3_column_count(m_stmt);
@@ -476,13 +481,8 @@ std::shared_ptr<SqlConnection> SqlConnection::open(const QString& file, const QS
     if (!conn)
         return nullptr;
     // What the readers' key is derived with (a reader's own key is raw).
-    if (!key.isEmpty()) {
-        sqlite3_stmt* kdf = nullptr;
-        if (sqlite3_prepare_v2(conn->m_db, "PRAGMA kdf_iter;", -1, &kdf, nullptr) == SQLITE_OK &&
-            sqlite3_step(kdf) == SQLITE_ROW)
-            conn->m_kdfIterations = sqlite3_column_int(kdf, 0);
-        sqlite3_finalize(kdf);
-    }
+    if (!key.isEmpty())
+        conn->m_kdfIterations = int(runPragma(*conn, "PRAGMA kdf_iter;"));
     sqlite3_update_hook(conn->m_db, &SqlConnection::rowChanged, conn.get());
     sqlite3_set_authorizer(conn->m_db, &SqlConnection::authorize, conn.get());
     // Opened while the file is being copied: it writes only after the copy.

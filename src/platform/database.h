@@ -6,9 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
-#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -213,7 +211,6 @@ private:
 void applyCipherSettings(sqlite3* db);
 
 void bindParams(sqlite3_stmt* stmt, const QVariantList& params);
-QVariant columnValue(sqlite3_stmt* stmt, int index);
 
 // All-or-nothing scope for writes that belong together. Nested scopes are
 // savepoints; a scope that is not committed rolls back when it ends.

@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -24,9 +23,9 @@ public:
     static constexpr int Columns = 3;
 
     void reserve(int rows);
-    // The first three columns of a query row (name, card number, phone),
-    // taken as the bytes the database holds; a query of two columns leaves
-    // the phone empty.
+    // The first three columns of a query row (name, card number, then the
+    // phone or the card type), taken as the bytes the database holds; a
+    // query of two columns leaves the third empty.
     void appendQueryRow(const StatementRow& row);
     void appendEmptyRow();
 

@@ -4,13 +4,6 @@
 #include "platform/passwordhash.h"
 #include "services/frontdesk.h"
 
-QStringList listOperators(SqlConnection& db) {
-    QStringList names;
-    db.forEach(QStringLiteral("select 用户名 from yonghu order by rowid"), {},
-               [&names](const SqlConnection::Row& r) { names << r.text(0); });
-    return names;
-}
-
 QString operatorPasswordHash(SqlConnection& db, const QString& userName) {
     // Names compare exactly here: the table's own comparison ignores case.
     QString hash;

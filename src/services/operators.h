@@ -2,12 +2,9 @@
 // Operator accounts of table yonghu; passwords are stored hashed and checked
 // exactly (letter case counts, nothing trimmed).
 #include <QString>
-#include <QStringList>
 
 class SqlConnection;
 
-// User names in stored order; the first is the super administrator.
-QStringList listOperators(SqlConnection& db);
 // Stored hash of the named operator, empty when there is none.
 QString operatorPasswordHash(SqlConnection& db, const QString& userName);
 bool checkOperatorPassword(SqlConnection& db, const QString& userName, const QString& typed);

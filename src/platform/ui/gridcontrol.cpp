@@ -572,7 +572,7 @@ QString GridKeyedRead::shownText(const GridCell& cell, int col) const {
     return ::shownText(cell, kind(col));
 }
 
-bool GridKeyedRead::readPart(int part, const std::vector<PlainTextBound>& bounds,
+void GridKeyedRead::readPart(int part, const std::vector<PlainTextBound>& bounds,
                              const std::function<void(GridRowChunk&&)>& found,
                              const std::atomic<bool>* stop) {
     // Rows read at once: the cells read stay few.
@@ -581,7 +581,6 @@ bool GridKeyedRead::readPart(int part, const std::vector<PlainTextBound>& bounds
     const size_t partRows = (m_keyed.size() + parts - 1) / parts;
     const size_t end = std::min(m_keyed.size(), (size_t(part) + 1) * partRows);
     GridRowSource& source = *m_sources[size_t(part)];
-    bool any = false;
     for (size_t first = size_t(part) * partRows; first < end; first += chunkRows) {
         if (stop && stop->load(std::memory_order_relaxed))
             break;
@@ -601,9 +600,7 @@ bool GridKeyedRead::readPart(int part, const std::vector<PlainTextBound>& bounds
             read.rows.push_back(chunk[i].first);
         }
         found(std::move(read));
-        any = true;
     }
-    return any;
 }
 
 void GridControl::setColumnKind(int col, ColumnKind kind) {

@@ -117,8 +117,8 @@ public:
     // The part's rows top to bottom, a chunk at a time, each as its
     // source's readLongTexts gives them, cells as the grid would hold
     // them; rows the source does not give are left out. Stops between
-    // chunks once stop is set. False when it gave none.
-    bool readPart(int part, const std::vector<PlainTextBound>& bounds,
+    // chunks once stop is set.
+    void readPart(int part, const std::vector<PlainTextBound>& bounds,
                   const std::function<void(GridRowChunk&&)>& found, const std::atomic<bool>* stop = nullptr);
 
 private:

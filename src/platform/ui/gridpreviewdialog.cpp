@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -48,7 +49,7 @@ GridPrintPreviewDialog::GridPrintPreviewDialog(GridControl* grid, QWidget* paren
     m_countLabel->setContentsMargins(4, 0, 8, 0);
     bar->addWidget(m_countLabel);
     action(QStringLiteral("下一页"), [this] { setCurrentPage(currentPage() + 1); });
-    action(QStringLiteral("末页"), [this] { setCurrentPage(pageCount()); });
+    action(QStringLiteral("末页"), [this] { showLastPage(); });
     bar->addSeparator();
     action(QStringLiteral("缩小"), [this] { zoomBy(1 / kZoomStep); });
     action(QStringLiteral("放大"), [this] { zoomBy(kZoomStep); });
@@ -113,7 +114,6 @@ void GridPrintPreviewDialog::layOut() {
             m_current = std::clamp(m_wanted, 0, std::max(m_pages->count() - 1, 0));
         m_wanted = -1;
         showPage(); // with its footer now
-        Q_EMIT counted(m_pages->count());
     });
     showCount();
     const int known = std::max(m_pages->count() - 1, 0);
@@ -138,6 +138,14 @@ void GridPrintPreviewDialog::setCurrentPage(int page) {
         return;
     m_current = index;
     showPage();
+}
+
+// While the pages are counted, the end of the count shows the last page
+// (it paints the page shown anyway), and it is painted once.
+void GridPrintPreviewDialog::showLastPage() {
+    if (m_pages && !m_pages->counted())
+        m_wanted = std::numeric_limits<int>::max();
+    setCurrentPage(pageCount());
 }
 
 double GridPrintPreviewDialog::scale() const {
@@ -235,7 +243,7 @@ void GridPrintPreviewDialog::keyPressEvent(QKeyEvent* event) {
         setCurrentPage(1);
         return;
     case Qt::Key_End:
-        setCurrentPage(pageCount());
+        showLastPage();
         return;
     default:
         QDialog::keyPressEvent(event);

@@ -42,10 +42,6 @@ public:
     // Pixels on screen per printer pixel.
     double scale() const;
 
-Q_SIGNALS:
-    // The page count is known.
-    void counted(int pages);
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -54,13 +50,14 @@ private:
     void layOut();
     void showCount();
     void showPage();
+    void showLastPage();
     void zoomBy(double step);
 
     GridControl* m_grid;
     QPrinter m_printer{QPrinter::HighResolution};
     std::unique_ptr<GridPages> m_pages;
     int m_current = 0;
-    int m_wanted = -1; // a page beyond those laid out while counting
+    int m_wanted = -1; // a page beyond those laid out while counting, or the last
     Zoom m_zoom = Zoom::WholePage;
     double m_factor = 1;
     QScrollArea* m_area = nullptr;

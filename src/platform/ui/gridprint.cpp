@@ -460,8 +460,9 @@ void measureKeyedRows(GridKeyedRead& read, const MeasureSetup& setup,
 class RowSizing {
 public:
     RowSizing(const MeasureSetup& setup, int resolution, std::unique_ptr<GridKeyedRead> read,
-              std::vector<bool> merged, int rows)
-        : m_setup(setup), m_read(std::move(read)), m_merged(std::move(merged)), m_heights(size_t(rows), -1) {
+              std::vector<bool> merged)
+        : m_setup(setup), m_read(std::move(read)), m_merged(std::move(merged)),
+          m_heights(m_merged.size(), -1) {
         // A device of the printer's resolution, for the fonts' sizes: the
         // printer itself stays the grid's thread's.
         const int dotsPerMetre = int(std::lround(resolution / 0.0254));
@@ -546,7 +547,6 @@ public:
             m_layout.heights[size_t(r)] = measureRow(measurer, r);
             if (!flow.add(r)) {
                 m_layout.pages.pop_back(); // of the row that would begin page 2
-                m_counted = false;
                 return false;
             }
         }
@@ -558,8 +558,8 @@ public:
     // the keyed rows that the grid's sources can read there.
     std::unique_ptr<RowSizing> sizeOtherRows() const {
         return std::make_unique<RowSizing>(m_setup, m_printer->resolution(),
-                                           m_grid.keyedRead(partsFor(m_grid.rowCount()), false), mergedRows(),
-                                           m_grid.rowCount());
+                                           m_grid.keyedRead(partsFor(m_grid.rowCount()), false),
+                                           mergedRows());
     }
 
     // The pages from the sizing's heights, the rows it did not measure
