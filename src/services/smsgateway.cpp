@@ -206,15 +206,37 @@ QString withCrLf(const QString& text) {
     return out;
 }
 
-SmsAccount smsAccountFromSettings() {
-    SmsAccount account;
-    account.useGatewayA = settingExists(Settings::UseGatewayA);
-    account.useGatewayB = settingExists(Settings::UseGatewayB);
-    account.user = readSetting(Settings::SmsUser);
-    if (account.useGatewayA)
+namespace {
+
+// Switches the gateway on in the account, with its password as stored.
+void addGateway(SmsAccount& account, Gateway gateway) {
+    if (gateway == GatewayA) {
+        account.useGatewayA = true;
         account.gatewayADigest = readSetting(Settings::GatewayAPasswordDigest);
-    if (account.useGatewayB)
+    } else {
+        account.useGatewayB = true;
         account.gatewayBPassword = readSetting(Settings::GatewayBPassword);
+    }
+}
+
+} // namespace
+
+SmsAccount smsAccountFromSettings() {
+    const bool useA = settingExists(Settings::UseGatewayA);
+    const bool useB = settingExists(Settings::UseGatewayB);
+    SmsAccount account;
+    account.user = readSetting(Settings::SmsUser);
+    if (useA)
+        addGateway(account, GatewayA);
+    if (useB)
+        addGateway(account, GatewayB);
+    return account;
+}
+
+SmsAccount smsAccountForGateway(Gateway gateway) {
+    SmsAccount account;
+    account.user = readSetting(Settings::SmsUser);
+    addGateway(account, gateway);
     return account;
 }
 

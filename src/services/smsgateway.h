@@ -84,6 +84,9 @@ struct SmsAccount {
 // The account as the settings hold it now: UseGatewayA, UseGatewayB,
 // SmsUser, GatewayAPasswordDigest and GatewayBPassword.
 SmsAccount smsAccountFromSettings();
+// The account of the one gateway, switched on: SmsUser and that gateway's
+// password as the settings hold them now.
+SmsAccount smsAccountForGateway(Gateway gateway);
 
 struct SmsSuccessMessage {
     QString title;

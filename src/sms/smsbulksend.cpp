@@ -35,7 +35,7 @@ void SmsBulkSender::showSendingPicture(bool sending) {
     ui.图片框短信不发送时状态->setVisible(!sending);
 }
 
-void SmsBulkSender::send(const BulkSendGateway& gateway) {
+void SmsBulkSender::send(const BulkSendGateway& gateway, const QString& gatewayADigest) {
     // A send that runs past midnight of 31 December keeps the year it began in.
     const int year = appClock().now().date().year();
     if (gateway.usesYearMarker)
@@ -49,8 +49,7 @@ void SmsBulkSender::send(const BulkSendGateway& gateway) {
     const bool timed = ui.选择框定时发送->isChecked();
     const SendPassword source = timed ? gateway.timedPassword : gateway.immediatePassword;
     const QString user = ui.编辑框用户名->text();
-    const QString password =
-        source == SendPassword::GatewayADigest ? ui.编辑框MD5密码->text() : ui.编辑框密码->text();
+    const QString password = source == SendPassword::GatewayADigest ? gatewayADigest : ui.编辑框密码->text();
     const QString sendTime = timed ? ui.编辑框定时时间->text() : QString();
     const QString content = withCrLf(ui.编辑框发送短信内容->toPlainText());
 

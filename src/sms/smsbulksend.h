@@ -15,7 +15,8 @@ public:
     // the two send-state pictures.
     SmsBulkSender(Ui::SmsPlatformWindow& form, SmsRecipients& recipients, QObject* owner);
 
-    void send(const BulkSendGateway& gateway);
+    // gatewayADigest is the login's digest, for the sends that take it.
+    void send(const BulkSendGateway& gateway, const QString& gatewayADigest);
 
 private:
     void showSendingPicture(bool sending);

@@ -66,10 +66,6 @@ QMenu* SmsPlatformWindow::templateMenu() const {
     return m_templates->menu();
 }
 
-bool SmsPlatformWindow::loggedIn() const {
-    return ui->状态条1->partText(0) != kNotConnected;
-}
-
 void SmsPlatformWindow::smsPlatformLogin() {
     const bool gatewayA = ui->单选框会员高速通道->isChecked();
     if (!gatewayA && !ui->单选框普通通道->isChecked())
@@ -91,10 +87,13 @@ void SmsPlatformWindow::smsPlatformLogin() {
         return tellGatewayReply(gateway, reply);
 
     // Any other reply is a balance, an unreachable gateway's empty one included.
+    m_loggedIn = true;
     ui->状态条1->setPartText(0, QStringLiteral("连接状态：已连接"));
     ui->状态条1->setPartText(1, QStringLiteral("剩余短信：") + reply + QStringLiteral("条"));
-    if (gatewayA)
-        ui->编辑框MD5密码->setText(computeGatewayADigest(user, password));
+    if (gatewayA) {
+        m_gatewayADigest = computeGatewayADigest(user, password);
+        ui->编辑框MD5密码->setText(m_gatewayADigest);
+    }
     for (QWidget* locked :
          {static_cast<QWidget*>(ui->编辑框用户名), static_cast<QWidget*>(ui->编辑框密码),
           static_cast<QWidget*>(ui->单选框会员高速通道), static_cast<QWidget*>(ui->单选框普通通道)})
@@ -106,14 +105,14 @@ void SmsPlatformWindow::countMessageCharacters() {
 }
 
 void SmsPlatformWindow::dispatchSend() {
-    if (!loggedIn())
+    if (!m_loggedIn)
         return tellSms(QStringLiteral("请登陆后发送短信"));
     const auto checkedSend = [this](const BulkSendGateway& gateway) {
         if (m_recipients->numbers().isEmpty())
             return tellSms(QStringLiteral("会员手机号码不能为空"));
         if (ui->编辑框发送短信内容->toPlainText().isEmpty())
             return tellSms(QStringLiteral("短信内容不能为空"));
-        m_sender->send(gateway);
+        m_sender->send(gateway, m_gatewayADigest);
     };
     if (ui->单选框会员高速通道->isChecked())
         checkedSend(kBulkSendGatewayA);

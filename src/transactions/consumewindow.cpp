@@ -69,15 +69,11 @@ void ConsumeWindow::loadPointsRate() {
 }
 
 void ConsumeWindow::loadGoods() {
-    const std::optional<QStringList> goods = goodsNames();
-    m_goods = goods.value_or(QStringList());
-    fillFromCatalogue(ui->组合框商品信息, goods);
+    m_goods = fillFromCatalogue(ui->组合框商品信息, goodsNames());
 }
 
 void ConsumeWindow::loadDiscounts() {
-    const std::optional<QStringList> discounts = discountTexts();
-    m_discounts = discounts.value_or(QStringList());
-    fillFromCatalogue(ui->组合框打折信息, discounts);
+    m_discounts = fillFromCatalogue(ui->组合框打折信息, discountTexts());
 }
 
 void ConsumeWindow::loadMemberSnapshot() {

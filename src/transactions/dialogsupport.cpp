@@ -30,13 +30,14 @@ void closeForPasswordRecovery(QDialog* dialog) {
     openPasswordRecoveryWindow(dialog->parentWidget());
 }
 
-void fillFromCatalogue(QComboBox* box, const std::optional<QStringList>& items) {
+QStringList fillFromCatalogue(QComboBox* box, const std::optional<QStringList>& items) {
     if (!items) {
         showDatabaseFailure();
-        return;
+        return {};
     }
     box->addItems(*items);
     box->setCurrentIndex(-1);
+    return *items;
 }
 
 bool checkCardPassword(const QString& cardNumber, const QString& typed) {

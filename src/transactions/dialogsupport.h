@@ -27,7 +27,8 @@ void closeForPasswordRecovery(QDialog* dialog);
 
 // Fills box with the items of a catalogue (cardreads.h), in their order, and
 // chooses none; shows the connection failure when they could not be read.
-void fillFromCatalogue(QComboBox* box, const std::optional<QStringList>& items);
+// Gives the items the box now holds (none after a failure).
+QStringList fillFromCatalogue(QComboBox* box, const std::optional<QStringList>& items);
 
 // The password typed for a stored-value card against the stored one,
 // exactly (case and blanks count). Shows the refusal and gives false for an

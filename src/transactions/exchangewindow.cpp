@@ -47,7 +47,7 @@ ExchangeWindow::ExchangeWindow(FrontDesk& desk, QWidget* parent)
 
     loadGifts();
     loadMemberSnapshot();
-    // The form's caption is "查看兑换信息": the window opens on the exchange records.
+    // The record view's next records start at the exchanges: the window opens on them.
     showMemberRecords();
 }
 
@@ -56,7 +56,7 @@ ExchangeWindow::~ExchangeWindow() = default;
 // ---- opening ----------------------------------------------------------------
 
 void ExchangeWindow::loadGifts() {
-    fillFromCatalogue(ui->组合框礼品信息, giftNames());
+    m_gifts = fillFromCatalogue(ui->组合框礼品信息, giftNames());
 }
 
 void ExchangeWindow::loadMemberSnapshot() {
@@ -91,7 +91,7 @@ QString ExchangeWindow::spentText() const {
 void ExchangeWindow::chooseGift(int index) {
     if (index < 0)
         return;
-    const QString gift = ui->组合框礼品信息->itemText(index);
+    const QString gift = m_gifts.value(index);
     const std::optional<double> read = giftPoints(gift);
     if (!read) {
         // No price read is no price of 0.
@@ -99,9 +99,9 @@ void ExchangeWindow::chooseGift(int index) {
         return;
     }
     const double points = *read;
-    m_giftPoints = numberText(points);
-    ui->编辑框礼品信息->setText(ui->编辑框礼品信息->text() + gift + m_giftPoints + QStringLiteral("分"));
-    ui->编辑框输入积分->setText(spentText().isEmpty() ? m_giftPoints
+    const QString giftPointsText = numberText(points);
+    ui->编辑框礼品信息->setText(ui->编辑框礼品信息->text() + gift + giftPointsText + QStringLiteral("分"));
+    ui->编辑框输入积分->setText(spentText().isEmpty() ? giftPointsText
                                                       : numberText(points + typedNumber(spentText())));
 }
 

@@ -9,6 +9,8 @@
 #include "platform/formaccess.h"
 #include "platform/ui/fixeddialog.h"
 
+#include <QStringList>
+
 #include <optional>
 
 namespace Ui {
@@ -63,6 +65,6 @@ private:
     MemberSnapshot m_member;
     MemberRecordView m_records;
     bool m_loaded = false;
-    QString m_giftPoints;          // points of the gift picked last
+    QStringList m_gifts;           // the gift list's items
     QMenu* m_recordMenu = nullptr; // 记录兑换
 };

@@ -51,7 +51,7 @@ template <class Form> MemberRecordView memberRecordViewOf(Form* ui, int moneyDec
     v.status = ui->状态条1;
     v.moneyDecimals = moneyDecimals;
     v.pointsDecimals = pointsDecimals;
-    setNextRecords(v, v.next);
+    // The forms' toggle already reads "查看兑换信息", which names v.next.
     return v;
 }
 

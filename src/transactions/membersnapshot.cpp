@@ -90,10 +90,15 @@ void showMemberPanel(MemberPanel* p, const MemberSnapshot& m) {
     p->setText(Part::LastUse, lastUseText(m.lastUse));
 }
 
-void loadMemberIntoPanel(MemberSnapshot& member, bool& loaded, MemberPanel* panel, FrontDesk& desk) {
+QString cardNumberToLoad(const MemberSnapshot& member, bool& loaded, FrontDesk& desk) {
     const QString cardNumber = loaded ? member.cardNumber : desk.selectedCardNumber().value_or(QString());
-    member = loadMemberSnapshot(desk, cardNumber);
     loaded = true;
+    return cardNumber;
+}
+
+void loadMemberIntoPanel(MemberSnapshot& member, bool& loaded, MemberPanel* panel, FrontDesk& desk) {
+    const QString cardNumber = cardNumberToLoad(member, loaded, desk);
+    member = loadMemberSnapshot(desk, cardNumber);
     showMemberPanel(panel, member);
     if (member.readFailed) {
         // The next load stays with this member.

@@ -53,10 +53,14 @@ MemberSnapshot readMemberSnapshot(const QString& cardNumber);
 // search box back to its hint, then reads the member's row.
 MemberSnapshot loadMemberSnapshot(FrontDesk& desk, const QString& cardNumber);
 
-// The load of a dialog's member into its snapshot and panel: the first load
-// takes the member selected at desk, later loads stay with the dialog's
-// member. A read that fails shows the connection failure and leaves the
-// panel empty.
+// The card number a dialog's load reads: the first load (loaded false) takes
+// the member selected at desk, later loads stay with the dialog's member.
+// Sets loaded.
+QString cardNumberToLoad(const MemberSnapshot& member, bool& loaded, FrontDesk& desk);
+
+// The load of a dialog's member into its snapshot and panel, from
+// cardNumberToLoad. A read that fails shows the connection failure and
+// leaves the panel empty.
 void loadMemberIntoPanel(MemberSnapshot& member, bool& loaded, MemberPanel* panel, FrontDesk& desk);
 
 // The member panel that the consumption and exchange dialogs share.

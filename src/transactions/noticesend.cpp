@@ -55,18 +55,14 @@ void sendTransactionNotice(const TransactionNotice& n) {
         const Setting& channel = gateway == GatewayA ? Settings::UseGatewayA : Settings::UseGatewayB;
         if (!settingExists(channel) || !switchedOn(n.event, n.cardType))
             continue;
-        // Whatever the operator typed into the box is replaced: only the
-        // composed text goes out, and the box shows it.
+        // Whatever the operator typed into the box is replaced by the composed
+        // text; what the box then holds is what goes out.
         const std::optional<QString> text = n.compose ? n.compose() : std::nullopt;
-        if (!text)
+        if (!text || !n.previewBox)
             continue;
-        if (n.previewBox)
-            n.previewBox->setPlainText(*text);
-        // The text is composed anew for each gateway, so each pass sends through its own.
-        SmsAccount account = smsAccountFromSettings();
-        account.useGatewayA = gateway == GatewayA;
-        account.useGatewayB = gateway == GatewayB;
-        sendSingleNumberSms(account, n.phone, withCrLf(*text), appClock().today().year(),
+        n.previewBox->setPlainText(*text);
+        const QString content = withCrLf(n.previewBox->toPlainText());
+        sendSingleNumberSms(smsAccountForGateway(gateway), n.phone, content, appClock().today().year(),
                             noticeSentMessage(n.event), [&n](const SmsSendOutcome& outcome) {
                                 if (n.replyHolder)
                                     n.replyHolder->setText(outcome.reply);

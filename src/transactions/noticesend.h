@@ -1,7 +1,8 @@
 #pragma once
-// The SMS notice step of the transaction dialogs: it sends the event's
-// composed text (transactionnotice.h) through the switched-on gateways,
-// keeps it in the dialog's preview box and shows each gateway's outcome.
+// The SMS notice step of the transaction dialogs: it writes the event's
+// composed text (transactionnotice.h) into the dialog's preview box, sends
+// the box's text through the switched-on gateways and shows each gateway's
+// outcome.
 #include "transactions/transactionnotice.h"
 
 #include <QDate>
@@ -21,7 +22,7 @@ struct TransactionNotice {
     CardType cardType = CardType::None;
     QString phone;                        // the snapshot's, as stored
     QWidget* indicator = nullptr;         // "正在发送短信息....." panel
-    QPlainTextEdit* previewBox = nullptr; // shows the text that is sent
+    QPlainTextEdit* previewBox = nullptr; // gets the composed text; its text is sent
     QLabel* replyHolder = nullptr;        // the last gateway reply
     // Composes the text from the dialog as it stands (with SmsTail and today).
     std::function<std::optional<QString>()> compose;

@@ -64,11 +64,7 @@ RechargeWindow::RechargeWindow(FrontDesk& desk, QWidget* parent)
 RechargeWindow::~RechargeWindow() = default;
 
 void RechargeWindow::loadMemberSnapshot() {
-    // The first load takes the selection's member; later loads stay with
-    // this dialog's member.
-    const QString cardNumber =
-        m_loaded ? m_member.cardNumber : m_desk.selectedCardNumber().value_or(QString());
-    m_loaded = true;
+    const QString cardNumber = cardNumberToLoad(m_member, m_loaded, m_desk);
     m_member = readMemberSnapshot(cardNumber);
     if (m_member.readFailed) {
         // Nothing read is shown as the member's values.

@@ -1,7 +1,6 @@
 #include "transactions/transactionnotice.h"
 
 #include "platform/numbertext.h"
-#include "services/settingsstore.h"
 #include "transactions/transactionmath.h"
 
 namespace {

@@ -361,13 +361,24 @@ private Q_SLOTS:
         form(w)->图片框发送状态->removeEventFilter(&counter);
     }
 
+    // What goes out is the preview box's text once the notice is written
+    // into it, with CR LF line breaks.
+    void lineBreaksAreSentAsCrLf_data() {
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("line feed") << QStringLiteral("退订回T\n谢谢") << QStringLiteral("退订回T\r\n谢谢");
+        // The box keeps a lone CR as a line break.
+        QTest::newRow("lone CR") << QStringLiteral("退订回T\r谢谢") << QStringLiteral("退订回T\r\n谢谢");
+        QTest::newRow("CR LF") << QStringLiteral("退订回T\r\n谢谢") << QStringLiteral("退订回T\r\n谢谢");
+    }
     void lineBreaksAreSentAsCrLf() {
+        QFETCH(QString, tail);
+        QFETCH(QString, sent);
         auto w = consumeWithNotice();
-        writeSetting(Settings::SmsTail, QStringLiteral("退订回T\n谢谢"));
+        writeSetting(Settings::SmsTail, tail);
         f->gatewayA->enqueue("2010");
         form(w)->按钮确定消费->click();
-        QVERIFY(FakeGateway::queryValue(f->gatewayA->lastTarget(), QStringLiteral("content"))
-                    .endsWith(QStringLiteral("退订回T\r\n谢谢")));
+        QVERIFY(FakeGateway::queryValue(f->gatewayA->lastTarget(), QStringLiteral("content")).endsWith(sent));
     }
 
     void previewNeedsAnAmount() {
