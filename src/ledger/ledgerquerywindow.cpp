@@ -101,7 +101,7 @@ void LedgerQueryWindow::resetListing() {
 }
 
 void LedgerQueryWindow::listSupplierRecords() {
-    const LedgerFilter filter = recordsOfSupplier(m_description->book, m_supplier);
+    const RowFilter filter = recordsOfSupplier(m_description->book, m_supplier);
     m_page->fillWithTotals(filter.where, filter.params);
 }
 
@@ -131,7 +131,7 @@ void LedgerQueryWindow::findSupplierByMnemonicPrefix(const QString& text) {
         showSupplier(QString());
 }
 
-bool LedgerQueryWindow::listDateRange(const LedgerFilter& filter) {
+bool LedgerQueryWindow::listDateRange(const RowFilter& filter) {
     if (!m_page->anyRecord(filter.where, filter.params)) {
         showMessage(m_description->noRecords, m_description->title);
         return false;

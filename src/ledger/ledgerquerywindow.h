@@ -56,7 +56,7 @@ protected:
 
 private:
     // True when something was listed; else the message, the listing kept.
-    bool listDateRange(const LedgerFilter& filter);
+    bool listDateRange(const RowFilter& filter);
     void showSupplier(const QString& name);
 
     const LedgerQueryDescription* m_description = nullptr;

@@ -90,10 +90,6 @@ WriteOutcome writeWithRecord(const MoneyChange& change, const QString& supplier,
     return WriteOutcome::Done;
 }
 
-QString quoted(const QString& identifier) {
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
-}
-
 // The record's supplier name and day.
 QString supplierField(LedgerBook book) {
     return book == LedgerBook::Purchases ? QStringLiteral("供货商") : QStringLiteral("退货供货商");
@@ -222,24 +218,21 @@ WriteOutcome writeReturn(const MoneyChange& change, const LedgerRecord& r) {
                            {r.supplier, parseNumber(r.amount), dayValue(r.day), r.goods});
 }
 
-LedgerFilter suppliersByMnemonic(const QString& text) {
+RowFilter suppliersByMnemonic(const QString& text) {
     return {kMnemonicLike, {likeContains(text)}};
 }
 
-LedgerFilter recordsOfSupplier(LedgerBook book, const QString& supplier) {
-    return {quoted(supplierField(book)) + QStringLiteral(" = ?"), {supplier}};
+RowFilter recordsOfSupplier(LedgerBook book, const QString& supplier) {
+    return {quotedIdentifier(supplierField(book)) + QStringLiteral(" = ?"), {supplier}};
 }
 
-LedgerFilter recordsBetween(LedgerBook book, const QDate& start, const QDate& end) {
-    // Whole days, both included.
-    const QString field = quoted(dateField(book));
-    return {field + QStringLiteral(" >= ? AND ") + field + QStringLiteral(" < ?"),
-            dayRangeBounds(start, end)};
+RowFilter recordsBetween(LedgerBook book, const QDate& start, const QDate& end) {
+    return dayRangeFilter(dateField(book), start, end);
 }
 
-LedgerFilter recordsOfSupplierBetween(LedgerBook book, const QDate& start, const QDate& end,
-                                      const QString& supplier) {
-    const LedgerFilter range = recordsBetween(book, start, end);
-    const LedgerFilter named = recordsOfSupplier(book, supplier);
+RowFilter recordsOfSupplierBetween(LedgerBook book, const QDate& start, const QDate& end,
+                                   const QString& supplier) {
+    const RowFilter range = recordsBetween(book, start, end);
+    const RowFilter named = recordsOfSupplier(book, supplier);
     return {range.where + QStringLiteral(" AND ") + named.where, range.params + named.params};
 }

@@ -4,11 +4,11 @@
 // purchase or return row names its supplier by 供货商名称. Every value is a
 // bound parameter; writes that belong together run in one transaction.
 #include "ledger/ledgermoney.h"
+#include "platform/database.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <optional>
 
@@ -92,20 +92,15 @@ struct LedgerRecord {
 WriteOutcome writePurchase(const MoneyChange& change, const LedgerRecord& record);
 WriteOutcome writeReturn(const MoneyChange& change, const LedgerRecord& record);
 
-// A filter of a grid's rows: the where text and its bound parameters.
-struct LedgerFilter {
-    QString where;
-    QVariantList params;
-};
 // The suppliers whose mnemonic contains the text, taken literally.
-LedgerFilter suppliersByMnemonic(const QString& text);
+RowFilter suppliersByMnemonic(const QString& text);
 
 // The record tables the query windows list.
 enum class LedgerBook { Purchases, Returns };
 // The records of the supplier named so, of every date.
-LedgerFilter recordsOfSupplier(LedgerBook book, const QString& supplier);
+RowFilter recordsOfSupplier(LedgerBook book, const QString& supplier);
 // The records of the days from start to end, both included.
-LedgerFilter recordsBetween(LedgerBook book, const QDate& start, const QDate& end);
+RowFilter recordsBetween(LedgerBook book, const QDate& start, const QDate& end);
 // Those of the supplier named so among them.
-LedgerFilter recordsOfSupplierBetween(LedgerBook book, const QDate& start, const QDate& end,
-                                      const QString& supplier);
+RowFilter recordsOfSupplierBetween(LedgerBook book, const QDate& start, const QDate& end,
+                                   const QString& supplier);

@@ -147,7 +147,7 @@ void PurchaseLedgerWindow::searchSuppliers() {
         loadSupplierGrid();
         return;
     }
-    const LedgerFilter filter = suppliersByMnemonic(text);
+    const RowFilter filter = suppliersByMnemonic(text);
     if (!m_page->anyRecord(filter.where, filter.params)) {
         showMessage(QStringLiteral("没有查找到相关数据请核对后重新查询"), QStringLiteral("供货商查询"));
         loadSupplierGrid();

@@ -216,6 +216,16 @@ QVariantList dayRangeBounds(const QDate& first, const QDate& last) {
     return {first.toString(format), last.toString(format) + QLatin1Char('~')};
 }
 
+QString quotedIdentifier(const QString& name) {
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+RowFilter dayRangeFilter(const QString& column, const QDate& first, const QDate& last) {
+    const QString quoted = quotedIdentifier(column);
+    return {quoted + QStringLiteral(" >= ? AND ") + quoted + QStringLiteral(" < ?"),
+            dayRangeBounds(first, last)};
+}
+
 QVariant dateTimeValue(const QDateTime& when) {
     if (!when.isValid() || when == zeroDateTime())
         return QVariant();

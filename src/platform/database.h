@@ -29,6 +29,16 @@ QVariant dateTimeValue(const QDateTime& when);
 // sorts after any time of day stored with it. Not the next day: after
 // 9999-12-31, the last day a date box holds, there is none to store.
 QVariantList dayRangeBounds(const QDate& first, const QDate& last);
+// A column or table name in double quotes.
+QString quotedIdentifier(const QString& name);
+// A condition on a table's rows: the WHERE text and its values, bound in order.
+struct RowFilter {
+    QString where;
+    QVariantList params;
+};
+// The rows whose column falls on first to last, both days whole: a stored
+// date-time on the last day still counts.
+RowFilter dayRangeFilter(const QString& column, const QDate& first, const QDate& last);
 // Reads a stored day or date-time; NULL or unreadable text gives the zero date.
 QDateTime readStoredDate(const QVariant& value);
 // A stored value as text: NULL is empty, a number reads as typed (no

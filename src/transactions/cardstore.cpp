@@ -34,17 +34,13 @@ double storedPlus(const StoredValues& row, const QString& column, double change)
     return column == MemberColumn::balance ? roundHalfUp(value, 2) : value;
 }
 
-QString quoted(const QString& column) {
-    return QLatin1Char('"') + column + QLatin1Char('"');
-}
-
 bool updateMember(SqlConnection& db, qint64 rowId, const Columns& columns) {
     if (columns.isEmpty())
         return true;
     QStringList sets;
     QVariantList values;
     for (const auto& [column, value] : columns) {
-        sets << quoted(column) + QStringLiteral(" = ?");
+        sets << quotedIdentifier(column) + QStringLiteral(" = ?");
         values << value;
     }
     values << rowId;
@@ -58,7 +54,7 @@ bool insertRecord(SqlConnection& db, const QString& table, const Columns& column
     QStringList names;
     QVariantList values;
     for (const auto& [column, value] : columns) {
-        names << quoted(column);
+        names << quotedIdentifier(column);
         values << value;
     }
     return db.execute(QStringLiteral("insert into ") + table + QStringLiteral(" (") +
@@ -150,9 +146,10 @@ namespace {
 std::optional<UndoRecord> readUndoRecord(SqlConnection& db, const UndoInput& in, qint64 id, bool& read) {
     const RecordTable& t = recordTable(in.record);
     std::optional<StoredValues> row;
-    read = db.forEach(QStringLiteral("select * from ") + t.tableName() +
-                          QStringLiteral(" where ID = ? and ") + quoted(t.card()) + QStringLiteral(" = ?"),
-                      {id, in.cardNumber}, [&row](const SqlConnection::Row& r) { row = StoredValues(r); });
+    read =
+        db.forEach(QStringLiteral("select * from ") + t.tableName() + QStringLiteral(" where ID = ? and ") +
+                       quotedIdentifier(t.card()) + QStringLiteral(" = ?"),
+                   {id, in.cardNumber}, [&row](const SqlConnection::Row& r) { row = StoredValues(r); });
     if (!read || !row)
         return std::nullopt;
     UndoRecord r;

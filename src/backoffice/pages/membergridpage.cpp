@@ -78,7 +78,7 @@ void MemberGridPage::searchMemberGrid() {
         showMessage(QStringLiteral("请输入查找内容"), QStringLiteral("数据查询"));
         return;
     }
-    const PageFilter filter = memberSearchFilter(mode, typed);
+    const RowFilter filter = memberSearchFilter(mode, typed);
     const FindResult any = anyRecord(filter.where, filter.params);
     if (any.failed())
         return;

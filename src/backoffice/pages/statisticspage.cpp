@@ -129,7 +129,7 @@ void StatisticsPage::queryStatisticsPage() {
         showMessage(QStringLiteral("查询的结束时间不能小于开始查询时间！"), QStringLiteral("查询记录"));
         return;
     }
-    const PageFilter filter = dayRangeFilter(m_description.dateField, start, end);
+    const RowFilter filter = dayRangeFilter(m_description.dateField, start, end);
     const FindResult any = anyRecord(filter.where, filter.params);
     if (any.failed())
         return;

@@ -12,10 +12,6 @@
 
 namespace {
 
-QString quoted(const QString& identifier) {
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
-}
-
 bool fitsStored(QByteArrayView utf8, const PlainTextBound& bound) {
     return fitsPlainBound(utf8.data(), utf8.size(), bound);
 }
@@ -54,7 +50,7 @@ void GridPage::layoutGrid() {
 QString GridPage::fieldList() const {
     QStringList fields;
     for (const GridPageColumn& column : m_page.columns)
-        fields << quoted(column.field);
+        fields << quotedIdentifier(column.field);
     return fields.join(QStringLiteral(", "));
 }
 
@@ -294,7 +290,7 @@ void GridPage::appendTotals(const QString& where, const QVariantList& params) {
     // One query over the summed fields, added up in stored order as the rows show them.
     QStringList fields;
     for (int column : m_page.summedColumns)
-        fields << quoted(m_page.columns[size_t(column - 1)].field);
+        fields << quotedIdentifier(m_page.columns[size_t(column - 1)].field);
     QString sql = QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                   m_page.table;
     if (!where.isEmpty())
