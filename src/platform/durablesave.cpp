@@ -8,19 +8,32 @@
 
 namespace {
 
+int systemSync(int fd) {
+    return ::fsync(fd);
+}
+
+DiskSync& diskSync() {
+    static DiskSync sync = systemSync;
+    return sync;
+}
+
 bool syncFolder(const QString& folder) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool synced = ::fsync(fd) == 0;
+    const bool synced = diskSync()(fd) == 0;
     ::close(fd);
     return synced;
 }
 
 } // namespace
 
+void setDiskSync(DiskSync sync) {
+    diskSync() = sync ? std::move(sync) : DiskSync(systemSync);
+}
+
 bool commitToDisk(QSaveFile& file) {
-    if (!file.flush() || file.handle() < 0 || ::fsync(file.handle()) != 0) {
+    if (!file.flush() || file.handle() < 0 || diskSync()(file.handle()) != 0) {
         file.cancelWriting(); // the temporary file goes with the object
         return false;
     }

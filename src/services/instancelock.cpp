@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 InstanceLock::InstanceLock() = default;
@@ -24,10 +25,20 @@ QString InstanceLock::lockFile() {
 InstanceLock::Outcome InstanceLock::acquire() {
     if (isHeld())
         return Outcome::Taken;
-    // Not inherited by the programs this one starts.
-    const int fd = ::open(QFile::encodeName(lockFile()).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    // Not inherited by the programs this one starts. Never through a link,
+    // never blocking on a pipe, never emptied at open: whatever stands at
+    // that name other than the program's own plain file (a link to the
+    // database, a pipe, a folder) is left exactly as it is.
+    const int fd = ::open(QFile::encodeName(lockFile()).constData(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0)
         return Outcome::NotWritable;
+    // A hard link is a second name of some other file.
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        ::close(fd);
+        return Outcome::NotWritable;
+    }
     if (const int holdMs = qEnvironmentVariableIntValue("MC_LOCK_HOLD_MS"); holdMs > 0)
         QThread::msleep(holdMs);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -13,7 +13,9 @@ public:
     enum class Outcome {
         Taken,
         HeldByRunningCopy,
-        NotWritable, // the lock file can be neither opened for writing nor created
+        // the lock file can be neither opened for writing nor created, or its
+        // name holds something else than a plain file of its own
+        NotWritable,
     };
     // Takes an exclusive flock on the lock file beside the database and holds
     // it until release or the end of the process; the kernel drops it with

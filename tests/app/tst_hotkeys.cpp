@@ -6,15 +6,18 @@
 #include "app/sidebardocking.h"
 #include "dialogcatcher.h"
 #include "fakehotkeys.h"
+#include "ledger/ledgerloginwindow.h"
 #include "messagerecorder.h"
 #include "platform/ui/qtseams.h"
 #include "programdir.h"
 #include "services/settingsstore.h"
 #include "uidriver.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -254,6 +257,26 @@ private Q_SLOTS:
         QTest::keyClick(help, Qt::Key_Escape);
         QVERIFY(!help->isVisible());
         QTRY_VERIFY(!help);
+    }
+
+    // F11 and the sidebar's button open one gate between them: the second
+    // brings the first to the front.
+    void theLedgerGateIsShownOnce() {
+        auto app = frontDesk();
+        QVERIFY(app);
+        m_keys->press(122);
+        control<QAbstractButton>(&app->window(), QStringLiteral("超级按钮进货账本"))->click();
+        m_keys->press(122);
+        const QList<LedgerLoginWindow*> gates = app->window().findChildren<LedgerLoginWindow*>();
+        QCOMPARE(gates.size(), 1);
+        QPointer<LedgerLoginWindow> gate = gates.first();
+        QVERIFY(gate->isVisible());
+        QVERIFY(!gate->isModal());
+        gate->close();
+        QTRY_VERIFY(!gate);
+        // Once it has gone, the next press opens a gate again.
+        m_keys->press(122);
+        QCOMPARE(app->window().findChildren<LedgerLoginWindow*>().size(), 1);
     }
 
     // Docking: one watcher tick, then slide ticks until the slide stops.

@@ -11,9 +11,11 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -117,6 +119,11 @@ bool installProgram(const TestProgramDir& dir) {
     if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
         return true;
     return QFile::copy(source, target);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 bool commandWorks(const QString& program, const QStringList& arguments) {
@@ -307,6 +314,58 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return copy->decided(); }, kDecideMs));
         QCOMPARE(copy->messages(), QStringList{kNotWritable});
         QVERIFY(!copy->reachedLogin());
+    }
+
+    // Whatever else stands at the lock file's name is refused at once and
+    // left as it is, and so is what it points at: no start empties the
+    // database through a link or hangs on a pipe.
+    void somethingElseAtTheLockFilesNameIsLeftAlone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a symbolic link to the database") << "symlink database";
+        QTest::newRow("a hard link to the database") << "hardlink database";
+        QTest::newRow("a symbolic link to a file elsewhere") << "symlink elsewhere";
+        QTest::newRow("a dangling symbolic link") << "dangling";
+        QTest::newRow("a named pipe") << "fifo";
+    }
+    void somethingElseAtTheLockFilesNameIsLeftAlone() {
+        QFETCH(QString, kind);
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString outside = elsewhere.filePath(QStringLiteral("notes.txt"));
+        {
+            QFile f(outside);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("kept as it is\n");
+        }
+        const QString database = m_dir->databaseFile();
+        const QByteArray lock = QFile::encodeName(InstanceLock::lockFile());
+        const QString dangling = elsewhere.filePath(QStringLiteral("never-made"));
+        int laid = -1;
+        if (kind == QStringLiteral("symlink database"))
+            laid = ::symlink(QFile::encodeName(database).constData(), lock.constData());
+        else if (kind == QStringLiteral("hardlink database"))
+            laid = ::link(QFile::encodeName(database).constData(), lock.constData());
+        else if (kind == QStringLiteral("symlink elsewhere"))
+            laid = ::symlink(QFile::encodeName(outside).constData(), lock.constData());
+        else if (kind == QStringLiteral("dangling"))
+            laid = ::symlink(QFile::encodeName(dangling).constData(), lock.constData());
+        else
+            laid = ::mkfifo(lock.constData(), 0644);
+        QCOMPARE(laid, 0);
+        const QByteArray databaseBytes = readAll(database);
+        QVERIFY(databaseBytes.size() > 1024);
+
+        auto copy = start();
+        QVERIFY(copy);
+        QVERIFY(QTest::qWaitFor([&] { return copy->decided(); }, kDecideMs));
+        QCOMPARE(copy->messages(), QStringList{kNotWritable});
+        QVERIFY(!copy->reachedLogin());
+
+        QCOMPARE(readAll(database), databaseBytes);
+        QCOMPARE(readAll(outside), QByteArray("kept as it is\n"));
+        QVERIFY(!QFileInfo::exists(dangling));
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("notes.txt")});
     }
 };
 

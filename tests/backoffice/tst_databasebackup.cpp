@@ -2,6 +2,7 @@
 #include "backoffice/backup/databasecopy.h"
 #include "backofficefixture.h"
 #include "backupruns.h"
+#include "failingsync.h"
 #include "form.h"
 #include "permissionchecks.h"
 #include "services/memberdatabase.h"
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -175,9 +177,10 @@ private Q_SLOTS:
     void failedBackups_data() {
         QTest::addColumn<int>("route");
         QTest::addColumn<QString>("where"); // "empty", "missing folder", "read-only folder", "read-only
-                                            // file", "program folder" (the target is pz/ itself)
-        for (const char* where :
-             {"empty", "missing folder", "read-only folder", "read-only file", "program folder"}) {
+                                            // file", "program folder" (the target is pz/ itself),
+                                            // "failing sync" (the disk's sync fails)
+        for (const char* where : {"empty", "missing folder", "read-only folder", "read-only file",
+                                  "program folder", "failing sync"}) {
             QTest::addRow("window, %s", where) << int(Route::Window) << where;
             QTest::addRow("quick, %s", where) << int(Route::Quick) << where;
         }
@@ -206,7 +209,13 @@ private Q_SLOTS:
         if (where == QStringLiteral("read-only file"))
             QFile::setPermissions(older, QFileDevice::ReadOwner);
 
+        std::optional<FailingSync> failing;
+        if (where == QStringLiteral("failing sync"))
+            failing.emplace();
         const QList<Popup> popups = runBackup(f, Route(route));
+        if (failing)
+            QVERIFY(failing->calls > 0);
+        failing.reset();
         QFile::setPermissions(folder,
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(popups.isEmpty());

@@ -2,6 +2,7 @@
 // account, and the restore of a backup over the database.
 #include "backoffice/backup/databasecopy.h"
 #include "backoffice/openers.h"
+#include "failingsync.h"
 #include "form.h"
 #include "frontdeskprobe.h"
 #include "permissionchecks.h"
@@ -14,6 +15,8 @@
 
 #include <QDir>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -360,17 +363,22 @@ private Q_SLOTS:
         QCOMPARE(grid.cellText(1, 2), QStringLiteral("1001"));
     }
 
-    // The database still open elsewhere, or a folder that takes no copy: the
-    // current database stays as it was.
+    // The database still open elsewhere, a folder that takes no copy, or a
+    // disk whose sync fails: the current database stays as it was.
     void restoreThatCannotReplaceTheFile_data() {
-        QTest::addColumn<bool>("heldOpen");
+        QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("text");
-        QTest::newRow("held open") << true << "关闭数据库失败！请尝试手动复制数据库到相应目录";
-        QTest::newRow("read-only folder") << false << "导入失败！磁盘不可写或数据库不可读！";
+        QTest::newRow("held open") << "held open"
+                                   << "关闭数据库失败！请尝试手动复制数据库到相应目录";
+        QTest::newRow("read-only folder") << "read-only folder"
+                                          << "导入失败！磁盘不可写或数据库不可读！";
+        QTest::newRow("failing sync") << "failing sync"
+                                      << "导入失败！磁盘不可写或数据库不可读！";
     }
     void restoreThatCannotReplaceTheFile() {
-        QFETCH(bool, heldOpen);
+        QFETCH(QString, fault);
         QFETCH(QString, text);
+        const bool heldOpen = fault == QStringLiteral("held open");
         SettingsFixture f;
         QVERIFY(f.ok);
         const QString backup = f.dir.file(QStringLiteral("hybf.dak"));
@@ -383,11 +391,18 @@ private Q_SLOTS:
         const QString dasj = f.dir.file(QStringLiteral("dasj"));
         FilePermissionsApplied applied;
         QVERIFY(applied.isValid());
-        if (!heldOpen)
+        if (fault == QStringLiteral("read-only folder"))
             QFile::setPermissions(dasj, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         f.open();
         f.backup()->编辑框恢复数据路径->setText(backup);
-        f.backup()->按钮恢复数据->click();
+        {
+            std::optional<FailingSync> failing;
+            if (fault == QStringLiteral("failing sync"))
+                failing.emplace();
+            f.backup()->按钮恢复数据->click();
+            if (failing)
+                QVERIFY(failing->calls > 0);
+        }
         QFile::setPermissions(dasj, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(f.boxes.texts(), QStringList({restoreQuestion, text}));
         QVERIFY(!f.exit.exited);

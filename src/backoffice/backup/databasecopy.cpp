@@ -1,6 +1,7 @@
 #include "backoffice/backup/databasecopy.h"
 
 #include "platform/database.h"
+#include "platform/durablesave.h"
 #include "platform/seams.h"
 #include "services/installation.h"
 #include "services/memberdatabase.h"
@@ -145,8 +146,9 @@ CopyOutcome copyDatabaseFile(const QString& source, const QString& target,
         if (progress)
             progress(int(copied * 100 / size));
     }
-    // commit() flushes the file to disk before it renames it into place.
-    return out.commit() ? CopyOutcome::Copied : CopyOutcome::Failed;
+    // On disk before it takes the target's name: a failed sync is a failed
+    // copy, and the older file stays.
+    return commitToDisk(out) ? CopyOutcome::Copied : CopyOutcome::Failed;
 }
 
 namespace {
