@@ -70,8 +70,8 @@ void exchangeForSelectedMember(MainWindow& w) {
     const std::optional<QString> type = selectedMemberCardType(w);
     if (!type)
         return;
-    if (cardTypeFromText(*type) == CardType::Count) {
-        showMessage(QStringLiteral("次数卡不参与礼品兑换！"), QStringLiteral("会员兑换"));
+    if (const QStringView refusal = cardKindOf(*type).noExchange; !refusal.isEmpty()) {
+        showMessage(refusal.toString(), QStringLiteral("会员兑换"));
         return;
     }
     openExchangeWindow(w.desk(), &w);
@@ -81,8 +81,8 @@ void rechargeForSelectedMember(MainWindow& w) {
     const std::optional<QString> type = selectedMemberCardType(w);
     if (!type)
         return;
-    if (cardTypeFromText(*type) == CardType::Points) {
-        showMessage(QStringLiteral("积分卡不需要充值！"), QStringLiteral("会员充值"));
+    if (const QStringView refusal = cardKindOf(*type).noRecharge; !refusal.isEmpty()) {
+        showMessage(refusal.toString(), QStringLiteral("会员充值"));
         return;
     }
     openRechargeWindow(w.desk(), &w);

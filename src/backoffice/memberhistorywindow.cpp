@@ -72,7 +72,7 @@ void MemberHistoryWindow::showMemberDetails(const GridControl& memberGrid) {
 
     m_cardNumber = col(2);
     ui->透明标签记录卡号->setText(m_cardNumber);
-    m_countCard = cardTypeFromText(col(1)) == CardType::Count;
+    m_countCard = cardKindOf(col(1)).holdsUses;
 }
 
 MemberHistoryWindow::PartTotals MemberHistoryWindow::appendRecords(bool exchange, const QString& unit) {

@@ -124,17 +124,16 @@ bool AddMemberWindow::checkFields() {
         return refuse(QStringLiteral("会员姓名不能为空！"));
     if (isBlankField(ui->编辑框助记码->text()))
         return refuse(QStringLiteral("会员姓名助记码不能为空！"));
-    if (cardTypeFromText(type) == CardType::StoredValue) {
-        if (isBlankField(ui->编辑框证件号码->text()))
-            return refuse(QStringLiteral("请输入证件号码！"));
-        if (isBlankField(ui->编辑框消费密码->text()))
-            return refuse(QStringLiteral("请输入消费卡密码！"));
-        if (isBlankField(ui->编辑框确认密码->text()))
-            return refuse(QStringLiteral("请输入消费卡确认密码！"));
-        if (isBlankField(ui->编辑框输入金额->text()))
-            return refuse(QStringLiteral("请输入消费卡存储金额！"));
-    }
-    if (cardTypeFromText(type) == CardType::Count && isBlankField(ui->编辑框输入次数->text()))
+    const AddFields& needs = cardKindOf(type).add;
+    if (needs.idNumber && isBlankField(ui->编辑框证件号码->text()))
+        return refuse(QStringLiteral("请输入证件号码！"));
+    if (needs.password && isBlankField(ui->编辑框消费密码->text()))
+        return refuse(QStringLiteral("请输入消费卡密码！"));
+    if (needs.password && isBlankField(ui->编辑框确认密码->text()))
+        return refuse(QStringLiteral("请输入消费卡确认密码！"));
+    if (needs.balance && isBlankField(ui->编辑框输入金额->text()))
+        return refuse(QStringLiteral("请输入消费卡存储金额！"));
+    if (needs.uses && isBlankField(ui->编辑框输入次数->text()))
         return refuse(QStringLiteral("请输入次数卡存储次数！"), QStringLiteral("会员卡添加"));
     // The stored password is the repetition: it must be the password typed.
     if (!passwordsMatch())
@@ -147,7 +146,7 @@ bool AddMemberWindow::checkFields() {
     const auto failed = [this] {
         return refuse(QStringLiteral("会员添加失败！"), QStringLiteral("会员添加失败"), MsgIcon::Critical);
     };
-    if (cardTypeFromText(type) == CardType::StoredValue) {
+    if (needs.idNumber) {
         const FindResult idTaken = idNumberRegistered(ui->编辑框证件号码->text());
         if (idTaken.failed())
             return failed();

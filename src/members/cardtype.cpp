@@ -18,3 +18,21 @@ CardType cardTypeFromText(const QString& type) {
             return kind.type;
     return CardType::None;
 }
+
+const CardKind& cardKindOf(const QString& typeText) {
+    return cardKind(cardTypeFromText(typeText));
+}
+
+QString fillCardText(QStringView text, std::initializer_list<QString> values) {
+    QString filled;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int n = i + 1 < text.size() ? text[i + 1].digitValue() : -1;
+        if (text[i] == u'%' && n >= 1 && std::size_t(n) <= values.size()) {
+            filled += *(values.begin() + (n - 1));
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
+}

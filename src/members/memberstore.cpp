@@ -106,9 +106,10 @@ bool storeNewMember(const NewMember& m) {
             fields.append({MemberColumn::expiry, dateTimeValue(QDateTime(m.expiry, QTime(0, 0)))});
         fields.append({MemberColumn::phone, m.phone});
         fields.append({MemberColumn::address, m.address});
-        if (m.type == cardTypeText(CardType::StoredValue))
+        const CardKind& kind = cardKindOf(m.type);
+        if (kind.holdsMoney)
             fields.append({MemberColumn::balance, parseNumber(m.balanceText)});
-        if (m.type == cardTypeText(CardType::Count))
+        if (kind.holdsUses)
             fields.append({MemberColumn::count, parseNumber(m.countText)});
         fields.append({MemberColumn::password, m.password});
         fields.append({MemberColumn::remark, m.remark});
@@ -243,7 +244,8 @@ std::optional<MemberRef> memberForPasswordRecovery(SqlConnection& db, const QStr
             const MemberRef member{r.integer(0), r.text(1)};
             if (!first)
                 first = member;
-            if (!storedValue && r.text(2) == cardTypeText(CardType::StoredValue))
+            // The id number is registered once for the card that needs it.
+            if (!storedValue && cardKindOf(r.text(2)).add.idNumber)
                 storedValue = member;
         });
     if (failed)

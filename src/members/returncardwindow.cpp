@@ -151,7 +151,7 @@ void ReturnCardWindow::returnCard() {
         return;
     }
     ui->标签卡类型->setText(type);
-    if (cardTypeFromText(type) == CardType::StoredValue || cardTypeFromText(type) == CardType::Count) {
+    if (!cardKindOf(type).canBeReturned) {
         showMessage(QStringLiteral("消费卡及次数卡已经销售概不退卡！"), kTitle, MsgIcon::Warning);
         return;
     }

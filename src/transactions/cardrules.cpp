@@ -185,7 +185,7 @@ UndoWrites undoExchange(const UndoInput& in, const UndoRecord& r) {
 UndoWrites undoRecharge(const UndoInput& in, const UndoRecord& r) {
     UndoWrites w;
     w.title = QStringLiteral("会员充值");
-    if (in.type == CardType::Count) {
+    if (cardKind(in.type).holdsUses) {
         const QString v = numberText(r.uses);
         w.addUses = -r.uses;
         w.logText = QStringLiteral("删除充值记录：扣除次数卡：") + in.cardNumber + QStringLiteral("次数：") +
@@ -211,8 +211,7 @@ UndoRefusal undoRefusal(const UndoInput& in) {
     case RecordTable::Exchange:
         return UndoRefusal::None;
     case RecordTable::Recharge:
-        return in.type == CardType::Count || in.type == CardType::StoredValue ? UndoRefusal::None
-                                                                              : UndoRefusal::NoUndo;
+        return cardKind(in.type).recharges ? UndoRefusal::None : UndoRefusal::NoUndo;
     }
     return UndoRefusal::NoUndo;
 }
@@ -228,9 +227,18 @@ UndoOutcome undoOutcome(const UndoInput& in, const std::optional<UndoRecord>& re
     }
     switch (in.record) {
     case RecordTable::Consumption:
-        o.writes = in.type == CardType::Points        ? undoPoints(in, *record)
-                   : in.type == CardType::StoredValue ? undoStoredValue(in, *record)
-                                                      : undoCount(in, *record);
+        switch (in.type) {
+        case CardType::Points:
+            o.writes = undoPoints(in, *record);
+            break;
+        case CardType::StoredValue:
+            o.writes = undoStoredValue(in, *record);
+            break;
+        case CardType::Count:
+        case CardType::None: // refused above
+            o.writes = undoCount(in, *record);
+            break;
+        }
         break;
     case RecordTable::Exchange:
         o.writes = undoExchange(in, *record);
@@ -251,7 +259,7 @@ ExchangeOutcome exchangeOutcome(const CardRow& row, const ExchangeInput& in) {
         return o;
     }
     // The menu lets no count card in.
-    if (in.type != CardType::Points && in.type != CardType::StoredValue)
+    if (!cardKind(in.type).exchangesGifts)
         return o;
     const double spent = typedNumber(in.spentText);
     if (expired(row, in.now))
@@ -292,9 +300,10 @@ QString addedText(const QString& typed, double added) {
 
 RechargeOutcome rechargeOutcome(const CardRow& row, const RechargeInput& in) {
     RechargeOutcome o;
-    if (in.type != CardType::Count && in.type != CardType::StoredValue)
+    const CardKind& kind = cardKind(in.type);
+    if (!kind.recharges)
         return o;
-    const bool count = in.type == CardType::Count;
+    const bool count = kind.holdsUses;
     o.countCard = count;
     const double value = count ? typedNumber(in.valueText) : typedMoney(in.valueText);
     const double before = count ? row.count : row.balance;

@@ -239,10 +239,9 @@ void ConsumeWindow::showRefusal(CardRefusal refusal) {
         refuseBox(m_kind->consume.expired.text.toString(), m_kind->consume.expired.title.toString());
         break;
     case CardRefusal::ShortOfUses:
-        refuseBox(QStringLiteral("次数不足，请核对充值！"), QStringLiteral("次数卡消费失败！"));
-        break;
     case CardRefusal::ShortOfMoney:
-        refuseBox(QStringLiteral("该消费卡余额不足，请核对充值!"), QStringLiteral("消费卡消费失败！"));
+        refuseBox(m_kind->consume.shortOfBalance.text.toString(),
+                  m_kind->consume.shortOfBalance.title.toString());
         break;
     case CardRefusal::None:
     case CardRefusal::Lost:
@@ -266,63 +265,37 @@ void ConsumeWindow::confirmConsumption() {
     }
     switch (m_member.type) {
     case CardType::Points:
-        confirmPoints(input, outcome.writes);
-        break;
-    case CardType::Count:
-        confirmCount(input);
-        break;
     case CardType::StoredValue:
-        confirmStoredValue(input, outcome.writes);
+    case CardType::Count:
+        confirm(input, outcome.writes);
         break;
-    case CardType::None:
+    case CardType::None: // a card of no known type consumes nothing
         break;
     }
 }
 
-void ConsumeWindow::confirmPoints(const ConsumeInput& input, const ConsumeWrites& w) {
-    if (!askBox(QStringLiteral("确定消费金额为：") + amountText() + QStringLiteral("元\r\n积分为：") +
-                    numberText(w.creditedPoints + w.creditedBonus) + QStringLiteral("分"),
-                kTitle, MsgIcon::Question))
+void ConsumeWindow::confirm(const ConsumeInput& input, const ConsumeWrites& w) {
+    if (m_kind->asksPassword && !checkCardPassword(m_member.cardNumber, ui->编辑框输入密码->text()))
+        return;
+    const ConsumeLayout& texts = m_kind->consume;
+    const PointsEarning earning = m_kind->earnsPoints;
+    const bool chosen = earning == PointsEarning::WhenChosen && input.earnsPoints;
+    const QString credited = numberText(w.creditedPoints + w.creditedBonus); // set only when earned
+    QString question = fillCardText(texts.question, {amountText()});
+    if (earning == PointsEarning::Always || chosen)
+        question += fillCardText(kPointsQuestion, {credited});
+    if (!askBox(question, texts.questionTitle.toString(), texts.questionIcon))
         return;
     if (!storeConsumption(input))
         return;
-    const QString earned = numberText(w.creditedPoints);
-    const QString success =
-        bonusText().isEmpty()
-            ? QStringLiteral("成功增加积分： ") + earned + QStringLiteral("分!\r\n积分卡消费成功！")
-            : QStringLiteral("成功增加积分： ") + earned + QStringLiteral("\r\n赠送积分：") + bonusText() +
-                  QStringLiteral("分!\r\n积分卡消费成功！");
-    finishConsumption(success, kTitle);
-}
-
-void ConsumeWindow::confirmCount(const ConsumeInput& input) {
-    if (!askBox(QStringLiteral("确定消费次数为：") + amountText() + QStringLiteral("次"),
-                QStringLiteral("次数卡消费提示"), MsgIcon::Question))
-        return;
-    if (!storeConsumption(input))
-        return;
-    finishConsumption(QStringLiteral("成功扣除：") + amountText() +
-                          QStringLiteral("次!\r\n消费次卡消费成功！"),
-                      QStringLiteral("次数卡消费"));
-}
-
-void ConsumeWindow::confirmStoredValue(const ConsumeInput& input, const ConsumeWrites& w) {
-    if (!checkCardPassword(m_member.cardNumber, ui->编辑框输入密码->text()))
-        return;
-    const bool earnsPoints = input.earnsPoints;
-    const QString added = numberText(w.creditedPoints + w.creditedBonus); // set only when ticked
-    QString question = QStringLiteral("确定消费金额为：") + amountText() + QStringLiteral("元");
-    if (earnsPoints)
-        question += QStringLiteral("\r\n积分为：") + added + QStringLiteral("分");
-    if (!askBox(question, kTitle, MsgIcon::None))
-        return;
-    if (!storeConsumption(input))
-        return;
+    QStringView success = texts.success;
+    if (!bonusText().isEmpty() && !texts.successWithBonus.isEmpty())
+        success = texts.successWithBonus;
+    if (chosen && !texts.successWithPoints.isEmpty())
+        success = texts.successWithPoints;
     finishConsumption(
-        earnsPoints ? QStringLiteral("成功扣除：") + amountText() + QStringLiteral("元!\r\n积分增加：") +
-                          added + QStringLiteral("分!\r\n消费卡消费成功！")
-                    : QStringLiteral("成功扣除：") + amountText() + QStringLiteral("元!\r\n消费成功！"),
-        QStringLiteral("消费卡卡消费"));
+        fillCardText(success, {amountText(), numberText(w.creditedPoints), bonusText(), credited}),
+        texts.successTitle.toString());
 }
 
 // The panel shows the snapshot; the row may have changed since (a recharge
@@ -354,7 +327,7 @@ void ConsumeWindow::forgetPassword() {
 std::optional<QString> ConsumeWindow::composeConsumeNotice() const {
     ConsumeNoticeFacts f;
     f.type = m_member.type;
-    f.countCaption = m_inputKind->takesUses;
+    f.countCaption = m_inputKind->holdsUses;
     f.name = m_member.name;
     f.inputText = amountText();
     f.bonusText = bonusText();

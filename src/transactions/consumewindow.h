@@ -62,9 +62,8 @@ private:
 
     ConsumeInput consumeInput() const;
     void showRefusal(CardRefusal refusal);
-    void confirmPoints(const ConsumeInput& input, const ConsumeWrites& writes);
-    void confirmCount(const ConsumeInput& input);
-    void confirmStoredValue(const ConsumeInput& input, const ConsumeWrites& writes);
+    // The password where the card asks one, the question, the write and its message.
+    void confirm(const ConsumeInput& input, const ConsumeWrites& writes);
     bool storeConsumption(const ConsumeInput& input);
     void finishConsumption(const QString& successText, const QString& successTitle);
     void clearInputs();

@@ -34,7 +34,7 @@ DayConsumptionWindow::DayConsumptionWindow(QWidget* parent, const TodaysConsumer
     ui->标签消费卡号->setText(QStringLiteral("卡号：") + member.cardNumber);
     ui->标签消费姓名->setText(QStringLiteral("姓名：") + member.name);
     ui->标签消费卡类型->setText(QStringLiteral("卡类型：") + member.cardType);
-    showDayTotal(member.cardNumber, cardTypeFromText(member.cardType) == CardType::Count);
+    showDayTotal(member.cardNumber, cardKindOf(member.cardType).holdsUses);
     loadDayGoods(member.cardNumber);
 }
 

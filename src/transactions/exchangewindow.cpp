@@ -65,7 +65,8 @@ void ExchangeWindow::loadMemberSnapshot() {
 }
 
 void ExchangeWindow::applyCardLayout() {
-    if (m_member.type == CardType::Points) {
+    const CardKind& kind = cardKind(m_member.type);
+    if (kind.exchangesGifts && !kind.asksPassword) {
         ui->按钮忘记密码->hide();
         setGreyed(ui->编辑框输入密码, true);
     }
@@ -168,7 +169,7 @@ void ExchangeWindow::confirmExchange() {
     }
     if (!outcome.takePoints)
         return;
-    if (m_member.type == CardType::StoredValue &&
+    if (cardKind(m_member.type).asksPassword &&
         !checkCardPassword(m_member.cardNumber, ui->编辑框输入密码->text()))
         return;
     const QString typed = spentText();

@@ -25,7 +25,7 @@ void setCaption(QGroupBox* group, const QString& title, const QColor& colour) {
 }
 
 void listConsumptions(MemberRecordView& v, const MemberSnapshot& m) {
-    const bool count = m.type == CardType::Count;
+    const bool count = cardKind(m.type).holdsUses;
     v.list->setTitles(count ? QStringList{"消费时间", "消费次数", "消费信息"}
                             : QStringList{"消费时间", "消费金额", "购买商品"});
     v.list->setTextColour(kConsumptionColour);

@@ -73,10 +73,11 @@ QString lastUseText(const QDateTime& lastUse) {
 void showMemberPanel(MemberPanel* p, const MemberSnapshot& m) {
     using Part = MemberPanel::Part;
     p->setText(Part::CardType, m.typeText);
-    p->setText(Part::Points, m.type == CardType::Count ? QStringLiteral("剩余次数：") + numberText(m.count)
-                                                       : QStringLiteral("积分:") + numberText(m.points));
+    const CardKind& kind = cardKind(m.type);
+    p->setText(Part::Points, kind.holdsUses ? QStringLiteral("剩余次数：") + numberText(m.count)
+                                            : QStringLiteral("积分:") + numberText(m.points));
     p->setText(Part::Balance, QStringLiteral("余额：") + numberText(m.balance));
-    p->setPartVisible(Part::Balance, m.type == CardType::StoredValue);
+    p->setPartVisible(Part::Balance, kind.holdsMoney);
     p->setText(Part::CardNumber, QStringLiteral("卡号:") + m.cardNumber);
     p->setText(Part::Gender, QStringLiteral("性别：") + m.gender);
     p->setText(Part::Name, QStringLiteral("姓名：") + m.name);

@@ -40,7 +40,7 @@ struct MemberSnapshot {
     // The values the card rules check, with the expiry.
     CardRow cardRow() const { return {isLost(), points, count, balance, expiry}; }
     // Points, or the uses left on a count card.
-    double pointsOrCount() const { return type == CardType::Count ? count : points; }
+    double pointsOrCount() const { return cardKind(type).holdsUses ? count : points; }
 };
 
 // The values of a member row that was found.

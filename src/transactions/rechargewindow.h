@@ -42,7 +42,7 @@ private:
     template <class> friend struct FormAccess;
     Ui::RechargeWindow* ui;
 
-    bool countCard() const { return m_member.type == CardType::Count; }
+    bool countCard() const { return cardKind(m_member.type).holdsUses; }
     RechargeInput rechargeInput() const;
     void showRefusal(CardRefusal refusal);
     // Adds the value to the stored count or balance; false after a refusal

@@ -38,14 +38,15 @@ std::optional<QString> composeConsumeNotice(const ConsumeNoticeFacts& f, const Q
     const double quotient = pointsQuotient(amount, f.pointsRate);
     const double earned = roundHalfUp(quotient, 0);
     const double total = earned + f.points + bonus; // the points the card now holds
-    if (f.type == CardType::Points) {
+    switch (f.type) {
+    case CardType::Points: {
         // A points card rounds after adding the bonus.
         const double credited = roundHalfUp(quotient + bonus, 0);
         return greeting(f.name) + QStringLiteral("您于") + day + QStringLiteral("积分：") +
                numberText(credited) + QStringLiteral("分，共计积分：") + numberText(total) +
                QStringLiteral("分。") + tail;
     }
-    if (f.type == CardType::StoredValue) {
+    case CardType::StoredValue: {
         const double left = roundHalfUp(f.balance - amount, 2);
         QString text = greeting(f.name) + QStringLiteral("您于") + day + QStringLiteral("消费金额：") +
                        f.inputText + QStringLiteral("元，剩余可用金额：") + numberText(left) +
@@ -55,12 +56,16 @@ std::optional<QString> composeConsumeNotice(const ConsumeNoticeFacts& f, const Q
                     numberText(total) + QStringLiteral("分。");
         return text + tail;
     }
+    case CardType::Count: // without the uses caption there is no count text
+    case CardType::None:
+        break;
+    }
     return std::nullopt;
 }
 
 std::optional<QString> composeExchangeNotice(const ExchangeNoticeFacts& f, const QDate& today,
                                              const QString& tail) {
-    if (f.type != CardType::Points && f.type != CardType::StoredValue)
+    if (!cardKind(f.type).exchangesGifts)
         return std::nullopt;
     const double left = f.points - typedNumber(f.spentText);
     return greeting(f.name) + QStringLiteral("您于") + dateText(today) + QStringLiteral("兑换积分：") +
@@ -70,15 +75,20 @@ std::optional<QString> composeExchangeNotice(const ExchangeNoticeFacts& f, const
 std::optional<QString> composeRechargeNotice(const RechargeNoticeFacts& f, const QDate& today,
                                              const QString& tail) {
     const QString start = greeting(f.name) + QStringLiteral("您于") + dateText(today);
-    if (f.type == CardType::StoredValue) {
+    switch (f.type) {
+    case CardType::StoredValue: {
         const double now = roundHalfUp(typedMoney(f.inputText) + f.current, 2);
         return start + QStringLiteral("充值金额：") + f.inputText + QStringLiteral("元，剩余可用金额：") +
                numberText(now) + QStringLiteral("元。") + tail;
     }
-    if (f.type == CardType::Count) {
+    case CardType::Count: {
         const double now = roundHalfUp(typedNumber(f.inputText) + f.current, 0);
         return start + QStringLiteral("充值次数：") + f.inputText + QStringLiteral("次，剩余可用次数：") +
                numberText(now) + QStringLiteral("次。") + tail;
+    }
+    case CardType::Points:
+    case CardType::None:
+        break;
     }
     return std::nullopt;
 }
