@@ -36,7 +36,7 @@ int reminderDaysFromSetting(const QString& text) {
 
 Application::Application() {
     m_window = std::make_unique<MainWindow>(m_desk);
-    m_hotkeys = std::make_unique<MainWindowHotkeys>(m_window->hotkeyActions());
+    m_hotkeys = std::make_unique<MainWindowHotkeys>(*m_window);
     QObject::connect(m_window.get(), &MainWindow::exitRequested, m_window.get(), [this] { exitProgram(); });
 }
 

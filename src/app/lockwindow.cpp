@@ -13,7 +13,7 @@ namespace {
 int g_openLocks = 0;
 }
 
-LockWindow::LockWindow(QWidget* parent) : QDialog(parent), ui(new Ui::LockWindow) {
+LockWindow::LockWindow(MainWindow* sidebar) : QDialog(sidebar), ui(new Ui::LockWindow) {
     ui->setupUi(this);
     setFixedSize(size());
     // Nothing else of the program takes input while it is open.
@@ -36,8 +36,8 @@ bool LockWindow::isOpen() {
 }
 
 void LockWindow::placeLockWindow() {
-    if (MainWindow* main = mainWindow())
-        move(main->x() + 10, main->height() / 2);
+    if (const QWidget* sidebar = parentWidget())
+        move(sidebar->x() + 10, sidebar->height() / 2);
 }
 
 void LockWindow::unlockScreen() {

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class MainWindow;
+
 namespace Ui {
 class LockWindow;
 }
@@ -11,7 +13,8 @@ class LockWindow;
 class LockWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit LockWindow(QWidget* parent = nullptr);
+    // Over the sidebar, placed beside it.
+    explicit LockWindow(MainWindow* sidebar);
     ~LockWindow() override;
 
     void placeLockWindow();

@@ -2,16 +2,15 @@
 
 #include "app/helpkeyswindow.h"
 #include "app/lockwindow.h"
+#include "app/mainwindowhotkeys.h"
 #include "app/sidebardocking.h"
 #include "backoffice/openers.h"
 #include "ledger/openers.h"
-#include "members/openers.h"
 #include "platform/seams.h"
 #include "platform/ui/glyphicon.h"
 #include "platform/ui/modeless.h"
 #include "platform/ui/qtseams.h"
 #include "services/settingsstore.h"
-#include "sms/openers.h"
 #include "ui_mainwindow.h"
 
 #include <QCloseEvent>
@@ -21,17 +20,8 @@
 #include <QStyle>
 #include <QSystemTrayIcon>
 
-namespace {
-MainWindow* g_mainWindow = nullptr;
-} // namespace
-
-MainWindow* mainWindow() {
-    return g_mainWindow;
-}
-
 MainWindow::MainWindow(FrontDesk& desk, QWidget* parent)
     : QWidget(parent), m_desk(desk), ui(new Ui::MainWindow) {
-    g_mainWindow = this;
     setPurchaseLedgerOpener(&openPurchaseLedgerWindow);
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -59,8 +49,6 @@ MainWindow::MainWindow(FrontDesk& desk, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-    if (g_mainWindow == this)
-        g_mainWindow = nullptr;
     delete ui;
 }
 
@@ -119,7 +107,6 @@ void MainWindow::setUpButtons() {
     connect(ui->关闭图形按钮, &QToolButton::clicked, this, &MainWindow::exitRequested);
     // A button with a hotkey runs the hotkey's action; the backup, mail and
     // help buttons open otherwise than F7, F10 and Tab do.
-    const MainWindowHotkeys::Actions actions = hotkeyActions();
     const std::pair<QAbstractButton*, MainWindowHotkeys::Key> keyButtons[] = {
         {ui->超级按钮添加会员, MainWindowHotkeys::F1},  {ui->超级按钮会员退卡, MainWindowHotkeys::F2},
         {ui->超级按钮会员挂失, MainWindowHotkeys::F3},  {ui->超级按钮会员补卡, MainWindowHotkeys::F4},
@@ -128,7 +115,7 @@ void MainWindow::setUpButtons() {
         {ui->超级按钮进货账本, MainWindowHotkeys::F11}, {ui->超级按钮短信平台, MainWindowHotkeys::CtrlF1},
     };
     for (const auto& [button, key] : keyButtons)
-        connect(button, &QAbstractButton::clicked, this, actions[key]);
+        connect(button, &QAbstractButton::clicked, this, [this, key] { MainWindowHotkeys::run(key, *this); });
     connect(ui->超级按钮备份数据, &QToolButton::clicked, this, &MainWindow::openBackupWindow);
     connect(ui->超级按钮帮助, &QToolButton::clicked, this, [this] { openHelpKeysWindow(true); });
     connect(ui->超级按钮登陆邮箱, &QPushButton::clicked, this, [this] { openMailUploadWindow(this); });
@@ -157,26 +144,6 @@ void MainWindow::openHelpKeysWindow(bool modal) {
     }
     // One modeless table at a time: Tab again brings it to the front.
     showModeless(m_helpKeys, this);
-}
-
-MainWindowHotkeys::Actions MainWindow::hotkeyActions() {
-    // The same openers as the sidebar's buttons where a button has one, modal
-    // or not as they are; the buttons run these (setUpButtons).
-    return {
-        [this] { openAddMemberWindow(m_desk, this); },     // F1
-        [this] { openReturnCardWindow(m_desk, this); },    // F2
-        [this] { openReportLossWindow(this); },            // F3
-        [this] { openReplaceCardWindow(m_desk, this); },   // F4
-        [this] { openEditMemberWindow(m_desk, this); },    // F5
-        [this] { openBirthdayQueryWindow(m_desk, this); }, // F6
-        [this] { quickBackup(this); },                     // F7
-        [this] { openAdminLoginWindow(this); },            // F8
-        [this] { openLockWindow(); },                      // F9
-        [this] { quickMailUpload(this); },                 // F10
-        [this] { openLedgerLoginWindow(this); },           // F11
-        [this] { openSmsPlatformWindow(m_desk, this); },   // Ctrl+F1
-        [this] { openHelpKeysWindow(false); },             // Tab
-    };
 }
 
 void MainWindow::setUpTray() {

@@ -6,7 +6,6 @@
 #ifndef MC_APP_LIBRARY
 #error "app/mainwindow.h belongs to src/app: windows use services/frontdesk.h and the features' openers"
 #endif
-#include "app/mainwindowhotkeys.h"
 #include "services/frontdesk.h"
 
 #include "platform/formaccess.h"
@@ -63,9 +62,6 @@ public:
     void openLockWindow();
     // The key table: modal from the help button, modeless from Tab.
     void openHelpKeysWindow(bool modal);
-    // What each global hotkey runs: the same openers as the sidebar's buttons
-    // where a button has one (F7, F10 and Tab have their own).
-    MainWindowHotkeys::Actions hotkeyActions();
     // The edge docking, owned by the sidebar.
     SidebarDocking& docking() { return *m_docking; }
 
@@ -102,6 +98,3 @@ private:
     QPointer<HelpKeysWindow> m_helpKeys;
     bool m_noMembersShown = false;
 };
-
-// The one main window of the run (null before it exists).
-MainWindow* mainWindow();

@@ -1,20 +1,24 @@
 #pragma once
-// The front desk's global hotkeys: registers them once the desk is up and
-// runs, for a pressed key, the action it was given for that key.
+// The front desk's global hotkeys: one table of the keys, how each is
+// pressed and what it runs on the sidebar; registers them once the desk is
+// up and runs, for a pressed key, its row's action.
 #include <QObject>
 
 #include <array>
-#include <functional>
+
+class MainWindow;
 
 class MainWindowHotkeys : public QObject {
     Q_OBJECT
 public:
-    // The keys in the order of the key table; each is the index of its action.
+    // The keys in the order they are registered; each is its row's index.
     enum Key { F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, CtrlF1, Tab, KeyCount };
-    // One action per key.
-    using Actions = std::array<std::function<void()>, KeyCount>;
 
-    explicit MainWindowHotkeys(Actions actions, QObject* parent = nullptr);
+    explicit MainWindowHotkeys(MainWindow& sidebar, QObject* parent = nullptr);
+
+    // Runs the key's action on the sidebar: the sidebar's buttons with a
+    // hotkey run the same.
+    static void run(Key key, MainWindow& sidebar);
 
     void registerGlobalHotkeys();
     // Runs the action of the hotkey with that identifier; nothing while the
@@ -22,6 +26,6 @@ public:
     void dispatchHotkey(int identifier);
 
 private:
-    Actions m_actions;
+    MainWindow& m_sidebar;
     std::array<int, KeyCount> m_hotkeyIds{}; // 0: the key was refused
 };

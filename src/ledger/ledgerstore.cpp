@@ -3,6 +3,7 @@
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "services/frontdesk.h"
+#include "services/ledgertables.h"
 
 #include <QVariantList>
 
@@ -12,15 +13,15 @@ const QString kSupplierColumns = QStringLiteral(
     "id, 供货商名称, 供货商助记码, 供货商电话, 供货商地址, 供应商品, 预存款, 进货总金额, 进货余款, "
     "进货欠款, 业务员姓名, 业务员电话, 业务员手机");
 
-const QString kMnemonicLike = QStringLiteral("供货商助记码 LIKE ? ESCAPE '\\'");
+const QString kMnemonicLike = SupplierColumn::mnemonic + QStringLiteral(" LIKE ? ESCAPE '\\'");
 
 SupplierLookup firstSupplier(const QString& where, const QVariantList& params) {
     SupplierLookup lookup;
     const auto db = deskConnection();
     if (!db)
         return lookup;
-    const QString sql = QStringLiteral("SELECT ") + kSupplierColumns +
-                        QStringLiteral(" FROM gonghuoshangjilu WHERE ") + where +
+    const QString sql = QStringLiteral("SELECT ") + kSupplierColumns + QStringLiteral(" FROM ") +
+                        SupplierTable::name + QStringLiteral(" WHERE ") + where +
                         QStringLiteral(" ORDER BY rowid LIMIT 1");
     lookup.ok = db->forEach(sql, params, [&](const SqlConnection::Row& r) {
         SupplierRow s;
@@ -62,13 +63,16 @@ WriteOutcome changeMoney(SqlConnection& db, const QString& name, const MoneyChan
     add("预存款", change.prepayment);
     add("进货欠款", change.debt);
     if (sets.isEmpty())
-        return db.scalar(QStringLiteral("SELECT 1 FROM gonghuoshangjilu WHERE 供货商名称 = ?"), {name})
+        return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                             .arg(SupplierTable::name, SupplierColumn::name),
+                         {name})
                        .isValid()
                    ? WriteOutcome::Done
                    : WriteOutcome::NoSupplier;
     params << name;
-    if (!db.execute(QStringLiteral("UPDATE gonghuoshangjilu SET ") + sets.join(QStringLiteral(", ")) +
-                        QStringLiteral(" WHERE 供货商名称 = ?"),
+    if (!db.execute(QStringLiteral("UPDATE ") + SupplierTable::name + QStringLiteral(" SET ") +
+                        sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + SupplierColumn::name +
+                        QStringLiteral(" = ?"),
                     params))
         return WriteOutcome::Failed;
     return db.changes() == 1 ? WriteOutcome::Done : WriteOutcome::NoSupplier;
@@ -92,11 +96,11 @@ WriteOutcome writeWithRecord(const MoneyChange& change, const QString& supplier,
 
 // The record's supplier name and day.
 QString supplierField(LedgerBook book) {
-    return book == LedgerBook::Purchases ? QStringLiteral("供货商") : QStringLiteral("退货供货商");
+    return book == LedgerBook::Purchases ? PurchaseColumn::supplier : ReturnColumn::supplier;
 }
 
 QString dateField(LedgerBook book) {
-    return book == LedgerBook::Purchases ? QStringLiteral("进货时间") : QStringLiteral("退货时间");
+    return book == LedgerBook::Purchases ? PurchaseColumn::day : ReturnColumn::day;
 }
 
 } // namespace
@@ -106,7 +110,7 @@ ShownMoney SupplierRow::shownMoney() const {
 }
 
 SupplierLookup supplierNamed(const QString& name) {
-    return firstSupplier(QStringLiteral("供货商名称 = ?"), {name});
+    return firstSupplier(SupplierColumn::name + QStringLiteral(" = ?"), {name});
 }
 
 SupplierLookup supplierByMnemonic(const QString& text) {
@@ -122,8 +126,9 @@ std::optional<QStringList> supplierNames() {
     if (!db)
         return std::nullopt;
     QStringList names;
-    if (!db->forEach(QStringLiteral("SELECT 供货商名称 FROM gonghuoshangjilu ORDER BY rowid"), {},
-                     [&](const SqlConnection::Row& r) { names << r.text(0); }))
+    if (!db->forEach(
+            QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(SupplierColumn::name, SupplierTable::name),
+            {}, [&](const SqlConnection::Row& r) { names << r.text(0); }))
         return std::nullopt;
     return names;
 }
@@ -133,9 +138,9 @@ std::optional<bool> supplierNameTaken(const QString& name, qint64 except) {
     if (!db)
         return std::nullopt;
     bool taken = false;
-    if (!db->forEach(
-            QStringLiteral("SELECT 1 FROM gonghuoshangjilu WHERE 供货商名称 = ? AND id <> ? LIMIT 1"),
-            {name, except}, [&](const SqlConnection::Row&) { taken = true; }))
+    if (!db->forEach(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 <> ? LIMIT 1")
+                         .arg(SupplierTable::name, SupplierColumn::name, SupplierColumn::id),
+                     {name, except}, [&](const SqlConnection::Row&) { taken = true; }))
         return std::nullopt;
     return taken;
 }
@@ -145,14 +150,14 @@ bool addSupplier(const NewSupplier& s) {
     if (!db)
         return false;
     const bool prepaid = !s.prepayment.isEmpty();
-    return db->execute(
-        QStringLiteral(
-            "INSERT INTO gonghuoshangjilu (供货商名称, 供货商助记码, 供货商电话, 供货商地址, 供应商品, "
-            "预存款, 预存时间, 业务员姓名, 业务员电话, 业务员手机) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {s.name, textOrNull(s.mnemonic), textOrNull(s.phone), textOrNull(s.address), textOrNull(s.goods),
-         prepaid ? parseNumber(s.prepayment) : 0.0, prepaid ? dayValue(s.prepaidOn) : QVariant(),
-         textOrNull(s.salesman), textOrNull(s.salesmanPhone), textOrNull(s.salesmanMobile)});
+    return db->execute(QStringLiteral("INSERT INTO %1 (%2, %3, 供货商电话, 供货商地址, 供应商品, "
+                                      "预存款, 预存时间, 业务员姓名, 业务员电话, 业务员手机) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                           .arg(SupplierTable::name, SupplierColumn::name, SupplierColumn::mnemonic),
+                       {s.name, textOrNull(s.mnemonic), textOrNull(s.phone), textOrNull(s.address),
+                        textOrNull(s.goods), prepaid ? parseNumber(s.prepayment) : 0.0,
+                        prepaid ? dayValue(s.prepaidOn) : QVariant(), textOrNull(s.salesman),
+                        textOrNull(s.salesmanPhone), textOrNull(s.salesmanMobile)});
 }
 
 WriteOutcome updateSupplier(qint64 id, const SupplierDetails& d) {
@@ -163,13 +168,16 @@ WriteOutcome updateSupplier(qint64 id, const SupplierDetails& d) {
     if (!transaction.active())
         return WriteOutcome::Failed;
     const QVariant former =
-        db->scalar(QStringLiteral("SELECT 供货商名称 FROM gonghuoshangjilu WHERE id = ?"), {id});
+        db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                       .arg(SupplierColumn::name, SupplierTable::name, SupplierColumn::id),
+                   {id});
     if (!former.isValid())
         return WriteOutcome::NoSupplier;
     if (!db->execute(
-            QStringLiteral("UPDATE gonghuoshangjilu SET 供货商名称 = ?, 供货商电话 = ?, 供货商地址 = ?, "
-                           "供货商助记码 = ?, 供应商品 = ?, 业务员姓名 = ?, 业务员电话 = ?, "
-                           "业务员手机 = ? WHERE id = ?"),
+            QStringLiteral("UPDATE %1 SET %2 = ?, 供货商电话 = ?, 供货商地址 = ?, "
+                           "%3 = ?, 供应商品 = ?, 业务员姓名 = ?, 业务员电话 = ?, "
+                           "业务员手机 = ? WHERE %4 = ?")
+                .arg(SupplierTable::name, SupplierColumn::name, SupplierColumn::mnemonic, SupplierColumn::id),
             {d.name, d.phone, d.address, d.mnemonic, d.goods, d.salesman, d.salesmanPhone, d.salesmanMobile,
              id}))
         return WriteOutcome::Failed;
@@ -177,11 +185,12 @@ WriteOutcome updateSupplier(qint64 id, const SupplierDetails& d) {
         return WriteOutcome::NoSupplier;
     // The records name their supplier: they follow a new name.
     const QString formerName = former.toString();
-    if (formerName != d.name &&
-        (!db->execute(QStringLiteral("UPDATE jinhuojilu SET 供货商 = ? WHERE 供货商 = ?"),
-                      {d.name, formerName}) ||
-         !db->execute(QStringLiteral("UPDATE tuihuojilu SET 退货供货商 = ? WHERE 退货供货商 = ?"),
-                      {d.name, formerName})))
+    if (formerName != d.name && (!db->execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
+                                                  .arg(PurchaseTable::name, PurchaseColumn::supplier),
+                                              {d.name, formerName}) ||
+                                 !db->execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
+                                                  .arg(ReturnTable::name, ReturnColumn::supplier),
+                                              {d.name, formerName})))
         return WriteOutcome::Failed;
     return transaction.commit() ? WriteOutcome::Done : WriteOutcome::Failed;
 }
@@ -193,28 +202,35 @@ WriteOutcome deleteSupplier(const QString& name) {
     DbTransaction transaction(db);
     if (!transaction.active())
         return WriteOutcome::Failed;
-    if (!db->execute(QStringLiteral("DELETE FROM gonghuoshangjilu WHERE 供货商名称 = ?"), {name}))
+    if (!db->execute(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(SupplierTable::name, SupplierColumn::name),
+            {name}))
         return WriteOutcome::Failed;
     if (db->changes() == 0)
         return WriteOutcome::NoSupplier;
-    if (!db->execute(QStringLiteral("DELETE FROM jinhuojilu WHERE 供货商 = ?"), {name}) ||
-        !db->execute(QStringLiteral("DELETE FROM tuihuojilu WHERE 退货供货商 = ?"), {name}))
+    if (!db->execute(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(PurchaseTable::name, PurchaseColumn::supplier),
+            {name}) ||
+        !db->execute(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(ReturnTable::name, ReturnColumn::supplier),
+            {name}))
         return WriteOutcome::Failed;
     return transaction.commit() ? WriteOutcome::Done : WriteOutcome::Failed;
 }
 
 WriteOutcome writePurchase(const MoneyChange& change, const LedgerRecord& r) {
-    return writeWithRecord(
-        change, r.supplier,
-        QStringLiteral("INSERT INTO jinhuojilu (供货商, 进货单据号, 进货商品, 进货金额, 进货时间) "
-                       "VALUES (?, ?, ?, ?, ?)"),
-        {r.supplier, r.voucher, r.goods, parseNumber(r.amount), dayValue(r.day)});
+    return writeWithRecord(change, r.supplier,
+                           QStringLiteral("INSERT INTO %1 (%2, 进货单据号, 进货商品, 进货金额, %3) "
+                                          "VALUES (?, ?, ?, ?, ?)")
+                               .arg(PurchaseTable::name, PurchaseColumn::supplier, PurchaseColumn::day),
+                           {r.supplier, r.voucher, r.goods, parseNumber(r.amount), dayValue(r.day)});
 }
 
 WriteOutcome writeReturn(const MoneyChange& change, const LedgerRecord& r) {
     return writeWithRecord(change, r.supplier,
-                           QStringLiteral("INSERT INTO tuihuojilu (退货供货商, 退货金额, 退货时间, 退货商品) "
-                                          "VALUES (?, ?, ?, ?)"),
+                           QStringLiteral("INSERT INTO %1 (%2, 退货金额, %3, 退货商品) "
+                                          "VALUES (?, ?, ?, ?)")
+                               .arg(ReturnTable::name, ReturnColumn::supplier, ReturnColumn::day),
                            {r.supplier, parseNumber(r.amount), dayValue(r.day), r.goods});
 }
 

@@ -4,6 +4,7 @@
 // in stored order; the texts are read through the keys for the rows that
 // are shown, a block of neighbouring rows at a time (memberreads.h), and
 // the one text colour of the listing is given per cell.
+#include "members/memberreads.h"
 #include "platform/ui/keyedrowmodel.h"
 
 #include <QColor>
@@ -14,7 +15,7 @@ class BirthdayListModel final : public KeyedRowModel {
     Q_OBJECT
 public:
     enum Column { CardNumber = 0, Name = 1, Birthday = 2, Phone = 3 };
-    static constexpr int Columns = 4;
+    static constexpr int Columns = birthdayRowColumns;
 
     explicit BirthdayListModel(QObject* parent = nullptr);
 

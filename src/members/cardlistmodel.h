@@ -2,6 +2,7 @@
 // The rows of the loss and return lists. Either can hold every member, so
 // a listing holds only the rows' keys, in the list's order; the texts are
 // read for the rows shown, a block of neighbouring rows at a time.
+#include "members/memberreads.h"
 #include "platform/ui/keyedrowmodel.h"
 
 #include <QStringList>
@@ -12,14 +13,6 @@
 class QAbstractItemView;
 class QMenu;
 class QPoint;
-
-// What a card list shows of its table.
-struct CardListShape {
-    QString table;
-    QStringList columns; // stored names, in the list's column order
-    QStringList titles;
-    int dayColumn = -1; // shown as a day ("2010年1月5日")
-};
 
 class CardListModel final : public KeyedRowModel {
     Q_OBJECT

@@ -1,12 +1,11 @@
 #include "members/memberreads.h"
 
-#include "members/birthdaylistmodel.h"
-#include "members/cardlistmodel.h"
 #include "members/cardtype.h"
 #include "platform/numbertext.h"
 #include "platform/statement.h"
 #include "platform/storeddate.h"
 #include "services/frontdesk.h"
+#include "services/lostcardtable.h"
 #include "services/membertable.h"
 
 #include <algorithm>
@@ -123,12 +122,13 @@ std::optional<QStringList> memberCardNumbers() {
 
 bool lostCardsReadable() {
     const std::shared_ptr<SqlConnection> db = deskConnection();
-    return db &&
-           !db->scalar(QStringLiteral("select rowid from guashihuiyuan order by rowid limit 1")).failed();
+    return db && !db->scalar(QStringLiteral("select rowid from ") + LostCardTable::name +
+                             QStringLiteral(" order by rowid limit 1"))
+                      .failed();
 }
 
 std::optional<std::vector<qint64>> lostCardKeys() {
-    return keysOf(QStringLiteral("guashihuiyuan"));
+    return keysOf(LostCardTable::name);
 }
 
 std::optional<std::vector<qint64>> pointsCardMemberKeys() {
@@ -144,8 +144,8 @@ std::optional<std::vector<qint64>> memberKeysContaining(bool byCardNumber, const
 }
 
 const CardListShape& lostCardListShape() {
-    static const CardListShape shape{QStringLiteral("guashihuiyuan"),
-                                     {QStringLiteral("挂失卡号"), QStringLiteral("挂失时间")},
+    static const CardListShape shape{LostCardTable::name,
+                                     {LostCardColumn::cardNumber, LostCardColumn::day},
                                      {QStringLiteral("挂失卡号"), QStringLiteral("挂失时间")},
                                      1};
     return shape;
@@ -208,8 +208,8 @@ std::optional<std::vector<qint64>> birthdayListKeys(const QStringList& birthdays
 }
 
 bool readBirthdayRows(const qint64* keys, int count, std::vector<QString>& texts) {
-    // One text per column of the model; the select reads them in its order.
-    constexpr int columns = BirthdayListModel::Columns;
+    // One text per column of the row; the select reads them in its order.
+    constexpr int columns = birthdayRowColumns;
     texts.assign(size_t(count) * columns, QString());
     const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)

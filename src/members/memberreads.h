@@ -70,8 +70,14 @@ std::optional<std::vector<qint64>> pointsCardMemberKeys();
 // an empty text lists every member, one without a mnemonic included.
 std::optional<std::vector<qint64>> memberKeysContaining(bool byCardNumber, const QString& text);
 
-// The table and shown columns of the two card lists, for CardListModel.
-struct CardListShape;
+// What a card list shows of its table: the table and shown columns of the
+// two card lists, for CardListModel.
+struct CardListShape {
+    QString table;
+    QStringList columns; // stored names, in the list's column order
+    QStringList titles;
+    int dayColumn = -1; // shown as a day ("2010年1月5日")
+};
 const CardListShape& lostCardListShape();   // 挂失卡号, 挂失时间 (as a day)
 const CardListShape& memberCardListShape(); // 卡号, 姓名
 // The shown texts of a card list's rows of count keys, in the keys' order;
@@ -83,6 +89,8 @@ bool readCardListRows(const CardListShape& shape, const qint64* keys, int count,
 // birthdays is empty, else those whose birthday text is one of birthdays,
 // compared whole. Nothing when they could not be read.
 std::optional<std::vector<qint64>> birthdayListKeys(const QStringList& birthdays = {});
+// The texts of a birthday row: card number, name, birthday and phone.
+constexpr int birthdayRowColumns = 4;
 // Card number, name, birthday and phone of count members, row by row; a
 // member gone since the listing, or every one while the database is not
 // connected, is empty. False when a row could not be read.

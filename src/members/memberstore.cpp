@@ -5,6 +5,7 @@
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "services/frontdesk.h"
+#include "services/lostcardtable.h"
 #include "services/membertable.h"
 #include "services/recordtables.h"
 
@@ -55,7 +56,10 @@ bool isLostRemark(const QString& remark) {
 namespace {
 
 FindResult isLostCardNumber(SqlConnection& db, const QString& number) {
-    return exists(db, QStringLiteral("SELECT 1 FROM guashihuiyuan WHERE 挂失卡号 = ? LIMIT 1"), number);
+    return exists(db,
+                  QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                      .arg(LostCardTable::name, LostCardColumn::cardNumber),
+                  number);
 }
 
 FindResult isIssuedCardNumber(SqlConnection& db, const QString& number) {
@@ -143,13 +147,13 @@ bool storeMemberChanges(const MemberChanges& c) {
 
 bool storeCardLoss(const QString& number) {
     // A card must never be listed as lost while its member still reads as usable.
-    return runDeskAction(
-        QStringLiteral("会员挂失：卡号：") + number + QStringLiteral("已挂失"), [&](SqlConnection& db) {
-            return insertRow(db, QStringLiteral("guashihuiyuan"),
-                             {{QStringLiteral("挂失卡号"), number},
-                              {QStringLiteral("挂失时间"), dayValue(appClock().now().date())}}) &&
-                   writeRemark(db, number, kLostCardRemark);
-        });
+    return runDeskAction(QStringLiteral("会员挂失：卡号：") + number + QStringLiteral("已挂失"),
+                         [&](SqlConnection& db) {
+                             return insertRow(db, LostCardTable::name,
+                                              {{LostCardColumn::cardNumber, number},
+                                               {LostCardColumn::day, dayValue(appClock().now().date())}}) &&
+                                    writeRemark(db, number, kLostCardRemark);
+                         });
 }
 
 bool liftCardLoss(const QString& number) {
@@ -157,7 +161,8 @@ bool liftCardLoss(const QString& number) {
                          [&](SqlConnection& db) {
                              // A replaced card has no member under this number any more; then only
                              // the loss row goes.
-                             return db.execute(QStringLiteral("delete from guashihuiyuan where 挂失卡号 = ?"),
+                             return db.execute(QStringLiteral("delete from %1 where %2 = ?")
+                                                   .arg(LostCardTable::name, LostCardColumn::cardNumber),
                                                {number}) &&
                                     db.execute(remarkUpdate(), {QString(), number});
                          });
@@ -168,8 +173,9 @@ std::optional<QStringList> lostCardNumbers() {
     if (!db)
         return std::nullopt;
     QStringList numbers;
-    if (!db->forEach(QStringLiteral("select 挂失卡号 from guashihuiyuan order by 挂失卡号"), {},
-                     [&numbers](const SqlConnection::Row& r) { numbers << storedText(r.value(0)); }))
+    if (!db->forEach(QStringLiteral("select %1 from %2 order by %1")
+                         .arg(LostCardColumn::cardNumber, LostCardTable::name),
+                     {}, [&numbers](const SqlConnection::Row& r) { numbers << storedText(r.value(0)); }))
         return std::nullopt;
     return numbers;
 }
@@ -256,6 +262,10 @@ std::optional<MemberRef> memberForPasswordRecovery(SqlConnection& db, const QStr
 }
 
 } // namespace
+
+bool passwordRecoveryConnected() {
+    return deskConnected();
+}
 
 std::optional<MemberRef> memberForPasswordRecovery(const QString& idNumber, bool* failed) {
     const std::shared_ptr<SqlConnection> db = deskConnection();

@@ -27,41 +27,37 @@ FindResult isIssuedCardNumber(const QString& number);
 // A member row holds this ID number.
 FindResult idNumberRegistered(const QString& idNumber);
 
-// A new member as the add dialog collects it.
-struct NewMember {
+// A member's personal data as the add and the edit dialog collect it.
+struct MemberDetails {
+    QString name;
     QString mnemonic;
+    QString gender;
+    QString phone;
+    QString birthday;
+    QString address;
+    QString remark;
+    QString idNumber;
+};
+
+// A new member as the add dialog collects it.
+struct NewMember : MemberDetails {
     QString type;
     QString cardNumber;
-    QString name;
-    QString gender;
-    QString birthday;
     bool hasExpiry = false;
     QDate expiry;
-    QString phone;
-    QString address;
     QString balanceText; // written for a stored-value card only
     QString countText;   // written for a count card only
     QString password;
-    QString remark;
-    QString idNumber;
 };
 // The member row and its log row go in together or not at all.
 bool storeNewMember(const NewMember& member);
 
 // The personal data the edit dialog changes on the row with this ID.
-struct MemberChanges {
+struct MemberChanges : MemberDetails {
     qint64 rowId = 0;
     QString cardNumber; // for the log row
     bool changeExpiry = false;
     QDate expiry;
-    QString name;
-    QString mnemonic;
-    QString gender;
-    QString phone;
-    QString birthday;
-    QString address;
-    QString remark;
-    QString idNumber;
 };
 // The expiry, the personal data and the log row are one change: a failed
 // update must not leave a new expiry behind.
@@ -88,6 +84,8 @@ FindResult storedCardType(const QString& number, QString* cardType);
 // together or not at all.
 bool storeCardReturn(const QString& number);
 
+// The front desk's connection is there to recover a password on.
+bool passwordRecoveryConnected();
 // The member whose card password a recovery by ID number changes: among the
 // rows holding exactly this ID number, the first stored-value card in
 // stored order (only that card asks for its password), else the first row.

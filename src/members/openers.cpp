@@ -11,6 +11,7 @@
 #include "members/replacecardwindow.h"
 #include "members/reportlosswindow.h"
 #include "members/returncardwindow.h"
+#include "platform/ui/modeless.h"
 #include "services/installation.h"
 
 namespace {
@@ -21,12 +22,6 @@ template <class W> void runModal(QWidget* parent) {
 template <class W> void runModal(FrontDesk& desk, QWidget* parent) {
     W window(desk, parent);
     window.exec();
-}
-// Not modal: the window lives until its user closes it.
-template <class W> void showModeless(QWidget* parent) {
-    auto* window = new W(parent);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
 }
 } // namespace
 
@@ -58,7 +53,7 @@ void openAdminLoginWindow(QWidget* parent) {
     runModal<AdminLoginWindow>(parent);
 }
 void openOperationLogWindow(QWidget* parent) {
-    showModeless<OperationLogWindow>(parent);
+    showNewModeless<OperationLogWindow>(parent);
 }
 void openMemberCardInfoWindow(FrontDesk& desk, QWidget* parent) {
     MemberCardInfoWindow window(desk, parent);
@@ -66,5 +61,5 @@ void openMemberCardInfoWindow(FrontDesk& desk, QWidget* parent) {
         window.exec();
 }
 void openPasswordRecoveryWindow(QWidget* parent) {
-    showModeless<PasswordRecoveryWindow>(parent);
+    showNewModeless<PasswordRecoveryWindow>(parent);
 }

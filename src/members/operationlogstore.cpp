@@ -3,16 +3,16 @@
 #include "platform/database.h"
 #include "platform/storeddate.h"
 #include "services/frontdesk.h"
+#include "services/operationlogtable.h"
 
 #include <QHash>
 
 namespace {
-const QString kTable = QStringLiteral("caozuojilu");
 
 // Days are stored without time of day; a value that carries one still
 // belongs to its day, up to the end of the last day. An end before the start
 // matches nothing.
-const QString kDaysCondition = QStringLiteral("操作时间 >= ? and 操作时间 < ?");
+const QString kDaysCondition = QStringLiteral("%1 >= ? and %1 < ?").arg(OperationLogColumn::time);
 } // namespace
 
 OperationLogStore::OperationLogStore() : m_db(deskConnection()) {}
@@ -20,13 +20,13 @@ OperationLogStore::OperationLogStore() : m_db(deskConnection()) {}
 std::optional<std::vector<qint64>> OperationLogStore::allKeys() {
     if (!m_db)
         return std::nullopt;
-    return m_db->rowKeys(kTable);
+    return m_db->rowKeys(OperationLogTable::name);
 }
 
 std::optional<std::vector<qint64>> OperationLogStore::keysOfDays(const QDate& first, const QDate& last) {
     if (!m_db)
         return std::nullopt;
-    return m_db->rowKeys(kTable, kDaysCondition, dayRangeBounds(first, last));
+    return m_db->rowKeys(OperationLogTable::name, kDaysCondition, dayRangeBounds(first, last));
 }
 
 bool OperationLogStore::readEntries(const qint64* keys, size_t count,
@@ -37,8 +37,9 @@ bool OperationLogStore::readEntries(const qint64* keys, size_t count,
     if (!m_db)
         return false;
     // One statement for the run: each key is looked up by the table's key.
-    QString sql =
-        QStringLiteral("select 操作员, 操作时间, 操作事件信息, id from caozuojilu where rowid in (?");
+    QString sql = QStringLiteral("select %1, %2, %3, %4 from %5 where rowid in (?")
+                      .arg(OperationLogColumn::operatorName, OperationLogColumn::time,
+                           OperationLogColumn::event, OperationLogColumn::id, OperationLogTable::name);
     QVariantList params{keys[0]};
     QHash<qint64, size_t> places;
     places.insert(keys[0], 0);
@@ -62,14 +63,17 @@ bool OperationLogStore::readEntries(const qint64* keys, size_t count,
 }
 
 bool OperationLogStore::deleteDays(const QDate& first, const QDate& last) {
-    return m_db && m_db->execute(QStringLiteral("delete from caozuojilu where ") + kDaysCondition,
+    return m_db && m_db->execute(QStringLiteral("delete from ") + OperationLogTable::name +
+                                     QStringLiteral(" where ") + kDaysCondition,
                                  dayRangeBounds(first, last));
 }
 
 bool OperationLogStore::deleteEntry(qint64 id) {
-    return m_db && m_db->execute(QStringLiteral("delete from caozuojilu where id = ?"), {id});
+    return m_db && m_db->execute(QStringLiteral("delete from %1 where %2 = ?")
+                                     .arg(OperationLogTable::name, OperationLogColumn::id),
+                                 {id});
 }
 
 bool OperationLogStore::deleteAll() {
-    return m_db && m_db->execute(QStringLiteral("delete from caozuojilu"));
+    return m_db && m_db->execute(QStringLiteral("delete from ") + OperationLogTable::name);
 }

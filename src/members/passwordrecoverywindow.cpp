@@ -3,7 +3,6 @@
 #include "members/memberreads.h"
 #include "members/memberstore.h"
 #include "platform/seams.h"
-#include "services/frontdesk.h"
 #include "services/operators.h"
 #include "services/settingsstore.h"
 #include "services/smsgateway.h"
@@ -58,7 +57,7 @@ void PasswordRecoveryWindow::resetCardPasswordById() {
         ui->编辑框找回密码确认新密码->clear();
         return;
     }
-    if (!deskConnected()) {
+    if (!passwordRecoveryConnected()) {
         refuseChange(QStringLiteral("密码更改失败！"));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/seams.h"
 #include "services/memberdatabase.h"
+#include "services/operationlogtable.h"
 
 namespace {
 FrontDesk* g_frontDesk = nullptr;
@@ -86,9 +87,10 @@ bool FrontDesk::logOperation(const QString& eventText) {
 // record, dated with the day of at (no time of day).
 bool FrontDesk::logOperation(const QString& eventText, const QDateTime& at) {
     const std::shared_ptr<SqlConnection> db = connection();
-    return db && db->execute(QStringLiteral(
-                                 "INSERT INTO caozuojilu (操作员, 操作时间, 操作事件信息) VALUES (?, ?, ?)"),
-                             {m_operator, dayValue(at.date()), eventText});
+    static const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                                      .arg(OperationLogTable::name, OperationLogColumn::operatorName,
+                                           OperationLogColumn::time, OperationLogColumn::event);
+    return db && db->execute(insert, {m_operator, dayValue(at.date()), eventText});
 }
 
 std::optional<QString> FrontDesk::selectedCardNumber() const {

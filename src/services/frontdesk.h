@@ -85,10 +85,10 @@ Q_SIGNALS:
     void sidebarHideRequested();
 
 private:
-    // The database objects of the run, on the one connection, null while
+    // The database objects of the run, on the one database, null while
     // closed: the handle, opened again where it was closed before the reads
-    // that go through it, and the connection. The stores reach them through
-    // the functions above.
+    // that go through it, and the connection. The stores reach them as the
+    // rule at frontDesk() says.
     std::shared_ptr<SqlConnection> 外部数据库1;
     std::shared_ptr<SqlConnection> 数据库连接1;
     // Tests look at them to see that nothing was left open.
@@ -120,12 +120,38 @@ private:
     DbTransaction m_tx;
 };
 
-// The front desk of the run; null while there is none. A window is given
-// its desk by its opener; the stores reach the database through the
-// functions below, which give "no database" while there is no front desk.
+// The rule for reaching the desk. A window, a page or a list model works
+// with the run's state (the operator, the selected member, the sidebar's
+// requests, whether the database is connected) through the FrontDesk& its
+// opener passes, and never with a connection: it calls its feature's store
+// or reads functions. Only those (the features' *store.* and *reads.*
+// files, the backup's database copy for the restore) and the services
+// library call the functions below and ActionScope(), because a store
+// serves windows that have a desk and dialogs that have none (the password
+// recovery, the transaction dialogs' helpers), and the run has one front
+// desk: the newest one built, which a test's desk fixture is too. A reads
+// function handed a FrontDesk& (the front desk's own lists, deskreads.h)
+// uses that one. Opening and closing the database objects is the
+// application's; joining the connection again is the back office member
+// grid's, at each load.
+//
+// Which of the two: the connection serves every logged action and every
+// read and write but those the shop routes through the handle: the
+// operators (the login lists them before the connection is joined), the
+// back office's catalogues and accounts, the clearing of tables, the
+// card-type filter and the day's consumers. Those that open the handle
+// again (openedDeskHandle(), FrontDesk::openedHandle()) work before
+// start-up has joined the connection and after a restore let both go,
+// when only the member grid's next load joins the connection again; the
+// card-type filter and the login's password lookup come after something
+// opened it and read it as it is (FrontDesk::handleConnection()).
+
+// The front desk of the run; null while there is none. Only the services
+// library asks it.
 FrontDesk* frontDesk();
 
-// The front desk's connection; null while it is not connected.
+// The front desk's connection; null while it is not connected. Every
+// function below gives "no database" while there is no front desk.
 std::shared_ptr<SqlConnection> deskConnection();
 bool deskConnected();
 // The front desk's handle, opened again if it was closed; null when it does

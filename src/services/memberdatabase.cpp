@@ -1,7 +1,10 @@
 #include "services/memberdatabase.h"
 
 #include "services/installation.h"
+#include "services/ledgertables.h"
+#include "services/lostcardtable.h"
 #include "services/membertable.h"
+#include "services/operationlogtable.h"
 #include "services/recordtables.h"
 
 #include <QFileInfo>
@@ -14,20 +17,20 @@ namespace {
 bool holdsMemberTables(SqlConnection& db) {
     static const QVariantList tables = {
         MemberTable::name,
-        QStringLiteral("guashihuiyuan"),
+        LostCardTable::name,
         recordTable(RecordTable::Consumption).tableName(),
         recordTable(RecordTable::Exchange).tableName(),
         recordTable(RecordTable::Recharge).tableName(),
-        QStringLiteral("caozuojilu"),
+        OperationLogTable::name,
         QStringLiteral("yonghu"),
         QStringLiteral("shangpinjilu"),
         QStringLiteral("lipinjilu"),
         QStringLiteral("zhekou"),
         QStringLiteral("kaleixing"),
         QStringLiteral("duanxinmoban"),
-        QStringLiteral("gonghuoshangjilu"),
-        QStringLiteral("jinhuojilu"),
-        QStringLiteral("tuihuojilu"),
+        SupplierTable::name,
+        PurchaseTable::name,
+        ReturnTable::name,
     };
     QStringList marks;
     for (qsizetype i = 0; i < tables.size(); ++i)

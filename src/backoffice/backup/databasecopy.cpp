@@ -3,6 +3,7 @@
 #include "platform/database.h"
 #include "platform/durablesave.h"
 #include "platform/seams.h"
+#include "services/frontdesk.h"
 #include "services/installation.h"
 #include "services/memberdatabase.h"
 
@@ -230,4 +231,16 @@ bool reportBackupFailure(CopyOutcome outcome) {
 
 QString databaseSizeText(qint64 bytes) {
     return QString::number(bytes / 1024) + QStringLiteral("KB");
+}
+
+RestoreOutcome restoreMemberDatabase(const QString& file) {
+    // Only a whole database of this installation replaces the shop's data;
+    // anything else leaves the program running on the current one.
+    if (!isMemberDatabaseFile(file))
+        return RestoreOutcome::NotADatabase;
+    // Something else still holding the file open would go on writing to
+    // the replaced one.
+    if (!releaseDeskDatabase())
+        return RestoreOutcome::StillOpen;
+    return replaceMemberDatabase(file) ? RestoreOutcome::Replaced : RestoreOutcome::NotCopied;
 }

@@ -38,6 +38,11 @@ void setFileRangeCopy(FileRangeCopy copy);
 // failure before leaves the current database in place.
 bool replaceMemberDatabase(const QString& backup);
 
+// The restore of the settings: checks that file is a whole database of this
+// installation, lets the front desk's database go, then replaces it.
+enum class RestoreOutcome { Replaced, NotADatabase, StillOpen, NotCopied };
+RestoreOutcome restoreMemberDatabase(const QString& file);
+
 // The backup operations' boxes for a copy that did not happen (title
 // "数据备份"); true when there was one to show.
 bool reportBackupFailure(CopyOutcome outcome);

@@ -4,7 +4,6 @@
 #include "backoffice/backup/databasecopy.h"
 #include "backoffice/busycursor.h"
 #include "backoffice/settings/settingsboxes.h"
-#include "services/frontdesk.h"
 #include "services/installation.h"
 #include "services/memberdatabase.h"
 #include "services/settingsstore.h"
@@ -16,20 +15,6 @@ namespace {
 const QString unchosen = QStringLiteral("hybf");
 const QString samePathText = QStringLiteral("备份路径不可与数据库文件相同，请重新选择！");
 const QString importFailedText = QStringLiteral("导入失败！磁盘不可写或数据库不可读！");
-
-enum class Restore { Replaced, NotADatabase, StillOpen, NotCopied };
-
-Restore replaceDatabaseWith(const QString& file) {
-    // Only a whole database of this installation replaces the shop's data;
-    // anything else leaves the program running on the current one.
-    if (!isMemberDatabaseFile(file))
-        return Restore::NotADatabase;
-    // Something else still holding the file open would go on writing to
-    // the replaced one.
-    if (!releaseDeskDatabase())
-        return Restore::StillOpen;
-    return replaceMemberDatabase(file) ? Restore::Replaced : Restore::NotCopied;
-}
 } // namespace
 
 BackupSettingsPage::BackupSettingsPage(QWidget* parent) : QWidget(parent), ui(new Ui::BackupSettingsPage) {
@@ -148,16 +133,16 @@ void BackupSettingsPage::restoreDatabase() {
                           MsgIcon::Warning))
         return;
     // Checking and copying a large database takes seconds.
-    switch (whileBusy([&] { return replaceDatabaseWith(file); })) {
-    case Restore::NotADatabase:
-    case Restore::NotCopied:
+    switch (whileBusy([&] { return restoreMemberDatabase(file); })) {
+    case RestoreOutcome::NotADatabase:
+    case RestoreOutcome::NotCopied:
         settingsBox(importFailedText);
         return;
-    case Restore::StillOpen:
+    case RestoreOutcome::StillOpen:
         showMessage(QStringLiteral("关闭数据库失败！请尝试手动复制数据库到相应目录"), settingsTitle,
                     MsgIcon::Warning);
         return;
-    case Restore::Replaced:
+    case RestoreOutcome::Replaced:
         break;
     }
     settingsBox(QStringLiteral("数据导入成功！请重新启动本软件！"));

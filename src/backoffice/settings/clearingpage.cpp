@@ -3,7 +3,10 @@
 #include "backoffice/settings/clearingpage.h"
 #include "backoffice/settings/settingsboxes.h"
 #include "backoffice/settings/settingsdbstore.h"
+#include "services/ledgertables.h"
+#include "services/lostcardtable.h"
 #include "services/membertable.h"
+#include "services/operationlogtable.h"
 #include "services/recordtables.h"
 #include "ui_clearingpage.h"
 
@@ -22,14 +25,14 @@ const ClearableTable clearableTables[] = {
     {MemberTable::name, u"会员信息已清空！", u"会员信息删除失败！"},
     {recordTable(RecordTable::Consumption).table, u"消费记录已清空！", u"消费记录删除失败！"},
     {recordTable(RecordTable::Exchange).table, u"会员兑换记录已清空！", u"会员兑换记录删除失败！"},
-    {u"guashihuiyuan", u"会员挂失记录已清空！", u"会员挂失记录删除失败！"},
+    {LostCardTable::name, u"会员挂失记录已清空！", u"会员挂失记录删除失败！"},
     {recordTable(RecordTable::Recharge).table, u"会员充值记录已清空！", u"会员充值记录删除失败！"},
     {u"shangpinjilu", u"会员商品记录已清空！", u"会员商品记录删除失败！"},
     {u"lipinjilu", u"会员礼品记录已清空！", u"会员礼品记录删除失败！"},
-    {u"caozuojilu", u"会员操作记录已清空", u"会员操作记录删除失败！"},
-    {u"gonghuoshangjilu", u"供货商信息已清空！", u"供货商信息删除失败！"},
-    {u"jinhuojilu", u"进货记录已清空！", u"进货记录删除失败！"},
-    {u"tuihuojilu", u"退货记录已清空！", u"退货记录删除失败！"},
+    {OperationLogTable::name, u"会员操作记录已清空", u"会员操作记录删除失败！"},
+    {SupplierTable::name, u"供货商信息已清空！", u"供货商信息删除失败！"},
+    {PurchaseTable::name, u"进货记录已清空！", u"进货记录删除失败！"},
+    {ReturnTable::name, u"退货记录已清空！", u"退货记录删除失败！"},
 };
 
 } // namespace

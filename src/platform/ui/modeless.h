@@ -1,6 +1,7 @@
 #pragma once
-// Windows that exist once and are not modal: deleted when closed, and a
-// further request brings the open one to the front.
+// Windows that are not modal, deleted when closed: one that exists once,
+// which a further request brings to the front, and one that each request
+// opens anew.
 #include <QPointer>
 #include <QWidget>
 
@@ -13,4 +14,12 @@ template <class W, class... Args> void showModeless(QPointer<W>& open, QWidget* 
     open->show();
     open->raise();
     open->activateWindow();
+}
+
+// Opens a new W(parent) at each request, beside any still open: it lives
+// until its user closes it.
+template <class W> void showNewModeless(QWidget* parent) {
+    auto* window = new W(parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
 }
