@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -25,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <numeric>
 
@@ -276,6 +279,116 @@ QString countLabelText(const QDialog& dialog) {
     return {};
 }
 
+// The fewest members that fill this many pages on the preview's printer.
+int membersForPages(int pages) {
+    static std::map<int, int> known;
+    if (const auto it = known.find(pages); it != known.end())
+        return it->second;
+    GridControl g;
+    QPrinter printer(QPrinter::HighResolution);
+    const auto count = [&](int members) {
+        fillMemberLike(g, members);
+        setUpGridPrinter(&printer, g);
+        return GridPages(g, printer).count();
+    };
+    int low = 1;
+    int high = 1;
+    while (count(high) < pages) {
+        low = high + 1;
+        high *= 2;
+    }
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (count(middle) < pages)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return known[pages] = low;
+}
+
+// The pages of a PDF as pdfinfo counts them, -1 when it cannot.
+int pdfinfoPages(const QString& path) {
+    QProcess p;
+    p.start("pdfinfo", {path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return -1;
+    static const QRegularExpression pagesRe(QStringLiteral("^Pages:\\s+(\\d+)$"),
+                                            QRegularExpression::MultilineOption);
+    const auto m = pagesRe.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Each printed page's footer, as pdftotext reads it.
+QStringList footersOf(const PdfText& pdf) {
+    static const QRegularExpression footerRe(QStringLiteral("第 \\d+ 页，共 \\d+ 页"));
+    QStringList footers;
+    for (const QString& page : pdf.pages)
+        footers << footerRe.match(page).captured();
+    return footers;
+}
+
+// The footers of these pages of a print of `count` pages.
+QStringList footersOf(const QList<int>& pages, int count) {
+    QStringList footers;
+    for (const int page : pages)
+        footers << QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(count);
+    return footers;
+}
+
+QList<int> pagesFromTo(int first, int last) {
+    QList<int> pages;
+    for (int page = first; first <= last ? page <= last : page >= last; page += first <= last ? 1 : -1)
+        pages << page;
+    return pages;
+}
+
+// The printer as the print dialog leaves it, printing to a PDF file: pages
+// from .. to (0: every page), copies.
+void setAsTheDialogLeavesIt(QPrinter& printer, const QString& path, int from, int to, int copies,
+                            bool collate, bool lastFirst = false) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPrintRange(from > 0 ? QPrinter::PageRange : QPrinter::AllPages);
+    printer.setFromTo(from, to);
+    printer.setCopyCount(copies);
+    printer.setCollateCopies(collate);
+    printer.setPageOrder(lastFirst ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+}
+
+// A PDF printer that makes the copies itself, as a CUPS printer does: the
+// program is to send each page once.
+class SelfCopyingEngine final : public QPrintEngine {
+public:
+    explicit SelfCopyingEngine(QPrintEngine* pdf) : m_pdf(pdf) {}
+    void setProperty(PrintEnginePropertyKey key, const QVariant& value) override {
+        m_pdf->setProperty(key, value);
+    }
+    QVariant property(PrintEnginePropertyKey key) const override {
+        return key == PPK_SupportsMultipleCopies ? QVariant(true) : m_pdf->property(key);
+    }
+    bool newPage() override { return m_pdf->newPage(); }
+    bool abort() override { return m_pdf->abort(); }
+    int metric(QPaintDevice::PaintDeviceMetric id) const override { return m_pdf->metric(id); }
+    QPrinter::PrinterState printerState() const override { return m_pdf->printerState(); }
+
+private:
+    QPrintEngine* m_pdf;
+};
+
+class SelfCopyingPrinter final : public QPrinter {
+public:
+    explicit SelfCopyingPrinter(const QString& path) : QPrinter(QPrinter::HighResolution) {
+        m_pdf.setOutputFormat(QPrinter::PdfFormat);
+        m_pdf.setOutputFileName(path);
+        setEngines(&m_engine, m_pdf.paintEngine());
+    }
+
+private:
+    QPrinter m_pdf{QPrinter::HighResolution};
+    SelfCopyingEngine m_engine{m_pdf.printEngine()};
+};
+
 } // namespace
 
 class TestGridControl : public QObject {
@@ -300,6 +413,10 @@ private Q_SLOTS:
     void printsMergedTitleBlock();
     void previewOpensWithTitleAndFont();
     void previewOfManyPagesPrintsEveryPage();
+    void printsThePagesAndCopiesAsked_data();
+    void printsThePagesAndCopiesAsked();
+    void printerThatMakesCopiesGetsEachPageOnce();
+    void printDialogOffersWhatIsCarriedOut();
     void keyedRowsPrintAsHeldRows_data();
     void keyedRowsPrintAsHeldRows();
     void measuringShortcutsMatchTheLayout();
@@ -766,6 +883,105 @@ void TestGridControl::previewOfManyPagesPrintsEveryPage() {
     QCOMPARE(printed.pages.size(), pages);
     for (const QString& word : QStringList{"A1001", "A1300", "A1600", "合计："})
         QVERIFY2(printed.all().contains(word), qPrintable(word));
+}
+
+// The range, copies, collation and page order the print dialog leaves on
+// the preview's printer are printed; each page keeps its own number and
+// the whole count in its footer.
+void TestGridControl::printsThePagesAndCopiesAsked_data() {
+    QTest::addColumn<int>("from"); // 0: every page
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<bool>("lastFirst");
+    QTest::addColumn<QList<int>>("printed"); // the pages, in the order printed
+
+    QTest::newRow("pages 2 to 3") << 2 << 3 << 1 << true << false << QList<int>{2, 3};
+    QTest::newRow("last page alone") << 16 << 16 << 1 << true << false << QList<int>{16};
+    QTest::newRow("range past the count") << 15 << 40 << 1 << true << false << QList<int>{15, 16};
+    QTest::newRow("2 copies collated")
+        << 0 << 0 << 2 << true << false << pagesFromTo(1, 16) + pagesFromTo(1, 16);
+    QList<int> twice;
+    for (const int page : pagesFromTo(1, 16))
+        twice << page << page;
+    QTest::newRow("2 copies not collated") << 0 << 0 << 2 << false << false << twice;
+    QTest::newRow("range, 3 copies not collated")
+        << 2 << 3 << 3 << false << false << QList<int>{2, 2, 2, 3, 3, 3};
+    QTest::newRow("last page first") << 0 << 0 << 1 << true << true << pagesFromTo(16, 1);
+    QTest::newRow("range last first, 2 copies collated")
+        << 2 << 3 << 2 << true << true << QList<int>{3, 2, 3, 2};
+}
+
+void TestGridControl::printsThePagesAndCopiesAsked() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(bool, lastFirst);
+    QFETCH(QList<int>, printed);
+    GridControl g;
+    fillMemberLike(g, membersForPages(16));
+    GridPrintPreviewDialog preview(&g);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("asked.pdf");
+    setAsTheDialogLeavesIt(*preview.printer(), path, from, to, copies, collate, lastFirst);
+    QVERIFY(!preview.printer()->supportsMultipleCopies()); // the program makes a PDF's copies
+    preview.print();
+    QCOMPARE(preview.pageCount(), 16);
+    QCOMPARE(pdfinfoPages(path), printed.size());
+    QCOMPARE(footersOf(readPdf(path)), footersOf(printed, 16));
+}
+
+// A printer that makes the copies itself is sent each page once.
+void TestGridControl::printerThatMakesCopiesGetsEachPageOnce() {
+    GridControl g;
+    fillMemberLike(g, membersForPages(16));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("copied.pdf");
+    SelfCopyingPrinter printer(path);
+    setUpGridPrinter(&printer, g);
+    printer.setCopyCount(2);
+    printer.setCollateCopies(false);
+    QVERIFY(printer.supportsMultipleCopies());
+    GridPages pages(g, printer);
+    printPages(&printer, pages, g);
+    QCOMPARE(pdfinfoPages(path), 16);
+    QCOMPARE(footersOf(readPdf(path)), footersOf(pagesFromTo(1, 16), 16));
+}
+
+// The preview's print dialog offers no choice that printing ignores: no
+// selection, no current page; its range goes to the last page; what it is
+// left with is printed.
+void TestGridControl::printDialogOffersWhatIsCarriedOut() {
+    GridControl g;
+    fillMemberLike(g, membersForPages(16));
+    GridPrintPreviewDialog preview(&g);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dialog.pdf");
+    setAsTheDialogLeavesIt(*preview.printer(), path, 2, 3, 2, false);
+    bool shown = false;
+    QAbstractPrintDialog::PrintDialogOptions options;
+    int minPage = -1;
+    int maxPage = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        options = dialog->options();
+        minPage = dialog->minPage();
+        maxPage = dialog->maxPage();
+        dialog->accept();
+    });
+    preview.askAndPrint();
+    QVERIFY(shown);
+    QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintSelection));
+    QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintCurrentPage));
+    QVERIFY(options.testFlag(QAbstractPrintDialog::PrintPageRange));
+    QVERIFY(options.testFlag(QAbstractPrintDialog::PrintCollateCopies));
+    QCOMPARE(minPage, 1);
+    QCOMPARE(maxPage, 16);
+    QCOMPARE(footersOf(readPdf(path)), footersOf({2, 2, 3, 3}, 16));
 }
 
 // Keyed rows are sized from the texts that may not fit one line only; the

@@ -219,8 +219,14 @@ void GridPrintPreviewDialog::print() {
     printPages(&m_printer, *m_pages, *m_grid);
 }
 
+// The dialog offers only what print() carries out: a range of the pages
+// there are (so the count is waited for first), copies collated or not,
+// the page order. No selection, no current page.
 void GridPrintPreviewDialog::askAndPrint() {
     QPrintDialog dialog(&m_printer, this);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setMinMax(1, std::max(pageCount(), 1));
     if (dialog.exec() == QDialog::Accepted)
         print();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The print preview of a grid: one page at a time, at the zoom chosen, with
-// page and zoom controls; printing from it gives every page. Only the page
-// on screen is painted, and the first page shows once its own rows are
-// measured: the others are counted meanwhile, and the page controls follow.
+// page and zoom controls; printing from it gives the pages and copies the
+// print dialog asks for. Only the page on screen is painted, and the first
+// page shows once its own rows are measured: the others are counted
+// meanwhile, and the page controls follow.
 #include <QDialog>
 #include <QImage>
 #include <QPrinter>
@@ -30,9 +31,10 @@ public:
     // From 1, as the page box shows it.
     int currentPage() const { return m_current + 1; }
     void setCurrentPage(int page);
-    // Every page on the printer as it is set now, without asking; waits for the count.
+    // The pages and copies the printer is set to now (printPages), without
+    // asking; waits for the count.
     void print();
-    // The printer dialog, then print().
+    // The printer dialog, bounded by the page count, then print().
     void askAndPrint();
     // The page's orientation; the grid is laid out again.
     void setOrientation(QPageLayout::Orientation orientation);

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextLayout>
@@ -19,7 +20,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -907,6 +910,27 @@ void paintGrid(QPrinter* printer, const GridControl& grid) {
     printPages(printer, pages, grid);
 }
 
+namespace {
+
+// The pages (from 0) the printer asks for among those there are, in its
+// page order.
+std::vector<int> printedRange(const QPrinter& printer, int count) {
+    std::vector<int> range;
+    if (printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty()) {
+        for (const QPageRanges::Range& r : printer.pageRanges().toRangeList())
+            for (int page = std::max(r.from, 1); page <= std::min(r.to, count); ++page)
+                range.push_back(page - 1);
+    } else {
+        range.resize(size_t(std::max(count, 0)));
+        std::iota(range.begin(), range.end(), 0);
+    }
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(range.begin(), range.end());
+    return range;
+}
+
+} // namespace
+
 void printPages(QPrinter* printer, GridPages& laidOut, const GridControl& grid) {
     std::optional<GridPages> anew;
     if (!laidOut.fit(*printer))
@@ -914,13 +938,25 @@ void printPages(QPrinter* printer, GridPages& laidOut, const GridControl& grid) 
     else
         laidOut.finishCount();
     const GridPages& pages = anew ? *anew : laidOut;
+    const std::vector<int> range = printedRange(*printer, pages.count());
+    if (range.empty())
+        return;
+    // A printer that makes copies itself is sent each page once.
+    const int copies = printer->supportsMultipleCopies() ? 1 : std::max(printer->copyCount(), 1);
+    const bool collate = printer->collateCopies();
     QPainter painter;
     if (!painter.begin(printer))
         return;
-    for (int i = 0; i < pages.count(); ++i) {
-        if (i > 0)
-            printer->newPage();
-        pages.paint(&painter, i);
+    // Collated, the whole range once per copy; else each page's copies together.
+    bool first = true;
+    for (int set = 0; set < (collate ? copies : 1); ++set) {
+        for (const int page : range) {
+            for (int copy = 0; copy < (collate ? 1 : copies); ++copy) {
+                if (!std::exchange(first, false))
+                    printer->newPage();
+                pages.paint(&painter, page);
+            }
+        }
     }
     painter.end();
 }

@@ -60,10 +60,13 @@ private:
     int m_resolution = 0;
 };
 
-// Paints the whole grid as one print job on the printer.
+// Lays the grid out on the printer and prints it there as printPages does.
 void paintGrid(QPrinter* printer, const GridControl& grid);
-// Every page as one print job, once the pages are counted; pages that do
-// not fit the printer are laid out anew.
+// The pages the printer is set to (its page range within the pages there
+// are, its page order, its copies collated or not, unless the printer makes
+// the copies itself) as one print job, once the pages are counted; pages
+// that do not fit the printer are laid out anew. Each page keeps its own
+// number and the whole count in its footer.
 void printPages(QPrinter* printer, GridPages& pages, const GridControl& grid);
 
 // A4 with 10 mm margins, across the page when the grid is wider than a
