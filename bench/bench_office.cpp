@@ -5,6 +5,7 @@
 #include "backoffice/backofficewindow.h"
 #include "backoffice/memberhistorywindow.h"
 #include "backoffice/pages/membergridpage.h"
+#include "backoffice/pages/officegridstore.h"
 #include "backoffice/pages/statisticspage.h"
 #include "bench.h"
 #include "members.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/gridcontrol.h"
 #include "platform/ui/gridpreviewdialog.h"
 #include "platform/ui/spreadsheetexport.h"
+#include "services/membertable.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -152,9 +154,9 @@ void historyFigures(BenchRun& run) {
     GridControl memberGrid;
     memberGrid.setColumnCount(16);
     memberGrid.setRowCount(2);
-    memberGrid.setCellText(1, 1, QStringLiteral("积分卡"));
-    memberGrid.setCellText(1, 2, card);
-    memberGrid.setCurrentCell(1, 2);
+    memberGrid.setCellText(1, memberGridColumn(MemberColumn::cardType), QStringLiteral("积分卡"));
+    memberGrid.setCellText(1, memberGridColumn(MemberColumn::cardNumber), card);
+    memberGrid.setCurrentCell(1, memberGridColumn(MemberColumn::cardNumber));
     int records = 0;
     run.figure(QStringLiteral("MemberHistoryWindow open"), [&] {
         MemberHistoryWindow window(memberGrid);
