@@ -70,12 +70,24 @@ void fillExportGrid(GridControl& grid) {
 void officeFigures(BenchRun& run) {
     MainWindow& main = *run.main;
     const bool frontDeskShown = main.isVisible();
-    // Opened as the super administrator opens it: the grid shown with its totals.
-    run.figure(QStringLiteral("BackOfficeWindow open"), [&run] {
-        BackOfficeWindow office(run.main->desk());
-        office.show();
-        office.findChild<GridControl*>(QStringLiteral("高级表格会员数据"))->viewport()->repaint();
-    });
+    // Opened as the super administrator opens it: the grid shown with its
+    // totals, beside one bare scan of the member table's rowids.
+    const auto members = main.desk().connection();
+    run.figureAndFloor(
+        QStringLiteral("BackOfficeWindow open"),
+        [&run] {
+            BackOfficeWindow office(run.main->desk());
+            office.show();
+            office.findChild<GridControl*>(QStringLiteral("高级表格会员数据"))->viewport()->repaint();
+        },
+        QStringLiteral("BackOfficeWindow floor (rowid scan)"),
+        [&members] {
+            if (!members)
+                return;
+            Statement scan(*members, QStringLiteral("select rowid from ") + MemberTable::name);
+            while (scan.step())
+                scan.integer(0);
+        });
     {
         BackOfficeWindow office(run.main->desk());
         run.figure(QStringLiteral("loadMemberGrid"), [&office] { office.loadMemberGrid(); });

@@ -34,11 +34,18 @@ void GridPage::layoutGrid() {
 }
 
 int GridPage::fillRows(const RowFilter& filter) {
+    return listRows(filter, nullptr);
+}
+
+int GridPage::listRows(const RowFilter& filter, std::vector<double>* totals) {
+    // The old listing goes before the new one is read.
     m_grid->setRowCount(1);
     m_grid->clear();
     layoutGrid();
     // The keys only; each record is read when its row is shown or read.
-    GridListing listed = m_rows->list(filter);
+    GridListing listed = m_rows->list(filter, totals != nullptr);
+    if (totals)
+        *totals = std::move(listed.totals);
     if (listed.state == GridListing::State::NoDatabase)
         return 0;
     if (listed.state == GridListing::State::Failed) {
@@ -73,13 +80,10 @@ int GridPage::appendCaptionRow() {
     return totalsRow;
 }
 
-void GridPage::appendTotals(const RowFilter& filter) {
+void GridPage::appendTotals(const std::vector<double>& totals) {
     const int totalsRow = appendCaptionRow();
-    if (m_page.summedColumns.empty())
-        return;
-    const std::vector<double> sums = m_rows->totals(filter);
-    for (size_t i = 0; i < sums.size() && i < m_page.summedColumns.size(); ++i)
-        m_grid->setCellText(totalsRow, m_page.summedColumns[i], numberText(sums[i]));
+    for (size_t i = 0; i < totals.size() && i < m_page.summedColumns.size(); ++i)
+        m_grid->setCellText(totalsRow, m_page.summedColumns[i], numberText(totals[i]));
 }
 
 void GridPage::showTotals(int count) {
@@ -96,8 +100,10 @@ int GridPage::fillWithTotals(const RowFilter& filter) {
     int count = 0;
     {
         GridUpdate update(m_grid);
-        count = fillRows(filter);
-        appendTotals(filter);
+        // The keys and the totals from one pass over the table.
+        std::vector<double> totals;
+        count = listRows(filter, m_page.summedColumns.empty() ? nullptr : &totals);
+        appendTotals(totals);
     }
     showTotals(count);
     return count;

@@ -52,11 +52,13 @@ struct GridPageDescription {
     QString exportFailureTitle = {};
 };
 
-// What a listing read: the keys of its rows in stored order.
+// What a listing read: the keys of its rows in stored order and, when asked
+// for, the totals of the summed columns.
 struct GridListing {
     enum class State { NoDatabase, Failed, Read };
     State state = State::NoDatabase;
     std::vector<qint64> keys;
+    std::vector<double> totals;
 };
 
 // Where a page's rows come from: its feature's store reads them on the
@@ -64,12 +66,11 @@ struct GridListing {
 class GridPageRows {
 public:
     virtual ~GridPageRows() = default;
-    // The keys of the rows filter matches (an empty one: every row).
-    virtual GridListing list(const RowFilter& filter) = 0;
-    // The description's summed columns over those rows, each added up in
-    // double (single-precision sums lose whole points beyond 2^24) to the
-    // cent, in stored order; what was read so far when a read fails.
-    virtual std::vector<double> totals(const RowFilter& filter) = 0;
+    // The keys of the rows filter matches (an empty one: every row); with
+    // totals, the description's summed columns over those rows, each added
+    // up in double (single-precision sums lose whole points beyond 2^24) to
+    // the cent, in stored order (zeros without a database).
+    virtual GridListing list(const RowFilter& filter, bool withTotals) = 0;
     // Whether any row matches filter; failed() also without a database.
     virtual FindResult any(const RowFilter& filter) = 0;
     // The cells of keyed rows inserted at grid row firstRow, numbered from 1
@@ -105,11 +106,10 @@ public:
     int fillRows(const RowFilter& filter = {});
     // The totals row with its caption only.
     int appendCaptionRow();
-    // The totals row under the rows of filter (GridPageRows::totals).
-    void appendTotals(const RowFilter& filter = {});
     // The count label and the total labels from the totals row.
     void showTotals(int count);
-    // fillRows, appendTotals and showTotals as one refresh of the view.
+    // fillRows, the totals row under the rows (from the same read) and
+    // showTotals as one refresh of the view.
     int fillWithTotals(const RowFilter& filter = {});
     // Whether any record matches filter; a failed read shows the database
     // message and gives failed(), never "none".
@@ -122,6 +122,10 @@ protected:
     GridControl* grid() const { return m_grid; }
 
 private:
+    // fillRows, giving the totals too when asked for.
+    int listRows(const RowFilter& filter, std::vector<double>* totals);
+    void appendTotals(const std::vector<double>& totals);
+
     const GridPageDescription& m_page;
     std::shared_ptr<GridPageRows> m_rows;
     GridControl* m_grid;

@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/numbertext.h"
+#include "platform/rowtotals.h"
 #include "platform/statement.h"
 #include "platform/ui/gridtexts.h"
 
@@ -212,19 +213,36 @@ public:
     TableRows(const GridPageDescription& page, ConnectionSource connection)
         : m_page(page), m_connection(std::move(connection)) {}
 
-    GridListing list(const RowFilter& filter) override {
+    GridListing list(const RowFilter& filter, bool withTotals) override {
         GridListing out;
         const auto db = m_connection ? m_connection() : nullptr;
-        if (!db)
+        if (!db) {
+            if (withTotals)
+                out.totals = totals(filter);
             return out;
-        std::optional<std::vector<qint64>> keys = db->rowKeys(m_page.table, filter.where, filter.params);
-        out.state = keys ? GridListing::State::Read : GridListing::State::Failed;
-        if (keys)
-            out.keys = std::move(*keys);
+        }
+        if (!withTotals) {
+            std::optional<std::vector<qint64>> keys = db->rowKeys(m_page.table, filter.where, filter.params);
+            out.state = keys ? GridListing::State::Read : GridListing::State::Failed;
+            if (keys)
+                out.keys = std::move(*keys);
+            return out;
+        }
+        QStringList summed;
+        for (int column : m_page.summedColumns)
+            summed << m_page.columns[size_t(column - 1)].field;
+        std::optional<KeysAndTotals> listed = rowKeysAndTotals(*db, m_page.table, summed, filter);
+        out.state = listed ? GridListing::State::Read : GridListing::State::Failed;
+        if (listed)
+            out.keys = std::move(listed->keys);
+        // Rows visited through an index are added up in stored order apart.
+        out.totals = listed && listed->totals ? std::move(*listed->totals) : totals(filter);
         return out;
     }
 
-    std::vector<double> totals(const RowFilter& filter) override {
+private:
+    // The summed columns in a pass of their own, in stored order.
+    std::vector<double> totals(const RowFilter& filter) {
         // One query over the summed fields, added up in stored order as the rows show them.
         QStringList fields;
         for (int column : m_page.summedColumns)
@@ -248,6 +266,7 @@ public:
         return out;
     }
 
+public:
     FindResult any(const RowFilter& filter) override {
         const auto db = m_connection ? m_connection() : nullptr;
         const DbValue any =
