@@ -10,7 +10,6 @@
 #include "services/settingsstore.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -18,16 +17,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <vector>
-
 namespace {
-
-double elapsedMs(const std::function<void()>& fn) {
-    QElapsedTimer t;
-    t.start();
-    fn();
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 void copyAndSync(const QString& from, const QString& to) {
     if (QProcess::execute(QStringLiteral("cp"), {from, to}) != 0)
@@ -53,18 +43,11 @@ void backupFigures(BenchRun& run) {
     auto* button = window.findChild<QPushButton*>(QStringLiteral("按钮备份数据"));
     const auto backup = [button] { button->click(); };
     const auto floor = [&] { copyAndSync(database, floorTarget); };
-    // Warm-up of both, then the two in turn; each replaces its file of the run before.
-    backup();
-    floor();
-    std::vector<double> backups, floors;
-    for (int i = 0; i < run.repeats; ++i) {
-        backups.push_back(elapsedMs(backup));
-        floors.push_back(elapsedMs(floor));
-    }
+    // The two in turn; each replaces its file of the run before.
+    run.figureAndFloor(QStringLiteral("database backup"), backup,
+                       QStringLiteral("database backup floor (cp + sync)"), floor);
     if (QFile(target).size() != QFile(database).size())
         qWarning("the backup is not the database's size");
-    BenchRun::printMs(QStringLiteral("database backup"), median(backups));
-    BenchRun::printMs(QStringLiteral("database backup floor (cp + sync)"), median(floors));
     QDir(folder).removeRecursively();
 }
 

@@ -5,6 +5,7 @@
 #include "backoffice/backofficewindow.h"
 #include "backoffice/memberhistorywindow.h"
 #include "backoffice/pages/membergridpage.h"
+#include "backoffice/pages/officegridstore.h"
 #include "backoffice/pages/statisticspage.h"
 #include "bench.h"
 #include "members.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/gridcontrol.h"
 #include "platform/ui/gridpreviewdialog.h"
 #include "platform/ui/spreadsheetexport.h"
+#include "services/membertable.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -68,12 +70,24 @@ void fillExportGrid(GridControl& grid) {
 void officeFigures(BenchRun& run) {
     MainWindow& main = *run.main;
     const bool frontDeskShown = main.isVisible();
-    // Opened as the super administrator opens it: the grid shown with its totals.
-    run.figure(QStringLiteral("BackOfficeWindow open"), [&run] {
-        BackOfficeWindow office(run.main->desk());
-        office.show();
-        office.findChild<GridControl*>(QStringLiteral("高级表格会员数据"))->viewport()->repaint();
-    });
+    // Opened as the super administrator opens it: the grid shown with its
+    // totals, beside one bare scan of the member table's rowids.
+    const auto members = main.desk().connection();
+    run.figureAndFloor(
+        QStringLiteral("BackOfficeWindow open"),
+        [&run] {
+            BackOfficeWindow office(run.main->desk());
+            office.show();
+            office.findChild<GridControl*>(QStringLiteral("高级表格会员数据"))->viewport()->repaint();
+        },
+        QStringLiteral("BackOfficeWindow floor (rowid scan)"),
+        [&members] {
+            if (!members)
+                return;
+            Statement scan(*members, QStringLiteral("select rowid from ") + MemberTable::name);
+            while (scan.step())
+                scan.integer(0);
+        });
     {
         BackOfficeWindow office(run.main->desk());
         run.figure(QStringLiteral("loadMemberGrid"), [&office] { office.loadMemberGrid(); });
@@ -152,9 +166,9 @@ void historyFigures(BenchRun& run) {
     GridControl memberGrid;
     memberGrid.setColumnCount(16);
     memberGrid.setRowCount(2);
-    memberGrid.setCellText(1, 1, QStringLiteral("积分卡"));
-    memberGrid.setCellText(1, 2, card);
-    memberGrid.setCurrentCell(1, 2);
+    memberGrid.setCellText(1, memberGridColumn(MemberColumn::cardType), QStringLiteral("积分卡"));
+    memberGrid.setCellText(1, memberGridColumn(MemberColumn::cardNumber), card);
+    memberGrid.setCurrentCell(1, memberGridColumn(MemberColumn::cardNumber));
     int records = 0;
     run.figure(QStringLiteral("MemberHistoryWindow open"), [&] {
         MemberHistoryWindow window(memberGrid);

@@ -47,7 +47,7 @@ BackOfficeWindow::BackOfficeWindow(FrontDesk& desk, QWidget* parent)
                                         ui->日期框结束查询消费记录,
                                         ui->按钮查询消费记录,
                                         ui->按钮返回消费记录},
-                                       deskConnection, this);
+                                       this);
     m_exchange = new StatisticsPage(exchangeStatistics(),
                                     {{ui->高级表格统计兑换记录,
                                       ui->按钮打印兑换记录,
@@ -58,7 +58,7 @@ BackOfficeWindow::BackOfficeWindow(FrontDesk& desk, QWidget* parent)
                                      ui->日期框结束查询兑换记录,
                                      ui->按钮查询兑换记录,
                                      ui->按钮返回兑换记录},
-                                    deskConnection, this);
+                                    this);
     m_recharge = new StatisticsPage(rechargeStatistics(),
                                     {{ui->高级表格统计充值记录,
                                       ui->按钮打印充值记录,
@@ -69,7 +69,7 @@ BackOfficeWindow::BackOfficeWindow(FrontDesk& desk, QWidget* parent)
                                      ui->日期框结束查询充值记录,
                                      ui->按钮查询充值记录,
                                      ui->按钮返回充值记录},
-                                    deskConnection, this);
+                                    this);
 
     connectMenus();
 

@@ -1,12 +1,14 @@
 #include "backoffice/memberhistorywindow.h"
 
 #include "backoffice/memberhistorystore.h"
+#include "backoffice/pages/officegridstore.h"
 #include "members/cardtype.h"
 #include "platform/numbertext.h"
 #include "platform/ui/gridcontrol.h"
 #include "platform/ui/gridprint.h"
 #include "platform/ui/gridtexts.h"
 #include "platform/ui/spreadsheetexport.h"
+#include "services/membertable.h"
 #include "ui_memberhistorywindow.h"
 
 namespace {
@@ -39,8 +41,10 @@ MemberHistoryWindow::~MemberHistoryWindow() = default;
 
 void MemberHistoryWindow::showMemberDetails(const GridControl& memberGrid) {
     const int row = memberGrid.currentRow();
-    // A cell of the member grid as that grid shows it ("10.50", "无限期使用").
-    const auto col = [&](int c) { return row < 0 ? QString() : memberGrid.cellText(row, c); };
+    // The member's field as the member grid shows it ("10.50", "无限期使用").
+    const auto col = [&](const QString& field) {
+        return row < 0 ? QString() : memberGrid.cellText(row, memberGridColumn(field));
+    };
 
     GridControl* grid = ui->高级表格单个会员信息;
     grid->setColumnWidth(0, 150);
@@ -54,25 +58,29 @@ void MemberHistoryWindow::showMemberDetails(const GridControl& memberGrid) {
     grid->merge({6, 0, 6, 2});
     grid->merge({7, 0, 7, 2});
 
+    namespace F = MemberColumn;
     struct Cell {
         int row;
         int column;
         const char16_t* caption;
-        int source; // column of the member grid
+        const QString& field; // shown in the member grid
     };
-    static constexpr Cell cells[] = {
-        {1, 0, u"卡类型：", 1},    {1, 1, u"卡号：", 2},          {2, 0, u"姓名：", 3},
-        {2, 1, u"性别：", 4},      {2, 2, u"生日：", 5},          {3, 0, u"开卡时间：", 9},
-        {3, 1, u"到期时间：", 10}, {3, 2, u"最后消费时间：", 11}, {4, 0, u"积分：", 6},
-        {4, 1, u"可用金额：", 8},  {4, 2, u"可用次数：", 7},      {5, 0, u"联系电话：", 12},
-        {5, 2, u"证件号码：", 14}, {6, 0, u"联系地址：", 13},     {7, 0, u"备注：", 15},
+    const Cell cells[] = {
+        {1, 0, u"卡类型：", F::cardType},   {1, 1, u"卡号：", F::cardNumber},
+        {2, 0, u"姓名：", F::name},         {2, 1, u"性别：", F::gender},
+        {2, 2, u"生日：", F::birthday},     {3, 0, u"开卡时间：", F::opened},
+        {3, 1, u"到期时间：", F::expiry},   {3, 2, u"最后消费时间：", F::lastUse},
+        {4, 0, u"积分：", F::points},       {4, 1, u"可用金额：", F::balance},
+        {4, 2, u"可用次数：", F::count},    {5, 0, u"联系电话：", F::phone},
+        {5, 2, u"证件号码：", F::idNumber}, {6, 0, u"联系地址：", F::address},
+        {7, 0, u"备注：", F::remark},
     };
     for (const Cell& c : cells)
-        grid->setCellText(c.row, c.column, QString::fromUtf16(c.caption) + col(c.source));
+        grid->setCellText(c.row, c.column, QString::fromUtf16(c.caption) + col(c.field));
 
-    m_cardNumber = col(2);
+    m_cardNumber = col(F::cardNumber);
     ui->透明标签记录卡号->setText(m_cardNumber);
-    m_countCard = cardKindOf(col(1)).holdsUses;
+    m_countCard = cardKindOf(col(F::cardType)).holdsUses;
 }
 
 MemberHistoryWindow::PartTotals MemberHistoryWindow::appendRecords(bool exchange, const QString& unit) {

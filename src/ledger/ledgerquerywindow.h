@@ -1,6 +1,6 @@
 #pragma once
-// The purchase and the return query windows: one window driven by a
-// description of its table. It lists the records of a supplier picked or
+// The purchase and the return query windows: one window driven by the
+// book it lists, whose grid the ledger's store gives. It lists the records of a supplier picked or
 // found by the first pinyin letters, or of a date range for all suppliers
 // or for the supplier in force, always with a "统计" row and two labels,
 // and exports and prints the listing. It only reads.
@@ -13,15 +13,16 @@ class QDateEdit;
 class QLabel;
 class SupplierCombo;
 
-struct LedgerQueryDescription {
-    GridPageDescription grid;
+// Which records a query window lists (its grid: ledgerQueryGridSource) and
+// what it says.
+struct LedgerQueryTexts {
     LedgerBook book;
     QString title;     // of the query's messages
     QString noRecords; // a date query that finds nothing
 };
 
-const LedgerQueryDescription& purchaseQuery();
-const LedgerQueryDescription& returnQuery();
+const LedgerQueryTexts& purchaseQuery();
+const LedgerQueryTexts& returnQuery();
 
 struct LedgerQueryControls {
     GridPageControls grid;
@@ -52,14 +53,14 @@ public:
 
 protected:
     explicit LedgerQueryWindow(QWidget* parent) : FixedDialog(parent) {}
-    void setUpQuery(const LedgerQueryDescription& description, const LedgerQueryControls& controls);
+    void setUpQuery(const LedgerQueryTexts& texts, const LedgerQueryControls& controls);
 
 private:
     // True when something was listed; else the message, the listing kept.
     bool listDateRange(const RowFilter& filter);
     void showSupplier(const QString& name);
 
-    const LedgerQueryDescription* m_description = nullptr;
+    const LedgerQueryTexts* m_texts = nullptr;
     LedgerQueryControls m_controls;
     GridPage* m_page = nullptr;
     QString m_supplier; // in force; the label shows it

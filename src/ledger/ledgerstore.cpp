@@ -238,6 +238,10 @@ RowFilter suppliersByMnemonic(const QString& text) {
     return {kMnemonicLike, {likeContains(text)}};
 }
 
+RowFilter noLedgerRecords() {
+    return {QStringLiteral("0"), {}};
+}
+
 RowFilter recordsOfSupplier(LedgerBook book, const QString& supplier) {
     return {quotedIdentifier(supplierField(book)) + QStringLiteral(" = ?"), {supplier}};
 }

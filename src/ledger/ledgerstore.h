@@ -97,6 +97,8 @@ RowFilter suppliersByMnemonic(const QString& text);
 
 // The record tables the query windows list.
 enum class LedgerBook { Purchases, Returns };
+// No record: the query windows' listing before a query.
+RowFilter noLedgerRecords();
 // The records of the supplier named so, of every date.
 RowFilter recordsOfSupplier(LedgerBook book, const QString& supplier);
 // The records of the days from start to end, both included.

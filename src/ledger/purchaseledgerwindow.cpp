@@ -3,16 +3,14 @@
 #include "ledger/addsupplierwindow.h"
 #include "ledger/deletesupplierwindow.h"
 #include "ledger/editsupplierwindow.h"
-#include "ledger/ledgerstore.h"
+#include "ledger/ledgergridstore.h"
 #include "ledger/purchasequerywindow.h"
 #include "ledger/purchasereturnwindow.h"
 #include "ledger/purchasewindow.h"
 #include "ledger/returnquerywindow.h"
 #include "platform/seams.h"
 #include "platform/ui/fixeddialog.h"
-#include "platform/ui/gridpage.h"
 #include "platform/ui/modeless.h"
-#include "services/frontdesk.h"
 #include "ui_purchaseledgerwindow.h"
 
 #include <QPointer>
@@ -29,65 +27,19 @@ QPointer<EditSupplierWindow> g_editWindow;
 
 } // namespace
 
-const GridPageDescription& supplierGridPage() {
-    using Col = GridPageColumn;
-    const auto text = [](const char* name, int width) {
-        return Col{QString::fromUtf8(name), QString::fromUtf8(name), width, Col::Text, ColumnKind::Text};
-    };
-    const auto money = [](const char* name) {
-        return Col{QString::fromUtf8(name), QString::fromUtf8(name), 80, Col::Number, ColumnKind::Money};
-    };
-    static const GridPageDescription page{
-        QStringLiteral("gonghuoshangjilu"),
-        50,
-        {
-            text("供货商名称", 200),
-            text("供货商电话", 100),
-            text("供货商地址", 200),
-            text("供应商品", 200),
-            {QStringLiteral("预存时间"),
-             QStringLiteral("预存时间"),
-             200,
-             Col::Day,
-             ColumnKind::Text,
-             {},
-             true},
-            money("预存款"),
-            money("进货总金额"),
-            money("进货余款"),
-            money("进货欠款"),
-            text("业务员姓名", 80),
-            text("业务员电话", 80),
-            text("业务员手机", 120),
-        },
-        {6, 7, 8, 9},
-        QStringLiteral(" 统计"),
-        QStringLiteral("共有供货商："),
-        QStringLiteral("名"),
-        {{6, QStringLiteral("总计预存款金额："), QStringLiteral("元")},
-         {7, QStringLiteral("总计进货金额："), QStringLiteral("元")},
-         {8, QStringLiteral("总计进货余款金额："), QStringLiteral("元")},
-         {9, QStringLiteral("总计欠款金额："), QStringLiteral("元")}},
-        QStringLiteral("供货商详细资料"),
-        QStringLiteral("供货商详细信息成功保存到：\r\n"),
-        QStringLiteral("导出供货商信息"),
-    };
-    return page;
-}
-
 PurchaseLedgerWindow::PurchaseLedgerWindow(QWidget* parent)
     : QMainWindow(parent, Qt::Window), ui(new Ui::PurchaseLedgerWindow) {
     ui->setupUi(this);
     setFixedSize(720, 450);
     showPlainText(this);
-    m_page = new GridPage(supplierGridPage(),
+    m_page = new GridPage(supplierGridSource(),
                           {ui->高级表格供货商信息,
                            ui->按钮打印供货商,
                            ui->按钮导出供货商资料,
                            ui->透明标签供货商数量,
                            {ui->透明标签总计预存款, ui->透明标签总计进货金额, ui->透明标签总计进货余款,
                             ui->透明标签总计进货欠款}},
-                          deskConnection, this);
+                          this);
     connect(ui->按钮返回供货商信息, &QPushButton::clicked, this, &PurchaseLedgerWindow::loadSupplierGrid);
     connect(ui->编辑框供货商查询, &QLineEdit::textChanged, this, &PurchaseLedgerWindow::searchSuppliers);
     connectMenus();
@@ -133,7 +85,7 @@ template <class W> void PurchaseLedgerWindow::openModal() {
 }
 
 void PurchaseLedgerWindow::loadSupplierGrid() {
-    m_page->fillWithTotals(QString(), {});
+    m_page->fillWithTotals();
 }
 
 void PurchaseLedgerWindow::setSupplierGridHeader() {
@@ -148,11 +100,11 @@ void PurchaseLedgerWindow::searchSuppliers() {
         return;
     }
     const RowFilter filter = suppliersByMnemonic(text);
-    if (!m_page->anyRecord(filter.where, filter.params)) {
+    if (!m_page->anyRecord(filter)) {
         showMessage(QStringLiteral("没有查找到相关数据请核对后重新查询"), QStringLiteral("供货商查询"));
         loadSupplierGrid();
         return;
     }
     GridUpdate update(ui->高级表格供货商信息);
-    m_page->fillRows(filter.where, filter.params);
+    m_page->fillRows(filter);
 }

@@ -11,7 +11,6 @@ class PurchaseLedgerWindow;
 }
 
 class GridPage;
-struct GridPageDescription;
 
 class PurchaseLedgerWindow : public QMainWindow {
     Q_OBJECT
@@ -42,6 +41,3 @@ private:
 
     GridPage* m_page = nullptr;
 };
-
-// The supplier grid's columns, totals, labels and export.
-const GridPageDescription& supplierGridPage();

@@ -2,6 +2,7 @@
 #include "platform/database.h"
 
 #include "platform/numbertext.h"
+#include "platform/rowtotals.h"
 #include "platform/statement.h"
 #include "platform/storeddate.h"
 
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -150,9 +152,67 @@ void rowKeysFinal(sqlite3_context* ctx) {
     g->keys = nullptr;
 }
 
+// cent_totals(rowid, value, ...): each value added up over the rows as a
+// totals row adds it (CentTotal), in the order the query visits them, as one
+// blob of native doubles; an empty blob for no rows, NULL when the rows did
+// not come in rowid order (an index's), since a totals row adds in stored order.
+constexpr int kMaxCentTotals = 8;
+struct CentSumming {
+    CentTotal totals[kMaxCentTotals];
+    sqlite3_int64 last;
+    int count;
+    bool started;
+    bool unordered;
+};
+
+void centTotalsStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 2 || argc - 1 > kMaxCentTotals)
+        return sqlite3_result_error(ctx, "cent_totals: 1 to 8 values", -1);
+    auto* s = static_cast<CentSumming*>(sqlite3_aggregate_context(ctx, sizeof(CentSumming)));
+    if (!s)
+        return sqlite3_result_error_nomem(ctx);
+    const sqlite3_int64 key = sqlite3_value_int64(argv[0]);
+    if (!s->started) {
+        for (CentTotal& total : s->totals)
+            std::construct_at(&total);
+        s->count = argc - 1;
+        s->started = true;
+    } else if (key < s->last) {
+        s->unordered = true;
+    }
+    s->last = key;
+    for (int i = 1; i < argc; ++i)
+        s->totals[i - 1].add(sqlite3_value_double(argv[i]));
+}
+
+void centTotalsFinal(sqlite3_context* ctx) {
+    auto* s = static_cast<CentSumming*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s)
+        return sqlite3_result_zeroblob(ctx, 0);
+    if (s->unordered)
+        return sqlite3_result_null(ctx);
+    double values[kMaxCentTotals];
+    for (int i = 0; i < s->count; ++i)
+        values[i] = s->totals[i].value();
+    sqlite3_result_blob(ctx, values, int(size_t(s->count) * sizeof(double)), SQLITE_TRANSIENT);
+}
+
 void registerFunctions(sqlite3* db) {
     sqlite3_create_function_v2(db, "row_keys", 1, SQLITE_UTF8, nullptr, nullptr, rowKeysStep, rowKeysFinal,
                                nullptr);
+    sqlite3_create_function_v2(db, "cent_totals", -1, SQLITE_UTF8, nullptr, nullptr, centTotalsStep,
+                               centTotalsFinal, nullptr);
+}
+
+// The keys of a row_keys column.
+std::vector<qint64> keysOfColumn(sqlite3_stmt* stmt, int column) {
+    std::vector<qint64> keys;
+    const auto bytes = size_t(sqlite3_column_bytes(stmt, column));
+    if (const void* blob = sqlite3_column_blob(stmt, column); blob && bytes >= sizeof(qint64)) {
+        keys.resize(bytes / sizeof(qint64));
+        std::memcpy(keys.data(), blob, keys.size() * sizeof(qint64));
+    }
+    return keys;
 }
 
 QString escapeLike(const QString& text) {
@@ -569,16 +629,44 @@ std::optional<std::vector<qint64>> SqlConnection::rowKeys(const QString& table, 
     if (!stmt)
         return std::nullopt;
     std::optional<std::vector<qint64>> keys;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        keys = keysOfColumn(stmt, 0);
+    sqlite3_finalize(stmt);
+    return keys;
+}
+
+std::optional<KeysAndTotals> rowKeysAndTotals(SqlConnection& db, const QString& table,
+                                              const QStringList& summed, const RowFilter& filter) {
+    QString sql = QStringLiteral("SELECT row_keys(rowid)");
+    if (!summed.isEmpty()) {
+        QStringList fields;
+        for (const QString& column : summed)
+            fields << quotedIdentifier(column);
+        sql +=
+            QStringLiteral(", cent_totals(rowid, ") + fields.join(QStringLiteral(", ")) + QStringLiteral(")");
+    }
+    sql += QStringLiteral(" FROM ") + table;
+    if (!filter.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + filter.where;
+    sqlite3_stmt* stmt = db.prepare(sql, filter.params);
+    if (!stmt)
+        return std::nullopt;
+    std::optional<KeysAndTotals> out;
     if (sqlite3_step(stmt) == SQLITE_ROW) {
-        keys.emplace();
-        const auto bytes = size_t(sqlite3_column_bytes(stmt, 0));
-        if (const void* blob = sqlite3_column_blob(stmt, 0); blob && bytes >= sizeof(qint64)) {
-            keys->resize(bytes / sizeof(qint64));
-            std::memcpy(keys->data(), blob, keys->size() * sizeof(qint64));
+        out.emplace();
+        out->keys = keysOfColumn(stmt, 0);
+        if (summed.isEmpty()) {
+            out->totals.emplace();
+        } else if (sqlite3_column_type(stmt, 1) != SQLITE_NULL) {
+            out->totals.emplace(size_t(summed.size()), 0.0);
+            const auto bytes = size_t(sqlite3_column_bytes(stmt, 1));
+            if (const void* blob = sqlite3_column_blob(stmt, 1);
+                blob && bytes == out->totals->size() * sizeof(double))
+                std::memcpy(out->totals->data(), blob, bytes);
         }
     }
     sqlite3_finalize(stmt);
-    return keys;
+    return out;
 }
 
 qint64 SqlConnection::lastInsertRowId() const {

@@ -42,6 +42,17 @@ TestMember li() {
     return m;
 }
 
+// Whole cents as the totals row writes an amount: no trailing zeros.
+QString centsText(qint64 cents) {
+    QString text = QString::number(cents / 100);
+    if (const qint64 part = cents % 100) {
+        text += QLatin1Char('.') + QString::number(part).rightJustified(2, QLatin1Char('0'));
+        if (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+    }
+    return text;
+}
+
 } // namespace
 
 class TestBackOfficeWindow : public QObject {
@@ -153,6 +164,50 @@ private Q_SLOTS:
         BackOfficeWindow* w = f.openBackOffice();
         QCOMPARE(form(w)->透明标签当前共计积分->text(), QStringLiteral("共计可用积分：16777217分"));
         QCOMPARE(form(w)->透明标签当前共计次数->text(), QStringLiteral("共计可用次数：0.3次"));
+    }
+
+    // The totals row against the members' values summed apart in whole
+    // units and cents, for a few members and for several thousand.
+    void totalsEqualASumTakenApart_data() {
+        QTest::addColumn<int>("members");
+        QTest::newRow("a few") << 3;
+        QTest::newRow("several thousand") << 6000;
+    }
+    void totalsEqualASumTakenApart() {
+        QFETCH(int, members);
+        BackOfficeFixture f;
+        QVERIFY(f.ok);
+        qint64 points = 0;
+        qint64 uses = 0;
+        qint64 cents = 0;
+        {
+            DbTransaction adding(f.db());
+            for (int i = 0; i < members; ++i) {
+                const qint64 p = (qint64(i) * 7919) % 100000;
+                const qint64 u = (qint64(i) * 31) % 50;
+                const qint64 c = (qint64(i) * 104729 + 1) % 1000000; // 0.01 to 9999.99
+                QVERIFY(f.db()->execute(
+                    "insert into huiyuanxinxi (卡号, 积分, 次数, 存储金额) values (?, ?, ?, ?)",
+                    {QString::number(i), double(p), double(u), double(c) / 100}));
+                points += p;
+                uses += u;
+                cents += c;
+            }
+            QVERIFY(adding.commit());
+        }
+        BackOfficeWindow* w = f.openBackOffice();
+        const GridControl& g = *form(w)->高级表格会员数据;
+        QCOMPARE(g.rowCount(), members + 2);
+        const int totals = members + 1;
+        QCOMPARE(g.cellText(totals, 0), QStringLiteral("合计："));
+        QCOMPARE(g.cellText(totals, 6), QString::number(points));
+        QCOMPARE(g.cellText(totals, 7), QString::number(uses));
+        // The money column shows two places; the label the total as written.
+        QCOMPARE(g.cellText(totals, 8),
+                 QString::number(cents / 100) + "." + QString::number(cents % 100).rightJustified(2, '0'));
+        QCOMPARE(form(w)->透明标签当前共计积分->text(), "共计可用积分：" + QString::number(points) + "分");
+        QCOMPARE(form(w)->透明标签当前共计金额->text(), "共计可用金额：￥" + centsText(cents) + "元");
+        QCOMPARE(form(w)->透明标签当前共计次数->text(), "共计可用次数：" + QString::number(uses) + "次");
     }
 
     void search_data() {

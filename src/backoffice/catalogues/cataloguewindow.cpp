@@ -7,12 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-CatalogueWindow::CatalogueWindow(QWidget* parent, CatalogueSpec spec, CatalogueTexts texts)
-    : FixedDialog(parent), m_table(std::move(spec)), m_texts(std::move(texts)) {}
+CatalogueWindow::CatalogueWindow(QWidget* parent, CatalogueTable table, CatalogueTexts texts)
+    : FixedDialog(parent), m_table(std::move(table)), m_texts(std::move(texts)) {}
 
-void CatalogueWindow::setUpCatalogue(const CatalogueControls& controls, const QStringList& listedColumns) {
+void CatalogueWindow::setUpCatalogue(const CatalogueControls& controls) {
     m_controls = controls;
-    m_listedColumns = listedColumns;
     turnOffAutoDefault(this);
     m_controls.pickedName->hide();
     m_controls.pickedName->setTextFormat(Qt::PlainText);
@@ -27,12 +26,10 @@ void CatalogueWindow::loadList() {
     RecordList* list = m_controls.list;
     list->clear();
     int count = 0;
-    m_table.forEachRow(
-        [&](const QVariantList& values) {
-            list->addRecord(rowTexts(values));
-            ++count;
-        },
-        m_listedColumns);
+    m_table.forEachRow([&](const QVariantList& values) {
+        list->addRecord(rowTexts(values));
+        ++count;
+    });
     m_controls.statusBar->setPart(0, m_texts.countPrefix + QString::number(count) + QStringLiteral("条"));
 }
 

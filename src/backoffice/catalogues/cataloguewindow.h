@@ -63,11 +63,11 @@ public:
     void refresh();
 
 protected:
-    CatalogueWindow(QWidget* parent, CatalogueSpec spec, CatalogueTexts texts);
+    CatalogueWindow(QWidget* parent, CatalogueTable table, CatalogueTexts texts);
 
     // Connects the controls and lists the rows; called by the constructor of
     // the window once its form is set up.
-    void setUpCatalogue(const CatalogueControls& controls, const QStringList& listedColumns);
+    void setUpCatalogue(const CatalogueControls& controls);
 
     // Mode "修改" for the row of name; lockName disables the name box, so that
     // a change keeps the name.
@@ -95,7 +95,6 @@ private:
     CatalogueTable m_table;
     CatalogueTexts m_texts;
     CatalogueControls m_controls;
-    QStringList m_listedColumns;
     Mode m_mode = Adding;
     QString m_pickedName;
 };

@@ -5,9 +5,6 @@
 
 namespace {
 
-const QString kName = QStringLiteral("礼品名称");
-const QString kPoints = QStringLiteral("礼品积分");
-
 CatalogueTexts giftTexts() {
     CatalogueTexts t;
     t.countPrefix = QStringLiteral("当前礼品记录： ");
@@ -32,15 +29,13 @@ CatalogueTexts giftTexts() {
 } // namespace
 
 GiftsWindow::GiftsWindow(QWidget* parent)
-    : CatalogueWindow(parent, {QStringLiteral("lipinjilu"), kName, QStringLiteral("rowid"), {}}, giftTexts()),
-      ui(new Ui::GiftsWindow) {
+    : CatalogueWindow(parent, giftsCatalogue(), giftTexts()), ui(new Ui::GiftsWindow) {
     setUpForm(ui);
     ui->超级列表框礼品列表->setColumnWidth(0, 200);
     ui->超级列表框礼品列表->setColumnWidth(1, 156);
     connect(ui->超级列表框礼品列表, &QTreeWidget::itemSelectionChanged, this, &GiftsWindow::pickSelectedRow);
     setUpCatalogue({ui->超级列表框礼品列表, ui->编辑框添加礼品, ui->标签选中礼品名称, ui->按钮确定添加礼品,
-                    ui->按钮确定删除礼品, ui->按钮刷新礼品, ui->状态条礼品数量},
-                   {kName, kPoints});
+                    ui->按钮确定删除礼品, ui->按钮刷新礼品, ui->状态条礼品数量});
 }
 
 GiftsWindow::~GiftsWindow() = default;
@@ -85,7 +80,7 @@ void GiftsWindow::addRow() {
     }
     // Points that are no number would stay text in the points column.
     const std::optional<double> points = readDecimalNumber(ui->编辑框需要积分->text());
-    if (!points || !table().add({name, *points}, {kName, kPoints})) {
+    if (!points || !table().add({name, *points})) {
         tell(texts().addFailed, texts().addTitle);
         return;
     }
@@ -101,7 +96,7 @@ void GiftsWindow::changePickedRow() {
         return;
     const std::optional<double> points = readDecimalNumber(ui->编辑框需要积分->text());
     const bool changed =
-        points && table().change(pickedName(), {kName, kPoints}, {ui->编辑框添加礼品->text(), *points});
+        points && table().change(pickedName(), QVariantList{ui->编辑框添加礼品->text(), *points});
     if (!changed) {
         tell(texts().changeFailed, texts().changeTitle);
     } else {

@@ -4,8 +4,6 @@
 
 namespace {
 
-const QString kName = QStringLiteral("商品名称");
-
 CatalogueTexts goodsTexts() {
     CatalogueTexts t;
     t.countPrefix = QStringLiteral("当前商品记录： ");
@@ -30,9 +28,7 @@ CatalogueTexts goodsTexts() {
 } // namespace
 
 GoodsWindow::GoodsWindow(QWidget* parent)
-    : CatalogueWindow(parent, {QStringLiteral("shangpinjilu"), kName, QStringLiteral("rowid"), {}},
-                      goodsTexts()),
-      ui(new Ui::GoodsWindow) {
+    : CatalogueWindow(parent, goodsCatalogue(), goodsTexts()), ui(new Ui::GoodsWindow) {
     setUpForm(ui);
     ui->超级列表框商品列表->setColumnWidth(0, 356);
     // The row that a delete acts on is the one selected.
@@ -42,8 +38,7 @@ GoodsWindow::GoodsWindow(QWidget* parent)
     });
     connect(ui->超级列表框商品列表, &QTreeWidget::itemActivated, this, &GoodsWindow::pickActivatedRow);
     setUpCatalogue({ui->超级列表框商品列表, ui->编辑框添加商品, ui->标签选中商品名称, ui->按钮确定添加商品,
-                    ui->按钮确定删除, ui->按钮刷新商品, ui->状态条商品数量},
-                   {kName});
+                    ui->按钮确定删除, ui->按钮刷新商品, ui->状态条商品数量});
 }
 
 GoodsWindow::~GoodsWindow() = default;
@@ -99,7 +94,7 @@ void GoodsWindow::changePickedRow() {
     }
     if (!ask(QStringLiteral("确定修改商品名称为：") + name + QStringLiteral("吗？"), texts().changeTitle))
         return;
-    if (!table().change(pickedName(), kName, name)) {
+    if (!table().change(pickedName(), QVariantList{name})) {
         tell(texts().changeFailed, texts().changeTitle);
         emptyBoxes();
         return;

@@ -7,8 +7,6 @@ class FrontDesk;
 class QComboBox;
 class QLineEdit;
 
-const GridPageDescription& memberGridDescription();
-
 struct MemberGridControls : GridPageControls {
     QComboBox* searchMode = nullptr;
     QLineEdit* searchText = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // The conditions the back office's member page queries by; the statistics
-// pages take theirs from dayRangeFilter (platform/database.h).
+// pages take theirs from statisticsDayRange (officegridstore.h).
 #include "platform/database.h"
 
 #include <QString>

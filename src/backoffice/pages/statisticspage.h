@@ -1,19 +1,10 @@
 #pragma once
 // The consumption, exchange and recharge pages of the back office: one
 // grid page each, with a date range to query.
-#include "platform/ui/gridpage.h"
+#include "backoffice/pages/officegridstore.h"
 
 class QDate;
 class QDateEdit;
-
-struct StatisticsDescription : GridPageDescription {
-    QString dateField; // of the date-range query
-    QString emptyResultTitle;
-};
-
-const StatisticsDescription& consumptionStatistics();
-const StatisticsDescription& exchangeStatistics();
-const StatisticsDescription& rechargeStatistics();
 
 struct StatisticsControls : GridPageControls {
     QDateEdit* start = nullptr;
@@ -25,8 +16,8 @@ struct StatisticsControls : GridPageControls {
 class StatisticsPage : public GridPage {
     Q_OBJECT
 public:
-    StatisticsPage(const StatisticsDescription& description, StatisticsControls controls,
-                   DatabaseSource database, QWidget* window);
+    // Reads the front desk's connection (statisticsSource).
+    StatisticsPage(const StatisticsDescription& description, StatisticsControls controls, QWidget* window);
     ~StatisticsPage() override;
 
     const StatisticsDescription& description() const { return m_description; }

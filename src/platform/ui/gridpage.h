@@ -1,7 +1,9 @@
 #pragma once
 // What every tab or window with a grid of one table shares: one description of the
 // table it lists, its columns, its totals row and its labels, and the page
-// that fills, totals, prints and exports the grid from it.
+// that fills, totals, prints and exports the grid from it. The description
+// and the rows come from the feature's store (GridPageSource); the page
+// itself never reads the database.
 #include "platform/database.h"
 #include "platform/ui/gridcontrol.h"
 
@@ -16,7 +18,6 @@
 class QLabel;
 class QPushButton;
 class QWidget;
-class SqlConnection;
 
 struct GridPageColumn {
     enum Source { Text, Day, Number };
@@ -51,6 +52,39 @@ struct GridPageDescription {
     QString exportFailureTitle = {};
 };
 
+// What a listing read: the keys of its rows in stored order and, when asked
+// for, the totals of the summed columns.
+struct GridListing {
+    enum class State { NoDatabase, Failed, Read };
+    State state = State::NoDatabase;
+    std::vector<qint64> keys;
+    std::vector<double> totals;
+};
+
+// Where a page's rows come from: its feature's store reads them on the
+// connection it works with (tablerows.h).
+class GridPageRows {
+public:
+    virtual ~GridPageRows() = default;
+    // The keys of the rows filter matches (an empty one: every row); with
+    // totals, the description's summed columns over those rows, each added
+    // up in double (single-precision sums lose whole points beyond 2^24) to
+    // the cent, in stored order (zeros without a database).
+    virtual GridListing list(const RowFilter& filter, bool withTotals) = 0;
+    // Whether any row matches filter; failed() also without a database.
+    virtual FindResult any(const RowFilter& filter) = 0;
+    // The cells of keyed rows inserted at grid row firstRow, numbered from 1
+    // there; unreadable runs when a record could not be read.
+    virtual std::shared_ptr<GridRowSource> cells(int firstRow, std::function<void()> unreadable) = 0;
+};
+
+// A page's table as its store gives it: what it lists and shows, and where
+// the rows come from.
+struct GridPageSource {
+    const GridPageDescription* description = nullptr;
+    std::shared_ptr<GridPageRows> rows;
+};
+
 // The controls of one page, found in its window's form.
 struct GridPageControls {
     GridControl* grid = nullptr;
@@ -63,42 +97,40 @@ struct GridPageControls {
 class GridPage : public QObject {
     Q_OBJECT
 public:
-    using DatabaseSource = std::function<std::shared_ptr<SqlConnection>()>;
-
-    GridPage(const GridPageDescription& description, GridPageControls controls, DatabaseSource database,
-             QWidget* window);
+    GridPage(GridPageSource source, GridPageControls controls, QWidget* window);
 
     // Header row: formatting, texts and widths of the page's columns.
     void layoutGrid();
     // Empties the grid to its header row, then one row per record matching
-    // where, in stored order; gives their number.
-    int fillRows(const QString& where, const QVariantList& params);
-    // The totals row under the rows of where, each summed column added up in
-    // double (single-precision sums lose whole points beyond 2^24) to the cent.
-    void appendTotals(const QString& where, const QVariantList& params);
+    // filter, in stored order; gives their number.
+    int fillRows(const RowFilter& filter = {});
+    // The totals row with its caption only.
+    int appendCaptionRow();
     // The count label and the total labels from the totals row.
     void showTotals(int count);
-    // fillRows, appendTotals and showTotals as one refresh of the view.
-    int fillWithTotals(const QString& where, const QVariantList& params);
-    // Whether any record matches where; a failed read shows the database
+    // fillRows, the totals row under the rows (from the same read) and
+    // showTotals as one refresh of the view.
+    int fillWithTotals(const RowFilter& filter = {});
+    // Whether any record matches filter; a failed read shows the database
     // message and gives failed(), never "none".
-    FindResult anyRecord(const QString& where, const QVariantList& params) const;
+    FindResult anyRecord(const RowFilter& filter) const;
     void printPreview();
     void dropUnreadableRows();
     void exportToSpreadsheet();
 
 protected:
-    std::shared_ptr<SqlConnection> database() const;
     GridControl* grid() const { return m_grid; }
 
 private:
-    QString fieldList() const; // the columns' fields, quoted, in grid order
+    // fillRows, giving the totals too when asked for.
+    int listRows(const RowFilter& filter, std::vector<double>* totals);
+    void appendTotals(const std::vector<double>& totals);
 
     const GridPageDescription& m_page;
+    std::shared_ptr<GridPageRows> m_rows;
     GridControl* m_grid;
     bool m_dropping = false;
     QLabel* m_countLabel;
     std::vector<QLabel*> m_totalLabels;
-    DatabaseSource m_database;
     QWidget* m_window;
 };
