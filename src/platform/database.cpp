@@ -679,7 +679,8 @@ int SqlConnection::changes() const {
 // ---- transaction ---------------------------------------------------------
 
 DbTransaction::DbTransaction(std::shared_ptr<SqlConnection> connection) : m_conn(std::move(connection)) {
-    static int counter = 0;
+    // Taken on readers of other threads too.
+    static std::atomic<int> counter = 0;
     if (!m_conn)
         return;
     m_name = QStringLiteral("tx%1").arg(++counter);

@@ -11,7 +11,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <latch>
 #include <optional>
+#include <thread>
+#include <vector>
 
 class TestDatabase : public QObject {
     Q_OBJECT
@@ -81,6 +85,40 @@ private Q_SLOTS:
         QVERIFY(reader);
         QCOMPARE(reader->scalar(QStringLiteral("select count(*) from yonghu")).toInt(), 2);
         QVERIFY(reader->readerKey().isEmpty());
+    }
+
+    // The print preview reads on threads of their own while this one goes
+    // on: readers opened there and this connection take transactions at
+    // the same time (ThreadSanitizer watches what they share).
+    void readersOfOtherThreadsTakeTransactionsAtOnce() {
+        constexpr int kReaders = 3;
+        constexpr int kRounds = 200;
+        std::latch start(kReaders + 1);
+        std::atomic<int> failed = 0;
+        const auto transactions = [&](const std::shared_ptr<SqlConnection>& db) {
+            for (int i = 0; i < kRounds; ++i) {
+                DbTransaction reading(db);
+                if (!reading.active() ||
+                    db->scalar(QStringLiteral("select count(*) from yonghu")).toInt() != 2 ||
+                    !reading.commit())
+                    ++failed;
+            }
+        };
+        std::vector<std::thread> readers;
+        for (int r = 0; r < kReaders; ++r)
+            readers.emplace_back([&, db = m_db] {
+                const std::shared_ptr<SqlConnection> reader = db->openReader();
+                start.arrive_and_wait();
+                if (reader)
+                    transactions(reader);
+                else
+                    ++failed;
+            });
+        start.arrive_and_wait();
+        transactions(m_db);
+        for (std::thread& t : readers)
+            t.join();
+        QCOMPARE(failed.load(), 0);
     }
 
     void operatorsListInStoredOrder() {

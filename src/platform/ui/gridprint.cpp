@@ -22,6 +22,7 @@
 #include <mutex>
 #include <numeric>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -445,14 +446,13 @@ void measureKeyedRows(GridKeyedRead& read, const MeasureSetup& setup,
             },
             stop);
     };
-    std::vector<std::unique_ptr<QThread>> others;
-    for (int part = 1; part < read.parts(); ++part) {
-        others.emplace_back(QThread::create(measurePart, part, nullptr));
-        others.back()->start();
-    }
+    // Joined: what the threads wrote is then this one's to read.
+    std::vector<std::thread> others;
+    for (int part = 1; part < read.parts(); ++part)
+        others.emplace_back(measurePart, part, nullptr);
     measurePart(0, here);
-    for (const auto& thread : others)
-        thread->wait();
+    for (std::thread& thread : others)
+        thread.join();
 }
 
 } // namespace
@@ -479,23 +479,22 @@ public:
 
     // done runs on the sizing's thread once it is over.
     void start(std::function<void()> done) {
-        m_thread.reset(QThread::create([this, done = std::move(done)] {
+        m_thread = std::thread([this, done = std::move(done)] {
             const PrintFonts fonts(m_setup.family, m_setup.bodyPoints);
             m_table = fontTable(fonts.body, &m_device, &m_stop);
             if (m_table && m_read)
                 measureKeyedRows(*m_read, m_setup, m_table, m_merged, m_heights, nullptr, &m_stop);
             if (!m_stop.load())
                 done();
-        }));
-        m_thread->start();
+        });
     }
     void stop() {
         m_stop = true;
         wait();
     }
     void wait() {
-        if (m_thread)
-            m_thread->wait();
+        if (m_thread.joinable())
+            m_thread.join();
     }
 
     // Once waited for.
@@ -511,7 +510,7 @@ private:
     std::vector<double> m_heights;
     std::shared_ptr<const FontTable> m_table;
     std::atomic<bool> m_stop = false;
-    std::unique_ptr<QThread> m_thread;
+    std::thread m_thread;
 };
 
 // Lays a grid out on a printer's pages and paints them.
