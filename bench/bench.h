@@ -16,6 +16,10 @@ struct BenchRun {
 
     // Times fn and prints "<name>: <median> ms"; gives the median.
     double figure(const QString& name, const std::function<void()>& fn) const;
+    // Times fn and its floor in one loop, one run of each in turn, so both
+    // meet the same state of the machine; prints both as figure does.
+    void figureBesideFloor(const QString& name, const std::function<void()>& fn, const QString& floorName,
+                           const std::function<void()>& floor) const;
     // Prints a figure measured by other means.
     static void print(const QString& name, const QString& value);
     // Prints "<name>: <ms> ms".

@@ -94,19 +94,40 @@ double median(std::vector<double> timings) {
     return n % 2 ? timings[n / 2] : (timings[n / 2 - 1] + timings[n / 2]) / 2;
 }
 
+namespace {
+
+double msTaken(const std::function<void()>& fn) {
+    QElapsedTimer t;
+    t.start();
+    fn();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
 double BenchRun::figure(const QString& name, const std::function<void()>& fn) const {
     fn(); // warm-up: statements, page cache, fonts
     std::vector<double> ms;
     ms.reserve(size_t(repeats));
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer t;
-        t.start();
-        fn();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
+    for (int i = 0; i < repeats; ++i)
+        ms.push_back(msTaken(fn));
     const double middle = median(std::move(ms));
     printMs(name, middle);
     return middle;
+}
+
+void BenchRun::figureBesideFloor(const QString& name, const std::function<void()>& fn,
+                                 const QString& floorName, const std::function<void()>& floor) const {
+    fn();
+    floor();
+    std::vector<double> ms;
+    std::vector<double> floorMs;
+    for (int i = 0; i < repeats; ++i) {
+        ms.push_back(msTaken(fn));
+        floorMs.push_back(msTaken(floor));
+    }
+    printMs(name, median(std::move(ms)));
+    printMs(floorName, median(std::move(floorMs)));
 }
 
 int main(int argc, char** argv) {
