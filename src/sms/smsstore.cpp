@@ -7,7 +7,10 @@
 #include "sms/bulksend.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -39,56 +42,42 @@ const QString kPhones =
 // A mobile number is 11 GBK bytes.
 constexpr qsizetype kDigits = BulkSend::kBytesPerNumber - 1;
 
-// Where a rowid stands in an ascending list of them: a bit per rowid of the
-// list's range and the count of listed rowids before each word of bits, so a
-// lookup is two reads from a table of a few hundred kilobytes. A list spread
-// too wide for that is searched.
-class ListedPlaces {
-public:
-    explicit ListedPlaces(const std::vector<qint64>& keys) : m_keys(keys) {
-        if (keys.empty())
-            return;
-        m_first = keys.front();
-        const quint64 range = quint64(keys.back()) - quint64(m_first);
-        if (range / 64 > keys.size() + 65536)
-            return;
-        m_bits.assign(size_t(range / 64 + 1), 0);
-        for (const qint64 key : keys) {
-            const quint64 offset = quint64(key) - quint64(m_first);
-            m_bits[size_t(offset / 64)] |= quint64(1) << (offset % 64);
-        }
-        m_before.resize(m_bits.size());
-        size_t count = 0;
-        for (size_t w = 0; w < m_bits.size(); ++w) {
-            m_before[w] = count;
-            count += size_t(__builtin_popcountll(m_bits[w]));
-        }
-    }
-
-    // The key's index in the list; false when it is not listed.
-    bool find(qint64 key, size_t* place) const {
-        if (m_keys.empty() || key < m_first || key > m_keys.back())
-            return false;
-        if (m_bits.empty()) {
-            const auto at = std::lower_bound(m_keys.begin(), m_keys.end(), key);
-            *place = size_t(at - m_keys.begin());
-            return *at == key;
-        }
-        const quint64 offset = quint64(key) - quint64(m_first);
-        const quint64 word = m_bits[size_t(offset / 64)];
-        const quint64 below = (quint64(1) << (offset % 64)) - 1;
-        if (!(word >> (offset % 64) & 1))
-            return false;
-        *place = m_before[size_t(offset / 64)] + size_t(__builtin_popcountll(word & below));
-        return true;
-    }
-
-private:
-    const std::vector<qint64>& m_keys;
-    qint64 m_first = 0;
-    std::vector<quint64> m_bits;
-    std::vector<size_t> m_before;
+// A listed row's number, with where its rowid stands among the listed
+// rowids: its distance from the first, or its index when they spread too far.
+struct FoundPhone {
+    quint32 order;
+    std::array<char, kDigits> digits;
 };
+
+// The phone index gives rows in phone order, scattered over the rowids. A
+// radix sort by order, a few passes each reading and writing in sequence,
+// puts them in list order without a jump through memory per row.
+void sortByOrder(std::vector<FoundPhone>& rows) {
+    quint32 highest = 0;
+    for (const FoundPhone& row : rows)
+        highest = std::max(highest, row.order);
+    constexpr int kBits = 11;
+    constexpr quint32 kMask = (1u << kBits) - 1;
+    // Every pass writes all of it before reading it: left unfilled, as
+    // zeroing its 16 MB at a million members would cost as much as a pass.
+    std::unique_ptr<FoundPhone[]> spareRows(new FoundPhone[rows.size()]);
+    FoundPhone* spare = spareRows.get();
+    bool inSpare = false;
+    for (int shift = 0; shift < 32 && (highest >> shift) != 0; shift += kBits) {
+        const FoundPhone* from = inSpare ? spare : rows.data();
+        FoundPhone* to = inSpare ? rows.data() : spare;
+        std::vector<size_t> starts(size_t(kMask) + 2, 0);
+        for (size_t i = 0; i < rows.size(); ++i)
+            ++starts[((from[i].order >> shift) & kMask) + 1];
+        for (size_t i = 1; i < starts.size(); ++i)
+            starts[i] += starts[i - 1];
+        for (size_t i = 0; i < rows.size(); ++i)
+            to[starts[(from[i].order >> shift) & kMask]++] = from[i];
+        inSpare = !inSpare;
+    }
+    if (inSpare)
+        std::copy(spare, spare + rows.size(), rows.begin());
+}
 
 } // namespace
 
@@ -162,37 +151,47 @@ std::optional<QByteArray> mobileNumbersOf(const std::vector<qint64>& keys) {
     const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return std::nullopt;
-    // The phone index gives rows in phone order, scattered over the rowids:
-    // each mobile number goes straight to its listed row's place in the text,
-    // and the places of rows without one are closed up after the read.
-    const ListedPlaces places(keys);
-    constexpr qsizetype kEntry = BulkSend::kBytesPerNumber;
-    QByteArray numbers(qsizetype(keys.size()) * kEntry, Qt::Uninitialized);
-    char* out = numbers.data();
-    std::vector<bool> filled(keys.size(), false);
+    const qint64 first = keys.front();
+    const qint64 last = keys.back();
+    // Orders count from the first rowid; a list spread wider than they can
+    // count, or a short one, is searched instead.
+    const bool searched = quint64(last - first) > std::numeric_limits<quint32>::max() || keys.size() <= 4096;
+    std::vector<FoundPhone> found;
+    found.reserve(keys.size());
     QByteArray phone;
     const bool ok = db->forEach(kPhones, {}, [&](const SqlConnection::Row& row) {
-        size_t place = 0;
-        if (!places.find(row.integer(0), &place) || !mobilePhone(row, 1, &phone))
+        const qint64 key = row.integer(0);
+        if (key < first || key > last || !mobilePhone(row, 1, &phone))
             return;
-        char* entry = out + qsizetype(place) * kEntry;
-        std::memcpy(entry, phone.constData(), size_t(kDigits));
-        entry[kDigits] = ',';
-        filled[place] = true;
+        quint32 order = quint32(key - first);
+        if (searched) {
+            const auto at = std::lower_bound(keys.begin(), keys.end(), key);
+            if (*at != key)
+                return;
+            order = quint32(at - keys.begin());
+        }
+        FoundPhone& added = found.emplace_back();
+        added.order = order;
+        std::memcpy(added.digits.data(), phone.constData(), size_t(kDigits));
     });
     if (!ok)
         return std::nullopt;
-    qsizetype size = 0;
-    for (size_t place = 0; place < keys.size(); ++place) {
-        if (!filled[place])
-            continue;
-        if (const qsizetype from = qsizetype(place) * kEntry; from != size)
-            std::memmove(out + size, out + from, size_t(kEntry));
-        size += kEntry;
+    sortByOrder(found);
+    // Both in rowid order now: the listed rows' numbers in list order.
+    QByteArray numbers;
+    numbers.reserve(qsizetype(found.size()) * BulkSend::kBytesPerNumber);
+    auto listed = keys.begin();
+    for (const FoundPhone& row : found) {
+        if (!searched) {
+            const qint64 key = first + qint64(row.order);
+            while (*listed < key)
+                ++listed;
+            if (*listed != key)
+                continue;
+        }
+        numbers.append(row.digits.data(), kDigits);
+        numbers.append(',');
     }
-    numbers.truncate(size);
-    if (size < numbers.capacity() / 2)
-        numbers.squeeze();
     return numbers;
 }
 
