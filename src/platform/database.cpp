@@ -87,42 +87,48 @@ void registerCollation(sqlite3* db) {
     sqlite3_create_collation_v2(db, "PINYIN", SQLITE_UTF8, c, pinyinCompare, closeCollator);
 }
 
-// row_keys(rowid): the keys of the rows the query visits, gathered inside
-// the query and handed back ascending as one blob of native 64-bit
-// integers. Stepping a statement once per row costs more than the scan
-// itself when most of a big table matches.
-// The keys grow in one malloc'd block that becomes the result as it is:
-// at a million members each copy of it is 8 MB more passing through the heap.
+// row_keys(rowid, room): the keys of the rows the query visits, gathered
+// inside the query into the vector that rowKeys gives it (on this thread,
+// for the one step that runs the query) and sorted ascending there.
+// Stepping a statement once per row costs more than the scan itself when
+// most of a big table matches. The vector is sized once, from room (the
+// table's rowid range, which no listing of it outgrows), and is the listing
+// itself: at a million members every copy or regrowth of the keys is 8 MB
+// more passing through memory.
+thread_local std::vector<qint64>* tKeysGathered = nullptr;
+// Beyond this the vector grows as it goes: a sparse range reserves no more.
+constexpr qint64 kMostKeysReserved = qint64(1) << 24;
+
 struct KeyGathering {
-    sqlite3_int64* keys;
-    size_t count;
-    size_t capacity;
+    std::vector<qint64>* keys;
 };
 
 void rowKeysStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* g = static_cast<KeyGathering*>(sqlite3_aggregate_context(ctx, sizeof(KeyGathering)));
     if (!g)
         return sqlite3_result_error_nomem(ctx);
-    if (g->count == g->capacity) {
-        const size_t capacity = g->capacity ? g->capacity * 2 : 4096;
-        void* grown = std::realloc(g->keys, capacity * sizeof(sqlite3_int64));
-        if (!grown)
-            return sqlite3_result_error_nomem(ctx);
-        g->keys = static_cast<sqlite3_int64*>(grown);
-        g->capacity = capacity;
+    try {
+        if (!g->keys) {
+            g->keys = tKeysGathered;
+            if (!g->keys)
+                return sqlite3_result_error(ctx, "row_keys outside rowKeys", -1);
+            g->keys->reserve(size_t(std::clamp<qint64>(sqlite3_value_int64(argv[1]), 0, kMostKeysReserved)));
+        }
+        g->keys->push_back(sqlite3_value_int64(argv[0]));
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
     }
-    g->keys[g->count++] = sqlite3_value_int64(argv[0]);
 }
 
 // Ascending order: a table scan delivers it already, an index scan in the
 // index's order. Keys of one table are unique, so a bitmap over their range
 // sorts them in linear time when the range is not much wider than the count.
-void sortKeys(sqlite3_int64* keys, size_t count) {
-    sqlite3_int64* end = keys + count;
+void sortKeys(qint64* keys, size_t count) {
+    qint64* end = keys + count;
     if (std::is_sorted(keys, end))
         return;
     const auto [lo, hi] = std::minmax_element(keys, end);
-    const sqlite3_int64 low = *lo;
+    const qint64 low = *lo;
     const unsigned long long range =
         static_cast<unsigned long long>(*hi) - static_cast<unsigned long long>(low);
     if (range / 64 > count + 4096) {
@@ -130,7 +136,7 @@ void sortKeys(sqlite3_int64* keys, size_t count) {
         return;
     }
     std::vector<quint64> bits(size_t(range / 64 + 1), 0);
-    for (const sqlite3_int64* k = keys; k != end; ++k) {
+    for (const qint64* k = keys; k != end; ++k) {
         const auto offset = static_cast<unsigned long long>(*k) - static_cast<unsigned long long>(low);
         bits[size_t(offset / 64)] |= quint64(1) << (offset % 64);
     }
@@ -138,7 +144,7 @@ void sortKeys(sqlite3_int64* keys, size_t count) {
     for (size_t w = 0; w < bits.size(); ++w) {
         for (quint64 word = bits[w]; word; word &= word - 1) {
             const auto offset = static_cast<unsigned long long>(w) * 64 + unsigned(__builtin_ctzll(word));
-            keys[out++] = static_cast<sqlite3_int64>(static_cast<unsigned long long>(low) + offset);
+            keys[out++] = static_cast<qint64>(static_cast<unsigned long long>(low) + offset);
         }
     }
 }
@@ -147,9 +153,8 @@ void rowKeysFinal(sqlite3_context* ctx) {
     auto* g = static_cast<KeyGathering*>(sqlite3_aggregate_context(ctx, 0));
     if (!g || !g->keys)
         return sqlite3_result_null(ctx);
-    sortKeys(g->keys, g->count);
-    sqlite3_result_blob64(ctx, g->keys, g->count * sizeof(sqlite3_int64), std::free);
-    g->keys = nullptr;
+    sortKeys(g->keys->data(), g->keys->size());
+    sqlite3_result_int64(ctx, sqlite3_int64(g->keys->size()));
 }
 
 // cent_totals(rowid, value, ...): each value added up over the rows as a
@@ -198,21 +203,30 @@ void centTotalsFinal(sqlite3_context* ctx) {
 }
 
 void registerFunctions(sqlite3* db) {
-    sqlite3_create_function_v2(db, "row_keys", 1, SQLITE_UTF8, nullptr, nullptr, rowKeysStep, rowKeysFinal,
+    sqlite3_create_function_v2(db, "row_keys", 2, SQLITE_UTF8, nullptr, nullptr, rowKeysStep, rowKeysFinal,
                                nullptr);
     sqlite3_create_function_v2(db, "cent_totals", -1, SQLITE_UTF8, nullptr, nullptr, centTotalsStep,
                                centTotalsFinal, nullptr);
 }
 
-// The keys of a row_keys column.
-std::vector<qint64> keysOfColumn(sqlite3_stmt* stmt, int column) {
-    std::vector<qint64> keys;
-    const auto bytes = size_t(sqlite3_column_bytes(stmt, column));
-    if (const void* blob = sqlite3_column_blob(stmt, column); blob && bytes >= sizeof(qint64)) {
-        keys.resize(bytes / sizeof(qint64));
-        std::memcpy(keys.data(), blob, keys.size() * sizeof(qint64));
-    }
-    return keys;
+// The row_keys call of a listing of table: the keys go into the vector
+// that stepGatheringKeys gives, reserved once for the table's rowid range
+// (each end one step down the table's b-tree).
+QString rowKeysCall(const QString& table) {
+    return QStringLiteral("row_keys(rowid, (SELECT max(rowid) FROM %1) - (SELECT min(rowid) FROM %1) + 1)")
+        .arg(table);
+}
+
+// Steps a statement with a row_keys column to its one row, the keys
+// gathered into keys; false when it gave no row.
+bool stepGatheringKeys(sqlite3_stmt* stmt, std::vector<qint64>& keys) {
+    tKeysGathered = &keys;
+    const bool read = sqlite3_step(stmt) == SQLITE_ROW;
+    tKeysGathered = nullptr;
+    // A listing of a few rows of a big table keeps no more than it holds.
+    if (read && keys.capacity() / 2 > keys.size())
+        keys.shrink_to_fit();
+    return read;
 }
 
 QString escapeLike(const QString& text) {
@@ -622,22 +636,23 @@ DbValue SqlConnection::scalar(const QString& sql, const QVariantList& params) {
 
 std::optional<std::vector<qint64>> SqlConnection::rowKeys(const QString& table, const QString& where,
                                                           const QVariantList& params) {
-    QString sql = QStringLiteral("SELECT row_keys(rowid) FROM ") + table;
+    QString sql = QStringLiteral("SELECT ") + rowKeysCall(table) + QStringLiteral(" FROM ") + table;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     sqlite3_stmt* stmt = prepare(sql, params);
     if (!stmt)
         return std::nullopt;
-    std::optional<std::vector<qint64>> keys;
-    if (sqlite3_step(stmt) == SQLITE_ROW)
-        keys = keysOfColumn(stmt, 0);
+    std::vector<qint64> keys;
+    const bool read = stepGatheringKeys(stmt, keys);
     sqlite3_finalize(stmt);
+    if (!read)
+        return std::nullopt;
     return keys;
 }
 
 std::optional<KeysAndTotals> rowKeysAndTotals(SqlConnection& db, const QString& table,
                                               const QStringList& summed, const RowFilter& filter) {
-    QString sql = QStringLiteral("SELECT row_keys(rowid)");
+    QString sql = QStringLiteral("SELECT ") + rowKeysCall(table);
     if (!summed.isEmpty()) {
         QStringList fields;
         for (const QString& column : summed)
@@ -652,9 +667,10 @@ std::optional<KeysAndTotals> rowKeysAndTotals(SqlConnection& db, const QString& 
     if (!stmt)
         return std::nullopt;
     std::optional<KeysAndTotals> out;
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
+    std::vector<qint64> keys;
+    if (stepGatheringKeys(stmt, keys)) {
         out.emplace();
-        out->keys = keysOfColumn(stmt, 0);
+        out->keys = std::move(keys);
         if (summed.isEmpty()) {
             out->totals.emplace();
         } else if (sqlite3_column_type(stmt, 1) != SQLITE_NULL) {

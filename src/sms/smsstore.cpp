@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -57,17 +58,25 @@ void sortByOrder(std::vector<FoundPhone>& rows) {
         highest = std::max(highest, row.order);
     constexpr int kBits = 11;
     constexpr quint32 kMask = (1u << kBits) - 1;
-    std::vector<FoundPhone> spare(rows.size());
+    // Every pass writes all of it before reading it: left unfilled, as
+    // zeroing its 16 MB at a million members would cost as much as a pass.
+    std::unique_ptr<FoundPhone[]> spareRows(new FoundPhone[rows.size()]);
+    FoundPhone* spare = spareRows.get();
+    bool inSpare = false;
     for (int shift = 0; shift < 32 && (highest >> shift) != 0; shift += kBits) {
+        const FoundPhone* from = inSpare ? spare : rows.data();
+        FoundPhone* to = inSpare ? rows.data() : spare;
         std::vector<size_t> starts(size_t(kMask) + 2, 0);
-        for (const FoundPhone& row : rows)
-            ++starts[((row.order >> shift) & kMask) + 1];
+        for (size_t i = 0; i < rows.size(); ++i)
+            ++starts[((from[i].order >> shift) & kMask) + 1];
         for (size_t i = 1; i < starts.size(); ++i)
             starts[i] += starts[i - 1];
-        for (const FoundPhone& row : rows)
-            spare[starts[(row.order >> shift) & kMask]++] = row;
-        rows.swap(spare);
+        for (size_t i = 0; i < rows.size(); ++i)
+            to[starts[(from[i].order >> shift) & kMask]++] = from[i];
+        inSpare = !inSpare;
     }
+    if (inSpare)
+        std::copy(spare, spare + rows.size(), rows.begin());
 }
 
 } // namespace

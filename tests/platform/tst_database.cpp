@@ -293,18 +293,27 @@ private Q_SLOTS:
         QTest::newRow("dense, some below zero") << dense;
         QTest::newRow("sparse") << QList<qint64>{qint64(1) << 50, 9, qint64(1) << 40, -(qint64(1) << 45), 2};
         QTest::newRow("one") << QList<qint64>{42};
+        // More keys than one growth step of a block would hold.
+        QList<qint64> many;
+        for (qint64 id = 1; id <= 9000; ++id)
+            many << (id * 7919) % 9001;
+        QTest::newRow("past a block's boundary") << many;
     }
     void rowKeysAscending() {
         QFETCH(QList<qint64>, ids);
         const auto c = m_db;
+        DbTransaction inserts(c);
         for (const qint64 id : ids)
             QVERIFY(c->execute(QStringLiteral("insert into huiyuanxinxi (ID, 卡号, 助记码) values (?, ?, ?)"),
                                {id, QString::number(id), QStringLiteral("k%1").arg(-id)}));
+        QVERIFY(inserts.commit());
         std::vector<qint64> expected(ids.begin(), ids.end());
         std::sort(expected.begin(), expected.end());
         const auto byIndex = QStringLiteral("huiyuanxinxi INDEXED BY huiyuanxinxi_助记码");
         QCOMPARE(c->rowKeys(byIndex, QStringLiteral("助记码 LIKE 'k%'")), std::optional(expected));
         QCOMPARE(c->rowKeys(QStringLiteral("huiyuanxinxi")), std::optional(expected));
+        QCOMPARE(c->rowKeys(byIndex, QStringLiteral("助记码 LIKE ?"), {QStringLiteral("k%")}),
+                 std::optional(expected));
         QCOMPARE(c->rowKeys(byIndex, QStringLiteral("助记码 = ?"), {QStringLiteral("none")}),
                  std::optional(std::vector<qint64>()));
         QVERIFY(!c->rowKeys(QStringLiteral("no_such_table")));
