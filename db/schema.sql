@@ -27,6 +27,10 @@ CREATE UNIQUE INDEX huiyuanxinxi_卡号 ON huiyuanxinxi (卡号);
 CREATE INDEX huiyuanxinxi_助记码 ON huiyuanxinxi (助记码);
 CREATE INDEX huiyuanxinxi_联系方式 ON huiyuanxinxi (联系方式);
 CREATE INDEX huiyuanxinxi_证件号码 ON huiyuanxinxi (证件号码);
+-- huiyuanheji, one row with the members' points, uses and stored money added
+-- up in hundredths, and the triggers on huiyuanxinxi that keep it, are made
+-- by the program (services/membertotals.cpp): the shipped database gets them
+-- after this file, and an older database when it is opened.
 
 CREATE TABLE guashihuiyuan (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,

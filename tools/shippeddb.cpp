@@ -3,6 +3,7 @@
 
 #include "platform/database.h"
 #include "platform/passwordhash.h"
+#include "services/membertotals.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +41,12 @@ bool createShippedDatabase(const QString& path, const QString& schemaFile, const
     char* msg = nullptr;
     bool ok = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; BEGIN;", nullptr, nullptr, &msg) == SQLITE_OK &&
               sqlite3_exec(db, sql.constData(), nullptr, nullptr, &msg) == SQLITE_OK;
+    // The member totals and their triggers, as an upgrade at open makes them.
+    for (const QString& statement : memberTotalsSchema()) {
+        if (!ok)
+            break;
+        ok = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, &msg) == SQLITE_OK;
+    }
 
     // The seed passwords go in as hashes, never as typed.
     if (ok) {

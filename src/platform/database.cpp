@@ -1,6 +1,7 @@
 #define SQLITE_HAS_CODEC 1
 #include "platform/database.h"
 
+#include "platform/memoryreturn.h"
 #include "platform/numbertext.h"
 #include "platform/rowtotals.h"
 #include "platform/statement.h"
@@ -112,7 +113,8 @@ void rowKeysStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
             g->keys = tKeysGathered;
             if (!g->keys)
                 return sqlite3_result_error(ctx, "row_keys outside rowKeys", -1);
-            g->keys->reserve(size_t(std::clamp<qint64>(sqlite3_value_int64(argv[1]), 0, kMostKeysReserved)));
+            reserveLarge(*g->keys,
+                         size_t(std::clamp<qint64>(sqlite3_value_int64(argv[1]), 0, kMostKeysReserved)));
         }
         g->keys->push_back(sqlite3_value_int64(argv[0]));
     } catch (const std::bad_alloc&) {
@@ -650,8 +652,57 @@ std::optional<std::vector<qint64>> SqlConnection::rowKeys(const QString& table, 
     return keys;
 }
 
+namespace {
+
+// Beyond this sum of the kept hundredths' absolute values, the values the
+// kept totals count as whole cents (each within 1e-13 of its size of one)
+// could together stray by half a cent.
+constexpr qint64 kLargestKeptSize = 4'000'000'000'000;
+
+// Every row's keys and the kept totals, from one statement so that both see
+// the file at one moment; nothing when the totals are not there or do not
+// hold the rows' sum to the cent (the caller then adds the rows up).
+std::optional<KeysAndTotals> keysWithKeptTotals(SqlConnection& db, const QString& table,
+                                                const QStringList& summed, const KeptTotals& kept) {
+    const QString from = QStringLiteral(" FROM ") + kept.table + QLatin1Char(')');
+    QString sql = QStringLiteral("SELECT ") + rowKeysCall(table);
+    for (const QString& column : summed + QStringList{kept.leftOut, kept.size})
+        sql += QStringLiteral(", (SELECT ") + quotedIdentifier(column) + from;
+    sql += QStringLiteral(", (SELECT count(*)") + from + QStringLiteral(" FROM ") + table;
+    sqlite3_stmt* stmt = db.prepare(sql, {});
+    if (!stmt)
+        return std::nullopt;
+    std::optional<KeysAndTotals> out;
+    std::vector<qint64> keys;
+    if (stepGatheringKeys(stmt, keys)) {
+        const int values = int(summed.size()) + 3;
+        bool whole = true;
+        for (int i = 1; i <= values; ++i)
+            whole = whole && sqlite3_column_type(stmt, i) == SQLITE_INTEGER;
+        const auto at = [stmt](int i) { return qint64(sqlite3_column_int64(stmt, i)); };
+        const int leftOut = int(summed.size()) + 1;
+        if (whole && at(leftOut) == 0 && at(leftOut + 1) >= 0 && at(leftOut + 1) < kLargestKeptSize &&
+            at(leftOut + 2) == 1) {
+            out.emplace();
+            out->keys = std::move(keys);
+            out->totals.emplace();
+            for (int i = 1; i < leftOut; ++i)
+                out->totals->push_back(double(at(i)) / 100);
+        }
+    }
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+} // namespace
+
 std::optional<KeysAndTotals> rowKeysAndTotals(SqlConnection& db, const QString& table,
-                                              const QStringList& summed, const RowFilter& filter) {
+                                              const QStringList& summed, const RowFilter& filter,
+                                              const KeptTotals& kept) {
+    if (filter.where.isEmpty() && !kept.table.isEmpty() && !summed.isEmpty()) {
+        if (std::optional<KeysAndTotals> listed = keysWithKeptTotals(db, table, summed, kept))
+            return listed;
+    }
     QString sql = QStringLiteral("SELECT ") + rowKeysCall(table);
     if (!summed.isEmpty()) {
         QStringList fields;

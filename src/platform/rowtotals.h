@@ -17,7 +17,20 @@ struct KeysAndTotals {
     std::optional<std::vector<double>> totals;
 };
 
+// A one-row table that keeps a table's summed columns added up as they are
+// written: each column's total in hundredths under the column's own name,
+// the count of values it left out (not held in whole hundredths) and the
+// sum of the hundredths' absolute values.
+struct KeptTotals {
+    QString table; // empty: the table has none
+    QString leftOut;
+    QString size;
+};
+
 // The rowids of table's rows that meet filter (an empty one: every row) and
-// the totals of the summed columns; nothing when the query fails.
+// the totals of the summed columns; nothing when the query fails. A listing
+// of every row takes the kept totals when they hold the rows' sum to the
+// cent, and reads the keys alone.
 std::optional<KeysAndTotals> rowKeysAndTotals(SqlConnection& db, const QString& table,
-                                              const QStringList& summed, const RowFilter& filter);
+                                              const QStringList& summed, const RowFilter& filter,
+                                              const KeptTotals& kept = {});

@@ -4,6 +4,7 @@
 #include "services/ledgertables.h"
 #include "services/lostcardtable.h"
 #include "services/membertable.h"
+#include "services/membertotals.h"
 #include "services/operationlogtable.h"
 #include "services/recordtables.h"
 
@@ -53,6 +54,9 @@ bool isMemberDatabase(const std::shared_ptr<SqlConnection>& db) {
         return true;
     if (!holdsMemberTables(*db))
         return false;
+    // A database of an older build gets its member totals here; without
+    // them (a read-only file) the totals are added up from the members.
+    keepMemberTotals(db);
     checked = db;
     return true;
 }

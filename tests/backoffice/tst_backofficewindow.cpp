@@ -210,6 +210,24 @@ private Q_SLOTS:
         QCOMPARE(form(w)->透明标签当前共计次数->text(), "共计可用次数：" + QString::number(uses) + "次");
     }
 
+    // Values the database cannot total in whole cents are added up from
+    // the members themselves: three of 0.004 points total 0.01, not 0.
+    void totalsOfValuesNotInWholeCents() {
+        BackOfficeFixture f;
+        QVERIFY(f.ok);
+        for (const char* card : {"C1", "C2", "C3"})
+            QVERIFY(
+                f.db()->execute("insert into huiyuanxinxi (卡号, 积分, 次数, 存储金额) values (?, ?, ?, ?)",
+                                {QString::fromLatin1(card), 0.004, 1.0 / 3, 0.5}));
+        BackOfficeWindow* w = f.openBackOffice();
+        const GridControl& g = *form(w)->高级表格会员数据;
+        QCOMPARE(g.rowCount(), 5);
+        QCOMPARE(g.cellText(4, 6), QStringLiteral("0.01"));
+        QCOMPARE(g.cellText(4, 7), QStringLiteral("1"));
+        QCOMPARE(g.cellText(4, 8), QStringLiteral("1.50"));
+        QCOMPARE(form(w)->透明标签当前共计积分->text(), QStringLiteral("共计可用积分：0.01分"));
+    }
+
     void search_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("typed");

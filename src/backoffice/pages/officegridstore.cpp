@@ -3,6 +3,7 @@
 #include "platform/ui/tablerows.h"
 #include "services/frontdesk.h"
 #include "services/membertable.h"
+#include "services/membertotals.h"
 #include "services/recordtables.h"
 
 const GridPageDescription& memberGridDescription() {
@@ -37,6 +38,9 @@ const GridPageDescription& memberGridDescription() {
          {8, QStringLiteral("共计可用金额：￥"), QStringLiteral("元")},
          {7, QStringLiteral("共计可用次数："), QStringLiteral("次")}},
         QStringLiteral("统计会员详细信息"),
+        {},
+        {},
+        {MemberTotalsTable::name, MemberTotalsTable::leftOut, MemberTotalsTable::size},
     };
     return page;
 }

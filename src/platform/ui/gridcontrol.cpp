@@ -1,5 +1,6 @@
 #include "platform/ui/gridcontrol.h"
 
+#include "platform/memoryreturn.h"
 #include "platform/numbertext.h"
 #include "platform/ui/fontsubstitutes.h"
 #include "platform/ui/gridprint.h"
@@ -319,9 +320,17 @@ public:
             return;
         if (notifying())
             beginInsertRows({}, at, at + count - 1);
-        std::vector<Row> keyed(static_cast<size_t>(count)); // no cells of their own
-        m_cells.insert(m_cells.begin() + at, std::make_move_iterator(keyed.begin()),
-                       std::make_move_iterator(keyed.end()));
+        // Asked for once, with room for the rows that follow a listing (its
+        // totals): at a million rows each regrowth is megabytes more to touch.
+        const size_t rows = m_cells.size() + size_t(count);
+        constexpr size_t kRoomAfter = 16;
+        if (m_cells.capacity() < rows)
+            m_cells.reserve(rows + kRoomAfter);
+        if (m_keys.capacity() < rows)
+            m_keys.reserve(rows + kRoomAfter);
+        // The keyed rows have no cells of their own: null rows, moved to at.
+        m_cells.resize(rows);
+        std::rotate(m_cells.begin() + at, m_cells.end() - count, m_cells.end());
         m_keys.insert(m_keys.begin() + at, keys.begin(), keys.end());
         m_rows += count;
         if (notifying())
@@ -438,8 +447,9 @@ private:
 
     int m_rows = 0;
     int m_cols = 0;
-    std::vector<Row> m_cells;   // null: a keyed row
-    std::vector<qint64> m_keys; // of the keyed rows, in step with m_cells
+    // A row per record of a big table: in large pages (memoryreturn.h).
+    std::vector<Row, LargePageAllocator<Row>> m_cells;      // null: a keyed row
+    std::vector<qint64, LargePageAllocator<qint64>> m_keys; // of the keyed rows, in step with m_cells
     std::shared_ptr<GridRowSource> m_source;
     mutable Block m_blocks[2];
     std::vector<ColumnKind> m_kinds;

@@ -5,6 +5,7 @@
 // and the rows come from the feature's store (GridPageSource); the page
 // itself never reads the database.
 #include "platform/database.h"
+#include "platform/rowtotals.h"
 #include "platform/ui/gridcontrol.h"
 
 #include <QObject>
@@ -50,6 +51,9 @@ struct GridPageDescription {
     // The export's success text and failure title; empty: those of the member grid.
     QString exportText = {};
     QString exportFailureTitle = {};
+    // Where the table keeps its summed columns added up, if it does: a
+    // listing of every row takes its totals from there.
+    KeptTotals keptTotals = {};
 };
 
 // What a listing read: the keys of its rows in stored order and, when asked

@@ -231,7 +231,8 @@ public:
         QStringList summed;
         for (int column : m_page.summedColumns)
             summed << m_page.columns[size_t(column - 1)].field;
-        std::optional<KeysAndTotals> listed = rowKeysAndTotals(*db, m_page.table, summed, filter);
+        std::optional<KeysAndTotals> listed =
+            rowKeysAndTotals(*db, m_page.table, summed, filter, m_page.keptTotals);
         out.state = listed ? GridListing::State::Read : GridListing::State::Failed;
         if (listed)
             out.keys = std::move(listed->keys);

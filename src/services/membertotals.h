@@ -1,0 +1,32 @@
+#pragma once
+// The member table's summed columns (points, uses, stored money) added up as
+// they are written: one row of totals in hundredths, kept by triggers on the
+// member table, so that the back office's totals row needs no pass over every
+// member. A value the hundredths cannot hold exactly (not in whole cents, not
+// a number, or beyond a billion) is left out and counted instead; the totals
+// are then added up from the members themselves.
+#include "platform/database.h"
+
+#include <QStringList>
+
+namespace MemberTotalsTable {
+inline const QString name = QStringLiteral("huiyuanheji");
+// The count of values left out of the totals.
+inline const QString leftOut = QStringLiteral("未计个数");
+// The hundredths' absolute values added up: what bounds, in all, how far the
+// totalled values lie from whole cents.
+inline const QString size = QStringLiteral("绝对合计");
+// The totalled columns: each holds the member column of its name, in hundredths.
+const QStringList& columns();
+} // namespace MemberTotalsTable
+
+// The statements that make the totals table, fill it from the members there
+// and make its triggers, in the order they run.
+QStringList memberTotalsSchema();
+// The statements that drop whatever of them is there.
+QStringList memberTotalsDropped();
+
+// Makes the table and its triggers anew when the database lacks any of them
+// or the row (a database of an older build, a restored backup), in one
+// transaction; true when they are there.
+bool keepMemberTotals(const std::shared_ptr<SqlConnection>& db);
