@@ -1,7 +1,6 @@
 #define SQLITE_HAS_CODEC 1
 #include "platform/database.h"
 
-#include "platform/memoryreturn.h"
 #include "platform/numbertext.h"
 #include "platform/rowtotals.h"
 #include "platform/statement.h"
@@ -113,8 +112,7 @@ void rowKeysStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
             g->keys = tKeysGathered;
             if (!g->keys)
                 return sqlite3_result_error(ctx, "row_keys outside rowKeys", -1);
-            reserveLarge(*g->keys,
-                         size_t(std::clamp<qint64>(sqlite3_value_int64(argv[1]), 0, kMostKeysReserved)));
+            g->keys->reserve(size_t(std::clamp<qint64>(sqlite3_value_int64(argv[1]), 0, kMostKeysReserved)));
         }
         g->keys->push_back(sqlite3_value_int64(argv[0]));
     } catch (const std::bad_alloc&) {

@@ -2,11 +2,24 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+
+namespace {
+
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
+
+bool isLarge(std::size_t bytes) {
+    return bytes >= 2 * kLargePage;
+}
+
+std::size_t wholePages(std::size_t bytes) {
+    return (bytes + kLargePage - 1) / kLargePage * kLargePage;
+}
+
+} // namespace
 
 void giveFreedMemoryBack() {
 #if defined(__GLIBC__)
@@ -14,30 +27,34 @@ void giveFreedMemoryBack() {
 #endif
 }
 
-namespace {
-constexpr std::size_t kLargePage = std::size_t(2) << 20;
-} // namespace
-
-void adviseLargePages(const void* data, std::size_t bytes) {
-    if (!data || bytes < kLargePage)
-        return;
-    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto first = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes + page - 1) & ~(page - 1);
-    // Only advice: where the system has no large pages, the block stays as it is.
-    madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-}
-
 void* allocateLarge(std::size_t bytes) {
-    if (bytes >= 2 * kLargePage) {
-        const std::size_t whole = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-        if (void* block = std::aligned_alloc(kLargePage, whole)) {
-            madvise(block, whole, MADV_HUGEPAGE);
+    if (!isLarge(bytes)) {
+        if (void* block = std::malloc(bytes ? bytes : 1))
             return block;
-        }
         throw std::bad_alloc();
     }
-    if (void* block = std::malloc(bytes ? bytes : 1))
-        return block;
-    throw std::bad_alloc();
+    // Mapped with a page to spare, then cut to whole large pages on a boundary.
+    const std::size_t length = wholePages(bytes);
+    void* mapped =
+        mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kLargePage - 1) & ~(kLargePage - 1);
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (const std::size_t after = start + length + kLargePage - (aligned + length))
+        munmap(reinterpret_cast<void*>(aligned + length), after);
+    // Only advice: where the system has no large pages, the block stays in small ones.
+    madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+void freeLarge(void* block, std::size_t bytes) noexcept {
+    if (!block)
+        return;
+    if (isLarge(bytes))
+        munmap(block, wholePages(bytes));
+    else
+        std::free(block);
 }

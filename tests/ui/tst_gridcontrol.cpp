@@ -404,6 +404,7 @@ private Q_SLOTS:
     void rowCountCutsAndGrows();
     void mergeShowsOneCell();
     void clearKeepsShapeAndKinds();
+    void keyedRowsAreReadWhenRead_data();
     void keyedRowsAreReadWhenRead();
     void bulkUpdateTellsTheViewOnce();
     void activationByDoubleClickAndEnter();
@@ -627,7 +628,14 @@ void TestGridControl::clearKeepsShapeAndKinds() {
     QCOMPARE(g.cellText(1, 5), "3.00");
 }
 
+// Beyond 4 MB of keys the grid keeps its rows in large pages of their own.
+void TestGridControl::keyedRowsAreReadWhenRead_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("in small pages") << 100000;
+    QTest::newRow("in large pages") << 700000;
+}
 void TestGridControl::keyedRowsAreReadWhenRead() {
+    QFETCH(int, count);
     GridControl g;
     g.setColumnCount(2);
     g.setColumnKind(1, ColumnKind::Money);
@@ -636,10 +644,10 @@ void TestGridControl::keyedRowsAreReadWhenRead() {
     g.setCellText(1, 0, "totals");
     auto source = std::make_shared<KeyedNames>();
     std::vector<qint64> keys;
-    for (qint64 k = 1; k <= 100000; ++k)
+    for (qint64 k = 1; k <= count; ++k)
         keys.push_back(k * 10 - 3);
     g.insertKeyedRows(1, keys, source);
-    QCOMPARE(g.rowCount(), 100002);
+    QCOMPARE(g.rowCount(), count + 2);
     QCOMPARE(source->read, 0);
     QCOMPARE(g.cellText(0, 0), "header");
     QCOMPARE(g.cellText(1, 0), "name7");
@@ -647,8 +655,8 @@ void TestGridControl::keyedRowsAreReadWhenRead() {
     QVERIFY(g.cell(1, 1).isNumber);
     QCOMPARE(g.cellText(1, 1), "0.00");
     QCOMPARE(g.cellText(2, 1), "17.50");
-    QCOMPARE(g.cellText(100001, 0), "totals");
-    QCOMPARE(g.cellText(100000, 0), "name999997");
+    QCOMPARE(g.cellText(count + 1, 0), "totals");
+    QCOMPARE(g.cellText(count, 0), QStringLiteral("name%1").arg(qint64(count) * 10 - 3));
     QVERIFY(source->read < 1000); // the blocks read, not every row
     // Written, a row is the grid's own; inserting above moves every row down.
     g.setCellText(3, 0, "changed");
