@@ -124,12 +124,17 @@ bool fillMemberTable(const QString& databaseFile, const QString& key, int count,
     };
     if (const char* failed = openForFilling(databaseFile, key, &db))
         return fail(failed);
+    const auto run = [&db](const QStringList& statements) {
+        for (const QString& statement : statements)
+            if (sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                return false;
+        return true;
+    };
     // The member totals are made again once the members are in: a million
     // single-row inserts in one transaction, each moving the totals, would
     // copy the pages they touch to a statement journal every time.
-    for (const QString& statement : memberTotalsDropped())
-        if (sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            return fail("drop the member totals");
+    if (!run(memberTotalsDropped()))
+        return fail("drop the member totals");
     sqlite3_stmt* insert = nullptr;
     const char* sql =
         "INSERT INTO huiyuanxinxi (助记码, 卡类型, 卡号, 姓名, 性别, 生日, 开卡时间, 到期时间, 联系方式, "
@@ -182,9 +187,8 @@ bool fillMemberTable(const QString& databaseFile, const QString& key, int count,
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    for (const QString& statement : memberTotalsSchema())
-        if (sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            return fail("make the member totals");
+    if (!run(memberTotalsSchema()))
+        return fail("make the member totals");
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("commit");
     sqlite3_close_v2(db);

@@ -653,8 +653,8 @@ std::optional<std::vector<qint64>> SqlConnection::rowKeys(const QString& table, 
 namespace {
 
 // Beyond this sum of the kept hundredths' absolute values, the values the
-// kept totals count as whole cents (each within 1e-13 of its size of one)
-// could together stray by half a cent.
+// kept totals count as whole cents (each off them by at most 1e-13 of its
+// size) could together stray by half a cent.
 constexpr qint64 kLargestKeptSize = 4'000'000'000'000;
 
 // Every row's keys and the kept totals, from one statement so that both see

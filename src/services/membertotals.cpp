@@ -91,9 +91,8 @@ QStringList memberTotalsSchema() {
         defined << columns[i] + QStringLiteral(" INTEGER NOT NULL");
         sums << QStringLiteral("coalesce(sum(") + share[i] + QStringLiteral("), 0)");
     }
-    const QStringList memberColumns = MemberTotalsTable::columns();
     QStringList changed;
-    for (const QString& column : memberColumns)
+    for (const QString& column : MemberTotalsTable::columns())
         changed << quotedIdentifier(column);
     return {
         QStringLiteral("CREATE TABLE %1 (%2)")

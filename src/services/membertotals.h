@@ -3,8 +3,8 @@
 // they are written: one row of totals in hundredths, kept by triggers on the
 // member table, so that the back office's totals row needs no pass over every
 // member. A value the hundredths cannot hold exactly (not in whole cents, not
-// a number, or beyond a billion) is left out and counted instead; the totals
-// are then added up from the members themselves.
+// a number, or from 1e11 on) is left out and counted instead; the totals are
+// then added up from the members themselves.
 #include "platform/database.h"
 
 #include <QStringList>

@@ -4,7 +4,6 @@
 
 #include "platform/database.h"
 #include "services/memberdatabase.h"
-#include "services/membertable.h"
 #include "services/membertotals.h"
 
 #include <QTest>
