@@ -22,8 +22,7 @@ void MainWindow::runBirthdayReminder(int reminderDays) {
     ui->超级按钮农历表->setText(texts.todayLunar);
     m_desk.setBirthdayTexts(texts);
 
-    const std::optional<std::vector<qint64>> keys =
-        birthdayListKeys({texts.reminderSolar, texts.reminderLunar});
+    const std::optional<RowKeys> keys = birthdayListKeys({texts.reminderSolar, texts.reminderLunar});
     const bool failed = !keys;
     const bool found = keys && !keys->empty();
     if (failed) {

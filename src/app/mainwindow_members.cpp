@@ -107,7 +107,7 @@ void MainWindow::filterByCardType(int index) {
     const QString type = ui->组合框会员类型选择->itemText(index);
     // The filter lists name and card number only; the phone column stays empty.
     bool failed = false;
-    std::vector<qint64> keys = memberKeysOfCardType(m_desk, type, &failed);
+    RowKeys keys = memberKeysOfCardType(m_desk, type, &failed);
     if (failed) {
         memberModel(ui)->clear();
         showMemberListFailure();
@@ -179,7 +179,7 @@ QString MainWindow::memberListText(int row, int column) const {
 
 void MainWindow::loadMemberList() {
     bool failed = false;
-    std::vector<qint64> keys = listedMemberKeys(m_desk, &failed);
+    RowKeys keys = listedMemberKeys(m_desk, &failed);
     if (failed) {
         memberModel(ui)->clear();
         showMemberListFailure();
@@ -216,8 +216,7 @@ void MainWindow::quickSearchMembers() {
     const QString text = ui->编辑框查询会员->text();
     // An empty text lists everyone, a member with an unset column included.
     bool failed = false;
-    std::vector<qint64> keys =
-        searchMemberKeys(m_desk, searchColumn(ui->组合框查询方式->currentIndex()), text, &failed);
+    RowKeys keys = searchMemberKeys(m_desk, searchColumn(ui->组合框查询方式->currentIndex()), text, &failed);
     if (failed) {
         // Not "nothing found": the list keeps its rows and says why.
         showMemberListFailure();

@@ -8,7 +8,7 @@
 MemberListModel::MemberListModel(FrontDesk& desk, QObject* parent)
     : KeyedRowModel(MemberRows::Columns, Unreadable::EmptyList, parent), m_desk(desk) {}
 
-void MemberListModel::replaceRows(std::vector<qint64> keys, bool withPhone) {
+void MemberListModel::replaceRows(RowKeys keys, bool withPhone) {
     beginResetModel();
     setKeys(std::move(keys));
     m_withPhone = withPhone;
@@ -48,7 +48,7 @@ QModelIndexList MemberListModel::match(const QModelIndex& start, int role, const
 
 int MemberListModel::firstRowStartingWith(int column, const QString& text, int from, bool wrap,
                                           bool caseSensitive) const {
-    const std::vector<qint64>& listedKeys = keys();
+    const RowKeys& listedKeys = keys();
     if (listedKeys.empty() || from < 0 || from >= int(listedKeys.size()) || column < 0 ||
         column >= MemberRows::Columns)
         return -1;

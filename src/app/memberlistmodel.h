@@ -21,7 +21,7 @@ public:
 
     // Replaces every row with one model reset (never row by row). Without
     // the phone the third column stays empty.
-    void replaceRows(std::vector<qint64> keys, bool withPhone = true);
+    void replaceRows(RowKeys keys, bool withPhone = true);
     void clear() override;
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;

@@ -18,7 +18,7 @@ public:
         connect(this, &KeyedRowModel::readFailed, this, std::move(unreadable));
     }
 
-    void replaceRows(std::vector<qint64> keys, DayConsumerRows listedOn = {}) {
+    void replaceRows(RowKeys keys, DayConsumerRows listedOn = {}) {
         beginResetModel();
         setKeys(std::move(keys)); // last added first
         m_rows = std::move(listedOn);

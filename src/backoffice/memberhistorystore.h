@@ -2,6 +2,8 @@
 // The member history's reads on the front desk's connection: one card's
 // consumption or exchange records as the keys of the grid's rows with
 // their total, and the source that reads those rows' cells when shown.
+#include "platform/rowkeys.h"
+
 #include <QString>
 
 #include <memory>
@@ -14,7 +16,7 @@ enum class HistoryPart { Consumptions, Exchanges };
 struct HistoryRecords {
     // The grid's row keys in stored order; one source reads both parts, so
     // an exchange's key is its rowid negated.
-    std::vector<qint64> keys;
+    RowKeys keys;
     // The amounts (a count card's uses) or points summed as a totals row
     // shows them (CentTotal).
     double total = 0;

@@ -7,7 +7,7 @@
 BirthdayListModel::BirthdayListModel(QObject* parent)
     : KeyedRowModel(Columns, Unreadable::EmptyList, parent) {}
 
-void BirthdayListModel::replaceRows(std::vector<qint64> keys, const QColor& textColour) {
+void BirthdayListModel::replaceRows(RowKeys keys, const QColor& textColour) {
     beginResetModel();
     setKeys(std::move(keys));
     m_colour = textColour;

@@ -20,7 +20,7 @@ public:
     explicit BirthdayListModel(QObject* parent = nullptr);
 
     // Replaces every row with one model reset, all in textColour.
-    void replaceRows(std::vector<qint64> keys, const QColor& textColour);
+    void replaceRows(RowKeys keys, const QColor& textColour);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;

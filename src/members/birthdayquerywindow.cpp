@@ -105,7 +105,7 @@ void BirthdayQueryWindow::loadBirthdayList() {
     m_members->replaceRows({}, kFullListText);
     if (!m_desk.isConnected())
         return;
-    std::optional<std::vector<qint64>> keys = birthdayListKeys();
+    std::optional<RowKeys> keys = birthdayListKeys();
     if (!keys) {
         showReadFailure();
         return;
@@ -158,7 +158,7 @@ void BirthdayQueryWindow::pickSolarDay(int index) {
 bool BirthdayQueryWindow::showFoundMembers(const QStringList& birthdays) {
     if (!m_desk.isConnected())
         return false;
-    std::optional<std::vector<qint64>> keys = birthdayListKeys(birthdays);
+    std::optional<RowKeys> keys = birthdayListKeys(birthdays);
     if (!keys) {
         showReadFailure();
         return false;

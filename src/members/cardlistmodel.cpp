@@ -9,7 +9,7 @@ CardListModel::CardListModel(const CardListShape& shape, QObject* parent)
     : KeyedRowModel(int(shape.columns.size()), Unreadable::EmptyListUnread, parent, Removal::KeepReadRows),
       m_shape(shape) {}
 
-bool CardListModel::replaceRows(std::vector<qint64> keys) {
+bool CardListModel::replaceRows(RowKeys keys) {
     beginResetModel();
     setKeys(std::move(keys));
     const bool read = this->keys().empty() || readBlock(0);

@@ -22,7 +22,7 @@ public:
     // Replaces every row with one model reset. The first block is read at
     // once, so that the rows shown first are there; when it cannot be read
     // the list stays empty and this gives false.
-    bool replaceRows(std::vector<qint64> keys);
+    bool replaceRows(RowKeys keys);
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 

@@ -59,8 +59,8 @@ MemberLookup firstMember(SqlConnection& db, const QString& where, const QVariant
     return m;
 }
 
-std::optional<std::vector<qint64>> keysOf(const QString& table, const QString& where = QString(),
-                                          const QVariantList& params = {}) {
+std::optional<RowKeys> keysOf(const QString& table, const QString& where = QString(),
+                              const QVariantList& params = {}) {
     const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return std::nullopt;
@@ -127,16 +127,16 @@ bool lostCardsReadable() {
                       .failed();
 }
 
-std::optional<std::vector<qint64>> lostCardKeys() {
+std::optional<RowKeys> lostCardKeys() {
     return keysOf(LostCardTable::name);
 }
 
-std::optional<std::vector<qint64>> pointsCardMemberKeys() {
+std::optional<RowKeys> pointsCardMemberKeys() {
     return keysOf(MemberTable::name, MemberColumn::cardType + QStringLiteral(" = ?"),
                   {cardTypeText(CardType::Points)});
 }
 
-std::optional<std::vector<qint64>> memberKeysContaining(bool byCardNumber, const QString& text) {
+std::optional<RowKeys> memberKeysContaining(bool byCardNumber, const QString& text) {
     if (text.isEmpty())
         return keysOf(MemberTable::name);
     const QString column = byCardNumber ? MemberColumn::cardNumber : MemberColumn::mnemonic;
@@ -197,7 +197,7 @@ bool readCardListRows(const CardListShape& shape, const qint64* keys, int count,
     return true;
 }
 
-std::optional<std::vector<qint64>> birthdayListKeys(const QStringList& birthdays) {
+std::optional<RowKeys> birthdayListKeys(const QStringList& birthdays) {
     QStringList conditions;
     QVariantList params;
     for (const QString& birthday : birthdays) {

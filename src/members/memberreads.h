@@ -63,12 +63,12 @@ bool lostCardsReadable();
 
 // Row keys of the card lists, in stored order; none when unreadable.
 // The lost numbers with the day of their report.
-std::optional<std::vector<qint64>> lostCardKeys();
+std::optional<RowKeys> lostCardKeys();
 // The members of points cards.
-std::optional<std::vector<qint64>> pointsCardMemberKeys();
+std::optional<RowKeys> pointsCardMemberKeys();
 // The members whose card number (else mnemonic) contains text literally;
 // an empty text lists every member, one without a mnemonic included.
-std::optional<std::vector<qint64>> memberKeysContaining(bool byCardNumber, const QString& text);
+std::optional<RowKeys> memberKeysContaining(bool byCardNumber, const QString& text);
 
 // What a card list shows of its table: the table and shown columns of the
 // two card lists, for CardListModel.
@@ -88,7 +88,7 @@ bool readCardListRows(const CardListShape& shape, const qint64* keys, int count,
 // The members the birthday list shows, in stored order: all of them when
 // birthdays is empty, else those whose birthday text is one of birthdays,
 // compared whole. Nothing when they could not be read.
-std::optional<std::vector<qint64>> birthdayListKeys(const QStringList& birthdays = {});
+std::optional<RowKeys> birthdayListKeys(const QStringList& birthdays = {});
 // The texts of a birthday row: card number, name, birthday and phone.
 constexpr int birthdayRowColumns = 4;
 // Card number, name, birthday and phone of count members, row by row; a

@@ -17,7 +17,7 @@ public:
     explicit OperationLogModel(QObject* parent = nullptr);
 
     // Replaces every row with one model reset.
-    void replaceRows(std::vector<qint64> keys) { replaceKeys(std::move(keys)); }
+    void replaceRows(RowKeys keys) { replaceKeys(std::move(keys)); }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 

@@ -17,13 +17,13 @@ const QString kDaysCondition = QStringLiteral("%1 >= ? and %1 < ?").arg(Operatio
 
 OperationLogStore::OperationLogStore() : m_db(deskConnection()) {}
 
-std::optional<std::vector<qint64>> OperationLogStore::allKeys() {
+std::optional<RowKeys> OperationLogStore::allKeys() {
     if (!m_db)
         return std::nullopt;
     return m_db->rowKeys(OperationLogTable::name);
 }
 
-std::optional<std::vector<qint64>> OperationLogStore::keysOfDays(const QDate& first, const QDate& last) {
+std::optional<RowKeys> OperationLogStore::keysOfDays(const QDate& first, const QDate& last) {
     if (!m_db)
         return std::nullopt;
     return m_db->rowKeys(OperationLogTable::name, kDaysCondition, dayRangeBounds(first, last));

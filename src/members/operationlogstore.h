@@ -2,6 +2,8 @@
 // The operation log as its viewer reads and deletes it: row keys in stored
 // order, the rows of a run of keys, and the deletes of one row, a range of
 // days or everything.
+#include "platform/rowkeys.h"
+
 #include <QDate>
 #include <QString>
 
@@ -27,10 +29,10 @@ public:
 
     // The keys of every row, ascending (stored order); nothing when the
     // read failed.
-    std::optional<std::vector<qint64>> allKeys();
+    std::optional<RowKeys> allKeys();
     // The keys of the rows of the days first to last, both included; an end
     // before the start gives none.
-    std::optional<std::vector<qint64>> keysOfDays(const QDate& first, const QDate& last);
+    std::optional<RowKeys> keysOfDays(const QDate& first, const QDate& last);
     // The rows of count keys from keys on, in the keys' order; false when
     // the read failed.
     bool readEntries(const qint64* keys, size_t count, std::vector<OperationLogEntry>& entries);

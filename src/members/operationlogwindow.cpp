@@ -59,7 +59,7 @@ OperationLogWindow::~OperationLogWindow() {
     giveFreedMemoryBack();
 }
 
-int OperationLogWindow::listRows(std::optional<std::vector<qint64>> keys) {
+int OperationLogWindow::listRows(std::optional<RowKeys> keys) {
     if (!keys) {
         m_model->clear();
         return -1;

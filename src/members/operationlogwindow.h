@@ -2,6 +2,7 @@
 // The super administrator's view of the operation log: the whole log or a
 // range of days, and the deletes of one row, a range or everything.
 #include "platform/formaccess.h"
+#include "platform/rowkeys.h"
 #include "platform/ui/fixeddialog.h"
 
 #include <functional>
@@ -42,7 +43,7 @@ private:
 
     // Lists the rows of keys (none when the read failed); the number
     // listed, or -1 when the read failed.
-    int listRows(std::optional<std::vector<qint64>> keys);
+    int listRows(std::optional<RowKeys> keys);
     // The selected row; -1 when none is.
     int selectedRow() const;
     // The right click: the menu over a selected row, nothing without one.

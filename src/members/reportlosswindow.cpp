@@ -55,7 +55,7 @@ void ReportLossWindow::showReadFailure() {
 
 void ReportLossWindow::loadLostCards() {
     m_lost->clear();
-    std::optional<std::vector<qint64>> keys = lostCardKeys();
+    std::optional<RowKeys> keys = lostCardKeys();
     const int count = keys ? int(keys->size()) : 0;
     // A list that could not be read shows no rows, never blank ones.
     if (!keys || !m_lost->replaceRows(std::move(*keys))) {

@@ -65,7 +65,7 @@ void ReturnCardWindow::showReadFailure() {
     showMessage(QStringLiteral("数据库连接失败！"), kTitle, MsgIcon::Warning);
 }
 
-bool ReturnCardWindow::listMembers(std::vector<qint64> keys) {
+bool ReturnCardWindow::listMembers(RowKeys keys) {
     if (m_members->replaceRows(std::move(keys)))
         return true;
     // Rows that could not be read are no members.
@@ -75,7 +75,7 @@ bool ReturnCardWindow::listMembers(std::vector<qint64> keys) {
 
 void ReturnCardWindow::loadPointsCardMembers() {
     m_members->clear();
-    std::optional<std::vector<qint64>> keys = pointsCardMemberKeys();
+    std::optional<RowKeys> keys = pointsCardMemberKeys();
     if (!keys) {
         showReadFailure();
         return;
@@ -103,7 +103,7 @@ void ReturnCardWindow::searchReturnCandidates() {
     }
     const QString text = ui->编辑框退卡卡号->text();
     // An empty text lists everyone, a member without a mnemonic included.
-    std::optional<std::vector<qint64>> keys = memberKeysContaining(ui->选择框刷卡查询->isChecked(), text);
+    std::optional<RowKeys> keys = memberKeysContaining(ui->选择框刷卡查询->isChecked(), text);
     if (!keys) {
         showReadFailure();
         return;

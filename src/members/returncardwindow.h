@@ -1,6 +1,7 @@
 #pragma once
 // Takes back a points card: the member and its records are deleted for good.
 #include "platform/formaccess.h"
+#include "platform/rowkeys.h"
 #include "platform/ui/fixeddialog.h"
 
 #include <optional>
@@ -36,7 +37,7 @@ private:
     Ui::ReturnCardWindow* ui;
 
     // False (the list emptied, the failure shown) when the rows could not be read.
-    bool listMembers(std::vector<qint64> keys);
+    bool listMembers(RowKeys keys);
     void showReadFailure();
 
     FrontDesk& m_desk;

@@ -87,42 +87,88 @@ void registerCollation(sqlite3* db) {
     sqlite3_create_collation_v2(db, "PINYIN", SQLITE_UTF8, c, pinyinCompare, closeCollator);
 }
 
-// row_keys(rowid, room): the keys of the rows the query visits, gathered
-// inside the query into the vector that rowKeys gives it (on this thread,
-// for the one step that runs the query) and sorted ascending there.
-// Stepping a statement once per row costs more than the scan itself when
-// most of a big table matches. The vector is sized once, from room (the
-// table's rowid range, which no listing of it outgrows), and is the listing
-// itself: at a million members every copy or regrowth of the keys is 8 MB
-// more passing through memory.
-thread_local std::vector<qint64>* tKeysGathered = nullptr;
-// Beyond this the vector grows as it goes: a sparse range reserves no more.
-constexpr qint64 kMostKeysReserved = qint64(1) << 24;
-
+// row_keys(rowid, low, high): the keys of the rows the query visits,
+// gathered inside the query into the vector that rowKeys gives it (on this
+// thread, for the one step that runs the query), ascending. Stepping a
+// statement once per row costs more than the scan itself when most of a
+// big table matches. Low and high are the table's least and greatest rowid:
+// within a range that is not too wide the keys are gathered as a bitmap
+// over it, which an index scan's order does not disturb and which gives
+// the keys ascending in one pass, into a vector of exactly their number.
+// The vector is the listing itself: at a million members every copy or
+// regrowth of the keys is 8 MB more passing through memory.
 struct KeyGathering {
-    std::vector<qint64>* keys;
+    RowKeys* keys = nullptr;
+    std::vector<quint64> bits; // a bit per rowid from low on; empty: keys gathered as they come
+    qint64 low = 0;
+    quint64 range = 0;
+};
+thread_local KeyGathering* tKeysGathered = nullptr;
+// A range as wide takes a bitmap of 2 MB.
+constexpr quint64 kWidestBitmapRange = quint64(1) << 24;
+
+// The aggregate's own state, which SQLite keeps zeroed until the first row.
+struct KeysAggregate {
+    KeyGathering* gathering;
 };
 
+// Moves the keys of the bitmap into the vector, ascending, after those there.
+void spillBits(KeyGathering& g) {
+    if (g.bits.empty())
+        return;
+    size_t count = 0;
+    for (const quint64 word : g.bits)
+        count += size_t(__builtin_popcountll(word));
+    g.keys->reserve(g.keys->size() + count);
+    for (size_t w = 0; w < g.bits.size(); ++w) {
+        for (quint64 word = g.bits[w]; word; word &= word - 1) {
+            const quint64 offset = quint64(w) * 64 + unsigned(__builtin_ctzll(word));
+            g.keys->push_back(qint64(quint64(g.low) + offset));
+        }
+    }
+    g.bits = {};
+}
+
 void rowKeysStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto* g = static_cast<KeyGathering*>(sqlite3_aggregate_context(ctx, sizeof(KeyGathering)));
-    if (!g)
+    auto* a = static_cast<KeysAggregate*>(sqlite3_aggregate_context(ctx, sizeof(KeysAggregate)));
+    if (!a)
         return sqlite3_result_error_nomem(ctx);
     try {
-        if (!g->keys) {
-            g->keys = tKeysGathered;
-            if (!g->keys)
+        if (!a->gathering) {
+            a->gathering = tKeysGathered;
+            if (!a->gathering)
                 return sqlite3_result_error(ctx, "row_keys outside rowKeys", -1);
-            g->keys->reserve(size_t(std::clamp<qint64>(sqlite3_value_int64(argv[1]), 0, kMostKeysReserved)));
+            KeyGathering& g = *a->gathering;
+            const qint64 low = sqlite3_value_int64(argv[1]);
+            const qint64 high = sqlite3_value_int64(argv[2]);
+            const quint64 range = quint64(high) - quint64(low) + 1;
+            if (high >= low && range <= kWidestBitmapRange) {
+                g.low = low;
+                g.range = range;
+                g.bits.assign(size_t(range / 64 + 1), 0);
+            }
         }
-        g->keys->push_back(sqlite3_value_int64(argv[0]));
+        KeyGathering& g = *a->gathering;
+        const qint64 key = sqlite3_value_int64(argv[0]);
+        if (!g.bits.empty()) {
+            const quint64 offset = quint64(key) - quint64(g.low);
+            if (offset < g.range) {
+                g.bits[size_t(offset / 64)] |= quint64(1) << (offset % 64);
+                return;
+            }
+            // Outside the range read with the rows: gathered as they come from here on.
+            spillBits(g);
+        }
+        g.keys->push_back(key);
     } catch (const std::bad_alloc&) {
         sqlite3_result_error_nomem(ctx);
     }
 }
 
-// Ascending order: a table scan delivers it already, an index scan in the
-// index's order. Keys of one table are unique, so a bitmap over their range
-// sorts them in linear time when the range is not much wider than the count.
+// Ascending order for keys gathered as they came: a table scan delivers it
+// already, an index scan in the index's order. Keys of one table are
+// unique, so a bitmap over their range sorts them in linear time when the
+// range is not much wider than the count.
 void sortKeys(qint64* keys, size_t count) {
     qint64* end = keys + count;
     if (std::is_sorted(keys, end))
@@ -150,11 +196,19 @@ void sortKeys(qint64* keys, size_t count) {
 }
 
 void rowKeysFinal(sqlite3_context* ctx) {
-    auto* g = static_cast<KeyGathering*>(sqlite3_aggregate_context(ctx, 0));
-    if (!g || !g->keys)
+    auto* a = static_cast<KeysAggregate*>(sqlite3_aggregate_context(ctx, 0));
+    // Also when SQLite lets an aggregate go after the step that ran it (the
+    // gathering is gone then).
+    if (!a || !a->gathering || a->gathering != tKeysGathered)
         return sqlite3_result_null(ctx);
-    sortKeys(g->keys->data(), g->keys->size());
-    sqlite3_result_int64(ctx, sqlite3_int64(g->keys->size()));
+    KeyGathering& g = *a->gathering;
+    try {
+        spillBits(g);
+    } catch (const std::bad_alloc&) {
+        return sqlite3_result_error_nomem(ctx);
+    }
+    sortKeys(g.keys->data(), g.keys->size());
+    sqlite3_result_int64(ctx, sqlite3_int64(g.keys->size()));
 }
 
 // cent_totals(rowid, value, ...): each value added up over the rows as a
@@ -203,24 +257,26 @@ void centTotalsFinal(sqlite3_context* ctx) {
 }
 
 void registerFunctions(sqlite3* db) {
-    sqlite3_create_function_v2(db, "row_keys", 2, SQLITE_UTF8, nullptr, nullptr, rowKeysStep, rowKeysFinal,
+    sqlite3_create_function_v2(db, "row_keys", 3, SQLITE_UTF8, nullptr, nullptr, rowKeysStep, rowKeysFinal,
                                nullptr);
     sqlite3_create_function_v2(db, "cent_totals", -1, SQLITE_UTF8, nullptr, nullptr, centTotalsStep,
                                centTotalsFinal, nullptr);
 }
 
 // The row_keys call of a listing of table: the keys go into the vector
-// that stepGatheringKeys gives, reserved once for the table's rowid range
-// (each end one step down the table's b-tree).
+// that stepGatheringKeys gives, over the table's rowid range (each end one
+// step down the table's b-tree).
 QString rowKeysCall(const QString& table) {
-    return QStringLiteral("row_keys(rowid, (SELECT max(rowid) FROM %1) - (SELECT min(rowid) FROM %1) + 1)")
+    return QStringLiteral("row_keys(rowid, (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1))")
         .arg(table);
 }
 
 // Steps a statement with a row_keys column to its one row, the keys
 // gathered into keys; false when it gave no row.
-bool stepGatheringKeys(sqlite3_stmt* stmt, std::vector<qint64>& keys) {
-    tKeysGathered = &keys;
+bool stepGatheringKeys(sqlite3_stmt* stmt, RowKeys& keys) {
+    KeyGathering gathering;
+    gathering.keys = &keys;
+    tKeysGathered = &gathering;
     const bool read = sqlite3_step(stmt) == SQLITE_ROW;
     tKeysGathered = nullptr;
     // A listing of a few rows of a big table keeps no more than it holds.
@@ -634,15 +690,15 @@ DbValue SqlConnection::scalar(const QString& sql, const QVariantList& params) {
     return v;
 }
 
-std::optional<std::vector<qint64>> SqlConnection::rowKeys(const QString& table, const QString& where,
-                                                          const QVariantList& params) {
+std::optional<RowKeys> SqlConnection::rowKeys(const QString& table, const QString& where,
+                                              const QVariantList& params) {
     QString sql = QStringLiteral("SELECT ") + rowKeysCall(table) + QStringLiteral(" FROM ") + table;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     sqlite3_stmt* stmt = prepare(sql, params);
     if (!stmt)
         return std::nullopt;
-    std::vector<qint64> keys;
+    RowKeys keys;
     const bool read = stepGatheringKeys(stmt, keys);
     sqlite3_finalize(stmt);
     if (!read)
@@ -671,7 +727,7 @@ std::optional<KeysAndTotals> keysWithKeptTotals(SqlConnection& db, const QString
     if (!stmt)
         return std::nullopt;
     std::optional<KeysAndTotals> out;
-    std::vector<qint64> keys;
+    RowKeys keys;
     if (stepGatheringKeys(stmt, keys)) {
         const int values = int(summed.size()) + 3;
         bool whole = true;
@@ -716,7 +772,7 @@ std::optional<KeysAndTotals> rowKeysAndTotals(SqlConnection& db, const QString& 
     if (!stmt)
         return std::nullopt;
     std::optional<KeysAndTotals> out;
-    std::vector<qint64> keys;
+    RowKeys keys;
     if (stepGatheringKeys(stmt, keys)) {
         out.emplace();
         out->keys = std::move(keys);

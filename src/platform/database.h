@@ -2,6 +2,8 @@
 // The member database over SQLCipher: one encrypted connection per file,
 // shared by everything that opens the file, and the row of a statement
 // that it gives its readers.
+#include "platform/rowkeys.h"
+
 #include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
@@ -155,8 +157,8 @@ public:
     DbValue scalar(const QString& sql, const QVariantList& params = {});
     // The rowids of table's rows that meet where (empty: every row),
     // ascending; nothing when the query fails.
-    std::optional<std::vector<qint64>> rowKeys(const QString& table, const QString& where = QString(),
-                                               const QVariantList& params = {});
+    std::optional<RowKeys> rowKeys(const QString& table, const QString& where = QString(),
+                                   const QVariantList& params = {});
     qint64 lastInsertRowId() const;
     int changes() const;
     QString lastError() const;

@@ -10,7 +10,7 @@
 #include <vector>
 
 struct KeysAndTotals {
-    std::vector<qint64> keys; // ascending, as SqlConnection::rowKeys gives them
+    RowKeys keys; // ascending, as SqlConnection::rowKeys gives them
     // Each summed column added up as a totals row adds it (CentTotal) in
     // stored order; none when the query visited the rows in another order
     // (through an index), so that the caller adds them up in order itself.

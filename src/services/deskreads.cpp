@@ -52,12 +52,12 @@ namespace {
 // The keys of the members matching a condition on the member table (empty:
 // all), in stored order. A listing that could not be read gives no keys and
 // sets *failed.
-std::vector<qint64> memberKeys(SqlConnection& db, const QString& where = QString(),
-                               const QVariantList& params = {}, bool* failed = nullptr) {
-    std::optional<std::vector<qint64>> keys = db.rowKeys(MemberTable::name, where, params);
+RowKeys memberKeys(SqlConnection& db, const QString& where = QString(), const QVariantList& params = {},
+                   bool* failed = nullptr) {
+    std::optional<RowKeys> keys = db.rowKeys(MemberTable::name, where, params);
     if (failed)
         *failed = !keys;
-    return keys ? std::move(*keys) : std::vector<qint64>();
+    return keys ? std::move(*keys) : RowKeys();
 }
 
 // The rows of count keys, read with selectByKey (a query of the columns
@@ -127,42 +127,40 @@ QString operatorPasswordHash(const QString& userName) {
     return db ? operatorPasswordHash(*db, userName) : QString();
 }
 
-std::vector<qint64> searchMemberKeys(SqlConnection& db, const QString& column, const QString& text,
-                                     bool* failed) {
+RowKeys searchMemberKeys(SqlConnection& db, const QString& column, const QString& text, bool* failed) {
     const std::optional<MemberSearchIndex::Column> indexed = MemberSearchIndex::columnNamed(column);
     if (!indexed) {
         if (text.isEmpty())
             return memberKeys(db, QString(), {}, failed);
         return memberKeys(db, column + QStringLiteral(" LIKE ? ESCAPE '\\'"), {likeContains(text)}, failed);
     }
-    std::optional<std::vector<qint64>> keys = MemberSearchIndex::of(db).keysContaining(*indexed, text);
+    std::optional<RowKeys> keys = MemberSearchIndex::of(db).keysContaining(*indexed, text);
     if (failed)
         *failed = !keys;
-    return keys ? std::move(*keys) : std::vector<qint64>();
+    return keys ? std::move(*keys) : RowKeys();
 }
 
-std::vector<qint64> listedMemberKeys(FrontDesk& desk, bool* failed) {
+RowKeys listedMemberKeys(FrontDesk& desk, bool* failed) {
     const std::shared_ptr<SqlConnection> db = desk.connection();
     if (failed)
         *failed = false;
-    return db ? memberKeys(*db, QString(), {}, failed) : std::vector<qint64>();
+    return db ? memberKeys(*db, QString(), {}, failed) : RowKeys();
 }
 
-std::vector<qint64> memberKeysOfCardType(FrontDesk& desk, const QString& type, bool* failed) {
+RowKeys memberKeysOfCardType(FrontDesk& desk, const QString& type, bool* failed) {
     const std::shared_ptr<SqlConnection> db = desk.connection();
     if (failed)
         *failed = false;
     return db ? memberKeys(*db, MemberColumn::cardType + QStringLiteral(" LIKE ? ESCAPE '\\'"),
                            {likeContains(type)}, failed)
-              : std::vector<qint64>();
+              : RowKeys();
 }
 
-std::vector<qint64> searchMemberKeys(FrontDesk& desk, const QString& column, const QString& text,
-                                     bool* failed) {
+RowKeys searchMemberKeys(FrontDesk& desk, const QString& column, const QString& text, bool* failed) {
     const std::shared_ptr<SqlConnection> db = desk.connection();
     if (failed)
         *failed = false;
-    return db ? searchMemberKeys(*db, column, text, failed) : std::vector<qint64>();
+    return db ? searchMemberKeys(*db, column, text, failed) : RowKeys();
 }
 
 bool readListedMembers(FrontDesk& desk, bool withPhone, const qint64* keys, int count, MemberRows& rows) {
@@ -181,8 +179,8 @@ MemberSearchIndex* memberSearchIndex(FrontDesk& desk) {
     return db ? &MemberSearchIndex::of(*db) : nullptr;
 }
 
-std::optional<std::vector<qint64>> dayConsumerKeys(SqlConnection& db, const QDate& day) {
-    std::optional<std::vector<qint64>> keys =
+std::optional<RowKeys> dayConsumerKeys(SqlConnection& db, const QDate& day) {
+    std::optional<RowKeys> keys =
         db.rowKeys(MemberTable::name, MemberColumn::lastUse + QStringLiteral(" = ?"), {dayValue(day)});
     if (keys)
         std::reverse(keys->begin(), keys->end());
@@ -200,7 +198,7 @@ std::optional<DayConsumers> dayConsumers(FrontDesk& desk, const QDate& day) {
     std::shared_ptr<SqlConnection> db = desk.openedHandle();
     if (!db)
         return std::nullopt;
-    std::optional<std::vector<qint64>> keys = dayConsumerKeys(*db, day);
+    std::optional<RowKeys> keys = dayConsumerKeys(*db, day);
     if (!keys)
         return std::nullopt;
     return DayConsumers{std::move(*keys), DayConsumerRows(db)};

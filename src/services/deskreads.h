@@ -3,6 +3,8 @@
 // search, the card-type filter, the day's consumers and the operators to
 // log in as. The two member lists hold only row keys; their texts are read
 // for a block of keys at a time.
+#include "platform/rowkeys.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -57,16 +59,15 @@ QString operatorPasswordHash(const QString& userName);
 // every member. The searched columns are answered from the connection's
 // MemberSearchIndex. A listing that could not be read gives no keys and
 // sets *failed.
-std::vector<qint64> searchMemberKeys(SqlConnection& db, const QString& column, const QString& text,
-                                     bool* failed = nullptr);
+RowKeys searchMemberKeys(SqlConnection& db, const QString& column, const QString& text,
+                         bool* failed = nullptr);
 // The member list's listings on the desk's connection, in stored order:
 // every member, the members of one card type (its text contained in the
 // stored one) and the search above. No keys, and no failure, while it is
 // not connected.
-std::vector<qint64> listedMemberKeys(FrontDesk& desk, bool* failed = nullptr);
-std::vector<qint64> memberKeysOfCardType(FrontDesk& desk, const QString& type, bool* failed = nullptr);
-std::vector<qint64> searchMemberKeys(FrontDesk& desk, const QString& column, const QString& text,
-                                     bool* failed = nullptr);
+RowKeys listedMemberKeys(FrontDesk& desk, bool* failed = nullptr);
+RowKeys memberKeysOfCardType(FrontDesk& desk, const QString& type, bool* failed = nullptr);
+RowKeys searchMemberKeys(FrontDesk& desk, const QString& column, const QString& text, bool* failed = nullptr);
 // The member list's rows of count keys (name, card number and, withPhone,
 // the phone) on the desk's connection, in one read transaction; a member
 // gone since the listing gives an empty row, and so does every one while it
@@ -77,7 +78,7 @@ MemberSearchIndex* memberSearchIndex(FrontDesk& desk);
 
 // The row keys of the members whose last consumption or exchange was on
 // day, the last added first; nothing when they could not be read.
-std::optional<std::vector<qint64>> dayConsumerKeys(SqlConnection& db, const QDate& day);
+std::optional<RowKeys> dayConsumerKeys(SqlConnection& db, const QDate& day);
 
 // Where the day's consumers were listed: their rows are read from that
 // connection, held weakly, so that a listing that outlived it (the file was
@@ -97,7 +98,7 @@ private:
 // The day's consumers as a list shows them: their row keys and where their
 // cells are read.
 struct DayConsumers {
-    std::vector<qint64> keys;
+    RowKeys keys;
     DayConsumerRows rows;
 };
 // Read through the desk's handle, opened again if it was closed; nothing

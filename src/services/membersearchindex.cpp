@@ -426,13 +426,13 @@ std::vector<qint64> MemberSearchIndex::changedKeys() const {
     return keys;
 }
 
-std::optional<std::vector<qint64>> MemberSearchIndex::keysContaining(Column column, const QString& text) {
+std::optional<RowKeys> MemberSearchIndex::keysContaining(Column column, const QString& text) {
     if (!refresh())
         return std::nullopt;
     const QByteArray needle = foldAscii(text.toUtf8());
     const Packed& p = m_columns[size_t(column)];
     const std::vector<qint64> changed = changedKeys();
-    std::vector<qint64> keys;
+    RowKeys keys;
     // Room for everyone: only the pages the hits fill are ever touched, and
     // the list keeps no growth left behind.
     keys.reserve(m_keys.size() + m_changed.size());

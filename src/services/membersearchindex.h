@@ -47,7 +47,7 @@ public:
     // letters without case, nothing else folded, a NULL matching nothing),
     // ascending; an empty text gives every member. Nothing when the table
     // could not be read.
-    std::optional<std::vector<qint64>> keysContaining(Column column, const QString& text);
+    std::optional<RowKeys> keysContaining(Column column, const QString& text);
 
     // Offers accept the rowids in [from, to), ascending, of the members whose
     // column starts with text (ASCII letters without case unless

@@ -71,7 +71,7 @@ void tellReadFailed() {
 
 // A listing that cannot be read leaves the list empty and says so, never
 // an empty list as if there were no members.
-bool SmsRecipients::showContacts(std::optional<std::vector<qint64>> keys) {
+bool SmsRecipients::showContacts(std::optional<RowKeys> keys) {
     if (!keys) {
         m_contacts->clear();
         tellReadFailed();
@@ -86,7 +86,7 @@ void SmsRecipients::showMemberCount(int members) {
 }
 
 void SmsRecipients::loadContactList() {
-    std::optional<std::vector<qint64>> keys = allContactKeys();
+    std::optional<RowKeys> keys = allContactKeys();
     const int members = keys ? int(keys->size()) : 0;
     if (showContacts(std::move(keys)))
         showMemberCount(members);
@@ -126,7 +126,7 @@ void SmsRecipients::birthdayMembersClicked(bool ticked) {
     const QString solar = solarDateText(appClock().today());
     // An empty caption would list every member without a birthday.
     const QString lunar = m_desk.birthdayTexts().todayLunar;
-    std::optional<std::vector<qint64>> keys = birthdayContactKeys(solar, lunar);
+    std::optional<RowKeys> keys = birthdayContactKeys(solar, lunar);
     if (keys && keys->empty())
         return tellSms(QStringLiteral("没有会员要过生日"));
     showContacts(std::move(keys));

@@ -2,6 +2,7 @@
 // The recipients part: the contact list, its filters and the numbers box.
 // The numbers are kept as the GBK bytes they were appended as; the box only
 // shows them.
+#include "platform/rowkeys.h"
 #include "sms/smsparts.h"
 
 #include <QByteArray>
@@ -33,7 +34,7 @@ Q_SIGNALS:
     void countChanged(int count);
 
 private:
-    bool showContacts(std::optional<std::vector<qint64>> keys);
+    bool showContacts(std::optional<RowKeys> keys);
     void showMemberCount(int members);
     void updateSelectedCount();
     void appendNumbers(const QByteArray& more) { setNumbers(m_numbers + more); }

@@ -81,12 +81,12 @@ void sortByOrder(std::vector<FoundPhone>& rows) {
 
 } // namespace
 
-std::optional<std::vector<qint64>> allContactKeys() {
+std::optional<RowKeys> allContactKeys() {
     const std::shared_ptr<SqlConnection> db = deskConnection();
     return db ? db->rowKeys(MemberTable::name) : std::nullopt;
 }
 
-std::optional<std::vector<qint64>> birthdayContactKeys(const QString& solar, const QString& lunar) {
+std::optional<RowKeys> birthdayContactKeys(const QString& solar, const QString& lunar) {
     const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return std::nullopt;
@@ -96,11 +96,11 @@ std::optional<std::vector<qint64>> birthdayContactKeys(const QString& solar, con
                        {solar, lunar});
 }
 
-std::optional<std::vector<qint64>> landlineContactKeys(int* members) {
+std::optional<RowKeys> landlineContactKeys(int* members) {
     const std::shared_ptr<SqlConnection> db = deskConnection();
     if (!db)
         return std::nullopt;
-    std::vector<qint64> keys;
+    RowKeys keys;
     int read = 0;
     const bool ok = db->forEach(kPhones, {}, [&](const SqlConnection::Row& row) {
         ++read;
@@ -145,7 +145,7 @@ std::optional<QList<ContactRow>> contactRows(const qint64* keys, int count) {
     return rows;
 }
 
-std::optional<QByteArray> mobileNumbersOf(const std::vector<qint64>& keys) {
+std::optional<QByteArray> mobileNumbersOf(const RowKeys& keys) {
     if (keys.empty())
         return QByteArray();
     const std::shared_ptr<SqlConnection> db = deskConnection();

@@ -4,6 +4,8 @@
 // (duanxinmoban). Every value is a bound parameter. A contact listing is
 // the members' row keys, ascending, which is the order the list shows;
 // the texts are read through the keys a block at a time.
+#include "platform/rowkeys.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -12,12 +14,12 @@
 #include <vector>
 
 // Every member; none when the members cannot be read.
-std::optional<std::vector<qint64>> allContactKeys();
+std::optional<RowKeys> allContactKeys();
 // The members whose birthday text is solar or, when it is not empty, lunar.
-std::optional<std::vector<qint64>> birthdayContactKeys(const QString& solar, const QString& lunar);
+std::optional<RowKeys> birthdayContactKeys(const QString& solar, const QString& lunar);
 // The members whose phone fails the mobile test; *members gets the number
 // of all members read.
-std::optional<std::vector<qint64>> landlineContactKeys(int* members);
+std::optional<RowKeys> landlineContactKeys(int* members);
 
 struct ContactRow {
     QString name;
@@ -29,7 +31,7 @@ std::optional<QList<ContactRow>> contactRows(const qint64* keys, int count);
 
 // The phones of keys (ascending) that pass the mobile test, in that
 // order, each as GBK followed by a comma. None when they cannot be read.
-std::optional<QByteArray> mobileNumbersOf(const std::vector<qint64>& keys);
+std::optional<QByteArray> mobileNumbersOf(const RowKeys& keys);
 
 struct SmsTemplate {
     qint64 id = 0;

@@ -50,8 +50,8 @@ const QStringList kNeedles = {
     QStringLiteral("m张1"),
 };
 
-std::vector<qint64> likeKeys(SqlConnection& db, const QString& column, const QString& text) {
-    std::vector<qint64> keys;
+RowKeys likeKeys(SqlConnection& db, const QString& column, const QString& text) {
+    RowKeys keys;
     const QString where =
         text.isEmpty() ? QString() : QStringLiteral(" WHERE ") + column + " LIKE ? ESCAPE '\\'";
     const QVariantList params = text.isEmpty() ? QVariantList() : QVariantList{likeContains(text)};
@@ -75,7 +75,7 @@ std::optional<qint64> likeFirstStartingWith(SqlConnection& db, const QString& co
     return found;
 }
 
-QString keyText(const std::vector<qint64>& keys) {
+QString keyText(const RowKeys& keys) {
     QStringList out;
     for (const qint64 k : keys)
         out << QString::number(k);
@@ -114,7 +114,7 @@ class TestMemberSearchIndex : public QObject {
         for (const QString& column : kColumns) {
             for (const QString& needle : kNeedles) {
                 bool failed = true;
-                const std::vector<qint64> found = searchMemberKeys(*m_db, column, needle, &failed);
+                const RowKeys found = searchMemberKeys(*m_db, column, needle, &failed);
                 QVERIFY(!failed);
                 const QString where = QStringLiteral("%1: %2 contains \"%3\"").arg(after, column, needle);
                 QVERIFY2(found == likeKeys(*m_db, column, needle),
@@ -124,7 +124,7 @@ class TestMemberSearchIndex : public QObject {
         }
     }
     void compareEveryTypeAhead(const char* after) {
-        std::vector<qint64> rows = likeKeys(*m_db, kColumns[0], QString());
+        RowKeys rows = likeKeys(*m_db, kColumns[0], QString());
         rows.push_back(std::numeric_limits<qint64>::max());
         for (int c = 0; c < 3; ++c) {
             for (const QString& needle : kNeedles) {
@@ -278,7 +278,7 @@ private Q_SLOTS:
                 insertMember({"tomtom", QStringLiteral("T%1").arg(n), "T2", "T3"});
             failNthStatement(n);
             bool failed = false;
-            const std::vector<qint64> found = searchMemberKeys(*m_db, QStringLiteral("姓名"), "t", &failed);
+            const RowKeys found = searchMemberKeys(*m_db, QStringLiteral("姓名"), "t", &failed);
             const int statements = statementsRun();
             failNthStatement(0);
             if (statements < n) {

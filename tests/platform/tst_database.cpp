@@ -307,7 +307,7 @@ private Q_SLOTS:
             QVERIFY(c->execute(QStringLiteral("insert into huiyuanxinxi (ID, 卡号, 助记码) values (?, ?, ?)"),
                                {id, QString::number(id), QStringLiteral("k%1").arg(-id)}));
         QVERIFY(inserts.commit());
-        std::vector<qint64> expected(ids.begin(), ids.end());
+        RowKeys expected(ids.begin(), ids.end());
         std::sort(expected.begin(), expected.end());
         const auto byIndex = QStringLiteral("huiyuanxinxi INDEXED BY huiyuanxinxi_助记码");
         QCOMPARE(c->rowKeys(byIndex, QStringLiteral("助记码 LIKE 'k%'")), std::optional(expected));
@@ -315,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(c->rowKeys(byIndex, QStringLiteral("助记码 LIKE ?"), {QStringLiteral("k%")}),
                  std::optional(expected));
         QCOMPARE(c->rowKeys(byIndex, QStringLiteral("助记码 = ?"), {QStringLiteral("none")}),
-                 std::optional(std::vector<qint64>()));
+                 std::optional(RowKeys()));
         QVERIFY(!c->rowKeys(QStringLiteral("no_such_table")));
     }
 
@@ -387,7 +387,7 @@ private Q_SLOTS:
         std::vector<qint64>& reported = *notices;
         db->watchTable(QStringLiteral("huiyuanxinxi"),
                        [notices](qint64 rowid) { notices->push_back(rowid); });
-        const std::vector<qint64> rows = *db->rowKeys(QStringLiteral("huiyuanxinxi"));
+        const RowKeys rows = *db->rowKeys(QStringLiteral("huiyuanxinxi"));
         QVERIFY(
             db->execute(QStringLiteral("UPDATE huiyuanxinxi SET 姓名 = '李' WHERE rowid = ?"), {rows[1]}));
         QCOMPARE(reported, std::vector<qint64>{rows[1]});
@@ -398,7 +398,7 @@ private Q_SLOTS:
         QVERIFY(reported.empty());
         QVERIFY(db->execute(QStringLiteral("delete from huiyuanxinxi")));
         std::sort(reported.begin(), reported.end());
-        QCOMPARE(reported, rows);
+        QCOMPARE(reported, std::vector<qint64>(rows.begin(), rows.end()));
         QCOMPARE(db->changes(), 3);
     }
 

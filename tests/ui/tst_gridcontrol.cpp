@@ -6,7 +6,7 @@
 #include "platform/ui/gridpreviewdialog.h"
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QHeaderView>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -226,7 +226,7 @@ public:
         g.setRowCount(2);
         g.setHeaderStyle({0, 0, 0, columns - 1});
         g.setCellText(1, 0, "合计：");
-        std::vector<qint64> keys(static_cast<size_t>(rows));
+        RowKeys keys(static_cast<size_t>(rows));
         std::iota(keys.begin(), keys.end(), 1);
         g.insertKeyedRows(1, std::move(keys), std::make_shared<MadeRows>(std::move(gate)));
         g.setPrintTitle("统计会员详细信息");
@@ -408,6 +408,8 @@ private Q_SLOTS:
     void keyedRowsAreReadWhenRead();
     void bulkUpdateTellsTheViewOnce();
     void activationByDoubleClickAndEnter();
+    void millionRowsScrollToTheirEnd();
+    void keysMoveAcrossAMerge();
     void printsTitleRowsAndTotals();
     void printFitsColumnsToPageWidth();
     void printRepeatsHeaderOnEveryPage();
@@ -430,8 +432,9 @@ private Q_SLOTS:
 void TestGridControl::headerRowIsAnOrdinaryRow() {
     GridControl g;
     fillMemberLike(g, 2);
-    QVERIFY(g.horizontalHeader()->isHidden());
-    QVERIFY(g.verticalHeader()->isHidden());
+    // No header sections of the view's own: row 0 is the top row of the viewport.
+    QCOMPARE(g.visualRect(g.model()->index(0, 2)).top(), 0);
+    QCOMPARE(g.indexAt(QPoint(1, 1)).row(), 0);
     QCOMPARE(g.rowCount(), 4); // header, two members, totals
     QCOMPARE(g.cellText(0, 2), "卡号");
     QCOMPARE(g.cell(0, 2).style, CellStyle::Header);
@@ -643,7 +646,7 @@ void TestGridControl::keyedRowsAreReadWhenRead() {
     g.setCellText(0, 0, "header");
     g.setCellText(1, 0, "totals");
     auto source = std::make_shared<KeyedNames>();
-    std::vector<qint64> keys;
+    RowKeys keys;
     for (qint64 k = 1; k <= count; ++k)
         keys.push_back(k * 10 - 3);
     g.insertKeyedRows(1, keys, source);
@@ -703,6 +706,76 @@ void TestGridControl::bulkUpdateTellsTheViewOnce() {
     // Outside an update every change is told at once.
     g.appendRow();
     QCOMPARE(inserts.count(), 1);
+}
+
+// A listing of a million members: every row one height, the last one
+// reached by scrolling, where it meets the viewport's bottom edge as a
+// table's last row does, and the view finds its rows from the point.
+void TestGridControl::millionRowsScrollToTheirEnd() {
+    GridControl g;
+    MadeRows::fill(g, 1'000'000);
+    g.resize(400, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    const int rows = g.rowCount();
+    QCOMPARE(rows, 1'000'002);
+    const int height = g.rowHeight();
+    QVERIFY(height > 0);
+    QCOMPARE(g.visualRect(g.model()->index(7, 1)).top(), 7 * height);
+    QCOMPARE(g.indexAt(QPoint(10, 7 * height + 1)).row(), 7);
+
+    g.setCurrentCell(rows - 1, 0);
+    const QRect last = g.visualRect(g.model()->index(rows - 1, 0));
+    QCOMPARE(last.bottom() + 1 + 1, g.viewport()->height()); // the grid line below it included
+    QCOMPARE(g.indexAt(QPoint(10, g.viewport()->height() - 2)).row(), rows - 1);
+    QCOMPARE(g.cellText(rows - 2, 2), "会员1000000");
+    // A change of every row draws the shown rows again at once.
+    QElapsedTimer timer;
+    timer.start();
+    g.setFont(QFont(g.font().family(), g.font().pointSize() + 1));
+    QVERIFY(timer.elapsed() < 2000);
+    QVERIFY(g.rowHeight() > height);
+
+    QTest::keyClick(&g, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(g.currentRow(), 0);
+    QCOMPARE(g.visualRect(g.model()->index(0, 0)).top(), 0);
+    QTest::keyClick(&g, Qt::Key_PageDown);
+    QVERIFY(g.currentRow() > 1);
+    QCOMPARE(g.indexAt(g.visualRect(g.model()->index(g.currentRow(), 0)).center()).row(), g.currentRow());
+}
+
+// Arrows step over a merged cell as over one cell, and a click anywhere in
+// it selects the rows it covers.
+void TestGridControl::keysMoveAcrossAMerge() {
+    GridControl g;
+    g.setColumnCount(4);
+    g.setRowCount(6);
+    g.merge({1, 1, 2, 2});
+    g.resize(500, 300);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QCOMPARE(g.visualRect(g.model()->index(2, 2)), g.visualRect(g.model()->index(1, 1)));
+    QCOMPARE(g.rowSpan(2, 2), 2);
+    QCOMPARE(g.columnSpan(2, 1), 2);
+
+    const QRect merged = g.visualRect(g.model()->index(1, 1));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, merged.bottomRight() - QPoint(2, 2));
+    QCOMPARE(g.currentIndex(), g.model()->index(1, 1)); // the merge, by its top-left cell
+    QList<int> selected;
+    for (const QModelIndex& row : g.selectionModel()->selectedRows())
+        selected << row.row();
+    std::sort(selected.begin(), selected.end());
+    QCOMPARE(selected, QList<int>({1, 2}));
+
+    g.setCurrentCell(0, 1);
+    QTest::keyClick(&g, Qt::Key_Down);
+    QCOMPARE(g.currentIndex(), g.model()->index(1, 1));
+    QTest::keyClick(&g, Qt::Key_Down);
+    QCOMPARE(g.currentIndex(), g.model()->index(3, 1));
+    QTest::keyClick(&g, Qt::Key_Up);
+    QCOMPARE(g.currentIndex(), g.model()->index(1, 1));
+    QTest::keyClick(&g, Qt::Key_Right);
+    QCOMPARE(g.currentIndex(), g.model()->index(1, 3));
 }
 
 void TestGridControl::activationByDoubleClickAndEnter() {
@@ -1069,7 +1142,7 @@ void TestGridControl::keyedRowsPrintAsHeldRows() {
     }
     GridControl keyed;
     shape(keyed);
-    std::vector<qint64> keys(rows.size());
+    RowKeys keys(rows.size());
     std::iota(keys.begin(), keys.end(), 0);
     auto source = std::make_shared<KeyedCells>(rows, threads);
     keyed.insertKeyedRows(1, keys, source);

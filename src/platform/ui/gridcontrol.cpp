@@ -7,8 +7,8 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
-#include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 
 #include <algorithm>
 #include <atomic>
@@ -311,7 +311,7 @@ public:
             endResetModel();
     }
 
-    void insertKeyedRows(int at, std::vector<qint64> keys, std::shared_ptr<GridRowSource> source) {
+    void insertKeyedRows(int at, RowKeys keys, std::shared_ptr<GridRowSource> source) {
         at = std::clamp(at, 0, m_rows);
         const int count = int(keys.size());
         m_source = std::move(source);
@@ -458,15 +458,22 @@ private:
     QFont m_titleFont;
 };
 
-GridControl::GridControl(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
+GridControl::GridControl(QWidget* parent) : QAbstractItemView(parent), m_model(new GridModel(this)) {
     installFontSubstitutes();
+    m_defaultWidth = style()->pixelMetric(QStyle::PM_HeaderDefaultSectionSizeHorizontal, nullptr, this);
     setModel(m_model);
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
+    // Rows and columns scroll whole, a row and a column at a time, as a table's do.
+    setVerticalScrollMode(ScrollPerItem);
+    setHorizontalScrollMode(ScrollPerItem);
+    setTabKeyNavigation(true);
+    for (const auto shaped : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                              &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        connect(m_model, shaped, this, &GridControl::shapeChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &GridControl::shapeChanged);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Texts stay on one line (an item view's default).
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setWordWrap(false);
     updateFonts();
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { Q_EMIT cellActivated(index.row(), index.column()); });
@@ -542,7 +549,7 @@ void GridControl::clear() {
     applyMerges();
 }
 
-void GridControl::insertKeyedRows(int at, std::vector<qint64> keys, std::shared_ptr<GridRowSource> source) {
+void GridControl::insertKeyedRows(int at, RowKeys keys, std::shared_ptr<GridRowSource> source) {
     at = std::clamp(at, 0, rowCount());
     const int count = int(keys.size());
     m_model->insertKeyedRows(at, std::move(keys), std::move(source));
@@ -678,9 +685,17 @@ void GridControl::applyMerges() {
     // During an update the view is told at its end.
     if (!m_model->notifying())
         return;
-    clearSpans();
-    for (const CellRange& m : m_merges)
-        setSpan(m.top, m.left, m.bottom - m.top + 1, m.right - m.left + 1);
+    viewport()->update();
+}
+
+int GridControl::rowSpan(int row, int col) const {
+    const CellRange* m = mergeAt(row, col);
+    return m ? m->bottom - m->top + 1 : 1;
+}
+
+int GridControl::columnSpan(int row, int col) const {
+    const CellRange* m = mergeAt(row, col);
+    return m ? m->right - m->left + 1 : 1;
 }
 
 int GridControl::currentRow() const {
@@ -720,13 +735,13 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QTableView::keyPressEvent(event);
+    QAbstractItemView::keyPressEvent(event);
 }
 
 void GridControl::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)
         updateFonts();
-    QTableView::changeEvent(event);
+    QAbstractItemView::changeEvent(event);
 }
 
 void GridControl::updateFonts() {
@@ -738,5 +753,6 @@ void GridControl::updateFonts() {
     else
         title.setPixelSize(title.pixelSize() * 13 / 10);
     m_model->setFonts(header, title);
-    verticalHeader()->setDefaultSectionSize(QFontMetrics(title).height() + 6);
+    m_rowHeight = std::max(QFontMetrics(title).height() + 6, 1);
+    shapeChanged();
 }

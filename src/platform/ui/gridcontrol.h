@@ -1,14 +1,20 @@
 #pragma once
 // The grid the back office and the ledger show their tables in. Row 0 is an
-// ordinary row that the windows style as the header; the view's own header
-// sections stay hidden. Cells hold nothing, a text or a number, so that an
+// ordinary row that the windows style as the header; the view has no header
+// sections of its own. Cells hold nothing, a text or a number, so that an
 // export can write numbers as numbers.
 //
-// A QTableView over a flat cell store rather than a QTableWidget: one
+// An item view of its own over a flat cell store, drawn as a table view
+// draws its cells, grid lines and merged cells. Not a QTableWidget: one
 // QTableWidgetItem per cell made a 100 000-row member grid take seconds and
-// hundreds of megabytes.
+// hundreds of megabytes. Not a QTableView either: its row header keeps an
+// item for every row, megabytes of fresh memory at every listing of a
+// million members. The rows here are all of one height, so a row's place is
+// its number times the height.
+#include "platform/database.h"
+
+#include <QAbstractItemView>
 #include <QString>
-#include <QTableView>
 
 #include <atomic>
 #include <functional>
@@ -129,7 +135,7 @@ private:
     std::vector<std::shared_ptr<GridRowSource>> m_sources; // by part
 };
 
-class GridControl : public QTableView {
+class GridControl : public QAbstractItemView {
     Q_OBJECT
     Q_PROPERTY(int rowCount READ rowCount WRITE setRowCount)
     Q_PROPERTY(int columnCount READ columnCount WRITE setColumnCount)
@@ -150,7 +156,7 @@ public:
     // One row per key before row `at`, read from source when needed (a write
     // to such a row makes the grid hold it). The grid's keyed rows share one
     // source: rows inserted from another replace it.
-    void insertKeyedRows(int at, std::vector<qint64> keys, std::shared_ptr<GridRowSource> source);
+    void insertKeyedRows(int at, RowKeys keys, std::shared_ptr<GridRowSource> source);
 
     // Cells. Writes outside the grid are ignored; reads there give "" and 0.
     void setCellText(int row, int col, const QString& text);
@@ -159,9 +165,13 @@ public:
     QString cellText(int row, int col) const;     // as shown, e.g. "12.50" in a money column
     double cellNumber(int row, int col) const;    // a text cell read as a plain decimal number, else 0
 
-    // Columns. Widths in pixels through QTableView::setColumnWidth / columnWidth.
+    // Columns. A column not given a width has the style's default one.
+    void setColumnWidth(int col, int width);
+    int columnWidth(int col) const; // 0 outside the grid
     void setColumnKind(int col, ColumnKind kind);
     ColumnKind columnKind(int col) const;
+    // Every row's height, from the grid's fonts.
+    int rowHeight() const { return m_rowHeight; }
 
     void setHeaderStyle(const CellRange& range);
     void setTitleStyle(const CellRange& range);
@@ -171,6 +181,9 @@ public:
     const std::vector<CellRange>& merges() const { return m_merges; }
     // The merge that covers the cell, or nullptr.
     const CellRange* mergeAt(int row, int col) const;
+    // The rows and columns the cell is shown across: its merge's, else 1.
+    int rowSpan(int row, int col) const;
+    int columnSpan(int row, int col) const;
 
     int currentRow() const; // -1 when none
     int currentColumn() const;
@@ -200,9 +213,31 @@ Q_SIGNALS:
     // A double click on a cell, or Enter on the current cell.
     void cellActivated(int row, int column);
 
+public:
+    // The view: where cells are, and which cell is where.
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    int rowAt(int y) const; // -1 below the last row
+    int columnAt(int x) const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    QSize viewportSizeHint() const override;
+    void initViewItemOption(QStyleOptionViewItem* option) const override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex&) const override { return false; }
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
 
 private:
     void applyCellStyle(const CellRange& range, CellStyle style);
@@ -210,8 +245,28 @@ private:
     void shiftMerges(int at, int count);
     void updateFonts();
 
+    // The view's geometry, in viewport pixels.
+    int columnPosition(int col) const; // from the grid's left edge
+    int rowViewportPosition(int row) const;
+    int columnViewportPosition(int col) const;
+    int totalWidth() const;
+    qint64 totalHeight() const;
+    // The rows the viewport shows, a part of one included.
+    int firstShownRow() const;
+    int lastShownRow() const;
+    // The cell's rectangle, or its merge's, without the grid lines.
+    QRect cellRect(int row, int col) const;
+    QRect spanRect(const CellRange& span) const;
+    void drawCell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The model's shape changed: scroll bars and the shown part anew.
+    void shapeChanged();
+
     GridModel* m_model;
     std::vector<CellRange> m_merges;
+    std::vector<int> m_widths; // by column; negative: the default
+    int m_defaultWidth = 100;
+    int m_rowHeight = 30;
+    QPersistentModelIndex m_hover;
     QString m_printTitle;
     QString m_printFontName;
 };

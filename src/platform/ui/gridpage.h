@@ -61,7 +61,7 @@ struct GridPageDescription {
 struct GridListing {
     enum class State { NoDatabase, Failed, Read };
     State state = State::NoDatabase;
-    std::vector<qint64> keys;
+    RowKeys keys;
     std::vector<double> totals;
 };
 

@@ -606,7 +606,7 @@ private:
         std::vector<double> widths(static_cast<size_t>(cols));
         double total = 0;
         for (int c = 0; c < cols; ++c) {
-            widths[size_t(c)] = m_grid.isColumnHidden(c) ? 0 : std::max(m_grid.columnWidth(c), 0);
+            widths[size_t(c)] = std::max(m_grid.columnWidth(c), 0);
             total += widths[size_t(c)];
         }
         if (total <= 0) {
@@ -836,8 +836,7 @@ namespace {
 QPageLayout::Orientation orientationFor(const GridControl& grid, const QPrinter& printer) {
     int pixels = 0;
     for (int c = 0; c < grid.columnCount(); ++c)
-        if (!grid.isColumnHidden(c))
-            pixels += grid.columnWidth(c);
+        pixels += grid.columnWidth(c);
     const double gridMillimetres = pixels * 25.4 / 96.0;
     QPageLayout portrait = printer.pageLayout();
     portrait.setOrientation(QPageLayout::Portrait);

@@ -5,12 +5,12 @@
 KeyedRowModel::KeyedRowModel(int columns, Unreadable unreadable, QObject* parent, Removal removal)
     : QAbstractTableModel(parent), m_columns(columns), m_unreadable(unreadable), m_removal(removal) {}
 
-void KeyedRowModel::setKeys(std::vector<qint64> keys) {
+void KeyedRowModel::setKeys(RowKeys keys) {
     m_keys = std::move(keys);
     forgetBlock();
 }
 
-void KeyedRowModel::replaceKeys(std::vector<qint64> keys) {
+void KeyedRowModel::replaceKeys(RowKeys keys) {
     beginResetModel();
     setKeys(std::move(keys));
     endResetModel();

@@ -3,6 +3,8 @@
 // keeps only the rows' keys, in the list's order; the shown cells are read
 // through the keys for the rows that are painted or read, a block of
 // neighbouring rows at a time, and kept until another block is read.
+#include "platform/rowkeys.h"
+
 #include <QAbstractTableModel>
 
 #include <vector>
@@ -14,10 +16,10 @@ public:
     static constexpr int BlockRows = 64;
 
     // Replaces every row with one model reset (never row by row).
-    void replaceKeys(std::vector<qint64> keys);
+    void replaceKeys(RowKeys keys);
     // An empty listing.
     virtual void clear();
-    const std::vector<qint64>& keys() const { return m_keys; }
+    const RowKeys& keys() const { return m_keys; }
     // The row's key; -1 outside the rows.
     qint64 key(int row) const;
     // Takes one row out, as a deleted item leaves a list.
@@ -60,7 +62,7 @@ protected:
 
     // Replaces the keys and forgets the rows read; between beginResetModel()
     // and endResetModel().
-    void setKeys(std::vector<qint64> keys);
+    void setKeys(RowKeys keys);
     // Reads the block of rows starting at row first; false when it could
     // not be read (the list is not emptied for it here).
     bool readBlock(int first) const;
@@ -83,7 +85,7 @@ private:
     const int m_columns;
     const Unreadable m_unreadable;
     const Removal m_removal;
-    std::vector<qint64> m_keys;
+    RowKeys m_keys;
     // Where the rows read last stand in the list; none with every listing.
     mutable int m_blockFirst = -1;
     mutable int m_blockRows = 0;

@@ -222,7 +222,7 @@ public:
             return out;
         }
         if (!withTotals) {
-            std::optional<std::vector<qint64>> keys = db->rowKeys(m_page.table, filter.where, filter.params);
+            std::optional<RowKeys> keys = db->rowKeys(m_page.table, filter.where, filter.params);
             out.state = keys ? GridListing::State::Read : GridListing::State::Failed;
             if (keys)
                 out.keys = std::move(*keys);

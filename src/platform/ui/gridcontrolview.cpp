@@ -1,0 +1,531 @@
+// The grid's view: where each cell is shown, how it is drawn, scrolled and
+// moved through. It draws as a table view with hidden headers draws: cells
+// in their columns' widths and the rows' one height, a grid line after each,
+// merged cells as one, rows and columns scrolled a whole one at a time.
+#include "platform/ui/gridcontrol.h"
+
+#include <QBitArray>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// The largest width a column takes, as a table's header takes it.
+constexpr int kMostColumnWidth = 1048575;
+
+int clampedToInt(qint64 value) {
+    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
+
+// The grid line's width: the grid always shows its lines.
+constexpr int kGridLine = 1;
+
+} // namespace
+
+void GridControl::setColumnWidth(int col, int width) {
+    if (col < 0 || col >= int(m_widths.size()) || width < 0 || width > kMostColumnWidth)
+        return;
+    if (columnWidth(col) == width)
+        return;
+    m_widths[size_t(col)] = width;
+    updateGeometries();
+    viewport()->update();
+}
+
+int GridControl::columnWidth(int col) const {
+    if (col < 0 || col >= int(m_widths.size()))
+        return 0;
+    const int width = m_widths[size_t(col)];
+    return width < 0 ? m_defaultWidth : width;
+}
+
+int GridControl::columnPosition(int col) const {
+    int x = 0;
+    for (int c = 0; c < col && c < int(m_widths.size()); ++c)
+        x += columnWidth(c);
+    return x;
+}
+
+int GridControl::totalWidth() const {
+    return columnPosition(int(m_widths.size()));
+}
+
+qint64 GridControl::totalHeight() const {
+    return qint64(model()->rowCount()) * m_rowHeight;
+}
+
+// Scrolled to the end, the last column and row meet the viewport's edge,
+// as a table's header places them.
+int GridControl::horizontalOffset() const {
+    const QScrollBar* bar = horizontalScrollBar();
+    if (bar->maximum() > 0 && bar->value() == bar->maximum())
+        return totalWidth() - viewport()->width();
+    return columnPosition(bar->value());
+}
+
+int GridControl::verticalOffset() const {
+    const QScrollBar* bar = verticalScrollBar();
+    if (bar->maximum() > 0 && bar->value() == bar->maximum())
+        return clampedToInt(totalHeight() - viewport()->height());
+    return clampedToInt(qint64(bar->value()) * m_rowHeight);
+}
+
+int GridControl::rowViewportPosition(int row) const {
+    return clampedToInt(qint64(row) * m_rowHeight - verticalOffset());
+}
+
+int GridControl::columnViewportPosition(int col) const {
+    return columnPosition(col) - horizontalOffset();
+}
+
+int GridControl::rowAt(int y) const {
+    const qint64 at = qint64(y) + verticalOffset();
+    if (at < 0)
+        return -1;
+    const qint64 row = at / m_rowHeight;
+    return row < model()->rowCount() ? int(row) : -1;
+}
+
+int GridControl::columnAt(int x) const {
+    int at = x + horizontalOffset();
+    if (at < 0)
+        return -1;
+    for (int c = 0; c < int(m_widths.size()); ++c) {
+        at -= columnWidth(c);
+        if (at < 0)
+            return c;
+    }
+    return -1;
+}
+
+int GridControl::firstShownRow() const {
+    return std::max(rowAt(0), 0);
+}
+
+int GridControl::lastShownRow() const {
+    const int row = rowAt(viewport()->height());
+    return row < 0 ? model()->rowCount() - 1 : row;
+}
+
+QRect GridControl::spanRect(const CellRange& span) const {
+    int width = 0;
+    for (int c = span.left; c <= span.right; ++c)
+        width += columnWidth(c);
+    const int height = clampedToInt(qint64(span.bottom - span.top + 1) * m_rowHeight);
+    return QRect(columnViewportPosition(span.left), rowViewportPosition(span.top), width - kGridLine,
+                 height - kGridLine);
+}
+
+QRect GridControl::cellRect(int row, int col) const {
+    if (const CellRange* m = mergeAt(row, col))
+        return spanRect(*m);
+    return spanRect({row, col, row, col});
+}
+
+QRect GridControl::visualRect(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != model())
+        return {};
+    return cellRect(index.row(), index.column());
+}
+
+QModelIndex GridControl::indexAt(const QPoint& point) const {
+    int row = rowAt(point.y());
+    int col = columnAt(point.x());
+    if (row < 0 || col < 0)
+        return {};
+    if (const CellRange* m = mergeAt(row, col)) {
+        row = m->top;
+        col = m->left;
+    }
+    return model()->index(row, col);
+}
+
+void GridControl::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!index.isValid() || index.model() != model())
+        return;
+    const CellRange span = mergeAt(index.row(), index.column())
+                               ? *mergeAt(index.row(), index.column())
+                               : CellRange{index.row(), index.column(), index.row(), index.column()};
+    // Across: the first column shown is the one that brings the cell in.
+    const int viewportWidth = viewport()->width();
+    const int left = columnPosition(index.column());
+    int cellWidth = 0;
+    for (int c = span.left; c <= span.right; ++c)
+        cellWidth += columnWidth(c);
+    const bool atLeft = left - horizontalOffset() < 0;
+    const bool atRight = left - horizontalOffset() + cellWidth > viewportWidth;
+    if (atLeft || atRight || hint == PositionAtCenter) {
+        int first = index.column();
+        if (atRight || hint == PositionAtCenter) {
+            const int room = hint == PositionAtCenter ? viewportWidth / 2 : viewportWidth;
+            for (int x = cellWidth; first > 0;) {
+                x += columnWidth(first - 1);
+                if (x > room)
+                    break;
+                --first;
+            }
+        }
+        horizontalScrollBar()->setValue(first);
+    }
+
+    // Down: whole rows.
+    const int viewportHeight = viewport()->height();
+    const qint64 top = qint64(index.row()) * m_rowHeight - verticalOffset();
+    const qint64 cellHeight = qint64(span.bottom - span.top + 1) * m_rowHeight;
+    if (top < 0 || cellHeight > viewportHeight) {
+        if (hint == EnsureVisible)
+            hint = PositionAtTop;
+    } else if (top + cellHeight > viewportHeight) {
+        if (hint == EnsureVisible)
+            hint = PositionAtBottom;
+    }
+    if (hint == PositionAtTop) {
+        verticalScrollBar()->setValue(index.row());
+    } else if (hint == PositionAtBottom || hint == PositionAtCenter) {
+        const int room = hint == PositionAtCenter ? viewportHeight / 2 : viewportHeight;
+        const qint64 above = room >= cellHeight ? (room - cellHeight) / m_rowHeight : 0;
+        verticalScrollBar()->setValue(int(std::max<qint64>(0, index.row() - above)));
+    }
+    update(index);
+}
+
+void GridControl::shapeChanged() {
+    const int columns = model()->columnCount();
+    if (int(m_widths.size()) != columns)
+        m_widths.resize(size_t(columns), -1);
+    updateGeometries();
+    viewport()->update();
+}
+
+void GridControl::updateGeometries() {
+    QSize shown = viewport()->size();
+    const QSize most = maximumViewportSize();
+    if (most.width() >= totalWidth() && most.height() >= totalHeight())
+        shown = most;
+
+    // The columns that fit at the right end: the scroll range stops there.
+    const int columns = int(m_widths.size());
+    int columnsShown = 0;
+    for (int width = 0, c = columns - 1; c >= 0; --c) {
+        width += columnWidth(c);
+        if (width > shown.width())
+            break;
+        ++columnsShown;
+    }
+    columnsShown = std::max(columnsShown, 1);
+    horizontalScrollBar()->setRange(0, columns - columnsShown);
+    horizontalScrollBar()->setPageStep(columnsShown);
+    horizontalScrollBar()->setSingleStep(1);
+
+    const int rows = model()->rowCount();
+    const int rowsShown = std::max(std::min(rows, shown.height() / m_rowHeight), 1);
+    verticalScrollBar()->setRange(0, rows - rowsShown);
+    verticalScrollBar()->setPageStep(rowsShown);
+    verticalScrollBar()->setSingleStep(1);
+
+    QAbstractItemView::updateGeometries();
+}
+
+void GridControl::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+QSize GridControl::viewportSizeHint() const {
+    return QSize(totalWidth(), clampedToInt(totalHeight()));
+}
+
+void GridControl::initViewItemOption(QStyleOptionViewItem* option) const {
+    QAbstractItemView::initViewItemOption(option);
+    option->showDecorationSelected = true;
+}
+
+bool GridControl::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        m_hover = indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::HoverLeave:
+    case QEvent::Leave:
+        m_hover = QPersistentModelIndex();
+        break;
+    default:
+        break;
+    }
+    return QAbstractItemView::viewportEvent(event);
+}
+
+void GridControl::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                              const QList<int>& roles) {
+    // Only the rows shown are drawn again, however many changed.
+    if (topLeft.isValid() && bottomRight.isValid()) {
+        const int first = std::max(topLeft.row(), firstShownRow());
+        const int last = std::min(bottomRight.row(), lastShownRow());
+        if (first <= last) {
+            const QRect rows(0, rowViewportPosition(first), viewport()->width(),
+                             clampedToInt(qint64(last - first + 1) * m_rowHeight));
+            viewport()->update(rows);
+        }
+    } else {
+        viewport()->update();
+    }
+    // The base would measure every changed cell's rectangle.
+    (void)roles;
+}
+
+void GridControl::drawCell(QPainter& painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const {
+    QStyleOptionViewItem opt = option;
+    if (selectionModel() && selectionModel()->isSelected(index))
+        opt.state |= QStyle::State_Selected;
+    if (index == m_hover)
+        opt.state |= QStyle::State_MouseOver;
+    if (option.state & QStyle::State_Enabled) {
+        if (!(model()->flags(index) & Qt::ItemIsEnabled)) {
+            opt.state &= ~QStyle::State_Enabled;
+            opt.palette.setCurrentColorGroup(QPalette::Disabled);
+        } else {
+            opt.palette.setCurrentColorGroup(QPalette::Normal);
+        }
+    }
+    if (index == currentIndex() && (hasFocus() || viewport()->hasFocus()))
+        opt.state |= QStyle::State_HasFocus;
+    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &opt, &painter, this);
+    itemDelegateForIndex(index)->paint(&painter, opt, index);
+}
+
+void GridControl::paintEvent(QPaintEvent* event) {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor gridColor =
+        QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const QPen gridPen(gridColor, 1, Qt::SolidLine);
+    QPainter painter(viewport());
+
+    const int rows = model()->rowCount();
+    const int columns = int(m_widths.size());
+    if (rows == 0 || columns == 0)
+        return;
+    // The right and bottom edges of the grid in the viewport.
+    const int gridRight = totalWidth() - horizontalOffset() - 1;
+    const int gridBottom = clampedToInt(totalHeight() - verticalOffset() - 1);
+
+    const int firstRow = firstShownRow();
+    const int lastRow = lastShownRow();
+    int firstColumn = columnAt(0);
+    if (firstColumn < 0)
+        firstColumn = 0;
+    int lastColumn = columnAt(viewport()->width());
+    if (lastColumn < 0)
+        lastColumn = columns - 1;
+    const int shownColumns = lastColumn - firstColumn + 1;
+    QBitArray drawn((lastRow - firstRow + 1) * shownColumns);
+    const QRegion region = event->region();
+
+    // Merged cells first, each drawn once and then kept clear of the rest.
+    if (!m_merges.empty()) {
+        QRegion clip = viewport()->rect();
+        for (const CellRange& span : m_merges) {
+            if (span.bottom < firstRow || span.top > lastRow || span.right < firstColumn ||
+                span.left > lastColumn)
+                continue;
+            const QModelIndex index = model()->index(span.top, span.left);
+            if (!index.isValid())
+                continue;
+            QRect rect = spanRect(span);
+            if (!region.intersects(rect))
+                continue;
+            QStyleOptionViewItem opt = option;
+            opt.rect = rect;
+            drawCell(painter, opt, index);
+            // The top and left grid lines of the first row stay drawable.
+            if (span.top == 0) {
+                rect.setTop(rect.top() + 1);
+                rect.setLeft(rect.left() + 1);
+            }
+            clip -= rect;
+            for (int r = std::max(span.top, firstRow); r <= std::min(span.bottom, lastRow); ++r)
+                for (int c = std::max(span.left, firstColumn); c <= std::min(span.right, lastColumn); ++c)
+                    drawn.setBit((r - firstRow) * shownColumns + c - firstColumn);
+        }
+        painter.setClipRegion(clip);
+    }
+
+    const bool leftTopLines = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
+    for (QRect dirty : region) {
+        dirty.setBottom(std::min(dirty.bottom(), gridBottom));
+        dirty.setRight(std::min(dirty.right(), gridRight));
+        if (!dirty.isValid())
+            continue;
+        int left = columnAt(dirty.left());
+        int right = columnAt(dirty.right());
+        if (left < 0)
+            left = 0;
+        if (right < 0)
+            right = columns - 1;
+        int bottom = rowAt(dirty.bottom());
+        if (bottom < 0)
+            bottom = rows - 1;
+        const int top = rowAt(dirty.top());
+        if (top < 0 || top > bottom)
+            continue;
+
+        for (int row = top; row <= bottom; ++row) {
+            const int y = rowViewportPosition(row);
+            for (int col = left; col <= right; ++col) {
+                const int bit = (row - firstRow) * shownColumns + col - firstColumn;
+                if (bit < 0 || bit >= drawn.size() || drawn.testBit(bit))
+                    continue;
+                drawn.setBit(bit);
+                option.rect = QRect(columnViewportPosition(col), y, columnWidth(col) - kGridLine,
+                                    m_rowHeight - kGridLine);
+                drawCell(painter, option, model()->index(row, col));
+            }
+        }
+
+        const QPen pen = painter.pen();
+        painter.setPen(gridPen);
+        for (int row = top; row <= bottom; ++row) {
+            const int y = rowViewportPosition(row) + m_rowHeight - kGridLine;
+            painter.drawLine(QLineF(dirty.left(), y, dirty.right(), y).translated(0.5, 0.5));
+        }
+        for (int col = left; col <= right; ++col) {
+            const int x = columnViewportPosition(col) + columnWidth(col) - kGridLine;
+            painter.drawLine(QLineF(x, dirty.top(), x, dirty.bottom()).translated(0.5, 0.5));
+        }
+        if (leftTopLines) {
+            if (rowViewportPosition(top) == dirty.top())
+                painter.drawLine(dirty.left(), dirty.top(), dirty.right(), dirty.top());
+            if (columnViewportPosition(left) == dirty.left())
+                painter.drawLine(dirty.left(), dirty.top(), dirty.left(), dirty.bottom());
+        }
+        painter.setPen(pen);
+    }
+}
+
+QModelIndex GridControl::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const int bottom = model()->rowCount() - 1;
+    const int right = model()->columnCount() - 1;
+    if (bottom < 0 || right < 0)
+        return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return model()->index(0, 0);
+    const CellRange here = mergeAt(current.row(), current.column())
+                               ? *mergeAt(current.row(), current.column())
+                               : CellRange{current.row(), current.column(), current.row(), current.column()};
+    int row = current.row();
+    int col = current.column();
+    switch (cursorAction) {
+    case MoveUp:
+        row = here.top > 0 ? here.top - 1 : row;
+        break;
+    case MoveDown:
+        row = here.bottom < bottom ? here.bottom + 1 : row;
+        break;
+    case MoveLeft:
+        col = here.left > 0 ? here.left - 1 : col;
+        break;
+    case MoveRight:
+        col = here.right < right ? here.right + 1 : col;
+        break;
+    case MovePrevious:
+        if (here.left > 0) {
+            col = here.left - 1;
+        } else {
+            col = right;
+            row = row > 0 ? row - 1 : bottom;
+        }
+        break;
+    case MoveNext:
+        if (here.right < right) {
+            col = here.right + 1;
+        } else {
+            col = 0;
+            row = row < bottom ? row + 1 : 0;
+        }
+        break;
+    case MoveHome:
+        col = 0;
+        if (modifiers & Qt::ControlModifier)
+            row = 0;
+        break;
+    case MoveEnd:
+        col = right;
+        if (modifiers & Qt::ControlModifier)
+            row = bottom;
+        break;
+    case MovePageUp: {
+        const int at = rowAt(visualRect(current).bottom() - viewport()->height());
+        row = at < 0 ? 0 : at;
+        break;
+    }
+    case MovePageDown: {
+        const int at = rowAt(visualRect(current).top() + viewport()->height());
+        row = at < 0 ? bottom : at;
+        break;
+    }
+    }
+    if (const CellRange* m = mergeAt(row, col)) {
+        row = m->top;
+        col = m->left;
+    }
+    return model()->index(row, col);
+}
+
+void GridControl::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    const QModelIndex tl =
+        indexAt(QPoint(std::min(rect.left(), rect.right()), std::min(rect.top(), rect.bottom())));
+    const QModelIndex br =
+        indexAt(QPoint(std::max(rect.left(), rect.right()), std::max(rect.top(), rect.bottom())));
+    if (!selectionModel() || !tl.isValid() || !br.isValid())
+        return;
+    // Grown until no merge sticks out of it.
+    CellRange range{std::min(tl.row(), br.row()), std::min(tl.column(), br.column()),
+                    std::max(tl.row(), br.row()), std::max(tl.column(), br.column())};
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const CellRange& m : m_merges) {
+            if (m.top > range.bottom || m.left > range.right || range.top > m.bottom || range.left > m.right)
+                continue;
+            const CellRange wider{std::min(range.top, m.top), std::min(range.left, m.left),
+                                  std::max(range.bottom, m.bottom), std::max(range.right, m.right)};
+            if (wider != range) {
+                range = wider;
+                grown = true;
+            }
+        }
+    }
+    selectionModel()->select(
+        QItemSelection(model()->index(range.top, range.left), model()->index(range.bottom, range.right)),
+        command);
+}
+
+QRegion GridControl::visualRegionForSelection(const QItemSelection& selection) const {
+    QRegion region;
+    const QRect shown = viewport()->rect();
+    for (const QItemSelectionRange& range : selection) {
+        if (!range.isValid() || range.model() != model())
+            continue;
+        const int top = std::max(range.top(), firstShownRow());
+        const int bottom = std::min(range.bottom(), lastShownRow());
+        if (top <= bottom) {
+            const QRect rect = spanRect({top, range.left(), bottom, range.right()});
+            if (shown.intersects(rect))
+                region += rect;
+        }
+        for (const CellRange& m : m_merges) {
+            if (range.contains(m.top, m.left, range.parent())) {
+                const QRect rect = spanRect(m);
+                if (shown.intersects(rect))
+                    region += rect;
+            }
+        }
+    }
+    return region;
+}
