@@ -406,6 +406,8 @@ private Q_SLOTS:
     void clearKeepsShapeAndKinds();
     void keyedRowsAreReadWhenRead_data();
     void keyedRowsAreReadWhenRead();
+    void editsAroundKeyedRows_data();
+    void editsAroundKeyedRows();
     void bulkUpdateTellsTheViewOnce();
     void activationByDoubleClickAndEnter();
     void millionRowsScrollToTheirEnd();
@@ -674,6 +676,58 @@ void TestGridControl::keyedRowsAreReadWhenRead() {
     g.clear();
     QCOMPARE(g.cellText(3, 0), "");
     QCOMPARE(g.rowCount(), 5);
+}
+
+// Held rows and further keyed rows put before, among and after the keyed
+// rows of a listing, and a cut through them: every row still shows what a
+// plain list of the rows says it does.
+void TestGridControl::editsAroundKeyedRows_data() {
+    QTest::addColumn<QString>("edits"); // h<at>: a held row, k<at>: keys 1001.. at, w<row>: a write, c<rows>: a cut
+    QTest::addColumn<QString>("shown"); // column 0 of every row, "-" for an empty one
+    QTest::newRow("held before") << "h0" << "-,top,name11,name12,name13,end";
+    QTest::newRow("held among") << "h2" << "top,name11,-,name12,name13,end";
+    QTest::newRow("held after") << "h4" << "top,name11,name12,name13,-,end";
+    QTest::newRow("keys before") << "k0" << "name1001,name1002,top,name11,name12,name13,end";
+    QTest::newRow("keys at the listing") << "k1" << "top,name1001,name1002,name11,name12,name13,end";
+    QTest::newRow("keys among") << "k3" << "top,name11,name12,name1001,name1002,name13,end";
+    QTest::newRow("keys after") << "k5" << "top,name11,name12,name13,end,name1001,name1002";
+    QTest::newRow("written, then held among") << "w2,h2" << "top,name11,-,written,name13,end";
+    QTest::newRow("cut through") << "c3" << "top,name11,name12";
+    QTest::newRow("cut above, then keys") << "c1,k1" << "top,name1001,name1002";
+    QTest::newRow("cut through, then held") << "c2,h2" << "top,name11,-";
+}
+
+void TestGridControl::editsAroundKeyedRows() {
+    QFETCH(QString, edits);
+    QFETCH(QString, shown);
+    GridControl g;
+    g.setColumnCount(1);
+    g.setRowCount(2);
+    g.setCellText(0, 0, "top");
+    g.setCellText(1, 0, "end");
+    auto source = std::make_shared<KeyedNames>();
+    g.insertKeyedRows(1, RowKeys{11, 12, 13}, source);
+    for (const QString& edit : edits.split(',')) {
+        const int at = edit.mid(1).toInt();
+        switch (edit[0].unicode()) {
+        case 'h':
+            g.insertRow(at);
+            break;
+        case 'k':
+            g.insertKeyedRows(at, RowKeys{1001, 1002}, source);
+            break;
+        case 'w':
+            g.setCellText(at, 0, "written");
+            break;
+        case 'c':
+            g.setRowCount(at);
+            break;
+        }
+    }
+    QStringList rows;
+    for (int r = 0; r < g.rowCount(); ++r)
+        rows << (g.cellText(r, 0).isEmpty() ? QStringLiteral("-") : g.cellText(r, 0));
+    QCOMPARE(rows.join(','), shown);
 }
 
 void TestGridControl::bulkUpdateTellsTheViewOnce() {

@@ -178,7 +178,6 @@ public:
             const GridCell* read = keyedRow(row);
             for (int c = 0; c < m_cols; ++c)
                 held[size_t(c)] = read[size_t(c)];
-            m_keys[size_t(row)] = 0;
         }
         return held[size_t(col)];
     }
@@ -194,10 +193,8 @@ public:
         if (rows > m_rows) {
             if (notifying())
                 beginInsertRows({}, m_rows, rows - 1);
-            while (int(m_cells.size()) < rows) {
+            while (int(m_cells.size()) < rows)
                 m_cells.push_back(newRow());
-                m_keys.push_back(0);
-            }
             m_rows = rows;
             if (notifying())
                 endInsertRows();
@@ -205,7 +202,10 @@ public:
             if (notifying())
                 beginRemoveRows({}, rows, m_rows - 1);
             m_cells.resize(size_t(rows));
-            m_keys.resize(size_t(rows));
+            if (rows <= m_keysAt)
+                m_keys = RowKeys();
+            else if (size_t(rows - m_keysAt) < m_keys.size())
+                m_keys.resize(size_t(rows - m_keysAt));
             m_rows = rows;
             dropBlocks();
             if (notifying())
@@ -218,7 +218,12 @@ public:
         if (notifying())
             beginInsertRows({}, at, at);
         m_cells.insert(m_cells.begin() + at, newRow());
-        m_keys.insert(m_keys.begin() + at, 0);
+        // A held row before the keyed ones moves them down; among them it
+        // takes a key of its own, which it never reads.
+        if (at <= m_keysAt)
+            ++m_keysAt;
+        else if (size_t(at - m_keysAt) < m_keys.size())
+            m_keys.insert(m_keys.begin() + (at - m_keysAt), 0);
         ++m_rows;
         dropBlocks();
         if (notifying())
@@ -304,7 +309,8 @@ public:
             beginResetModel();
         for (auto& row : m_cells)
             row = newRow();
-        std::fill(m_keys.begin(), m_keys.end(), 0);
+        m_keys = RowKeys();
+        m_keysAt = 0;
         m_source.reset();
         dropBlocks();
         if (notifying())
@@ -326,12 +332,16 @@ public:
         constexpr size_t kRoomAfter = 16;
         if (m_cells.capacity() < rows)
             m_cells.reserve(rows + kRoomAfter);
-        if (m_keys.capacity() < rows)
-            m_keys.reserve(rows + kRoomAfter);
         // The keyed rows have no cells of their own: null rows, moved to at.
         m_cells.resize(rows);
         std::rotate(m_cells.begin() + at, m_cells.end() - count, m_cells.end());
-        m_keys.insert(m_keys.begin() + at, keys.begin(), keys.end());
+        if (m_keys.empty()) {
+            // The listing's keys as they were read: at a million rows a copy is 8 MB more.
+            m_keys = std::move(keys);
+            m_keysAt = at;
+        } else {
+            joinKeys(at, keys);
+        }
         m_rows += count;
         if (notifying())
             endInsertRows();
@@ -371,7 +381,7 @@ public:
         read->m_keyed.reserve(size_t(m_rows));
         for (int r = 0; r < m_rows; ++r)
             if (!m_cells[size_t(r)])
-                read->m_keyed.emplace_back(r, m_keys[size_t(r)]);
+                read->m_keyed.emplace_back(r, keyOf(r));
         if (read->m_keyed.empty())
             return nullptr;
         read->m_kinds = m_kinds;
@@ -392,6 +402,27 @@ public:
 private:
     using Row = std::unique_ptr<GridCell[]>;
     Row newRow() const { return std::make_unique<GridCell[]>(size_t(m_cols)); }
+
+    // The key of a keyed row (one without cells of its own); those all lie
+    // in the run of rows that m_keys covers.
+    qint64 keyOf(int row) const { return m_keys[size_t(row - m_keysAt)]; }
+
+    // Keys inserted at row at of a grid that has keyed rows already: one
+    // run over both, the held rows between them taking keys they never read.
+    void joinKeys(int at, const RowKeys& keys) {
+        const int count = int(keys.size());
+        const int oldFirst = m_keysAt;
+        const int oldEnd = m_keysAt + int(m_keys.size());
+        const auto moved = [at, count](int row) { return row >= at ? row + count : row; };
+        const int first = std::min(at, moved(oldFirst));
+        const int end = std::max(at + count, moved(oldEnd - 1) + 1);
+        RowKeys joined(size_t(end - first), 0);
+        for (int r = oldFirst; r < oldEnd; ++r)
+            joined[size_t(moved(r) - first)] = m_keys[size_t(r - oldFirst)];
+        std::copy(keys.begin(), keys.end(), joined.begin() + (at - first));
+        m_keys = std::move(joined);
+        m_keysAt = first;
+    }
 
     // Rows read together: a screenful and more. Two blocks are kept, so a
     // cell read just before stays valid while its neighbour block is read.
@@ -421,7 +452,7 @@ private:
         std::vector<int> slots;
         for (int r = first; r < end; ++r) {
             if (!m_cells[size_t(r)]) {
-                wanted.emplace_back(r, m_keys[size_t(r)]);
+                wanted.emplace_back(r, keyOf(r));
                 slots.push_back(r - first);
             }
         }
@@ -448,8 +479,9 @@ private:
     int m_rows = 0;
     int m_cols = 0;
     // A row per record of a big table: in large pages (memoryreturn.h).
-    std::vector<Row, LargePageAllocator<Row>> m_cells;      // null: a keyed row
-    std::vector<qint64, LargePageAllocator<qint64>> m_keys; // of the keyed rows, in step with m_cells
+    std::vector<Row, LargePageAllocator<Row>> m_cells; // null: a keyed row
+    RowKeys m_keys;   // of rows m_keysAt on, a run that holds every keyed row
+    int m_keysAt = 0; // the grid row of m_keys[0]
     std::shared_ptr<GridRowSource> m_source;
     mutable Block m_blocks[2];
     std::vector<ColumnKind> m_kinds;
