@@ -682,19 +682,24 @@ void TestGridControl::keyedRowsAreReadWhenRead() {
 // rows of a listing, and a cut through them: every row still shows what a
 // plain list of the rows says it does.
 void TestGridControl::editsAroundKeyedRows_data() {
-    QTest::addColumn<QString>("edits"); // h<at>: a held row, k<at>: keys 1001.. at, w<row>: a write, c<rows>: a cut
-    QTest::addColumn<QString>("shown"); // column 0 of every row, "-" for an empty one
-    QTest::newRow("held before") << "h0" << "-,top,name11,name12,name13,end";
-    QTest::newRow("held among") << "h2" << "top,name11,-,name12,name13,end";
-    QTest::newRow("held after") << "h4" << "top,name11,name12,name13,-,end";
-    QTest::newRow("keys before") << "k0" << "name1001,name1002,top,name11,name12,name13,end";
-    QTest::newRow("keys at the listing") << "k1" << "top,name1001,name1002,name11,name12,name13,end";
-    QTest::newRow("keys among") << "k3" << "top,name11,name12,name1001,name1002,name13,end";
-    QTest::newRow("keys after") << "k5" << "top,name11,name12,name13,end,name1001,name1002";
-    QTest::newRow("written, then held among") << "w2,h2" << "top,name11,-,written,name13,end";
-    QTest::newRow("cut through") << "c3" << "top,name11,name12";
-    QTest::newRow("cut above, then keys") << "c1,k1" << "top,name1001,name1002";
-    QTest::newRow("cut through, then held") << "c2,h2" << "top,name11,-";
+    // The edits: h<at> a held row, k<at> the keys 1001 and 1002, w<row> a
+    // write, c<rows> a cut. What shows: column 0 of every row, "-" if empty.
+    QTest::addColumn<QString>("edits");
+    QTest::addColumn<QString>("shown");
+    const auto row = [](const char* name, const char* edits, const char* shown) {
+        QTest::newRow(name) << QString::fromLatin1(edits) << QString::fromLatin1(shown);
+    };
+    row("held before", "h0", "-,top,name11,name12,name13,end");
+    row("held among", "h2", "top,name11,-,name12,name13,end");
+    row("held after", "h4", "top,name11,name12,name13,-,end");
+    row("keys before", "k0", "name1001,name1002,top,name11,name12,name13,end");
+    row("keys at the listing", "k1", "top,name1001,name1002,name11,name12,name13,end");
+    row("keys among", "k3", "top,name11,name12,name1001,name1002,name13,end");
+    row("keys after", "k5", "top,name11,name12,name13,end,name1001,name1002");
+    row("written, then held among", "w2,h2", "top,name11,-,written,name13,end");
+    row("cut through", "c3", "top,name11,name12");
+    row("cut above, then keys", "c1,k1", "top,name1001,name1002");
+    row("cut through, then held", "c2,h2", "top,name11,-");
 }
 
 void TestGridControl::editsAroundKeyedRows() {
