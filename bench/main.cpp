@@ -1,7 +1,8 @@
 // Benchmark of the front desk over a large member table. Not a test: it
 // prints one line per figure, "<figure>: <median> ms", and last the peak
 // resident memory. Usage: mc_bench [members] [repeats]; BENCH_GROUP="back
-// office" (a group's name, or several separated by commas) runs those alone.
+// office" (a group's name, or several separated by commas) runs those alone;
+// BENCH_KEEP=<folder> keeps the filled member table for the next run.
 #include "bench.h"
 #include "members.h"
 
@@ -10,8 +11,10 @@
 #include "platform/memoryreturn.h"
 #include "platform/seams.h"
 #include "programdir.h"
+#include "services/installation.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
@@ -71,6 +74,35 @@ void resetPeakMemory() {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
+}
+
+// The member table of members rows in the directory's database. With
+// BENCH_KEEP=<folder> a table once filled is kept there, one per count, and
+// a later run at that count starts from a copy of it.
+bool fillOrCopy(TestProgramDir& dir, int members) {
+    const QString keep = qEnvironmentVariable("BENCH_KEEP");
+    const QString kept =
+        keep.isEmpty() ? QString() : QDir(keep).filePath(QStringLiteral("members-%1").arg(members));
+    const QString keptFile = kept + QStringLiteral(".mdb");
+    const QString keptConfig = kept + QStringLiteral(".ini");
+    if (!kept.isEmpty() && QFile::exists(keptFile) && QFile::exists(keptConfig)) {
+        QFile::remove(dir.databaseFile());
+        if (!QFile::copy(keptFile, dir.databaseFile()))
+            return false;
+        dir.setConfig(readInstallationFile(keptConfig));
+        return true;
+    }
+    if (!fillInChild("the member table", [&](QString* error) {
+            return fillMemberTable(dir.databaseFile(), dir.config().databasePassword, members, error);
+        }))
+        return false;
+    if (!kept.isEmpty() && QDir().mkpath(keep)) {
+        QFile::remove(keptFile);
+        QFile::remove(keptConfig);
+        QFile::copy(dir.databaseFile(), keptFile);
+        QFile::copy(dir.file(QStringLiteral("installation.ini")), keptConfig);
+    }
+    return true;
 }
 
 } // namespace
@@ -136,9 +168,7 @@ int main(int argc, char** argv) {
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
 
     TestProgramDir dir;
-    if (!dir.isValid() || !fillInChild("the member table", [&](QString* error) {
-            return fillMemberTable(dir.databaseFile(), dir.config().databasePassword, members, error);
-        })) {
+    if (!dir.isValid() || !fillOrCopy(dir, members)) {
         std::fprintf(stderr, "could not build the program directory\n");
         return 1;
     }
