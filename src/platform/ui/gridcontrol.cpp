@@ -504,8 +504,8 @@ GridControl::GridControl(QWidget* parent) : QAbstractItemView(parent), m_model(n
     connect(m_model, &QAbstractItemModel::modelReset, this, &GridControl::shapeChanged);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    // Texts stay on one line (an item view's default).
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Texts stay on one line: an item view's default, which a table turns off.
     updateFonts();
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { Q_EMIT cellActivated(index.row(), index.column()); });
@@ -721,13 +721,13 @@ void GridControl::applyMerges() {
 }
 
 int GridControl::rowSpan(int row, int col) const {
-    const CellRange* m = mergeAt(row, col);
-    return m ? m->bottom - m->top + 1 : 1;
+    const CellRange span = cellSpan(row, col);
+    return span.bottom - span.top + 1;
 }
 
 int GridControl::columnSpan(int row, int col) const {
-    const CellRange* m = mergeAt(row, col);
-    return m ? m->right - m->left + 1 : 1;
+    const CellRange span = cellSpan(row, col);
+    return span.right - span.left + 1;
 }
 
 int GridControl::currentRow() const {

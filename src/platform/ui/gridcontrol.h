@@ -227,7 +227,6 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void updateGeometries() override;
-    void scrollContentsBy(int dx, int dy) override;
     QSize viewportSizeHint() const override;
     void initViewItemOption(QStyleOptionViewItem* option) const override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -254,8 +253,9 @@ private:
     // The rows the viewport shows, a part of one included.
     int firstShownRow() const;
     int lastShownRow() const;
-    // The cell's rectangle, or its merge's, without the grid lines.
-    QRect cellRect(int row, int col) const;
+    // The merge that covers the cell, else the cell alone.
+    CellRange cellSpan(int row, int col) const;
+    // The cells' rectangle, without the grid lines.
     QRect spanRect(const CellRange& span) const;
     void drawCell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     // The model's shape changed: scroll bars and the shown part anew.

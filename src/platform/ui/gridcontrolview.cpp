@@ -121,36 +121,30 @@ QRect GridControl::spanRect(const CellRange& span) const {
                  height - kGridLine);
 }
 
-QRect GridControl::cellRect(int row, int col) const {
-    if (const CellRange* m = mergeAt(row, col))
-        return spanRect(*m);
-    return spanRect({row, col, row, col});
+CellRange GridControl::cellSpan(int row, int col) const {
+    const CellRange* m = mergeAt(row, col);
+    return m ? *m : CellRange{row, col, row, col};
 }
 
 QRect GridControl::visualRect(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != model())
         return {};
-    return cellRect(index.row(), index.column());
+    return spanRect(cellSpan(index.row(), index.column()));
 }
 
 QModelIndex GridControl::indexAt(const QPoint& point) const {
-    int row = rowAt(point.y());
-    int col = columnAt(point.x());
+    const int row = rowAt(point.y());
+    const int col = columnAt(point.x());
     if (row < 0 || col < 0)
         return {};
-    if (const CellRange* m = mergeAt(row, col)) {
-        row = m->top;
-        col = m->left;
-    }
-    return model()->index(row, col);
+    const CellRange span = cellSpan(row, col);
+    return model()->index(span.top, span.left);
 }
 
 void GridControl::scrollTo(const QModelIndex& index, ScrollHint hint) {
     if (!index.isValid() || index.model() != model())
         return;
-    const CellRange span = mergeAt(index.row(), index.column())
-                               ? *mergeAt(index.row(), index.column())
-                               : CellRange{index.row(), index.column(), index.row(), index.column()};
+    const CellRange span = cellSpan(index.row(), index.column());
     // Across: the first column shown is the one that brings the cell in.
     const int viewportWidth = viewport()->width();
     const int left = columnPosition(index.column());
@@ -231,10 +225,6 @@ void GridControl::updateGeometries() {
     QAbstractItemView::updateGeometries();
 }
 
-void GridControl::scrollContentsBy(int, int) {
-    viewport()->update();
-}
-
 QSize GridControl::viewportSizeHint() const {
     return QSize(totalWidth(), clampedToInt(totalHeight()));
 }
@@ -260,9 +250,9 @@ bool GridControl::viewportEvent(QEvent* event) {
     return QAbstractItemView::viewportEvent(event);
 }
 
-void GridControl::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                              const QList<int>& roles) {
-    // Only the rows shown are drawn again, however many changed.
+void GridControl::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>&) {
+    // Only the rows shown are drawn again, however many changed (the base
+    // would measure every changed cell's rectangle).
     if (topLeft.isValid() && bottomRight.isValid()) {
         const int first = std::max(topLeft.row(), firstShownRow());
         const int last = std::min(bottomRight.row(), lastShownRow());
@@ -274,8 +264,6 @@ void GridControl::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
     } else {
         viewport()->update();
     }
-    // The base would measure every changed cell's rectangle.
-    (void)roles;
 }
 
 void GridControl::drawCell(QPainter& painter, const QStyleOptionViewItem& option,
@@ -416,9 +404,7 @@ QModelIndex GridControl::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return model()->index(0, 0);
-    const CellRange here = mergeAt(current.row(), current.column())
-                               ? *mergeAt(current.row(), current.column())
-                               : CellRange{current.row(), current.column(), current.row(), current.column()};
+    const CellRange here = cellSpan(current.row(), current.column());
     int row = current.row();
     int col = current.column();
     switch (cursorAction) {
@@ -471,11 +457,8 @@ QModelIndex GridControl::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
         break;
     }
     }
-    if (const CellRange* m = mergeAt(row, col)) {
-        row = m->top;
-        col = m->left;
-    }
-    return model()->index(row, col);
+    const CellRange span = cellSpan(row, col);
+    return model()->index(span.top, span.left);
 }
 
 void GridControl::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
