@@ -1,6 +1,7 @@
 #include "ledger/ledgerstore.h"
 
 #include "platform/database.h"
+#include "platform/listedrows.h"
 #include "platform/numbertext.h"
 #include "services/frontdesk.h"
 #include "services/ledgertables.h"
@@ -48,6 +49,26 @@ QVariant textOrNull(const QString& text) {
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
+// The record's supplier name and day.
+QString supplierField(LedgerBook book) {
+    return book == LedgerBook::Purchases ? PurchaseColumn::supplier : ReturnColumn::supplier;
+}
+
+QString dateField(LedgerBook book) {
+    return book == LedgerBook::Purchases ? PurchaseColumn::day : ReturnColumn::day;
+}
+
+// The open grids show what they listed until they list again: before a
+// write, they keep the rows it changes as they are.
+void keepListedSupplier(const QString& column, const QVariant& value) {
+    keepListedRows(SupplierTable::name, {quotedIdentifier(column) + QStringLiteral(" = ?"), {value}});
+}
+
+void keepListedRecordsOf(const QString& supplier) {
+    keepListedRows(PurchaseTable::name, recordsOfSupplier(LedgerBook::Purchases, supplier));
+    keepListedRows(ReturnTable::name, recordsOfSupplier(LedgerBook::Returns, supplier));
+}
+
 // The money columns of the change on the supplier named so; NoSupplier when no row is.
 WriteOutcome changeMoney(SqlConnection& db, const QString& name, const MoneyChange& change) {
     QStringList sets;
@@ -83,6 +104,7 @@ WriteOutcome writeWithRecord(const MoneyChange& change, const QString& supplier,
     const auto db = deskConnection();
     if (!db)
         return WriteOutcome::Failed;
+    keepListedSupplier(SupplierColumn::name, supplier);
     DbTransaction transaction(db);
     if (!transaction.active())
         return WriteOutcome::Failed;
@@ -92,15 +114,6 @@ WriteOutcome writeWithRecord(const MoneyChange& change, const QString& supplier,
     if (!db->execute(insert, record) || !transaction.commit())
         return WriteOutcome::Failed;
     return WriteOutcome::Done;
-}
-
-// The record's supplier name and day.
-QString supplierField(LedgerBook book) {
-    return book == LedgerBook::Purchases ? PurchaseColumn::supplier : ReturnColumn::supplier;
-}
-
-QString dateField(LedgerBook book) {
-    return book == LedgerBook::Purchases ? PurchaseColumn::day : ReturnColumn::day;
 }
 
 } // namespace
@@ -164,6 +177,7 @@ WriteOutcome updateSupplier(qint64 id, const SupplierDetails& d) {
     const auto db = deskConnection();
     if (!db)
         return WriteOutcome::Failed;
+    keepListedSupplier(SupplierColumn::id, id);
     DbTransaction transaction(db);
     if (!transaction.active())
         return WriteOutcome::Failed;
@@ -185,6 +199,8 @@ WriteOutcome updateSupplier(qint64 id, const SupplierDetails& d) {
         return WriteOutcome::NoSupplier;
     // The records name their supplier: they follow a new name.
     const QString formerName = former.toString();
+    if (formerName != d.name)
+        keepListedRecordsOf(formerName);
     if (formerName != d.name && (!db->execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
                                                   .arg(PurchaseTable::name, PurchaseColumn::supplier),
                                               {d.name, formerName}) ||
@@ -199,6 +215,8 @@ WriteOutcome deleteSupplier(const QString& name) {
     const auto db = deskConnection();
     if (!db)
         return WriteOutcome::Failed;
+    keepListedSupplier(SupplierColumn::name, name);
+    keepListedRecordsOf(name);
     DbTransaction transaction(db);
     if (!transaction.active())
         return WriteOutcome::Failed;

@@ -2,6 +2,7 @@
 #include "services/deskreads.h"
 #include "services/operators.h"
 #include "settingsfixture.h"
+#include "ui_backofficewindow.h"
 #include "ui_clearingpage.h"
 #include "ui_operatorpage.h"
 #include "ui_settingswindow.h"
@@ -257,6 +258,44 @@ private Q_SLOTS:
 
         f.click(ui->按钮清除信息);
         QVERIFY(ui->编辑框删除状态->toPlainText().isEmpty());
+    }
+
+    // An open back office shows the emptied member table at once, its rows
+    // and totals together, as a new listing of it would.
+    void clearingShowsTheOpenGridEmpty() {
+        SettingsFixture f;
+        for (int i = 1; i <= 300; ++i) {
+            TestMember m = officeMember();
+            m.card = QStringLiteral("A%1").arg(i);
+            m.points = 2;
+            QVERIFY(f.addMember(m));
+        }
+        const auto shown = [](BackOfficeWindow* office) {
+            const Ui::BackOfficeWindow* ui = form(office);
+            const GridControl& g = *ui->高级表格会员数据;
+            QStringList texts{QString::number(g.rowCount()), ui->透明标签当前会员数量->text(),
+                              ui->透明标签当前共计积分->text(), ui->透明标签当前共计金额->text(),
+                              ui->透明标签当前共计次数->text()};
+            for (int r = 0; r < g.rowCount(); ++r)
+                texts << g.cellText(r, 0) + u'|' + g.cellText(r, 2) + u'|' + g.cellText(r, 6);
+            return texts;
+        };
+        BackOfficeWindow* office = f.openBackOffice();
+        office->show();
+        QCOMPARE(form(office)->高级表格会员数据->rowCount(), 302);
+        QCOMPARE(form(office)->高级表格会员数据->cellText(301, 6), QStringLiteral("600"));
+
+        f.open();
+        Ui::ClearingSettingsPage* ui = f.clearing();
+        ui->选择框会员信息->setChecked(true);
+        f.boxes.answer(MsgButton::Ok);
+        f.click(ui->按钮确定清除);
+        QCOMPARE(ui->编辑框删除状态->toPlainText(), QStringLiteral("会员信息已清空！\n"));
+        const QStringList afterClearing = shown(office);
+        QCOMPARE(afterClearing.first(), QStringLiteral("2"));
+
+        f.office.reset();
+        QCOMPARE(afterClearing, shown(f.openBackOffice()));
     }
 
     void aFailingTableDoesNotStopTheOthers() {

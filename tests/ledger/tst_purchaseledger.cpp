@@ -5,10 +5,12 @@
 #include "ledger/addsupplierwindow.h"
 #include "ledger/editsupplierwindow.h"
 #include "ledger/openers.h"
+#include "ledger/purchasewindow.h"
 #include "ui_addsupplierwindow.h"
 #include "ui_backofficewindow.h"
 #include "ui_editsupplierwindow.h"
 #include "ui_purchaseledgerwindow.h"
+#include "ui_purchasewindow.h"
 // after the form classes
 #include "dialogcatcher.h"
 #include "ledgerfixture.h"
@@ -312,6 +314,66 @@ private Q_SLOTS:
         form(w)->按钮返回供货商信息->click();
         QCOMPARE(form(w)->高级表格供货商信息->cellText(4, 7), QStringLiteral("1299.25"));
         QCOMPARE(form(w)->透明标签总计进货金额->text(), QStringLiteral("总计进货金额：1299.25元"));
+    }
+
+    // The grid shows what it listed until "返回": a purchase and a rename
+    // change neither the rows nor the totals row, wherever the grid was
+    // scrolled, shown or exported, so each column adds up to its total.
+    void rowsStayAsListedUntilReturn() {
+        for (int i = 1; i <= 300; ++i)
+            QVERIFY(f->addSupplierWith(QStringLiteral("供货商%1").arg(i),
+                                       i == 300 ? QStringLiteral("zuihou") : QStringLiteral("g%1").arg(i), 0,
+                                       1, 0, 0));
+        PurchaseLedgerWindow* w = f->openLedger();
+        w->show();
+        GridControl& g = *form(w)->高级表格供货商信息;
+        QCOMPARE(g.rowCount(), 302);
+        const QString listedTotal = QStringLiteral("总计进货金额：300元");
+        QCOMPARE(form(w)->透明标签总计进货金额->text(), listedTotal);
+        // The first rows are shown, the last not yet.
+        QCOMPARE(g.cellText(1, 1), QStringLiteral("供货商1"));
+
+        {
+            PurchaseWindow buy;
+            LedgerFixture::type(form(buy)->组合框选择进货供货商, "zuihou");
+            form(buy)->编辑框进货金额->setText("200");
+            LedgerFixture::pickDay(form(buy)->日期框进货时间, QDate(2010, 1, 5));
+            form(buy)->按钮确定进货->click();
+            QCOMPARE(f->boxes.lastText(), QStringLiteral("商品进货成功"));
+        }
+        form(w)->菜单修改供货商->trigger();
+        QPointer<EditSupplierWindow> edit = f->main->findChild<EditSupplierWindow*>();
+        QVERIFY(edit);
+        f->pick(form(edit)->组合框修改供货商资料, "供货商299");
+        form(edit)->编辑框修改供货商名称->setText("新名字");
+        f->boxes.answer(MsgButton::Ok);
+        form(edit)->按钮确定修改->click();
+        QCOMPARE(f->boxes.lastText(), QStringLiteral("供货商资料修改成功！"));
+        QCOMPARE(f->rows("select 供货商名称, 进货总金额 from gonghuoshangjilu where id >= 299"),
+                 (QStringList{"新名字|1", "供货商300|201"}));
+        delete edit;
+
+        const auto tail = [&g] {
+            return QStringList{g.cellText(299, 1), g.cellText(300, 7), g.cellText(301, 0),
+                               g.cellText(301, 7)};
+        };
+        g.scrollToBottom();
+        g.grab();
+        QCOMPARE(tail(), (QStringList{"供货商299", "1.00", " 统计", "300.00"}));
+        QCOMPARE(form(w)->透明标签总计进货金额->text(), listedTotal);
+        QTemporaryDir out;
+        f->dialogs.nextPath = out.filePath("listed.xls");
+        form(w)->按钮导出供货商资料->click();
+        const XlsReadBack sheet(f->dialogs.nextPath);
+        QVERIFY2(sheet.ok(), qPrintable(sheet.error()));
+        QCOMPARE(sheet.text("B300"), QStringLiteral("供货商299"));
+        QCOMPARE(sheet.number("H301"), 1.0);
+        QCOMPARE(sheet.number("H302"), 300.0);
+
+        form(w)->按钮返回供货商信息->click();
+        g.scrollToBottom();
+        QCOMPARE(tail(), (QStringList{"新名字", "201.00", " 统计", "500.00"}));
+        QCOMPARE(form(w)->透明标签总计进货金额->text(), QStringLiteral("总计进货金额：500元"));
     }
 
     void backOfficeOpensItWithoutGate() {

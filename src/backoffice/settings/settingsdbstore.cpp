@@ -1,7 +1,9 @@
 // The settings pages' reads and writes of the member database, each through
 // the front desk's handle opened as it is needed.
 #include "backoffice/settings/settingsdbstore.h"
+
 #include "platform/database.h"
+#include "platform/listedrows.h"
 #include "platform/numbertext.h"
 #include "platform/passwordhash.h"
 #include "services/frontdesk.h"
@@ -40,5 +42,9 @@ bool operatorPasswordMatches(const QString& name, const QString& typed) {
 
 bool emptyTable(QStringView table) {
     const std::shared_ptr<SqlConnection> db = openedDeskHandle();
-    return db && db->execute(QStringLiteral("delete from ") + table.toString());
+    if (!db || !db->execute(QStringLiteral("delete from ") + table.toString()))
+        return false;
+    // The open grids of the table show it empty, their totals with it.
+    listedTableEmptied(table.toString());
+    return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/gridtexts.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 GridPage::GridPage(GridPageSource source, GridPageControls controls, QWidget* window)
@@ -34,11 +35,14 @@ void GridPage::layoutGrid() {
 }
 
 int GridPage::fillRows(const RowFilter& filter) {
+    m_fill = Fill::Rows;
     return listRows(filter, nullptr);
 }
 
 int GridPage::listRows(const RowFilter& filter, std::vector<double>* totals) {
     // The old listing goes before the new one is read.
+    m_filter = filter;
+    m_listed = 0;
     m_grid->setRowCount(1);
     m_grid->clear();
     layoutGrid();
@@ -54,8 +58,30 @@ int GridPage::listRows(const RowFilter& filter, std::vector<double>* totals) {
         return 0;
     }
     const int count = int(listed.keys.size());
-    m_grid->insertKeyedRows(1, std::move(listed.keys), m_rows->cells(1, [this] { dropUnreadableRows(); }));
+    const QPointer<GridPage> page(this);
+    const auto emptied = [page] {
+        if (page)
+            page->listAgain();
+    };
+    m_grid->insertKeyedRows(1, std::move(listed.keys),
+                            m_rows->cells(
+                                1, [this] { dropUnreadableRows(); }, emptied));
+    m_listed = count;
     return count;
+}
+
+void GridPage::listAgain() {
+    // A listing of no rows shows the empty table already, with what its
+    // window put under it.
+    if (m_listed == 0)
+        return;
+    const RowFilter filter = m_filter;
+    if (m_fill == Fill::WithTotals) {
+        fillWithTotals(filter);
+    } else {
+        GridUpdate update(m_grid);
+        fillRows(filter);
+    }
 }
 
 // Empty cells of a damaged file are no records: the listing goes, and the
@@ -97,6 +123,7 @@ void GridPage::showTotals(int count) {
 }
 
 int GridPage::fillWithTotals(const RowFilter& filter) {
+    m_fill = Fill::WithTotals;
     int count = 0;
     {
         GridUpdate update(m_grid);

@@ -78,8 +78,11 @@ public:
     // Whether any row matches filter; failed() also without a database.
     virtual FindResult any(const RowFilter& filter) = 0;
     // The cells of keyed rows inserted at grid row firstRow, numbered from 1
-    // there; unreadable runs when a record could not be read.
-    virtual std::shared_ptr<GridRowSource> cells(int firstRow, std::function<void()> unreadable) = 0;
+    // there; unreadable runs when a record could not be read, emptied when
+    // the table is emptied while the rows are listed. Rows a write changes
+    // meanwhile show as they were listed (platform/listedrows.h).
+    virtual std::shared_ptr<GridRowSource> cells(int firstRow, std::function<void()> unreadable,
+                                                 std::function<void()> emptied) = 0;
 };
 
 // A page's table as its store gives it: what it lists and shows, and where
@@ -129,6 +132,15 @@ private:
     // fillRows, giving the totals too when asked for.
     int listRows(const RowFilter& filter, std::vector<double>* totals);
     void appendTotals(const std::vector<double>& totals);
+    // The table was emptied under the listing: it is listed again as it was
+    // asked for, so that its rows and totals show the empty table together.
+    void listAgain();
+
+    // What the grid lists now, to list it again.
+    enum class Fill { Rows, WithTotals };
+    Fill m_fill = Fill::Rows;
+    RowFilter m_filter;
+    int m_listed = 0; // keyed rows of the listing
 
     const GridPageDescription& m_page;
     std::shared_ptr<GridPageRows> m_rows;

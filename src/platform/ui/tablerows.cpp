@@ -1,12 +1,14 @@
 #include "platform/ui/tablerows.h"
 
 #include "platform/database.h"
+#include "platform/listedrows.h"
 #include "platform/numbertext.h"
 #include "platform/rowtotals.h"
 #include "platform/statement.h"
 #include "platform/ui/gridtexts.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -22,18 +24,43 @@ QString fieldList(const GridPageDescription& page) {
     return fields.join(QStringLiteral(", "));
 }
 
-// The page's records read by key, a block of shown rows at a time.
-class PageRows final : public GridRowSource {
+// Rows a write changed after they were listed, by key: their cells as listed.
+using KeptRows = std::unordered_map<qint64, std::vector<GridCell>>;
+
+// The page's records read by key, a block of shown rows at a time; the
+// rows kept as listed come from what was kept instead.
+class PageRows final : public GridRowSource, public ListedRows {
 public:
-    // unreadable runs when a record could not be read (its cells stay empty).
+    // unreadable runs when a record could not be read (its cells stay empty),
+    // emptied when the table was emptied under the listing.
     PageRows(const GridPageDescription& page, const QString& fields, ConnectionSource database, int firstRow,
-             std::function<void()> unreadable)
-        : m_page(page), m_selectKey(QStringLiteral("SELECT rowid, ") + fields + QStringLiteral(" FROM ") +
-                                    page.table + QStringLiteral(" WHERE rowid = ?")),
-          m_selectRange(QStringLiteral("SELECT rowid, ") + fields + QStringLiteral(" FROM ") + page.table +
-                        QStringLiteral(" WHERE rowid BETWEEN ? AND ? ORDER BY rowid")),
+             std::function<void()> unreadable, std::function<void()> emptied)
+        : m_page(page),
+          m_select(QStringLiteral("SELECT rowid, ") + fields + QStringLiteral(" FROM ") + page.table),
+          m_selectKey(m_select + QStringLiteral(" WHERE rowid = ?")),
+          m_selectRange(m_select + QStringLiteral(" WHERE rowid BETWEEN ? AND ? ORDER BY rowid")),
           m_fields(fields), m_database(std::move(database)), m_firstRow(firstRow), m_zeroText(zeroDayText()),
-          m_unreadable(std::move(unreadable)) {}
+          m_unreadable(std::move(unreadable)), m_emptied(std::move(emptied)) {}
+
+    void keepAsListed(const RowFilter& rows) override {
+        const auto db = m_database ? m_database() : nullptr;
+        if (!db)
+            return;
+        const int columns = int(m_page.columns.size()) + 1;
+        db->forEach(m_select + QStringLiteral(" WHERE ") + rows.where, rows.params,
+                    [&](const SqlConnection::Row& row) {
+                        const auto [kept, added] = m_kept.try_emplace(row.integer(0));
+                        if (!added)
+                            return; // kept by an earlier write: as listed still
+                        kept->second.resize(size_t(columns));
+                        readRecord(row, 1, kept->second.data(), columns, nullptr);
+                    });
+    }
+
+    void tableEmptied() override {
+        if (m_emptied)
+            m_emptied();
+    }
 
     std::unique_ptr<GridRowSource> threadSource() override {
         const std::shared_ptr<SqlConnection> db = m_database ? m_database() : nullptr;
@@ -46,8 +73,10 @@ public:
                 *reader = db->openReader();
             return **reader;
         };
-        auto source = std::make_unique<PageRows>(m_page, m_fields, std::move(own), m_firstRow, nullptr);
+        auto source =
+            std::make_unique<PageRows>(m_page, m_fields, std::move(own), m_firstRow, nullptr, nullptr);
         source->m_forThread = true;
+        source->m_kept = m_kept;
         return source;
     }
 
@@ -70,9 +99,17 @@ private:
         }) && rows.back().second - rows.front().second < 2 * qint64(rows.size());
     }
 
-    // Reads the rows' records; with bounds, a text that surely fits is left empty.
+    // Reads the rows' records; with bounds, a text that surely fits is left
+    // empty. The rows kept as listed show what was kept.
     bool read(const std::vector<std::pair<int, qint64>>& rows, int columns,
               const std::vector<PlainTextBound>* bounds, GridCell* cells) {
+        const bool done = readStored(rows, columns, bounds, cells);
+        showKept(rows, columns, cells);
+        return done;
+    }
+
+    bool readStored(const std::vector<std::pair<int, qint64>>& rows, int columns,
+                    const std::vector<PlainTextBound>* bounds, GridCell* cells) {
         if (rows.empty())
             return true;
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -118,6 +155,20 @@ private:
         stmt.finish();
         reading.commit();
         return failed ? failure() : true;
+    }
+
+    // The rows kept as listed show what was kept, gone or changed since.
+    void showKept(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) const {
+        if (m_kept.empty())
+            return;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto kept = m_kept.find(rows[i].second);
+            if (kept == m_kept.end())
+                continue;
+            GridCell* out = cells + i * size_t(columns);
+            for (int c = 1; c < columns && c < int(kept->second.size()); ++c)
+                out[c] = kept->second[size_t(c)];
+        }
     }
 
     // The grid's own source says so; another thread's leaves the rows to it.
@@ -196,6 +247,7 @@ private:
     }
 
     const GridPageDescription& m_page;
+    QString m_select; // every field, of rows a condition then picks
     QString m_selectKey;
     QString m_selectRange;
     QString m_fields;
@@ -204,6 +256,8 @@ private:
     QString m_zeroText;
     DayTextCache m_days;
     std::function<void()> m_unreadable;
+    std::function<void()> m_emptied;
+    KeptRows m_kept;
     std::vector<bool> m_daysFit; // by field, for the bounds of the last sizing read
     bool m_forThread = false;    // reads for another thread, on its own connection
 };
@@ -280,9 +334,12 @@ public:
         return any.found() ? FindResult::State::Found : FindResult::State::NotFound;
     }
 
-    std::shared_ptr<GridRowSource> cells(int firstRow, std::function<void()> unreadable) override {
-        return std::make_shared<PageRows>(m_page, fieldList(m_page), m_connection, firstRow,
-                                          std::move(unreadable));
+    std::shared_ptr<GridRowSource> cells(int firstRow, std::function<void()> unreadable,
+                                         std::function<void()> emptied) override {
+        auto rows = std::make_shared<PageRows>(m_page, fieldList(m_page), m_connection, firstRow,
+                                               std::move(unreadable), std::move(emptied));
+        addListing(m_page.table, std::weak_ptr<ListedRows>(rows));
+        return rows;
     }
 
 private:
