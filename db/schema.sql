@@ -109,6 +109,10 @@ CREATE TABLE zhekou (
   会员折扣 REAL NOT NULL DEFAULT 0
 );
 
+-- One row per card type, written by the program from its card vocabulary
+-- (services/cardtype.h, services/cardtypelist.cpp): the shipped database gets
+-- them after this file, an older database the ones it lacks when it is
+-- opened.
 CREATE TABLE kaleixing (
   卡类型 TEXT COLLATE NOCASE
 );
@@ -157,8 +161,5 @@ CREATE INDEX tuihuojilu_退货供货商 ON tuihuojilu (退货供货商);
 CREATE INDEX tuihuojilu_退货时间 ON tuihuojilu (退货时间);
 
 -- Seed rows, in this stored order.
-INSERT INTO kaleixing (卡类型) VALUES ('积分卡');
-INSERT INTO kaleixing (卡类型) VALUES ('消费卡');
-INSERT INTO kaleixing (卡类型) VALUES ('次数卡');
 INSERT INTO yonghu (用户名, 密码) VALUES ('超级管理员', '9317');
 INSERT INTO yonghu (用户名, 密码) VALUES ('前台服务员', '3079');

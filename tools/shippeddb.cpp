@@ -3,6 +3,8 @@
 
 #include "platform/database.h"
 #include "platform/passwordhash.h"
+#include "services/cardtype.h"
+#include "services/cardtypelist.h"
 #include "services/membertotals.h"
 
 #include <QFile>
@@ -15,6 +17,19 @@ bool fail(QString* error, const QString& text) {
     if (error)
         *error = text;
     return false;
+}
+
+// Runs sql once, its one parameter bound to text.
+bool runWithText(sqlite3* db, const QString& sql, const QString& text) {
+    const QByteArray statement = sql.toUtf8();
+    const QByteArray bound = text.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const bool ok =
+        sqlite3_prepare_v2(db, statement.constData(), int(statement.size()), &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(stmt, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    return ok;
 }
 } // namespace
 
@@ -41,6 +56,13 @@ bool createShippedDatabase(const QString& path, const QString& schemaFile, const
     char* msg = nullptr;
     bool ok = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; BEGIN;", nullptr, nullptr, &msg) == SQLITE_OK &&
               sqlite3_exec(db, sql.constData(), nullptr, nullptr, &msg) == SQLITE_OK;
+    // The card types, one row each in the vocabulary's order: the rows an
+    // open adds to a database that lacks them.
+    for (const QString& type : cardTypeTexts()) {
+        if (!ok)
+            break;
+        ok = runWithText(db, cardTypeRowInsert(), type);
+    }
     // The member totals and their triggers, as an upgrade at open makes them.
     for (const QString& statement : memberTotalsSchema()) {
         if (!ok)

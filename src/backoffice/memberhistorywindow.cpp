@@ -2,12 +2,12 @@
 
 #include "backoffice/memberhistorystore.h"
 #include "backoffice/pages/officegridstore.h"
-#include "members/cardtype.h"
 #include "platform/numbertext.h"
 #include "platform/ui/gridcontrol.h"
 #include "platform/ui/gridprint.h"
 #include "platform/ui/gridtexts.h"
 #include "platform/ui/spreadsheetexport.h"
+#include "services/cardtype.h"
 #include "services/membertable.h"
 #include "ui_memberhistorywindow.h"
 

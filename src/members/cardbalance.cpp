@@ -1,8 +1,8 @@
 #include "members/cardbalance.h"
 
-#include "members/cardtype.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
+#include "services/cardtype.h"
 
 #include <QLabel>
 

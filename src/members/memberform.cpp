@@ -1,7 +1,7 @@
 #include "members/memberform.h"
 
-#include "members/cardtype.h"
 #include "platform/lunar.h"
+#include "services/cardtype.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

@@ -1,9 +1,9 @@
 #include "members/memberreads.h"
 
-#include "members/cardtype.h"
 #include "platform/numbertext.h"
 #include "platform/statement.h"
 #include "platform/storeddate.h"
+#include "services/cardtype.h"
 #include "services/frontdesk.h"
 #include "services/lostcardtable.h"
 #include "services/membertable.h"
@@ -131,9 +131,14 @@ std::optional<RowKeys> lostCardKeys() {
     return keysOf(LostCardTable::name);
 }
 
-std::optional<RowKeys> pointsCardMemberKeys() {
-    return keysOf(MemberTable::name, MemberColumn::cardType + QStringLiteral(" = ?"),
-                  {cardTypeText(CardType::Points)});
+std::optional<RowKeys> returnableMemberKeys() {
+    QVariantList types;
+    for (const CardKind& kind : cardKinds)
+        if (!kind.text.isEmpty() && kind.canBeReturned)
+            types << kind.text.toString();
+    const QString marks = QStringList(types.size(), QStringLiteral("?")).join(QLatin1Char(','));
+    return keysOf(MemberTable::name,
+                  MemberColumn::cardType + QStringLiteral(" in (") + marks + QLatin1Char(')'), types);
 }
 
 std::optional<RowKeys> memberKeysContaining(bool byCardNumber, const QString& text) {

@@ -64,8 +64,9 @@ bool lostCardsReadable();
 // Row keys of the card lists, in stored order; none when unreadable.
 // The lost numbers with the day of their report.
 std::optional<RowKeys> lostCardKeys();
-// The members of points cards.
-std::optional<RowKeys> pointsCardMemberKeys();
+// The members of the card types that can be returned (canBeReturned of
+// their row); a card of no known type is not among them.
+std::optional<RowKeys> returnableMemberKeys();
 // The members whose card number (else mnemonic) contains text literally;
 // an empty text lists every member, one without a mnemonic included.
 std::optional<RowKeys> memberKeysContaining(bool byCardNumber, const QString& text);

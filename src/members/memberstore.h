@@ -1,14 +1,14 @@
 #pragma once
 // A member's rules and writes: the lost-card marker, the card-number lookups
 // and the add, edit, loss, replacement and return writes on the front desk's
-// connection (the card types are in cardtype.h). Windows ask and check; this
-// file stores.
+// connection (the card types are in services/cardtype.h). Windows ask and
+// check; this file stores.
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
-#include "members/cardtype.h"
 #include "platform/database.h"
+#include "services/cardtype.h"
 
 #include <optional>
 

@@ -75,7 +75,7 @@ bool ReturnCardWindow::listMembers(RowKeys keys) {
 
 void ReturnCardWindow::loadPointsCardMembers() {
     m_members->clear();
-    std::optional<RowKeys> keys = pointsCardMemberKeys();
+    std::optional<RowKeys> keys = returnableMemberKeys();
     if (!keys) {
         showReadFailure();
         return;

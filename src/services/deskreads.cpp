@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/statement.h"
+#include "services/cardtypelist.h"
 #include "services/frontdesk.h"
 #include "services/membersearchindex.h"
 #include "services/membertable.h"
@@ -96,8 +97,9 @@ bool readMemberRows(const std::shared_ptr<SqlConnection>& db, const QString& sel
 
 QStringList cardTypeNames(SqlConnection& db) {
     QStringList names;
-    db.forEach(QStringLiteral("select 卡类型 from kaleixing order by 卡类型 COLLATE PINYIN"), {},
-               [&names](const SqlConnection::Row& r) { names << r.text(0); });
+    db.forEach(QStringLiteral("select %1 from %2 order by %1 COLLATE PINYIN")
+                   .arg(CardTypeTable::type, CardTypeTable::name),
+               {}, [&names](const SqlConnection::Row& r) { names << r.text(0); });
     return names;
 }
 

@@ -1,5 +1,6 @@
 #include "services/memberdatabase.h"
 
+#include "services/cardtypelist.h"
 #include "services/installation.h"
 #include "services/ledgertables.h"
 #include "services/lostcardtable.h"
@@ -27,7 +28,7 @@ bool holdsMemberTables(SqlConnection& db) {
         QStringLiteral("shangpinjilu"),
         QStringLiteral("lipinjilu"),
         QStringLiteral("zhekou"),
-        QStringLiteral("kaleixing"),
+        CardTypeTable::name,
         QStringLiteral("duanxinmoban"),
         SupplierTable::name,
         PurchaseTable::name,
@@ -58,6 +59,9 @@ bool isMemberDatabase(const std::shared_ptr<SqlConnection>& db) {
     // them (a read-only file) the totals are added up from the members.
     keepMemberTotals(db);
     checked = db;
+    // And the card types it lacks; a file that cannot take them opens all
+    // the same.
+    keepCardTypeList(db);
     return true;
 }
 

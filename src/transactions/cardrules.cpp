@@ -207,7 +207,15 @@ UndoWrites undoRecharge(const UndoInput& in, const UndoRecord& r) {
 UndoRefusal undoRefusal(const UndoInput& in) {
     switch (in.record) {
     case RecordTable::Consumption:
-        return in.type == CardType::None ? UndoRefusal::NoUndo : UndoRefusal::None;
+        switch (in.type) {
+        case CardType::Points:
+        case CardType::StoredValue:
+        case CardType::Count:
+            return UndoRefusal::None;
+        case CardType::None: // a card of no known type consumed nothing
+            break;
+        }
+        return UndoRefusal::NoUndo;
     case RecordTable::Exchange:
         return UndoRefusal::None;
     case RecordTable::Recharge:
@@ -252,6 +260,24 @@ UndoOutcome undoOutcome(const UndoInput& in, const std::optional<UndoRecord>& re
 
 // ---- exchange, recharge ----
 
+namespace {
+
+// What an exchange's log text starts with on a card of the type.
+QString exchangeLogStart(CardType type) {
+    switch (type) {
+    case CardType::Points:
+        return QStringLiteral("积分卡兑换：");
+    case CardType::StoredValue:
+        return QStringLiteral("消费卡兑换：");
+    case CardType::Count: // exchanges no gifts
+    case CardType::None:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
 ExchangeOutcome exchangeOutcome(const CardRow& row, const ExchangeInput& in) {
     ExchangeOutcome o;
     if (row.lost) {
@@ -271,9 +297,7 @@ ExchangeOutcome exchangeOutcome(const CardRow& row, const ExchangeInput& in) {
     if (o.refused())
         return o;
     o.takePoints = spent;
-    const QString kind =
-        in.type == CardType::Points ? QStringLiteral("积分卡兑换：") : QStringLiteral("消费卡兑换：");
-    o.logText = kind + in.giftText + QStringLiteral(" 卡号：") + in.cardNumber +
+    o.logText = exchangeLogStart(in.type) + in.giftText + QStringLiteral(" 卡号：") + in.cardNumber +
                 QStringLiteral(" 兑换积分：") + in.spentText + QStringLiteral("分");
     return o;
 }

@@ -4,7 +4,7 @@
 // write): from the member's values and the typed input to the writes to
 // make, or to the kind of refusal. The dialog tells a refusal; nothing here
 // shows or stores anything.
-#include "members/cardtype.h"
+#include "services/cardtype.h"
 #include "services/recordtables.h"
 
 #include <QDateTime>

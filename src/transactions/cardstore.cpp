@@ -258,8 +258,7 @@ CardStoreOutcome storeRecharge(const RechargeInput& input, const QString& name) 
                                       QVariant(*outcome.newValue));
             const RecordTable& t = recordTable(RecordTable::Recharge);
             c.record << qMakePair(t.card(), QVariant(input.cardNumber))
-                     << qMakePair(QStringLiteral("充值卡类型"),
-                                  QVariant(cardTypeText(count ? CardType::Count : CardType::StoredValue)))
+                     << qMakePair(QStringLiteral("充值卡类型"), QVariant(cardTypeText(input.type)))
                      << qMakePair(t.name(), QVariant(name))
                      << qMakePair(count ? QStringLiteral("充值次数") : QStringLiteral("充值金额"),
                                   QVariant(outcome.added))

@@ -1,9 +1,9 @@
 #include "transactions/dayconsumptionwindow.h"
 
-#include "members/cardtype.h"
 #include "platform/numbertext.h"
 #include "platform/seams.h"
 #include "platform/ui/placement.h"
+#include "services/cardtype.h"
 #include "transactions/cardreads.h"
 #include "ui_dayconsumptionwindow.h"
 

@@ -3,6 +3,7 @@
 #include "frontdeskprobe.h"
 #include "members/returncardwindow.h"
 #include "platform/database.h"
+#include "services/cardtype.h"
 #include "uidriver.h"
 
 #include "ui_returncardwindow.h"
@@ -86,6 +87,26 @@ private Q_SLOTS:
         QCOMPARE(form(w)->编辑框退卡卡号->text(), QStringLiteral("请输入卡号或者拼音首字母..."));
         QVERIFY(m_desk->boxes.texts().isEmpty()); // the hint was not searched for
         QVERIFY(FrontDeskProbe::leftNothingOpen(m_desk->desk));
+    }
+
+    // The window opens on the members of every type whose row says it can
+    // be returned, and no other; a card of no known type has no type to be
+    // listed by.
+    void opensOnTheReturnableTypes_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("listed");
+        for (const CardKind& kind : cardKinds)
+            if (!kind.text.isEmpty())
+                QTest::newRow(kind.text.toUtf8().constData()) << kind.text.toString() << kind.canBeReturned;
+        QTest::newRow("no known type") << "会员卡" << false;
+        QTest::newRow("no type") << "" << false;
+    }
+    void opensOnTheReturnableTypes() {
+        QFETCH(QString, type);
+        QFETCH(bool, listed);
+        QVERIFY(m_desk->addMember(QStringLiteral("900"), type, QStringLiteral("钱七"), QStringLiteral("qq")));
+        ReturnCardWindow w(m_desk->desk);
+        QCOMPARE(listedNumbers(w).contains(QStringLiteral("900")), listed);
     }
 
     void returnDeletesThePointsCardWithItsRecords() {

@@ -1,7 +1,7 @@
 // The card vocabulary: the card-type texts (what the card-type lists offer,
 // which stored texts read back as a card type), what each type's row says
 // the card is, and the consumption texts the rows hold.
-#include "members/cardtype.h"
+#include "services/cardtype.h"
 
 #include <QRegularExpression>
 #include <QTest>

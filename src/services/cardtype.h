@@ -259,7 +259,8 @@ constexpr const CardKind& cardKind(CardType type) {
 
 // "积分卡", "消费卡", "次数卡"; None gives an empty text.
 QString cardTypeText(CardType type);
-// The three texts in the order the card-type lists show them.
+// The three texts in the order the card-type lists show them and the
+// database lists them.
 QStringList cardTypeTexts();
 // Any other text is None.
 CardType cardTypeFromText(const QString& type);

@@ -1,4 +1,4 @@
-#include "members/cardtype.h"
+#include "services/cardtype.h"
 
 QString cardTypeText(CardType type) {
     return cardKind(type).text.toString();
