@@ -53,6 +53,21 @@ QString centsText(qint64 cents) {
     return text;
 }
 
+// A back office listing forty members, shown: rows enough to scroll.
+GridControl* shownMemberGrid(BackOfficeFixture& f) {
+    for (int i = 0; i < 40; ++i) {
+        TestMember m = zhang();
+        m.card = QStringLiteral("A%1").arg(2001 + i);
+        if (!f.addMember(m))
+            return nullptr;
+    }
+    BackOfficeWindow* w = f.openBackOffice();
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        return nullptr;
+    return form(w)->高级表格会员数据;
+}
+
 } // namespace
 
 class TestBackOfficeWindow : public QObject {
@@ -419,6 +434,59 @@ private Q_SLOTS:
             QVERIFY2(text.contains(word), qPrintable(word + " missing in: " + text));
         QVERIFY2(pdf.fonts.contains("CJKsc", Qt::CaseInsensitive),
                  qPrintable(pdf.fonts)); // Simplified Chinese forms
+    }
+
+    // A click brings its cell into view a moment later, unless the user
+    // scrolls meanwhile: then the view stays where the user took it.
+    void scrollSoonAfterAClickStays_data() {
+        QTest::addColumn<QString>("scroll");
+        QTest::newRow("wheel") << "wheel";
+        QTest::newRow("vertical bar") << "vertical bar";
+        QTest::newRow("horizontal bar") << "horizontal bar";
+    }
+    void scrollSoonAfterAClickStays() {
+        QFETCH(QString, scroll);
+        BackOfficeFixture f;
+        QVERIFY(f.ok);
+        GridControl* g = shownMemberGrid(f);
+        QVERIFY(g);
+        QCOMPARE(g->rowCount(), 42);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(5, 2)).center());
+        QCOMPARE(g->currentRow(), 5);
+        if (scroll == "wheel") {
+            turnWheel(g->viewport(), -3);
+            QCOMPARE(g->rowAt(0), 9);
+        } else if (scroll == "vertical bar") {
+            dragSlider(g->verticalScrollBar(), 120);
+            QVERIFY(g->rowAt(0) > 5);
+        } else {
+            dragSlider(g->horizontalScrollBar(), 200);
+            QVERIFY(g->columnAt(0) > 2);
+        }
+        const int firstRow = g->rowAt(0);
+        const int firstColumn = g->columnAt(0);
+        QTest::qWait(1000);
+        QCOMPARE(g->rowAt(0), firstRow);
+        QCOMPARE(g->columnAt(0), firstColumn);
+        QCOMPARE(g->currentRow(), 5);
+    }
+
+    // Without a scroll, the clicked cell that the viewport's edges cut comes into view.
+    void clickBringsAHalfHiddenCellIntoView() {
+        BackOfficeFixture f;
+        QVERIFY(f.ok);
+        GridControl* g = shownMemberGrid(f);
+        QVERIFY(g);
+        const QRect shown = g->viewport()->rect();
+        const QPoint corner = shown.bottomRight() - QPoint(2, 2);
+        const QModelIndex cell = g->indexAt(corner);
+        const QRect before = g->visualRect(cell);
+        QVERIFY(before.bottom() >= shown.height() && before.right() >= shown.width());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, corner);
+        QCOMPARE(g->currentIndex(), cell);
+        QCOMPARE(g->visualRect(cell), before); // not under the pointer at once
+        QTRY_VERIFY(shown.contains(g->visualRect(cell)));
+        QCOMPARE(g->currentIndex(), cell);
     }
 
     // The member grid reads its rows by key and sizes them for printing from

@@ -149,6 +149,42 @@ private Q_SLOTS:
             QVERIFY(g.cell(9, 1).isNumber); // the export writes the amounts as numbers
     }
 
+    // Up and down through the merged cells of the details block keep the
+    // column they came by, as a table view's keys do.
+    void keysKeepTheirColumnThroughTheBlock_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QList<int>>("rows"); // the current cell after each key
+        QTest::addColumn<QList<int>>("columns");
+        QTest::newRow("up into the card number, down again")
+            << 2 << 2 << QList<int>{Qt::Key_Up, Qt::Key_Down} << QList<int>{1, 2} << QList<int>{1, 2};
+        QTest::newRow("down through the merged rows")
+            << 4 << 1 << QList<int>(5, Qt::Key_Down) << QList<int>{5, 6, 7, 8, 9}
+            << QList<int>{0, 0, 0, 1, 1};
+        QTest::newRow("and up again")
+            << 9 << 2 << QList<int>(5, Qt::Key_Up) << QList<int>{8, 7, 6, 5, 4} << QList<int>{2, 0, 0, 2, 2};
+    }
+    void keysKeepTheirColumnThroughTheBlock() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QList<int>, keys);
+        QFETCH(QList<int>, rows);
+        QFETCH(QList<int>, columns);
+        BackOfficeFixture f;
+        QVERIFY(f.ok);
+        QVERIFY(f.addMember(officeMember("JF100")));
+        const auto w = historyOf(f.openBackOffice(), 1);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        GridControl* g = form(w)->高级表格单个会员信息;
+        g->setCurrentCell(row, column);
+        for (int i = 0; i < keys.size(); ++i) {
+            QTest::keyClick(g, Qt::Key(keys[i]));
+            QCOMPARE(QPoint(g->currentColumn(), g->currentRow()), QPoint(columns[i], rows[i]));
+        }
+    }
+
     // A part's total is its amounts added to the cent, however many there
     // are, not the binary remainder of their sum.
     void totalsToTheCent_data() {

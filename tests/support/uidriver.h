@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QtWidgets>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -52,4 +53,45 @@ template <class C> C* control(const QObject* window, const QString& name) {
 }
 template <class C, class W> C* control(const std::unique_ptr<W>& window, const QString& name) {
     return window->template findChild<C*>(name);
+}
+
+// Turns the mouse wheel over the middle of the widget by whole notches,
+// each sent as a wheel event of its own; negative notches turn it towards
+// the user (down the rows, or right across the columns).
+inline void turnWheel(QWidget* widget, int notches, Qt::Orientation orientation = Qt::Vertical) {
+    const QPoint at = widget->rect().center();
+    const QPoint notch = orientation == Qt::Vertical ? QPoint(0, 120) : QPoint(120, 0);
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), notches > 0 ? notch : -notch, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+    }
+}
+
+// Drags the scroll bar's slider by the pixels along the bar with the left
+// button, as a hand on the mouse does: press on it, move, release.
+inline void dragSlider(QScrollBar* bar, int pixels) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    const QPoint from =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).center();
+    const QPoint to = from + (bar->orientation() == Qt::Vertical ? QPoint(0, pixels) : QPoint(pixels, 0));
+    const auto send = [bar](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, bar->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(bar, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }

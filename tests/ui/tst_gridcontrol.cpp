@@ -4,9 +4,12 @@
 #include "platform/ui/gridprint.h"
 
 #include "platform/ui/gridpreviewdialog.h"
+#include "uidriver.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -17,13 +20,16 @@
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -389,6 +395,149 @@ private:
     SelfCopyingEngine m_engine{m_pdf.printEngine()};
 };
 
+// Texts and numbers under a block of merged cells as the member history's,
+// with merges further down: two rows and columns wide, a column four rows
+// tall, at the right edge and across the last row.
+void fillMerged(GridControl& g) {
+    const int widths[] = {150, 170, 120, 60, 80, 100, 90, 70, 110, 60, 80, 130};
+    g.setColumnCount(int(std::size(widths)));
+    g.setRowCount(60);
+    for (int c = 0; c < g.columnCount(); ++c) {
+        g.setColumnWidth(c, widths[c]);
+        for (int r = 0; r < g.rowCount(); ++r) {
+            if (c == 4)
+                g.setCellNumber(r, c, r * 2.5);
+            else
+                g.setCellText(r, c, QStringLiteral("第%1行%2列").arg(r).arg(c));
+        }
+    }
+    g.setTitleStyle({0, 0, 0, 2});
+    g.setHeaderStyle({8, 0, 8, g.columnCount() - 1});
+    for (const CellRange& m : {CellRange{0, 0, 0, 2}, CellRange{1, 1, 1, 2}, CellRange{5, 0, 5, 1},
+                               CellRange{6, 0, 6, 2}, CellRange{7, 0, 7, 2}, CellRange{10, 3, 11, 4},
+                               CellRange{14, 1, 17, 1}, CellRange{20, 9, 21, 11}, CellRange{59, 0, 59, 3}})
+        g.merge(m);
+}
+
+// A grid and, beside it in one window, the table view it replaced showing
+// the grid's own model: headers hidden, the grid's merges as spans, its
+// column widths, row height and font, its selection and scrolling.
+class GridBesideTable {
+public:
+    explicit GridBesideTable(QSize size) : grid(new GridControl(&window)), table(new QTableView(&window)) {
+        fillMerged(*grid);
+        table->setModel(grid->model());
+        table->horizontalHeader()->hide();
+        table->verticalHeader()->hide();
+        table->verticalHeader()->setMinimumSectionSize(1);
+        table->verticalHeader()->setDefaultSectionSize(grid->rowHeight());
+        for (int c = 0; c < grid->columnCount(); ++c)
+            table->setColumnWidth(c, grid->columnWidth(c));
+        for (const CellRange& m : grid->merges())
+            table->setSpan(m.top, m.left, m.bottom - m.top + 1, m.right - m.left + 1);
+        table->setFont(grid->font());
+        table->setWordWrap(false);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        table->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        table->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+        grid->setGeometry(QRect(QPoint(0, 0), size));
+        table->setGeometry(QRect(QPoint(size.width() + 20, 0), size));
+        window.resize(2 * size.width() + 20, size.height());
+    }
+    std::array<QAbstractItemView*, 2> views() const { return {grid, table}; }
+
+    // What the two show differently, in words; empty when they are alike
+    // to the pixel, each drawn with the focus.
+    QString difference() {
+        const auto cell = [](const QModelIndex& i) {
+            return QStringLiteral("(%1,%2)").arg(i.row()).arg(i.column());
+        };
+        const auto selected = [&](const QAbstractItemView* view) {
+            QModelIndexList indexes = view->selectionModel()->selectedIndexes();
+            std::sort(indexes.begin(), indexes.end());
+            QStringList cells;
+            for (const QModelIndex& i : indexes)
+                cells << cell(i);
+            return cells.join(' ');
+        };
+        const auto bar = [](const QScrollBar* b) {
+            return QStringLiteral("%1 of %2..%3, page %4")
+                .arg(b->value())
+                .arg(b->minimum())
+                .arg(b->maximum())
+                .arg(b->pageStep());
+        };
+        QStringList found;
+        const auto compare = [&](const char* what, const QString& ofGrid, const QString& ofTable) {
+            if (ofGrid != ofTable)
+                found << QStringLiteral("%1: grid %2, table %3").arg(QLatin1String(what), ofGrid, ofTable);
+        };
+        compare("current", cell(grid->currentIndex()), cell(table->currentIndex()));
+        compare("selected", selected(grid), selected(table));
+        compare("vertical bar", bar(grid->verticalScrollBar()), bar(table->verticalScrollBar()));
+        compare("horizontal bar", bar(grid->horizontalScrollBar()), bar(table->horizontalScrollBar()));
+        if (found.isEmpty()) {
+            grid->setFocus();
+            const QImage ofGrid = grid->grab().toImage();
+            table->setFocus();
+            if (ofGrid != table->grab().toImage())
+                found << QStringLiteral("the pictures differ");
+        }
+        return found.join(QStringLiteral("; "));
+    }
+
+    QWidget window;
+    GridControl* grid;
+    QTableView* table;
+};
+
+// Plays a step of a key, click or scroll sequence on the view: a key as
+// "Down" or "Ctrl+End", "click row col" (the cell's middle), "clickAt x y"
+// (viewport pixels, negative ones from the right or bottom edge), "wheel n"
+// and "hwheel n" (notches, negative: down or right) or "vdrag px" and
+// "hdrag px" (a scroll bar's slider dragged by the pixels); "pressScrolls n"
+// makes every later press scroll n columns across itself.
+void playStep(QAbstractItemView* view, const QString& step) {
+    const QStringList words = step.split(QLatin1Char(' '));
+    const auto number = [&](int i) { return words.at(i).toInt(); };
+    const QString& what = words.first();
+    if (what == QLatin1String("pressScrolls")) {
+        QObject::connect(view, &QAbstractItemView::pressed, view, [view, by = number(1)] {
+            view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + by);
+        });
+    } else if (what == QLatin1String("click")) {
+        const QRect cell = view->visualRect(view->model()->index(number(1), number(2)));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    } else if (what == QLatin1String("clickAt")) {
+        const QSize room = view->viewport()->size();
+        const int x = number(1) < 0 ? room.width() + number(1) : number(1);
+        const int y = number(2) < 0 ? room.height() + number(2) : number(2);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+    } else if (what == QLatin1String("wheel") || what == QLatin1String("hwheel")) {
+        turnWheel(view->viewport(), number(1),
+                  what == QLatin1String("wheel") ? Qt::Vertical : Qt::Horizontal);
+    } else if (what == QLatin1String("vdrag")) {
+        dragSlider(view->verticalScrollBar(), number(1));
+    } else if (what == QLatin1String("hdrag")) {
+        dragSlider(view->horizontalScrollBar(), number(1));
+    } else {
+        static const std::map<QString, Qt::Key> keys{{"Up", Qt::Key_Up},       {"Down", Qt::Key_Down},
+                                                     {"Left", Qt::Key_Left},   {"Right", Qt::Key_Right},
+                                                     {"Tab", Qt::Key_Tab},     {"Backtab", Qt::Key_Backtab},
+                                                     {"Home", Qt::Key_Home},   {"End", Qt::Key_End},
+                                                     {"PgUp", Qt::Key_PageUp}, {"PgDn", Qt::Key_PageDown}};
+        QString key = what;
+        Qt::KeyboardModifiers modifiers;
+        if (key.startsWith(QLatin1String("Ctrl+"))) {
+            modifiers = Qt::ControlModifier;
+            key = key.mid(5);
+        }
+        QTest::keyClick(view, keys.at(key), modifiers);
+    }
+}
+
 } // namespace
 
 class TestGridControl : public QObject {
@@ -412,6 +561,8 @@ private Q_SLOTS:
     void activationByDoubleClickAndEnter();
     void millionRowsScrollToTheirEnd();
     void keysMoveAcrossAMerge();
+    void viewMatchesTheTableItReplaced_data();
+    void viewMatchesTheTableItReplaced();
     void printsTitleRowsAndTotals();
     void printFitsColumnsToPageWidth();
     void printRepeatsHeaderOnEveryPage();
@@ -803,8 +954,8 @@ void TestGridControl::millionRowsScrollToTheirEnd() {
     QCOMPARE(g.indexAt(g.visualRect(g.model()->index(g.currentRow(), 0)).center()).row(), g.currentRow());
 }
 
-// Arrows step over a merged cell as over one cell, and a click anywhere in
-// it selects the rows it covers.
+// Arrows step over a merged cell as over one cell, keeping the row or
+// column they came by, and a click anywhere in it selects the rows it covers.
 void TestGridControl::keysMoveAcrossAMerge() {
     GridControl g;
     g.setColumnCount(4);
@@ -833,8 +984,73 @@ void TestGridControl::keysMoveAcrossAMerge() {
     QCOMPARE(g.currentIndex(), g.model()->index(3, 1));
     QTest::keyClick(&g, Qt::Key_Up);
     QCOMPARE(g.currentIndex(), g.model()->index(1, 1));
+    // The cursor came into the merge by its lower row and column 1: it goes
+    // on from there, as a table's does.
     QTest::keyClick(&g, Qt::Key_Right);
-    QCOMPARE(g.currentIndex(), g.model()->index(1, 3));
+    QCOMPARE(g.currentIndex(), g.model()->index(2, 3));
+    QTest::keyClick(&g, Qt::Key_Left);
+    QCOMPARE(g.currentIndex(), g.model()->index(1, 1));
+    QTest::keyClick(&g, Qt::Key_Down);
+    QCOMPARE(g.currentIndex(), g.model()->index(3, 2));
+}
+
+// The grid shows, scrolls and moves as the table view it replaced: the same
+// steps played in both leave the same current cell, selection, scroll bars
+// and picture.
+void TestGridControl::viewMatchesTheTableItReplaced_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("steps");
+    const auto row = [](const char* name, int r, int c, const char* steps) {
+        QTest::newRow(name) << r << c << QString::fromLatin1(steps).split(QLatin1Char(','));
+    };
+    row("up and down through the title block", 2, 2, "Up,Down,Up,Up,Down,Down,Down");
+    row("down through merged rows", 4, 1, "Down,Down,Down,Down,Down,Up,Up,Up,Up,Up");
+    row("down from a merge's right part", 1, 2, "Down,Up,Up,Down,Down,Down");
+    row("left and right across merges", 5, 2, "Left,Left,Right,Right,Up,Right,Left,Down,Left");
+    row("a merge two rows tall", 9, 4, "Down,Down,Left,Right,Right,Up,Up,Left");
+    row("a merge four rows tall", 13, 1, "Down,Down,Right,Left,Left,Right,Down,Up,Up,Up");
+    row("tab and backtab through merges", 0, 0, "Tab,Tab,Tab,Backtab,Backtab,Backtab,Backtab,Tab");
+    row("tab wraps at the last cell", 58, 10, "Tab,Tab,Tab,Backtab,Backtab,Backtab,Backtab,Backtab,Backtab");
+    row("home and end", 6, 2, "Home,End,Up,Home,Down,Ctrl+End,Ctrl+Home,End,Down");
+    row("page down and up", 0, 1, "PgDn,PgDn,PgDn,Down,PgUp,Left,PgUp,PgUp,PgDn");
+    row("pages through a tall merge", 12, 1, "PgDn,Down,PgDn,PgUp,Up,PgUp");
+    row("to the right edge and its merge", 19, 8, "Right,Right,Down,Left,Right,Down,Right,Up,Tab,Tab");
+    row("the last row and its merge", 57, 2, "Ctrl+End,Up,Down,Left,Up,Ctrl+Home,Ctrl+End,PgUp,PgDn");
+    row("a click in a merge, then keys", 12, 0, "click 11 4,Down,Up,Right,Left,Left,click 6 1,Down");
+    row("a click then the wheel", 0, 0, "click 5 2,wheel -3,wait,Down");
+    row("a click then the wheel across", 0, 0, "click 3 1,hwheel -2,wait,Right");
+    row("a click then the vertical bar", 0, 0, "click 5 2,vdrag 40,wait,Up");
+    row("a click then the horizontal bar", 0, 0, "click 4 1,hdrag 120,wait,Left");
+    row("a click on half-hidden cells", 0, 0, "clickAt -8 -4,wait,clickAt -4 30,wait");
+    // A scroll the press makes itself leaves its cell's delayed scroll due.
+    row("a click whose press scrolls", 0, 0, "pressScrolls 2,click 3 0,wait,click 2 2,wheel -1,wait");
+    row("a click, a wait, then the wheel", 0, 0, "click 5 2,wait,wheel -3,click 14 0,wheel 2,wait");
+    row("a wheel, a click, then keys", 0, 0, "wheel -5,click 20 2,wait,PgDn,Right,Right,Right");
+}
+
+void TestGridControl::viewMatchesTheTableItReplaced() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QStringList, steps);
+    GridBesideTable views(QSize(460, 250));
+    views.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&views.window));
+    for (QAbstractItemView* view : views.views())
+        view->setCurrentIndex(view->model()->index(row, column));
+    QString difference = views.difference();
+    QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("at the start: ") + difference));
+    for (int i = 0; i < steps.size(); ++i) {
+        // A wait lets a click's delayed scroll to its cell come due.
+        if (steps[i] == QLatin1String("wait"))
+            QTest::qWait(QApplication::doubleClickInterval() + 400);
+        else
+            for (QAbstractItemView* view : views.views())
+                playStep(view, steps[i]);
+        difference = views.difference();
+        QVERIFY2(difference.isEmpty(),
+                 qPrintable(QStringLiteral("step %1 (%2): %3").arg(i + 1).arg(steps[i], difference)));
+    }
 }
 
 void TestGridControl::activationByDoubleClickAndEnter() {

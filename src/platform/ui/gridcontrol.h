@@ -223,6 +223,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -267,6 +270,14 @@ private:
     int m_defaultWidth = 100;
     int m_rowHeight = 30;
     QPersistentModelIndex m_hover;
+    // The cell the keys last moved the cursor to (column, row), which may
+    // lie inside the current cell's merge.
+    QPoint m_cursor;
+    // The base's scroll to a pressed cell, due a while after the press:
+    // cancelled by a scroll in the meantime, as a table's is.
+    enum class PressScroll : quint8 { None, Due, Cancelled };
+    PressScroll m_pressScroll = PressScroll::None;
+    bool m_inTimerEvent = false;
     QString m_printTitle;
     QString m_printFontName;
 };

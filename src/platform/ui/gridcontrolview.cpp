@@ -144,12 +144,23 @@ QModelIndex GridControl::indexAt(const QPoint& point) const {
 void GridControl::scrollTo(const QModelIndex& index, ScrollHint hint) {
     if (!index.isValid() || index.model() != model())
         return;
+    if (m_inTimerEvent && m_pressScroll != PressScroll::None) {
+        // The base's delayed scroll to the pressed cell.
+        const bool cancelled = m_pressScroll == PressScroll::Cancelled;
+        m_pressScroll = PressScroll::None;
+        if (cancelled)
+            return;
+    }
+    // The cell is measured from itself as its merge's size, as a table
+    // measures it: a cell inside a merge as if the merge began there.
     const CellRange span = cellSpan(index.row(), index.column());
+    const int columns = std::min(span.right - span.left + 1, model()->columnCount() - index.column());
+    const int rows = std::min(span.bottom - span.top + 1, model()->rowCount() - index.row());
     // Across: the first column shown is the one that brings the cell in.
     const int viewportWidth = viewport()->width();
     const int left = columnPosition(index.column());
     int cellWidth = 0;
-    for (int c = span.left; c <= span.right; ++c)
+    for (int c = index.column(); c < index.column() + columns; ++c)
         cellWidth += columnWidth(c);
     const bool atLeft = left - horizontalOffset() < 0;
     const bool atRight = left - horizontalOffset() + cellWidth > viewportWidth;
@@ -170,7 +181,7 @@ void GridControl::scrollTo(const QModelIndex& index, ScrollHint hint) {
     // Down: whole rows.
     const int viewportHeight = viewport()->height();
     const qint64 top = qint64(index.row()) * m_rowHeight - verticalOffset();
-    const qint64 cellHeight = qint64(span.bottom - span.top + 1) * m_rowHeight;
+    const qint64 cellHeight = qint64(rows) * m_rowHeight;
     if (top < 0 || cellHeight > viewportHeight) {
         if (hint == EnsureVisible)
             hint = PositionAtTop;
@@ -186,6 +197,30 @@ void GridControl::scrollTo(const QModelIndex& index, ScrollHint hint) {
         verticalScrollBar()->setValue(int(std::max<qint64>(0, index.row() - above)));
     }
     update(index);
+}
+
+// A press starts the base's delayed scroll to the pressed cell, which
+// scrolls from the timer event when it is due; the user's scroll before
+// then cancels it, as a table view's does. A scroll the press made itself,
+// before the delay started, does not.
+void GridControl::mousePressEvent(QMouseEvent* event) {
+    m_pressScroll = PressScroll::None;
+    QAbstractItemView::mousePressEvent(event);
+    m_pressScroll = PressScroll::Due;
+}
+
+void GridControl::scrollContentsBy(int dx, int dy) {
+    if (m_pressScroll == PressScroll::Due)
+        m_pressScroll = PressScroll::Cancelled;
+    QAbstractItemView::scrollContentsBy(dx, dy);
+}
+
+// The delayed scroll to a pressed cell is the one scroll the base makes
+// from its timers (the others lay out, fetch and edit).
+void GridControl::timerEvent(QTimerEvent* event) {
+    m_inTimerEvent = true;
+    QAbstractItemView::timerEvent(event);
+    m_inTimerEvent = false;
 }
 
 void GridControl::shapeChanged() {
@@ -396,42 +431,51 @@ void GridControl::paintEvent(QPaintEvent* event) {
     }
 }
 
+// As a table view moves: the cursor keeps the cell it was moved to, so
+// that a step through a merged cell goes on in the row or column it came
+// from; the current cell is the merge's top-left one. Page up and down
+// keep the current cell's column and may land inside a merge.
 QModelIndex GridControl::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
     const int bottom = model()->rowCount() - 1;
     const int right = model()->columnCount() - 1;
     if (bottom < 0 || right < 0)
         return {};
     const QModelIndex current = currentIndex();
-    if (!current.isValid())
+    if (!current.isValid()) {
+        m_cursor = QPoint(0, 0);
         return model()->index(0, 0);
+    }
+    // The current cell was set otherwise: the cursor goes to it, unless it
+    // still stands inside the current cell's merge.
     const CellRange here = cellSpan(current.row(), current.column());
-    int row = current.row();
-    int col = current.column();
+    if (!here.contains(m_cursor.y(), m_cursor.x()))
+        m_cursor = QPoint(current.column(), current.row());
+    int row = std::min(m_cursor.y(), bottom);
+    int col = std::min(m_cursor.x(), right);
+
     switch (cursorAction) {
     case MoveUp:
-        row = here.top > 0 ? here.top - 1 : row;
+        if (const int above = cellSpan(row, col).top - 1; above >= 0)
+            row = above;
         break;
     case MoveDown:
-        row = here.bottom < bottom ? here.bottom + 1 : row;
+        if (const int below = cellSpan(here.bottom, col).bottom + 1; below <= bottom)
+            row = below;
         break;
     case MoveLeft:
-        col = here.left > 0 ? here.left - 1 : col;
-        break;
-    case MoveRight:
-        col = here.right < right ? here.right + 1 : col;
-        break;
     case MovePrevious:
-        if (here.left > 0) {
-            col = here.left - 1;
-        } else {
+        if (const int before = cellSpan(row, col).left - 1; before >= 0) {
+            col = before;
+        } else if (cursorAction == MovePrevious) {
             col = right;
             row = row > 0 ? row - 1 : bottom;
         }
         break;
+    case MoveRight:
     case MoveNext:
-        if (here.right < right) {
-            col = here.right + 1;
-        } else {
+        if (const int after = cellSpan(row, col).right + 1; after <= right) {
+            col = after;
+        } else if (cursorAction == MoveNext) {
             col = 0;
             row = row < bottom ? row + 1 : 0;
         }
@@ -448,15 +492,14 @@ QModelIndex GridControl::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
         break;
     case MovePageUp: {
         const int at = rowAt(visualRect(current).bottom() - viewport()->height());
-        row = at < 0 ? 0 : at;
-        break;
+        return model()->index(at < 0 ? 0 : at, current.column());
     }
     case MovePageDown: {
         const int at = rowAt(visualRect(current).top() + viewport()->height());
-        row = at < 0 ? bottom : at;
-        break;
+        return model()->index(at < 0 ? bottom : at, current.column());
     }
     }
+    m_cursor = QPoint(col, row);
     const CellRange span = cellSpan(row, col);
     return model()->index(span.top, span.left);
 }
