@@ -1,4 +1,5 @@
 // The back office's member page, its page changes, menus and closing.
+#include "accessiblegrid.h"
 #include "backoffice/aboutwindow.h"
 #include "backofficefixture.h"
 #include "form.h"
@@ -110,6 +111,21 @@ private Q_SLOTS:
         QCOMPARE(form(w)->透明标签当前共计金额->text(), QStringLiteral("共计可用金额：￥19.75元"));
         QCOMPARE(form(w)->透明标签当前共计次数->text(), QStringLiteral("共计可用次数：8次"));
         QVERIFY(f.boxes.texts().isEmpty());
+    }
+
+    // A screen reader finds the member grid a table of what it shows.
+    void memberGridReadsAsATable() {
+        AccessibleEvents events;
+        BackOfficeFixture f;
+        QVERIFY(f.ok);
+        QVERIFY(f.addMember(zhang()) && f.addMember(li()));
+        BackOfficeWindow* w = f.openBackOffice();
+        GridControl& g = *form(w)->高级表格会员数据;
+        QCOMPARE(g.rowCount(), 4);
+        QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&g)->tableInterface();
+        QCOMPARE(table->cellAt(2, 2)->text(QAccessible::Name), QStringLiteral("B2002"));
+        QCOMPARE(table->cellAt(2, 8)->text(QAccessible::Name), QStringLiteral("7.25"));
+        checkGridReadable(g, events);
     }
 
     // The grid lists the members' keys and reads each one when it is shown.

@@ -1,4 +1,5 @@
 // One member's history, opened from the back office's member grid.
+#include "accessiblegrid.h"
 #include "backoffice/memberhistorywindow.h"
 #include "backofficefixture.h"
 #include "form.h"
@@ -82,6 +83,24 @@ private Q_SLOTS:
                  Rows({{"消费时间", "消费金额", "消费商品"}, {"兑换时间", "兑换积分", "兑换礼品"}}));
         QCOMPARE(labels(*w), initialLabels);
         QVERIFY(f.boxes.texts().isEmpty());
+    }
+
+    // A screen reader finds the history a table, its merged lines one cell each.
+    void historyReadsAsATable() {
+        AccessibleEvents events;
+        BackOfficeFixture f;
+        QVERIFY(f.ok);
+        QVERIFY(f.addMember(officeMember("JF100")));
+        QVERIFY(f.addConsumption("JF100", "2010-01-05", 10.5, 1, "洗车"));
+        const auto w = historyOf(f.openBackOffice(), 1);
+        GridControl& g = *form(w)->高级表格单个会员信息;
+        QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&g)->tableInterface();
+        QAccessibleInterface* title = table->cellAt(0, 2);
+        QCOMPARE(title, table->cellAt(0, 0));
+        QCOMPARE(title->text(QAccessible::Name), QStringLiteral("会员详细记录信息表"));
+        QCOMPARE(title->tableCellInterface()->columnExtent(), 3);
+        QCOMPARE(table->cellAt(1, 2)->text(QAccessible::Name), QStringLiteral("卡号：JF100"));
+        checkGridReadable(g, events);
     }
 
     void records_data() {

@@ -1,4 +1,5 @@
 // The consumption, exchange and recharge pages of the back office.
+#include "accessiblegrid.h"
 #include "backoffice/pages/statisticspage.h"
 #include "backofficefixture.h"
 #include "form.h"
@@ -138,6 +139,21 @@ private Q_SLOTS:
         QCOMPARE(g.rowCount(), 4);
         QCOMPARE(labelTexts(p), labels);
         QVERIFY(f.boxes.texts().isEmpty());
+    }
+
+    // A screen reader finds the page's grid a table of what it shows.
+    void gridReadsAsATable() {
+        AccessibleEvents events;
+        BackOfficeFixture f;
+        addTwoDays(f, Page::RechargePage);
+        BackOfficeWindow* w = f.openBackOffice();
+        form(w)->高级选择夹1->setCurrentIndex(int(Page::RechargePage));
+        GridControl& g = *w->statisticsPage(Page::RechargePage)->controls().grid;
+        QCOMPARE(g.rowCount(), 4);
+        QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&g)->tableInterface();
+        QCOMPARE(table->cellAt(1, 5)->text(QAccessible::Name), QStringLiteral("100.00"));
+        QCOMPARE(table->cellAt(3, 5)->text(QAccessible::Name), QStringLiteral("150.50"));
+        checkGridReadable(g, events);
     }
 
     void consumptionTotalsAreSums() {

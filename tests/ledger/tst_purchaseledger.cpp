@@ -12,6 +12,7 @@
 #include "ui_purchaseledgerwindow.h"
 #include "ui_purchasewindow.h"
 // after the form classes
+#include "accessiblegrid.h"
 #include "dialogcatcher.h"
 #include "ledgerfixture.h"
 #include "uidriver.h"
@@ -111,6 +112,19 @@ private Q_SLOTS:
     }
 
     // Totals to the cent: no binary remainder in the labels, the row or the sheet.
+    // A screen reader finds the supplier grid a table of what it shows.
+    void supplierGridReadsAsATable() {
+        AccessibleEvents events;
+        addThree();
+        PurchaseLedgerWindow* w = f->openLedger();
+        GridControl& g = *form(w)->高级表格供货商信息;
+        QCOMPARE(g.rowCount(), 5);
+        QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&g)->tableInterface();
+        QCOMPARE(table->cellAt(3, 1)->text(QAccessible::Name), QStringLiteral("王五商号"));
+        QCOMPARE(table->cellAt(4, 6)->text(QAccessible::Name), QStringLiteral("3500.50"));
+        checkGridReadable(g, events);
+    }
+
     void totalsAreSummedToTheCent() {
         const QList<std::pair<const char*, double>> debts{{"甲", 1.1}, {"乙", 2.2}, {"丙", -3.3}};
         for (const auto& [name, debt] : debts)

@@ -3,6 +3,7 @@
 #include "platform/memoryreturn.h"
 #include "platform/numbertext.h"
 #include "platform/ui/fontsubstitutes.h"
+#include "platform/ui/gridaccessible.h"
 #include "platform/ui/gridprint.h"
 
 #include <QAbstractTableModel>
@@ -491,6 +492,8 @@ private:
 };
 
 GridControl::GridControl(QWidget* parent) : QAbstractItemView(parent), m_model(new GridModel(this)) {
+    // Before anything that tells assistive technology of the grid.
+    installGridAccessibility();
     installFontSubstitutes();
     m_defaultWidth = style()->pixelMetric(QStyle::PM_HeaderDefaultSectionSizeHorizontal, nullptr, this);
     setModel(m_model);
