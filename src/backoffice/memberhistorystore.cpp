@@ -3,12 +3,11 @@
 #include "platform/database.h"
 #include "platform/numbertext.h"
 #include "platform/statement.h"
-#include "platform/ui/gridcontrol.h"
-#include "platform/ui/gridtexts.h"
 #include "services/frontdesk.h"
 #include "services/recordtables.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -34,45 +33,10 @@ QString amountColumn(HistoryPart part, bool countCard) {
     return countCard ? QStringLiteral("消费次数") : QStringLiteral("消费金额");
 }
 
-// Both parts' records, read by key when their rows are shown. The grid keeps
-// one source for all its keyed rows, so exchanges are keyed by their rowid
-// negated and consumptions by their own.
-class HistoryRows final : public GridRowSource {
-public:
-    explicit HistoryRows(QString consumedColumn) : m_consumedColumn(std::move(consumedColumn)) {}
-
-    void readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) override {
-        const auto db = deskConnection();
-        if (!db || columns < 3)
-            return;
-        Statement consumed(*db, selectByKey(consumptions, m_consumedColumn));
-        Statement exchanged(*db, selectByKey(exchanges, QStringLiteral("兑换积分")));
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const qint64 key = rows[i].second;
-            Statement& stmt = key < 0 ? exchanged : consumed;
-            if (!stmt.valid())
-                continue;
-            stmt.bind(1, key < 0 ? -key : key);
-            if (stmt.step()) {
-                GridCell* out = cells + i * size_t(columns);
-                out[0].text = m_days.text(stmt.text(0));
-                out[1].number = stmt.number(1);
-                out[1].isNumber = true;
-                out[2].text = stmt.text(2);
-            }
-            stmt.reset();
-        }
-    }
-
-private:
-    static QString selectByKey(const PartTable& part, const QString& amountColumn) {
-        return QStringLiteral("select \"%1\", \"%2\", \"%3\" from %4 where rowid = ?")
-            .arg(part.dayColumn, amountColumn, part.goodsColumn, part.table);
-    }
-
-    QString m_consumedColumn;
-    DayTextCache m_days;
-};
+QString selectByKey(const PartTable& part, const QString& amountColumn) {
+    return QStringLiteral("select \"%1\", \"%2\", \"%3\" from %4 where rowid = ?")
+        .arg(part.dayColumn, amountColumn, part.goodsColumn, part.table);
+}
 
 } // namespace
 
@@ -96,16 +60,51 @@ HistoryRecords readHistoryRecords(HistoryPart part, const QString& cardNumber, b
     if (!std::is_sorted(records.begin(), records.end()))
         std::sort(records.begin(), records.end());
     HistoryRecords out;
-    out.keys.reserve(records.size());
+    out.rowids.reserve(records.size());
     CentTotal sum;
     for (const auto& [key, amount] : records) {
-        out.keys.push_back(part == HistoryPart::Exchanges ? -key : key);
+        out.rowids.push_back(key);
         sum.add(amount);
     }
     out.total = sum.value();
     return out;
 }
 
-std::shared_ptr<GridRowSource> historyRowSource(bool countCard) {
-    return std::make_shared<HistoryRows>(amountColumn(HistoryPart::Consumptions, countCard));
+HistoryRows::HistoryRows(bool countCard)
+    : m_consumedColumn(amountColumn(HistoryPart::Consumptions, countCard)) {}
+
+RowKeys HistoryRows::add(HistoryPart part, RowKeys rowids) {
+    const qint64 first = m_parts.empty() ? 0 : m_parts.back().firstKey + qint64(m_parts.back().rowids.size());
+    RowKeys keys(rowids.size());
+    std::iota(keys.begin(), keys.end(), first);
+    m_parts.push_back({part, first, std::move(rowids)});
+    return keys;
+}
+
+void HistoryRows::readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) {
+    const auto db = deskConnection();
+    if (!db || columns < 3)
+        return;
+    Statement consumed(*db, selectByKey(consumptions, m_consumedColumn));
+    Statement exchanged(*db, selectByKey(exchanges, amountColumn(HistoryPart::Exchanges, false)));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const qint64 key = rows[i].second;
+        const auto part = std::find_if(m_parts.begin(), m_parts.end(), [key](const Part& p) {
+            return key >= p.firstKey && key - p.firstKey < qint64(p.rowids.size());
+        });
+        if (part == m_parts.end())
+            continue;
+        Statement& stmt = part->part == HistoryPart::Exchanges ? exchanged : consumed;
+        if (!stmt.valid())
+            continue;
+        stmt.bind(1, part->rowids[size_t(key - part->firstKey)]);
+        if (stmt.step()) {
+            GridCell* out = cells + i * size_t(columns);
+            out[0].text = m_days.text(stmt.text(0));
+            out[1].number = stmt.number(1);
+            out[1].isNumber = true;
+            out[2].text = stmt.text(2);
+        }
+        stmt.reset();
+    }
 }

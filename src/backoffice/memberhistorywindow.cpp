@@ -83,17 +83,18 @@ void MemberHistoryWindow::showMemberDetails(const GridControl& memberGrid) {
     m_countCard = cardKindOf(col(F::cardType)).holdsUses;
 }
 
-MemberHistoryWindow::PartTotals MemberHistoryWindow::appendRecords(bool exchange, const QString& unit) {
+MemberHistoryWindow::PartTotals MemberHistoryWindow::appendRecords(const std::shared_ptr<HistoryRows>& rows,
+                                                                   bool exchange, const QString& unit) {
     GridControl* grid = ui->高级表格单个会员信息;
+    const HistoryPart part = exchange ? HistoryPart::Exchanges : HistoryPart::Consumptions;
     // Without a card number (the totals row was activated) there are no records.
-    HistoryRecords records = readHistoryRecords(exchange ? HistoryPart::Exchanges : HistoryPart::Consumptions,
-                                                m_cardNumber, m_countCard);
-    if (records.keys.empty())
+    HistoryRecords records = readHistoryRecords(part, m_cardNumber, m_countCard);
+    if (records.rowids.empty())
         return {};
-    const PartTotals totals{int(records.keys.size()), numberText(records.total) + unit};
+    const PartTotals totals{int(records.rowids.size()), numberText(records.total) + unit};
     const int first = grid->rowCount();
     grid->setColumnKind(1, ColumnKind::Money);
-    grid->insertKeyedRows(first, std::move(records.keys), historyRowSource(m_countCard));
+    grid->insertKeyedRows(first, rows->add(part, std::move(records.rowids)), rows);
     const int totalsRow = grid->appendRow();
     grid->setCellText(totalsRow, 0, exchange ? QStringLiteral("兑换合计：") : QStringLiteral("消费合计："));
     grid->setCellText(totalsRow, 1, totals.total);
@@ -113,8 +114,10 @@ void MemberHistoryWindow::loadMemberHistoryRecords() {
     appendHeader({QStringLiteral("消费时间"),
                   m_countCard ? QStringLiteral("消费次数") : QStringLiteral("消费金额"),
                   QStringLiteral("消费商品")});
+    // One source for both parts' rows, which the grid's keyed rows share.
+    const auto rows = std::make_shared<HistoryRows>(m_countCard);
     const PartTotals consumed =
-        appendRecords(false, m_countCard ? QStringLiteral("次") : QStringLiteral("元"));
+        appendRecords(rows, false, m_countCard ? QStringLiteral("次") : QStringLiteral("元"));
     if (consumed.count > 0) {
         ui->透明标签记录消费量->setText(QStringLiteral("当前共有消费记录：") +
                                         QString::number(consumed.count) + QStringLiteral("条"));
@@ -130,7 +133,7 @@ void MemberHistoryWindow::loadMemberHistoryRecords() {
     }
     // Exchanges outlive undone consumptions: their part follows either way.
     appendHeader({QStringLiteral("兑换时间"), QStringLiteral("兑换积分"), QStringLiteral("兑换礼品")});
-    const PartTotals exchanged = appendRecords(true, QStringLiteral("分"));
+    const PartTotals exchanged = appendRecords(rows, true, QStringLiteral("分"));
     if (exchanged.count > 0) {
         ui->透明标签记录兑换量->setText(QStringLiteral("当前共有兑换记录：") +
                                         QString::number(exchanged.count) + QStringLiteral("条"));

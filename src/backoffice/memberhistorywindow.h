@@ -8,7 +8,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class GridControl;
+class HistoryRows;
 
 namespace Ui {
 class MemberHistoryWindow;
@@ -36,10 +39,10 @@ private:
         int count = 0;
         QString total;
     };
-    // Appends the member's records of one part with its totals row; gives
-    // what that row shows (no totals row, and a count of 0, when there is
-    // none).
-    PartTotals appendRecords(bool exchanges, const QString& unit);
+    // Appends the member's records of one part, read through rows, with
+    // its totals row; gives what that row shows (no totals row, and a count
+    // of 0, when there is none).
+    PartTotals appendRecords(const std::shared_ptr<HistoryRows>& rows, bool exchanges, const QString& unit);
 
     // The member's card number, as the block shows it; the hidden label
     // only echoes it.

@@ -141,11 +141,12 @@ void rowKeysStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
             KeyGathering& g = *a->gathering;
             const qint64 low = sqlite3_value_int64(argv[1]);
             const qint64 high = sqlite3_value_int64(argv[2]);
-            const quint64 range = quint64(high) - quint64(low) + 1;
-            if (high >= low && range <= kWidestBitmapRange) {
+            // The span, not the count: the whole 64-bit range counts 2^64.
+            const quint64 span = keySpan(low, high);
+            if (high >= low && span < kWidestBitmapRange) {
                 g.low = low;
-                g.range = range;
-                g.bits.assign(size_t(range / 64 + 1), 0);
+                g.range = span + 1;
+                g.bits.assign(size_t(g.range / 64 + 1), 0);
             }
         }
         KeyGathering& g = *a->gathering;

@@ -17,6 +17,8 @@ DiskSync& diskSync() {
     return sync;
 }
 
+} // namespace
+
 bool syncFolder(const QString& folder) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -25,8 +27,6 @@ bool syncFolder(const QString& folder) {
     ::close(fd);
     return synced;
 }
-
-} // namespace
 
 void setDiskSync(DiskSync sync) {
     diskSync() = sync ? std::move(sync) : DiskSync(systemSync);

@@ -1,6 +1,7 @@
 #pragma once
 // Finishing a QSaveFile so that success means the new file is on disk.
 #include <QSaveFile>
+#include <QString>
 
 #include <functional>
 
@@ -10,6 +11,10 @@
 // failure the temporary file is discarded and the target left as it was
 // (unless only the folder's sync failed).
 bool commitToDisk(QSaveFile& file);
+
+// Syncs the folder itself, so that a rename or removal in it survives a
+// power cut; false when it cannot be opened or its sync fails.
+bool syncFolder(const QString& folder);
 
 // The sync of an open file to disk (fsync), replaceable so that tests can
 // fail it as a failing disk does: gives 0, or -1 with errno set. An empty

@@ -9,3 +9,9 @@
 #include <vector>
 
 using RowKeys = std::vector<qint64, LargePageAllocator<qint64>>;
+
+// How far key lies above low (low <= key): rowids run over the whole 64-bit
+// range, so the difference of two can pass what a signed one holds.
+constexpr quint64 keySpan(qint64 low, qint64 key) {
+    return quint64(key) - quint64(low);
+}

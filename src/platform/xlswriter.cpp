@@ -1,5 +1,7 @@
 #include "platform/xlswriter.h"
 
+#include "platform/durablesave.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
@@ -7,6 +9,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -777,8 +780,10 @@ bool XlsWorkbook::save(const QString& path) {
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        m_error = QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString());
+    // On disk, under its name, before the save counts as done: a failed
+    // sync is a failed save.
+    if (!commitToDisk(file)) {
+        m_error = QStringLiteral("无法写入文件 %1：%2").arg(path, qt_error_string(errno));
         return false;
     }
     m_error.clear();

@@ -63,7 +63,8 @@ public:
     // as it is now (later writes do not refit). Empty columns keep theirs.
     void autoFitColumns();
     // Writes the workbook to path, replacing any file there. The file
-    // appears whole or not at all (written beside it, then renamed).
+    // appears whole or not at all (written beside it, then renamed), and
+    // true means it is on disk (commitToDisk).
     bool save(const QString& path);
     QString errorString() const { return m_error; }
 

@@ -155,7 +155,7 @@ std::optional<QByteArray> mobileNumbersOf(const RowKeys& keys) {
     const qint64 last = keys.back();
     // Orders count from the first rowid; a list spread wider than they can
     // count, or a short one, is searched instead.
-    const bool searched = quint64(last - first) > std::numeric_limits<quint32>::max() || keys.size() <= 4096;
+    const bool searched = keySpan(first, last) > std::numeric_limits<quint32>::max() || keys.size() <= 4096;
     std::vector<FoundPhone> found;
     found.reserve(keys.size());
     QByteArray phone;
@@ -163,7 +163,7 @@ std::optional<QByteArray> mobileNumbersOf(const RowKeys& keys) {
         const qint64 key = row.integer(0);
         if (key < first || key > last || !mobilePhone(row, 1, &phone))
             return;
-        quint32 order = quint32(key - first);
+        quint32 order = quint32(keySpan(first, key));
         if (searched) {
             const auto at = std::lower_bound(keys.begin(), keys.end(), key);
             if (*at != key)

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 const QStringList memberHeaders{"编号",     "卡类型",   "卡号",     "姓名",
@@ -150,6 +152,42 @@ private Q_SLOTS:
         QCOMPARE(g.cellText(4, 2), QStringLiteral("D4004"));
         QCOMPARE(g.cellText(4, 0), QStringLiteral("4"));
         QCOMPARE(form(w)->透明标签当前会员数量->text(), QStringLiteral("当前共有会员：4名"));
+    }
+
+    // Keys over the whole 64-bit range (a hand-edited database): each
+    // member listed once in key order, read so on screen and in print.
+    void keysOverTheWholeRange() {
+        BackOfficeFixture f;
+        QVERIFY(f.ok);
+        const qint64 keys[] = {std::numeric_limits<qint64>::min(), 0, std::numeric_limits<qint64>::max()};
+        QStringList cards;
+        for (const qint64 key : keys) {
+            TestMember m = zhang();
+            m.card = QStringLiteral("K%1").arg(key);
+            cards << m.card;
+            QVERIFY(f.addMember(m));
+        }
+        // The last stored first: none takes a key another holds.
+        for (int i = 2; i >= 0; --i)
+            QVERIFY(rekeyRow(*f.db(), "huiyuanxinxi", i + 1, keys[i]));
+        BackOfficeWindow* w = f.openBackOffice();
+        const GridControl& g = *form(w)->高级表格会员数据;
+        QCOMPARE(g.rowCount(), 5);
+        for (int r = 1; r <= 3; ++r) {
+            QCOMPARE(g.cellText(r, 0), QString::number(r));
+            QCOMPARE(g.cellText(r, 2), cards[r - 1]);
+        }
+        QCOMPARE(g.cellText(4, 6), QStringLiteral("360"));
+        QCOMPARE(form(w)->透明标签当前会员数量->text(), QStringLiteral("当前共有会员：3名"));
+        QTemporaryDir dir;
+        // A narrow column wraps its text over lines.
+        const QString printed =
+            BackOfficeFixture::printed(g, dir.path()).all().remove(QRegularExpression("\\s"));
+        qsizetype at = 0;
+        for (const QString& card : cards) {
+            at = printed.indexOf(card, at);
+            QVERIFY2(at >= 0, qPrintable(card + " missing or out of order in: " + printed));
+        }
     }
 
     // A record that cannot be read when its row is shown is no empty record:

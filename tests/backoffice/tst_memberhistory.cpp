@@ -204,6 +204,55 @@ private Q_SLOTS:
         }
     }
 
+    // A restored or hand-edited database keys its records with any integer:
+    // each row is its own record of this card, whatever its key and
+    // whatever keys the other table and the other card hold.
+    void recordsUnderAnyKey() {
+        BackOfficeFixture f;
+        QVERIFY(f.ok);
+        QVERIFY(f.addMember(officeMember("JF1")));
+        constexpr qint64 far = qint64(1) << 40;
+        const auto consumption = [&](qint64 key, const QString& card, const QString& day, double amount,
+                                     const QString& goods) {
+            const qint64 id =
+                storeConsumption(*f.db(), {.card = card, .day = day, .amount = amount, .goods = goods});
+            return id != 0 && rekeyRow(*f.db(), "xiaofeijilu", id, key);
+        };
+        const auto exchange = [&](qint64 key, const QString& card, const QString& day, double points,
+                                  const QString& gift) {
+            const qint64 id =
+                storeExchange(*f.db(), {.card = card, .day = day, .points = points, .gift = gift});
+            return id != 0 && rekeyRow(*f.db(), "duihuanjilu", id, key);
+        };
+        // Stored in another order than the keys'.
+        QVERIFY(consumption(far, "JF1", "2010-01-03", 4, "丙"));
+        QVERIFY(consumption(-3, "JF1", "2010-01-01", 1.25, "甲"));
+        QVERIFY(consumption(2, "JF1", "2010-01-02", 2.5, "乙"));
+        QVERIFY(exchange(2, "JF1", "2010-02-02", 20, "杯子"));
+        QVERIFY(exchange(-3, "JF1", "2010-02-01", 10, "雨伞"));
+        QVERIFY(exchange(far, "JF1", "2010-02-03", 40, "水壶"));
+        // Another card's records under the keys negated, and zero.
+        for (const qint64 key : {qint64(3), qint64(-2), qint64(0), -far}) {
+            QVERIFY(consumption(key, "JF2", "2011-01-01", 99, "别的卡"));
+            QVERIFY(exchange(key, "JF2", "2011-01-01", 99, "别的礼品"));
+        }
+
+        const auto w = historyOf(f.openBackOffice(), 1);
+        const GridControl& g = *form(w)->高级表格单个会员信息;
+        QCOMPARE(recordRows(g), Rows({{"消费时间", "消费金额", "消费商品"},
+                                      {"2010年1月1日", "1.25", "甲"},
+                                      {"2010年1月2日", "2.50", "乙"},
+                                      {"2010年1月3日", "4.00", "丙"},
+                                      {"消费合计：", "7.75元", ""},
+                                      {"兑换时间", "兑换积分", "兑换礼品"},
+                                      {"2010年2月1日", "10.00", "雨伞"},
+                                      {"2010年2月2日", "20.00", "杯子"},
+                                      {"2010年2月3日", "40.00", "水壶"},
+                                      {"兑换合计：", "70分", ""}}));
+        QCOMPARE(labels(*w), QStringList({"当前共有消费记录：3条", "当前共计消费金额：7.75元",
+                                          "当前共有兑换记录：3条", "当前共计兑换积分：70分"}));
+    }
+
     // A part's total is its amounts added to the cent, however many there
     // are, not the binary remainder of their sum.
     void totalsToTheCent_data() {

@@ -233,7 +233,19 @@ private Q_SLOTS:
             if (r.text == restoreQuestion)
                 QVERIFY(QFile(journal).open(QIODevice::WriteOnly));
         };
-        f.backup()->按钮恢复数据->click();
+        // The folder is synced once the restored copy has the database's
+        // name and once the journal is gone, before the success is told.
+        QList<qsizetype> boxesAtSync;
+        {
+            const QByteArray restored = bytesOf(backup);
+            const FailingSync none([&](int fd) {
+                if (isFolderSync(fd) && bytesOf(f.dir.databaseFile()) == restored)
+                    boxesAtSync << f.boxes.texts().size();
+                return false;
+            });
+            f.backup()->按钮恢复数据->click();
+        }
+        QCOMPARE(boxesAtSync, QList<qsizetype>({1, 1}));
         f.boxes.onShow = nullptr;
         QCOMPARE(f.boxes.texts(), QStringList({restoreQuestion, "数据导入成功！请重新启动本软件！"}));
         QCOMPARE(f.boxes.boxes().first().icon, MsgIcon::Warning);
@@ -374,6 +386,8 @@ private Q_SLOTS:
                                           << "导入失败！磁盘不可写或数据库不可读！";
         QTest::newRow("failing sync") << "failing sync"
                                       << "导入失败！磁盘不可写或数据库不可读！";
+        QTest::newRow("failing sync after the rename") << "failing sync after the rename"
+                                                       << "导入失败！磁盘不可写或数据库不可读！";
     }
     void restoreThatCannotReplaceTheFile() {
         QFETCH(QString, fault);
@@ -399,6 +413,11 @@ private Q_SLOTS:
             std::optional<FailingSync> failing;
             if (fault == QStringLiteral("failing sync"))
                 failing.emplace();
+            // The folder's only, once the database's name holds the restored copy.
+            const QByteArray restored = bytesOf(backup);
+            if (fault == QStringLiteral("failing sync after the rename"))
+                failing.emplace(
+                    [&](int fd) { return isFolderSync(fd) && bytesOf(f.dir.databaseFile()) == restored; });
             f.backup()->按钮恢复数据->click();
             if (failing)
                 QVERIFY(failing->calls > 0);

@@ -1,5 +1,6 @@
 // Spreadsheet export of grids and lists, read back through an independent reader.
 #include "backofficefixture.h"
+#include "failingsync.h"
 #include "form.h"
 #include "platform/ui/spreadsheetexport.h"
 #include "platform/xlswriter.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QStandardItemModel>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -223,13 +226,24 @@ private Q_SLOTS:
         QCOMPARE(back.text("B65536"), QStringLiteral("末行"));
     }
 
+    // Told saved only once it is on disk: a sync that fails, the file's or
+    // its folder's after the rename, fails the export as a failed write does.
     void failedWriteIsReported_data() {
         QTest::addColumn<QString>("target");
-        QTest::newRow("missing folder") << path("no such folder/x.xls");
-        QTest::newRow("a folder") << m_dir.path();
+        QTest::addColumn<QString>("failedSync"); // "file" (every sync), "folder" (the folder's only)
+        QTest::newRow("missing folder") << path("no such folder/x.xls") << "";
+        QTest::newRow("a folder") << m_dir.path() << "";
+        QTest::newRow("the file's sync") << path("synced.xls") << "file";
+        QTest::newRow("the folder's sync") << path("synced.xls") << "folder";
     }
     void failedWriteIsReported() {
         QFETCH(QString, target);
+        QFETCH(QString, failedSync);
+        const QByteArray older("an older sheet");
+        if (!failedSync.isEmpty()) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(older) == older.size());
+        }
         GridControl g;
         g.setColumnCount(1);
         g.setRowCount(1);
@@ -237,10 +251,28 @@ private Q_SLOTS:
         MessageRecorder boxes;
         FakeFileDialogs dialogs;
         dialogs.nextPath = target;
-        exportGridToSpreadsheet(g, ledgerUse);
+        {
+            std::optional<FailingSync> failing;
+            if (failedSync == QStringLiteral("file"))
+                failing.emplace();
+            else if (failedSync == QStringLiteral("folder"))
+                failing.emplace(isFolderSync);
+            exportGridToSpreadsheet(g, ledgerUse);
+            if (failing)
+                QCOMPARE(failing->calls, failedSync == QStringLiteral("folder") ? 2 : 1);
+        }
         QCOMPARE(boxes.texts(), QStringList{"文件保存失败！请检查保存路径及磁盘空间"});
         QCOMPARE(boxes.lastTitle(), QStringLiteral("导出进货信息"));
         QVERIFY(QFileInfo(m_dir.path()).isDir());
+        if (failedSync.isEmpty())
+            return;
+        // No temporary file stays; one whose sync failed never took the name.
+        QCOMPARE(QDir(m_dir.path()).entryList({"synced.xls*"}, QDir::Files), QStringList{"synced.xls"});
+        if (failedSync == QStringLiteral("file")) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), older);
+        }
     }
 
     void listHasNoHeadingRow() {

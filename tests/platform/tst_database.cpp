@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <latch>
+#include <limits>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -293,6 +294,8 @@ private Q_SLOTS:
         QTest::newRow("dense, some below zero") << dense;
         QTest::newRow("sparse") << QList<qint64>{qint64(1) << 50, 9, qint64(1) << 40, -(qint64(1) << 45), 2};
         QTest::newRow("one") << QList<qint64>{42};
+        QTest::newRow("the whole 64-bit range")
+            << QList<qint64>{std::numeric_limits<qint64>::max(), 0, std::numeric_limits<qint64>::min()};
         // More keys than one growth step of a block would hold.
         QList<qint64> many;
         for (qint64 id = 1; id <= 9000; ++id)
@@ -305,7 +308,7 @@ private Q_SLOTS:
         DbTransaction inserts(c);
         for (const qint64 id : ids)
             QVERIFY(c->execute(QStringLiteral("insert into huiyuanxinxi (ID, 卡号, 助记码) values (?, ?, ?)"),
-                               {id, QString::number(id), QStringLiteral("k%1").arg(-id)}));
+                               {id, QString::number(id), QStringLiteral("k%1").arg(~id)}));
         QVERIFY(inserts.commit());
         RowKeys expected(ids.begin(), ids.end());
         std::sort(expected.begin(), expected.end());

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <limits>
 #include <optional>
 #include <sys/resource.h>
 
@@ -329,6 +330,20 @@ private Q_SLOTS:
         QCOMPARE(SmsDesk::rowCount(form(w)->超级列表框会员联系方式), 3);
         form(w)->选择框全部会员->click();
         QCOMPARE(w->numbers(), expected(QStringLiteral("where rowid in (5999, 17, 2000)")).first);
+    }
+
+    // Rowids over the whole 64-bit range (a hand-edited database): every
+    // member listed once in key order, every mobile number once in list order.
+    void keysOverTheWholeRange() {
+        f->addPhones({"13800000001", "13800000002", "13800000003"});
+        QVERIFY(rekeyRow(*f->db(), "huiyuanxinxi", 3, std::numeric_limits<qint64>::min()));
+        QVERIFY(rekeyRow(*f->db(), "huiyuanxinxi", 2, 0));
+        QVERIFY(rekeyRow(*f->db(), "huiyuanxinxi", 1, std::numeric_limits<qint64>::max()));
+        SmsPlatformWindow* w = f->open();
+        QCOMPARE(SmsDesk::listColumn(form(w)->超级列表框会员联系方式, 1),
+                 (QStringList{"13800000003", "13800000002", "13800000001"}));
+        form(w)->选择框全部会员->click();
+        QCOMPARE(w->numbers(), QByteArray("13800000003,13800000002,13800000001,"));
     }
 
     void typedNumbersAndCount() {

@@ -63,6 +63,14 @@ qint64 storeLostCard(SqlConnection& db, const LostCardRow& l) {
                   {l.card, l.day});
 }
 
+bool rekeyRow(SqlConnection& db, const QString& table, qint64 from, qint64 to) {
+    if (db.execute(QStringLiteral("update %1 set rowid = ? where rowid = ?").arg(table), {to, from}) &&
+        db.changes() == 1)
+        return true;
+    qWarning("%s row %lld not rekeyed: %s", qUtf8Printable(table), from, qUtf8Printable(db.lastError()));
+    return false;
+}
+
 qint64 storeSupplier(SqlConnection& db, const TestSupplier& s) {
     return insert(
         db, "supplier",

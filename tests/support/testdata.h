@@ -78,6 +78,10 @@ qint64 storeExchange(SqlConnection& db, const ExchangeRow& e);
 qint64 storeRecharge(SqlConnection& db, const RechargeRow& r);
 qint64 storeLostCard(SqlConnection& db, const LostCardRow& l);
 
+// Gives the row of table keyed from the key to instead, as a restored or
+// hand-edited database may key its rows; false when the write failed.
+bool rekeyRow(SqlConnection& db, const QString& table, qint64 from, qint64 to);
+
 // A row of gonghuoshangjilu: a supplier with its running money.
 // prepaidOn empty stores no prepayment day.
 struct TestSupplier {

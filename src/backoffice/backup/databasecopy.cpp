@@ -209,8 +209,19 @@ bool replaceMemberDatabase(const QString& backup) {
         QFile::remove(incoming);
         return false;
     }
-    // A journal of the old file would be rolled into the new one at the next open.
-    QFile::remove(database + QStringLiteral("-journal"));
+    // The new name on disk before the restore counts as done, or a power
+    // cut could bring the old database back after the success is told.
+    // Where it cannot be synced the old database takes its name back: the
+    // restore failed, and the database is the one it was.
+    const QString folder = QFileInfo(database).absolutePath();
+    if (!syncFolder(folder)) {
+        std::filesystem::rename(nativePath(kept), nativePath(database), error);
+        return false;
+    }
+    // A journal of the old file would be rolled into the new one at the
+    // next open; its removal goes to disk before the success too.
+    if (QFile::remove(database + QStringLiteral("-journal")) && !syncFolder(folder))
+        return false;
     return true;
 }
 

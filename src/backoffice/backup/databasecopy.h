@@ -34,8 +34,9 @@ void setFileRangeCopy(FileRangeCopy copy);
 // Puts a copy of backup in place of the member database. The copy goes
 // whole to disk beside the database first and the current file is kept as
 // fjsj.mdb.bak (a second name for it, or a copy where the folder takes no
-// links); only then the copy takes the database's name, in one rename. Any
-// failure before leaves the current database in place.
+// links); only then the copy takes the database's name, in one rename, and
+// the folder is synced. Any failure before the sync leaves the current
+// database in place, and a failed sync puts it back under its name.
 bool replaceMemberDatabase(const QString& backup);
 
 // The restore of the settings: checks that file is a whole database of this

@@ -96,7 +96,7 @@ private:
     static bool isRange(const std::vector<std::pair<int, qint64>>& rows) {
         return !rows.empty() && std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
             return a.second < b.second;
-        }) && rows.back().second - rows.front().second < 2 * qint64(rows.size());
+        }) && keySpan(rows.front().second, rows.back().second) < 2 * quint64(rows.size());
     }
 
     // Reads the rows' records; with bounds, a text that surely fits is left
