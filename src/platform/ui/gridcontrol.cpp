@@ -530,7 +530,7 @@ void GridControl::setRowCount(int rows) {
     }
     std::erase_if(m_merges, [](const CellRange& m) { return m.top == m.bottom && m.left == m.right; });
     if (changed)
-        applyMerges();
+        redrawShownCells();
 }
 
 int GridControl::rowCount() const {
@@ -544,7 +544,7 @@ void GridControl::setColumnCount(int columns) {
     for (CellRange& m : m_merges)
         m.right = std::min(m.right, columns - 1);
     std::erase_if(m_merges, [](const CellRange& m) { return m.top == m.bottom && m.left == m.right; });
-    applyMerges();
+    redrawShownCells();
 }
 
 int GridControl::columnCount() const {
@@ -575,13 +575,13 @@ void GridControl::shiftMerges(int at, int count) {
             m.bottom += count;
         }
     }
-    applyMerges();
+    redrawShownCells();
 }
 
 void GridControl::clear() {
     m_model->clearCells();
     m_merges.clear();
-    applyMerges();
+    redrawShownCells();
 }
 
 void GridControl::insertKeyedRows(int at, RowKeys keys, std::shared_ptr<GridRowSource> source) {
@@ -706,7 +706,7 @@ void GridControl::merge(const CellRange& range) {
     std::erase_if(m_merges, [&](const CellRange& m) { return overlaps(m, *r); });
     if (r->top != r->bottom || r->left != r->right)
         m_merges.push_back(*r);
-    applyMerges();
+    redrawShownCells();
 }
 
 const CellRange* GridControl::mergeAt(int row, int col) const {
@@ -716,7 +716,7 @@ const CellRange* GridControl::mergeAt(int row, int col) const {
     return nullptr;
 }
 
-void GridControl::applyMerges() {
+void GridControl::redrawShownCells() {
     // During an update the view is told at its end.
     if (!m_model->notifying())
         return;
@@ -757,7 +757,7 @@ void GridControl::beginUpdate() {
 
 void GridControl::endUpdate() {
     if (m_model->endUpdate())
-        applyMerges();
+        redrawShownCells();
 }
 
 void GridControl::reserveRows(int rows) {

@@ -11,7 +11,7 @@
 // item for every row, megabytes of fresh memory at every listing of a
 // million members. The rows here are all of one height, so a row's place is
 // its number times the height.
-#include "platform/database.h"
+#include "platform/rowkeys.h"
 
 #include <QAbstractItemView>
 #include <QString>
@@ -246,7 +246,9 @@ protected:
 
 private:
     void applyCellStyle(const CellRange& range, CellStyle style);
-    void applyMerges();
+    // The merges changed: what the viewport shows is drawn again, at the
+    // end of an update when one is running.
+    void redrawShownCells();
     void shiftMerges(int at, int count);
     void updateFonts();
 
@@ -264,6 +266,15 @@ private:
     // The cells' rectangle, without the grid lines.
     QRect spanRect(const CellRange& span) const;
     void drawCell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The paint in its steps (gridcontrolview.cpp).
+    struct PaintedCells;
+    PaintedCells shownCells() const;
+    void paintMerges(QPainter& painter, const QStyleOptionViewItem& option, const QRegion& region,
+                     PaintedCells& cells) const;
+    void paintCells(QPainter& painter, QStyleOptionViewItem option, const CellRange& dirty,
+                    PaintedCells& cells) const;
+    void paintGridLines(QPainter& painter, const QStyleOptionViewItem& option, const QRect& area,
+                        const CellRange& dirty) const;
     // The model's shape changed: scroll bars and the shown part anew.
     void shapeChanged();
 

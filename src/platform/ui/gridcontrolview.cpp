@@ -322,112 +322,144 @@ void GridControl::drawCell(QPainter& painter, const QStyleOptionViewItem& option
     itemDelegateForIndex(index)->paint(&painter, opt, index);
 }
 
+// The cells one paint covers and which of them are drawn already, so that
+// a merge is drawn once and its cells are not drawn over it.
+struct GridControl::PaintedCells {
+    int firstRow = 0;
+    int lastRow = -1;
+    int firstColumn = 0;
+    int lastColumn = -1;
+    QBitArray drawn;
+
+    int shownColumns() const { return lastColumn - firstColumn + 1; }
+    int bit(int row, int col) const { return (row - firstRow) * shownColumns() + col - firstColumn; }
+    // Marks the cell drawn; false when it was drawn already or is not shown.
+    bool take(int row, int col) {
+        const int at = bit(row, col);
+        if (at < 0 || at >= drawn.size() || drawn.testBit(at))
+            return false;
+        drawn.setBit(at);
+        return true;
+    }
+    void cover(const CellRange& span) {
+        for (int r = std::max(span.top, firstRow); r <= std::min(span.bottom, lastRow); ++r)
+            for (int c = std::max(span.left, firstColumn); c <= std::min(span.right, lastColumn); ++c)
+                drawn.setBit(bit(r, c));
+    }
+};
+
+GridControl::PaintedCells GridControl::shownCells() const {
+    PaintedCells cells;
+    cells.firstRow = firstShownRow();
+    cells.lastRow = lastShownRow();
+    cells.firstColumn = std::max(columnAt(0), 0);
+    cells.lastColumn = columnAt(viewport()->width());
+    if (cells.lastColumn < 0)
+        cells.lastColumn = int(m_widths.size()) - 1;
+    cells.drawn.resize((cells.lastRow - cells.firstRow + 1) * cells.shownColumns());
+    return cells;
+}
+
+// As a table draws them: merged cells first, each once, and then kept
+// clear of the cells and lines drawn after them, but for the top and left
+// grid lines of a merge in the first row.
+void GridControl::paintMerges(QPainter& painter, const QStyleOptionViewItem& option, const QRegion& region,
+                              PaintedCells& cells) const {
+    if (m_merges.empty())
+        return;
+    QRegion clip = viewport()->rect();
+    for (const CellRange& span : m_merges) {
+        if (span.bottom < cells.firstRow || span.top > cells.lastRow || span.right < cells.firstColumn ||
+            span.left > cells.lastColumn)
+            continue;
+        const QModelIndex index = model()->index(span.top, span.left);
+        if (!index.isValid())
+            continue;
+        QRect rect = spanRect(span);
+        if (!region.intersects(rect))
+            continue;
+        QStyleOptionViewItem opt = option;
+        opt.rect = rect;
+        drawCell(painter, opt, index);
+        if (span.top == 0) {
+            rect.setTop(rect.top() + 1);
+            rect.setLeft(rect.left() + 1);
+        }
+        clip -= rect;
+        cells.cover(span);
+    }
+    painter.setClipRegion(clip);
+}
+
+// The cells of a dirty part not drawn yet, each in its column's width and
+// the rows' one height, less the grid line after it.
+void GridControl::paintCells(QPainter& painter, QStyleOptionViewItem option, const CellRange& dirty,
+                             PaintedCells& cells) const {
+    for (int row = dirty.top; row <= dirty.bottom; ++row) {
+        const int y = rowViewportPosition(row);
+        for (int col = dirty.left; col <= dirty.right; ++col) {
+            if (!cells.take(row, col))
+                continue;
+            option.rect =
+                QRect(columnViewportPosition(col), y, columnWidth(col) - kGridLine, m_rowHeight - kGridLine);
+            drawCell(painter, option, model()->index(row, col));
+        }
+    }
+}
+
+// As a table draws its grid: a line after each row and each column across
+// the dirty part, and the top and left lines where the style asks for them.
+void GridControl::paintGridLines(QPainter& painter, const QStyleOptionViewItem& option, const QRect& area,
+                                 const CellRange& dirty) const {
+    const QColor color =
+        QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const QPen pen = painter.pen();
+    painter.setPen(QPen(color, 1, Qt::SolidLine));
+    for (int row = dirty.top; row <= dirty.bottom; ++row) {
+        const int y = rowViewportPosition(row) + m_rowHeight - kGridLine;
+        painter.drawLine(QLineF(area.left(), y, area.right(), y).translated(0.5, 0.5));
+    }
+    for (int col = dirty.left; col <= dirty.right; ++col) {
+        const int x = columnViewportPosition(col) + columnWidth(col) - kGridLine;
+        painter.drawLine(QLineF(x, area.top(), x, area.bottom()).translated(0.5, 0.5));
+    }
+    if (style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this)) {
+        if (rowViewportPosition(dirty.top) == area.top())
+            painter.drawLine(area.left(), area.top(), area.right(), area.top());
+        if (columnViewportPosition(dirty.left) == area.left())
+            painter.drawLine(area.left(), area.top(), area.left(), area.bottom());
+    }
+    painter.setPen(pen);
+}
+
 void GridControl::paintEvent(QPaintEvent* event) {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const QColor gridColor =
-        QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
-    const QPen gridPen(gridColor, 1, Qt::SolidLine);
     QPainter painter(viewport());
-
     const int rows = model()->rowCount();
     const int columns = int(m_widths.size());
     if (rows == 0 || columns == 0)
         return;
-    // The right and bottom edges of the grid in the viewport.
+    PaintedCells cells = shownCells();
+    const QRegion region = event->region();
+    paintMerges(painter, option, region, cells);
+
+    // Each dirty part cut at the grid's right and bottom edges.
     const int gridRight = totalWidth() - horizontalOffset() - 1;
     const int gridBottom = clampedToInt(totalHeight() - verticalOffset() - 1);
-
-    const int firstRow = firstShownRow();
-    const int lastRow = lastShownRow();
-    int firstColumn = columnAt(0);
-    if (firstColumn < 0)
-        firstColumn = 0;
-    int lastColumn = columnAt(viewport()->width());
-    if (lastColumn < 0)
-        lastColumn = columns - 1;
-    const int shownColumns = lastColumn - firstColumn + 1;
-    QBitArray drawn((lastRow - firstRow + 1) * shownColumns);
-    const QRegion region = event->region();
-
-    // Merged cells first, each drawn once and then kept clear of the rest.
-    if (!m_merges.empty()) {
-        QRegion clip = viewport()->rect();
-        for (const CellRange& span : m_merges) {
-            if (span.bottom < firstRow || span.top > lastRow || span.right < firstColumn ||
-                span.left > lastColumn)
-                continue;
-            const QModelIndex index = model()->index(span.top, span.left);
-            if (!index.isValid())
-                continue;
-            QRect rect = spanRect(span);
-            if (!region.intersects(rect))
-                continue;
-            QStyleOptionViewItem opt = option;
-            opt.rect = rect;
-            drawCell(painter, opt, index);
-            // The top and left grid lines of the first row stay drawable.
-            if (span.top == 0) {
-                rect.setTop(rect.top() + 1);
-                rect.setLeft(rect.left() + 1);
-            }
-            clip -= rect;
-            for (int r = std::max(span.top, firstRow); r <= std::min(span.bottom, lastRow); ++r)
-                for (int c = std::max(span.left, firstColumn); c <= std::min(span.right, lastColumn); ++c)
-                    drawn.setBit((r - firstRow) * shownColumns + c - firstColumn);
-        }
-        painter.setClipRegion(clip);
-    }
-
-    const bool leftTopLines = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
-    for (QRect dirty : region) {
-        dirty.setBottom(std::min(dirty.bottom(), gridBottom));
-        dirty.setRight(std::min(dirty.right(), gridRight));
-        if (!dirty.isValid())
+    for (QRect area : region) {
+        area.setBottom(std::min(area.bottom(), gridBottom));
+        area.setRight(std::min(area.right(), gridRight));
+        if (!area.isValid())
             continue;
-        int left = columnAt(dirty.left());
-        int right = columnAt(dirty.right());
-        if (left < 0)
-            left = 0;
-        if (right < 0)
-            right = columns - 1;
-        int bottom = rowAt(dirty.bottom());
-        if (bottom < 0)
-            bottom = rows - 1;
-        const int top = rowAt(dirty.top());
-        if (top < 0 || top > bottom)
+        const int right = columnAt(area.right());
+        const int bottom = rowAt(area.bottom());
+        const CellRange dirty{rowAt(area.top()), std::max(columnAt(area.left()), 0),
+                              bottom < 0 ? rows - 1 : bottom, right < 0 ? columns - 1 : right};
+        if (dirty.top < 0 || dirty.top > dirty.bottom)
             continue;
-
-        for (int row = top; row <= bottom; ++row) {
-            const int y = rowViewportPosition(row);
-            for (int col = left; col <= right; ++col) {
-                const int bit = (row - firstRow) * shownColumns + col - firstColumn;
-                if (bit < 0 || bit >= drawn.size() || drawn.testBit(bit))
-                    continue;
-                drawn.setBit(bit);
-                option.rect = QRect(columnViewportPosition(col), y, columnWidth(col) - kGridLine,
-                                    m_rowHeight - kGridLine);
-                drawCell(painter, option, model()->index(row, col));
-            }
-        }
-
-        const QPen pen = painter.pen();
-        painter.setPen(gridPen);
-        for (int row = top; row <= bottom; ++row) {
-            const int y = rowViewportPosition(row) + m_rowHeight - kGridLine;
-            painter.drawLine(QLineF(dirty.left(), y, dirty.right(), y).translated(0.5, 0.5));
-        }
-        for (int col = left; col <= right; ++col) {
-            const int x = columnViewportPosition(col) + columnWidth(col) - kGridLine;
-            painter.drawLine(QLineF(x, dirty.top(), x, dirty.bottom()).translated(0.5, 0.5));
-        }
-        if (leftTopLines) {
-            if (rowViewportPosition(top) == dirty.top())
-                painter.drawLine(dirty.left(), dirty.top(), dirty.right(), dirty.top());
-            if (columnViewportPosition(left) == dirty.left())
-                painter.drawLine(dirty.left(), dirty.top(), dirty.left(), dirty.bottom());
-        }
-        painter.setPen(pen);
+        paintCells(painter, option, dirty, cells);
+        paintGridLines(painter, option, area, dirty);
     }
 }
 
