@@ -2,7 +2,9 @@
 
 #include "services/membertable.h"
 
-#include <map>
+#include <compare>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -114,33 +116,103 @@ QStringList memberTotalsDropped() {
     return drop << QStringLiteral("DROP TABLE IF EXISTS ") + MemberTotalsTable::name;
 }
 
+namespace {
+
+// An object of the database's schema as sqlite_master lists it.
+struct StoredObject {
+    QString type; // "table", "index", "view" or "trigger"
+    QString name;
+    QString sql;
+    std::weak_ordering operator<=>(const StoredObject&) const = default;
+};
+
+// Whatever stands under one of the totals' names, of any kind: SQLite
+// takes names without case, so "HUIYUANHEJI" stands in the way as well.
+std::optional<std::set<StoredObject>> objectsUnderTotalsNames(SqlConnection& db) {
+    std::set<StoredObject> found;
+    const bool listed = db.forEach(
+        QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name COLLATE NOCASE IN (?, ?, ?, ?)"),
+        {MemberTotalsTable::name, kInsertTrigger, kDeleteTrigger, kUpdateTrigger},
+        [&found](const SqlConnection::Row& row) {
+            found.insert({row.text(0), row.text(1), row.text(2)});
+        });
+    if (!listed)
+        return std::nullopt;
+    return found;
+}
+
+// The statement that drops an object as its kind is dropped; IF EXISTS, as
+// a table takes its indexes and triggers with it.
+QString dropped(const StoredObject& object) {
+    return QStringLiteral("DROP %1 IF EXISTS %2").arg(object.type.toUpper(), quotedIdentifier(object.name));
+}
+
+bool isTrigger(const StoredObject& object) {
+    return object.type == QStringLiteral("trigger");
+}
+
+bool runAll(SqlConnection& db, const QStringList& statements) {
+    for (const QString& statement : statements)
+        if (!db.execute(statement))
+            return false;
+    return true;
+}
+
+// Made anew in one transaction: the totals never miss a write between
+// their filling and their triggers.
+bool remakeMemberTotals(const std::shared_ptr<SqlConnection>& connection, const std::set<StoredObject>& found,
+                        const QStringList& schema) {
+    DbTransaction making(connection);
+    QStringList statements;
+    for (const StoredObject& object : found)
+        statements << dropped(object);
+    return making.active() && runAll(*connection, statements + schema) && making.commit();
+}
+
+// Where the totals cannot be made, the member writes must not run into
+// triggers that fail: they go, and so does what stands under the totals'
+// name, so that no reader takes it for the members' sum and each adds the
+// members up instead. An object that will not go (a table of a module
+// this build lacks) is no more readable than it is droppable.
+void dropMemberTotals(const std::shared_ptr<SqlConnection>& connection, const std::set<StoredObject>& found) {
+    DbTransaction dropping(connection);
+    if (!dropping.active())
+        return;
+    for (const StoredObject& object : found)
+        if (isTrigger(object) && !connection->execute(dropped(object)))
+            return;
+    for (const StoredObject& object : found)
+        if (!isTrigger(object))
+            connection->execute(dropped(object));
+    dropping.commit();
+}
+
+} // namespace
+
 bool keepMemberTotals(const std::shared_ptr<SqlConnection>& connection) {
     if (!connection)
         return false;
     SqlConnection& db = *connection;
     const QStringList schema = memberTotalsSchema();
     // Each object as this build makes it; a changed definition is made anew.
-    const std::map<QString, QString> expected = {
-        {MemberTotalsTable::name, schema[0]},
-        {kInsertTrigger, schema[2]},
-        {kDeleteTrigger, schema[3]},
-        {kUpdateTrigger, schema[4]},
+    const std::set<StoredObject> expected = {
+        {QStringLiteral("table"), MemberTotalsTable::name, schema[0]},
+        {QStringLiteral("trigger"), kInsertTrigger, schema[2]},
+        {QStringLiteral("trigger"), kDeleteTrigger, schema[3]},
+        {QStringLiteral("trigger"), kUpdateTrigger, schema[4]},
     };
-    std::map<QString, QString> found;
-    const bool listed =
-        db.forEach(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE name IN (?, ?, ?, ?)"),
-                   {MemberTotalsTable::name, kInsertTrigger, kDeleteTrigger, kUpdateTrigger},
-                   [&found](const SqlConnection::Row& row) { found[row.text(0)] = row.text(1); });
-    if (!listed)
-        return false;
-    if (found == expected &&
+    const std::optional<std::set<StoredObject>> found = objectsUnderTotalsNames(db);
+    if (found && *found == expected &&
         db.scalar(QStringLiteral("SELECT count(*) FROM ") + MemberTotalsTable::name).toInt() == 1)
         return true;
-    // Made anew in one transaction: the totals never miss a write between
-    // their filling and their triggers.
-    DbTransaction making(connection);
-    for (const QString& statement : memberTotalsDropped() + schema)
-        if (!db.execute(statement))
-            return false;
-    return making.commit();
+    if (found && remakeMemberTotals(connection, *found, schema))
+        return true;
+    // Unlisted, they are looked for as every kind that can stand there.
+    std::set<StoredObject> any;
+    for (const char* type : {"table", "view", "index"})
+        any.insert({QString::fromLatin1(type), MemberTotalsTable::name, {}});
+    for (const QString& name : {kInsertTrigger, kDeleteTrigger, kUpdateTrigger})
+        any.insert({QStringLiteral("trigger"), name, {}});
+    dropMemberTotals(connection, found.value_or(any));
+    return false;
 }

@@ -28,5 +28,8 @@ QStringList memberTotalsDropped();
 
 // Makes the table and its triggers anew when the database lacks any of them
 // or the row (a database of an older build, a restored backup), in one
-// transaction; true when they are there.
+// transaction, in place of whatever stands under their names; true when
+// they are there. When they cannot be made, their triggers and what stands
+// under the table's name are dropped, so that the member writes go through
+// and the readers add the members up.
 bool keepMemberTotals(const std::shared_ptr<SqlConnection>& db);
