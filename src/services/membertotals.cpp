@@ -216,3 +216,31 @@ bool keepMemberTotals(const std::shared_ptr<SqlConnection>& connection) {
     dropMemberTotals(connection, found.value_or(any));
     return false;
 }
+
+bool emptyMemberTable(const std::shared_ptr<SqlConnection>& connection) {
+    if (!connection)
+        return false;
+    SqlConnection& db = *connection;
+    DbTransaction clearing(connection);
+    if (!clearing.active())
+        return false;
+    const QString deleteAll = QStringLiteral("DELETE FROM ") + MemberTable::name;
+    const DbValue trigger =
+        db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
+                  {kDeleteTrigger});
+    if (trigger.failed())
+        return false;
+    if (!trigger.found())
+        return db.execute(deleteAll) && clearing.commit();
+    // A table with a delete trigger is emptied row by row, the trigger run
+    // for each; without it SQLite empties the table whole. The totals of no
+    // members are zero, and the trigger is made again as it was.
+    QStringList zeroed;
+    for (const QString& column : totalsColumns())
+        zeroed << column + QStringLiteral(" = 0");
+    return db.execute(QStringLiteral("DROP TRIGGER ") + quotedIdentifier(kDeleteTrigger)) &&
+           db.execute(deleteAll) &&
+           db.execute(QStringLiteral("UPDATE ") + MemberTotalsTable::name + QStringLiteral(" SET ") +
+                      zeroed.join(QStringLiteral(", "))) &&
+           db.execute(trigger.toString()) && clearing.commit();
+}

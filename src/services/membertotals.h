@@ -33,3 +33,7 @@ QStringList memberTotalsDropped();
 // under the table's name are dropped, so that the member writes go through
 // and the readers add the members up.
 bool keepMemberTotals(const std::shared_ptr<SqlConnection>& db);
+
+// Deletes every member, in one transaction with the totals set to zero;
+// false when it fails, and then nothing changed.
+bool emptyMemberTable(const std::shared_ptr<SqlConnection>& db);

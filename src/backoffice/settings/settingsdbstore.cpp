@@ -5,6 +5,8 @@
 #include "platform/numbertext.h"
 #include "platform/passwordhash.h"
 #include "services/frontdesk.h"
+#include "services/membertable.h"
+#include "services/membertotals.h"
 #include "services/operators.h"
 
 namespace {
@@ -40,5 +42,8 @@ bool operatorPasswordMatches(const QString& name, const QString& typed) {
 
 bool emptyTable(QStringView table) {
     const std::shared_ptr<SqlConnection> db = openedDeskHandle();
+    // The members' totals are kept apart and go with them.
+    if (table == MemberTable::name)
+        return emptyMemberTable(db);
     return db && db->execute(QStringLiteral("delete from ") + table.toString());
 }
