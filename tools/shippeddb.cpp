@@ -42,7 +42,7 @@ bool createShippedDatabase(const QString& path, const QString& schemaFile, const
     bool ok = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; BEGIN;", nullptr, nullptr, &msg) == SQLITE_OK &&
               sqlite3_exec(db, sql.constData(), nullptr, nullptr, &msg) == SQLITE_OK;
     // The member totals and their triggers, as an upgrade at open makes them.
-    for (const QString& statement : memberTotalsSchema()) {
+    for (const QString& statement : memberTotalsSchema().inOrder()) {
         if (!ok)
             break;
         ok = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, &msg) == SQLITE_OK;

@@ -84,7 +84,7 @@ const QStringList& MemberTotalsTable::columns() {
     return all;
 }
 
-QStringList memberTotalsSchema() {
+MemberTotalsSchema memberTotalsSchema() {
     const QStringList columns = totalsColumns();
     QStringList defined;
     QStringList sums;
@@ -97,15 +97,16 @@ QStringList memberTotalsSchema() {
     for (const QString& column : MemberTotalsTable::columns())
         changed << quotedIdentifier(column);
     return {
-        QStringLiteral("CREATE TABLE %1 (%2)")
-            .arg(MemberTotalsTable::name, defined.join(QStringLiteral(", "))),
-        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-            .arg(MemberTotalsTable::name, columns.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")),
-                 MemberTable::name),
-        trigger(kInsertTrigger, QStringLiteral("INSERT"), QStringLiteral("new."), QString()),
-        trigger(kDeleteTrigger, QStringLiteral("DELETE"), QString(), QStringLiteral("old.")),
-        trigger(kUpdateTrigger, QStringLiteral("UPDATE OF ") + changed.join(QStringLiteral(", ")),
-                QStringLiteral("new."), QStringLiteral("old.")),
+        .table = QStringLiteral("CREATE TABLE %1 (%2)")
+                     .arg(MemberTotalsTable::name, defined.join(QStringLiteral(", "))),
+        .filling = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                       .arg(MemberTotalsTable::name, columns.join(QStringLiteral(", ")),
+                            sums.join(QStringLiteral(", ")), MemberTable::name),
+        .insertTrigger = trigger(kInsertTrigger, QStringLiteral("INSERT"), QStringLiteral("new."), QString()),
+        .deleteTrigger = trigger(kDeleteTrigger, QStringLiteral("DELETE"), QString(), QStringLiteral("old.")),
+        .updateTrigger =
+            trigger(kUpdateTrigger, QStringLiteral("UPDATE OF ") + changed.join(QStringLiteral(", ")),
+                    QStringLiteral("new."), QStringLiteral("old.")),
     };
 }
 
@@ -161,12 +162,12 @@ bool runAll(SqlConnection& db, const QStringList& statements) {
 // Made anew in one transaction: the totals never miss a write between
 // their filling and their triggers.
 bool remakeMemberTotals(const std::shared_ptr<SqlConnection>& connection, const std::set<StoredObject>& found,
-                        const QStringList& schema) {
+                        const MemberTotalsSchema& schema) {
     DbTransaction making(connection);
     QStringList statements;
     for (const StoredObject& object : found)
         statements << dropped(object);
-    return making.active() && runAll(*connection, statements + schema) && making.commit();
+    return making.active() && runAll(*connection, statements + schema.inOrder()) && making.commit();
 }
 
 // Where the totals cannot be made, the member writes must not run into
@@ -193,13 +194,13 @@ bool keepMemberTotals(const std::shared_ptr<SqlConnection>& connection) {
     if (!connection)
         return false;
     SqlConnection& db = *connection;
-    const QStringList schema = memberTotalsSchema();
+    const MemberTotalsSchema schema = memberTotalsSchema();
     // Each object as this build makes it; a changed definition is made anew.
     const std::set<StoredObject> expected = {
-        {QStringLiteral("table"), MemberTotalsTable::name, schema[0]},
-        {QStringLiteral("trigger"), kInsertTrigger, schema[2]},
-        {QStringLiteral("trigger"), kDeleteTrigger, schema[3]},
-        {QStringLiteral("trigger"), kUpdateTrigger, schema[4]},
+        {QStringLiteral("table"), MemberTotalsTable::name, schema.table},
+        {QStringLiteral("trigger"), kInsertTrigger, schema.insertTrigger},
+        {QStringLiteral("trigger"), kDeleteTrigger, schema.deleteTrigger},
+        {QStringLiteral("trigger"), kUpdateTrigger, schema.updateTrigger},
     };
     const std::optional<std::set<StoredObject>> found = objectsUnderTotalsNames(db);
     if (found && *found == expected &&

@@ -21,8 +21,17 @@ const QStringList& columns();
 } // namespace MemberTotalsTable
 
 // The statements that make the totals table, fill it from the members there
-// and make its triggers, in the order they run.
-QStringList memberTotalsSchema();
+// and make its triggers.
+struct MemberTotalsSchema {
+    QString table;
+    QString filling;
+    QString insertTrigger;
+    QString deleteTrigger;
+    QString updateTrigger;
+    // All of them, in the order they run.
+    QStringList inOrder() const { return {table, filling, insertTrigger, deleteTrigger, updateTrigger}; }
+};
+MemberTotalsSchema memberTotalsSchema();
 // The statements that drop whatever of them is there.
 QStringList memberTotalsDropped();
 
