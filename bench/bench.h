@@ -20,6 +20,11 @@ struct BenchRun {
     // both meet the same cache and disk; prints both medians.
     void figureAndFloor(const QString& name, const std::function<void()>& fn, const QString& floorName,
                         const std::function<void()>& floor) const;
+    // The same for work that uses up what it works on: each run of fn starts
+    // after an untimed freshFigure, each run of floor after freshFloor.
+    void figureAndFloor(const QString& name, const std::function<void()>& fn, const QString& floorName,
+                        const std::function<void()>& floor, const std::function<void()>& freshFigure,
+                        const std::function<void()>& freshFloor) const;
     // Prints a figure measured by other means.
     static void print(const QString& name, const QString& value);
     // Prints "<name>: <ms> ms".

@@ -150,11 +150,22 @@ double BenchRun::figure(const QString& name, const std::function<void()>& fn) co
 
 void BenchRun::figureAndFloor(const QString& name, const std::function<void()>& fn, const QString& floorName,
                               const std::function<void()>& floor) const {
+    figureAndFloor(
+        name, fn, floorName, floor, [] {}, [] {});
+}
+
+void BenchRun::figureAndFloor(const QString& name, const std::function<void()>& fn, const QString& floorName,
+                              const std::function<void()>& floor, const std::function<void()>& freshFigure,
+                              const std::function<void()>& freshFloor) const {
+    freshFigure();
     fn();
+    freshFloor();
     floor();
     std::vector<double> figures, floors;
     for (int i = 0; i < repeats; ++i) {
+        freshFigure();
         figures.push_back(elapsedMs(fn));
+        freshFloor();
         floors.push_back(elapsedMs(floor));
     }
     printMs(name, median(std::move(figures)));

@@ -187,7 +187,7 @@ bool fillMemberTable(const QString& databaseFile, const QString& key, int count,
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    if (!run(memberTotalsSchema()))
+    if (!run(memberTotalsSchema().inOrder()))
         return fail("make the member totals");
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("commit");

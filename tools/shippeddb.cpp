@@ -64,7 +64,7 @@ bool createShippedDatabase(const QString& path, const QString& schemaFile, const
         ok = runWithText(db, cardTypeRowInsert(), type);
     }
     // The member totals and their triggers, as an upgrade at open makes them.
-    for (const QString& statement : memberTotalsSchema()) {
+    for (const QString& statement : memberTotalsSchema().inOrder()) {
         if (!ok)
             break;
         ok = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, &msg) == SQLITE_OK;

@@ -714,6 +714,20 @@ namespace {
 // size) could together stray by half a cent.
 constexpr qint64 kLargestKeptSize = 4'000'000'000'000;
 
+// The columns of the statement that lists every row's keys with the kept
+// totals, in the order it selects them: the keys, each summed column's kept
+// total, the count of values left out, the size, and the count of totals
+// rows.
+struct KeptTotalsColumns {
+    static constexpr int keys = 0;
+    static constexpr int firstTotal = keys + 1;
+    explicit KeptTotalsColumns(qsizetype summed)
+        : leftOut(firstTotal + int(summed)), size(leftOut + 1), rows(size + 1) {}
+    const int leftOut;
+    const int size;
+    const int rows;
+};
+
 // Every row's keys and the kept totals, from one statement so that both see
 // the file at one moment; nothing when the totals are not there or do not
 // hold the rows' sum to the cent (the caller then adds the rows up).
@@ -730,18 +744,17 @@ std::optional<KeysAndTotals> keysWithKeptTotals(SqlConnection& db, const QString
     std::optional<KeysAndTotals> out;
     RowKeys keys;
     if (stepGatheringKeys(stmt, keys)) {
-        const int values = int(summed.size()) + 3;
+        const KeptTotalsColumns column(summed.size());
         bool whole = true;
-        for (int i = 1; i <= values; ++i)
+        for (int i = column.firstTotal; i <= column.rows; ++i)
             whole = whole && sqlite3_column_type(stmt, i) == SQLITE_INTEGER;
         const auto at = [stmt](int i) { return qint64(sqlite3_column_int64(stmt, i)); };
-        const int leftOut = int(summed.size()) + 1;
-        if (whole && at(leftOut) == 0 && at(leftOut + 1) >= 0 && at(leftOut + 1) < kLargestKeptSize &&
-            at(leftOut + 2) == 1) {
+        if (whole && at(column.leftOut) == 0 && at(column.size) >= 0 && at(column.size) < kLargestKeptSize &&
+            at(column.rows) == 1) {
             out.emplace();
             out->keys = std::move(keys);
             out->totals.emplace();
-            for (int i = 1; i < leftOut; ++i)
+            for (int i = column.firstTotal; i < column.leftOut; ++i)
                 out->totals->push_back(double(at(i)) / 100);
         }
     }

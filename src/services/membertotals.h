@@ -21,12 +21,28 @@ const QStringList& columns();
 } // namespace MemberTotalsTable
 
 // The statements that make the totals table, fill it from the members there
-// and make its triggers, in the order they run.
-QStringList memberTotalsSchema();
+// and make its triggers.
+struct MemberTotalsSchema {
+    QString table;
+    QString filling;
+    QString insertTrigger;
+    QString deleteTrigger;
+    QString updateTrigger;
+    // All of them, in the order they run.
+    QStringList inOrder() const { return {table, filling, insertTrigger, deleteTrigger, updateTrigger}; }
+};
+MemberTotalsSchema memberTotalsSchema();
 // The statements that drop whatever of them is there.
 QStringList memberTotalsDropped();
 
 // Makes the table and its triggers anew when the database lacks any of them
 // or the row (a database of an older build, a restored backup), in one
-// transaction; true when they are there.
+// transaction, in place of whatever stands under their names; true when
+// they are there. When they cannot be made, their triggers and what stands
+// under the table's name are dropped, so that the member writes go through
+// and the readers add the members up.
 bool keepMemberTotals(const std::shared_ptr<SqlConnection>& db);
+
+// Deletes every member, in one transaction with the totals set to zero;
+// false when it fails, and then nothing changed.
+bool emptyMemberTable(const std::shared_ptr<SqlConnection>& db);

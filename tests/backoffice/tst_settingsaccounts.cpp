@@ -1,4 +1,5 @@
 // The operator accounts and the clearing of tables.
+#include "membertotalscheck.h"
 #include "services/deskreads.h"
 #include "services/operators.h"
 #include "settingsfixture.h"
@@ -17,6 +18,14 @@ bool loginAccepts(const QString& name, const QString& password) {
     const std::shared_ptr<SqlConnection> db = frontDesk()->connection();
     const std::optional<QStringList> names = operatorNames(*db);
     return names && names->contains(name) && checkOperatorPassword(*db, name, password);
+}
+
+// Every trigger of the file as it was made.
+QString triggers(SqlConnection& db) {
+    return db
+        .scalar(QStringLiteral("SELECT group_concat(sql, ';') FROM "
+                               "(SELECT sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name)"))
+        .toString();
 }
 
 const QStringList tableNames{"huiyuanxinxi",     "xiaofeijilu",  "duihuanjilu", "guashihuiyuan",
@@ -296,6 +305,58 @@ private Q_SLOTS:
 
         f.office.reset();
         QCOMPARE(afterClearing, shown(f.openBackOffice()));
+    }
+
+    // The members go with their kept totals in one transaction: whichever
+    // statement of the clearing fails, the members are all there or all
+    // gone, their totals agree with them, the page tells which, and the
+    // triggers stand as before and keep the totals from there on, on the
+    // desk's connection and on another one opened before the clearing.
+    void clearingTheMembersIsAllOrNothing() {
+        int statements = 0;
+        for (int n = 0; n == 0 || n <= statements; ++n) {
+            SettingsFixture f;
+            QVERIFY(f.ok);
+            for (int i = 0; i < 3; ++i) {
+                TestMember m = officeMember(QStringLiteral("A%1").arg(i));
+                m.points = 10 + i;
+                m.balance = 2.5;
+                m.count = 3;
+                QVERIFY(f.addMember(m));
+            }
+            const QString made = triggers(*f.db());
+            const std::shared_ptr<SqlConnection> other = f.db()->openReader();
+            QVERIFY(other);
+            QCOMPARE(keptTotals(*other).points, 3300);
+            f.open();
+            Ui::ClearingSettingsPage* ui = f.clearing();
+            ui->选择框会员信息->setChecked(true);
+            failNthStatement(n);
+            f.click(ui->按钮确定清除);
+            if (n == 0)
+                statements = statementsRun();
+            failNthStatement(0);
+            const QByteArray at = QStringLiteral("statement %1 of %2").arg(n).arg(statements).toUtf8();
+
+            const int members = f.rowCount(QStringLiteral("huiyuanxinxi"));
+            QVERIFY2(members == 0 || members == 3, at.constData());
+            QCOMPARE(ui->编辑框删除状态->toPlainText(), members == 0
+                                                            ? QStringLiteral("会员信息已清空！\n")
+                                                            : QStringLiteral("会员信息删除失败！\n"));
+            QCOMPARE(ui->编辑框删除状态->palette().color(QPalette::Text),
+                     members == 0 ? QColor(255, 0, 0) : QColor(128, 128, 255));
+            QVERIFY2(keptTotals(*f.db()) == sumTakenApart(*f.db()), at.constData());
+            QVERIFY2(triggers(*f.db()) == made, at.constData());
+
+            TestMember added = officeMember(QStringLiteral("B1"));
+            added.points = 7;
+            QVERIFY(f.addMember(added));
+            QVERIFY(f.db()->execute(QStringLiteral("DELETE FROM huiyuanxinxi WHERE 卡号 = 'A1'")));
+            QVERIFY2(keptTotals(*f.db()) == sumTakenApart(*f.db()), at.constData());
+            QCOMPARE(keptTotals(*other), sumTakenApart(*f.db()));
+            QCOMPARE(totalsAsListed(*other), sumsOnly(sumTakenApart(*f.db())));
+        }
+        QVERIFY(statements > 0);
     }
 
     void aFailingTableDoesNotStopTheOthers() {

@@ -1,79 +1,53 @@
 // The member totals the database keeps as members are written, and their
 // making when a database without them is opened.
+#include "membertotalscheck.h"
 #include "programdir.h"
 
-#include "platform/database.h"
 #include "services/memberdatabase.h"
-#include "services/membertotals.h"
 
 #include <QTest>
 
-#include <cmath>
-
 namespace {
-
-struct Totals {
-    qint64 points = 0; // hundredths
-    qint64 uses = 0;
-    qint64 money = 0;
-    qint64 leftOut = 0;
-    qint64 size = 0;
-    bool operator==(const Totals&) const = default;
-};
-
-char* toString(const Totals& t) {
-    return QTest::toString(QStringLiteral("points %1, uses %2, money %3, left out %4, size %5")
-                               .arg(t.points)
-                               .arg(t.uses)
-                               .arg(t.money)
-                               .arg(t.leftOut)
-                               .arg(t.size));
-}
-
-// The members' values added up apart, in hundredths; a value that is not
-// a number in whole cents, or is beyond a hundred billion, is counted apart.
-Totals sumTakenApart(SqlConnection& db) {
-    Totals t;
-    db.forEach(QStringLiteral("SELECT 积分, 次数, 存储金额 FROM huiyuanxinxi"), {},
-               [&t](const SqlConnection::Row& row) {
-                   qint64* sums[] = {&t.points, &t.uses, &t.money};
-                   for (int i = 0; i < 3; ++i) {
-                       const QVariant v = row.value(i);
-                       const bool number =
-                           v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
-                       const double hundredths = v.toDouble() * 100;
-                       if (!number || std::fabs(hundredths) >= 1e13 ||
-                           std::fabs(hundredths - std::round(hundredths)) > 1e-6) {
-                           ++t.leftOut;
-                           continue;
-                       }
-                       *sums[i] += std::llround(hundredths);
-                       t.size += std::llabs(std::llround(hundredths));
-                   }
-               });
-    return t;
-}
-
-Totals kept(SqlConnection& db) {
-    Totals t;
-    t.leftOut = -1;
-    db.forEach(QStringLiteral("SELECT 积分, 次数, 存储金额, 未计个数, 绝对合计 FROM huiyuanheji"), {},
-               [&t](const SqlConnection::Row& row) {
-                   t = {row.integer(0), row.integer(1), row.integer(2), row.integer(3), row.integer(4)};
-               });
-    return t;
-}
-
-int keptObjects(SqlConnection& db) {
-    return db
-        .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN "
-                               "('huiyuanheji', 'huiyuanheji_insert', 'huiyuanheji_delete', "
-                               "'huiyuanheji_update')"))
-        .toInt();
-}
 
 const QString kInsert =
     QStringLiteral("INSERT INTO huiyuanxinxi (卡号, 积分, 次数, 存储金额) VALUES (?, ?, ?, ?)");
+
+// Every object under the totals' names, of any kind, as it was made.
+QStringList keptSchema(SqlConnection& db) {
+    QStringList objects;
+    db.forEach(
+        QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name LIKE 'huiyuanheji%' ORDER BY name"),
+        {}, [&objects](const SqlConnection::Row& row) { objects << row.text(0) + u'|' + row.text(1); });
+    return objects;
+}
+
+// The file as another build left it, written without our open: members,
+// then the damage.
+bool writeWithoutOurOpen(const TestProgramDir& dir, int members, const QStringList& damage) {
+    const auto raw = SqlConnection::open(dir.databaseFile(), dir.config().databasePassword);
+    if (!raw)
+        return false;
+    DbTransaction writing(raw);
+    for (int i = 0; i < members; ++i)
+        if (!raw->execute(kInsert, {QString::number(i), double(i % 500), double(i % 7),
+                                    double((i * 7919) % 100000) / 100}))
+            return false;
+    for (const QString& sql : damage)
+        if (!raw->execute(sql)) {
+            qWarning("%s", qPrintable(sql));
+            return false;
+        }
+    return writing.commit();
+}
+
+// A view under the totals' name, as another program may have put there,
+// with the triggers in place.
+const QStringList kView = {
+    "DROP TABLE huiyuanheji",
+    "CREATE VIEW huiyuanheji AS SELECT CAST(round(sum(积分) * 100) AS INTEGER) AS 积分, "
+    "CAST(round(sum(次数) * 100) AS INTEGER) AS 次数, CAST(round(sum(存储金额) * 100) AS INTEGER) AS "
+    "存储金额, 0 AS 未计个数, 0 AS 绝对合计 FROM huiyuanxinxi",
+};
 
 } // namespace
 
@@ -87,7 +61,7 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         std::shared_ptr<SqlConnection> db;
         QVERIFY(openMemberDatabase(db));
-        QCOMPARE(kept(*db), Totals{});
+        QCOMPARE(keptTotals(*db), MemberTotals{});
         struct Step {
             const char* what;
             QString sql;
@@ -121,19 +95,19 @@ private Q_SLOTS:
         };
         for (const Step& step : steps) {
             QVERIFY2(db->execute(step.sql, step.params), step.what);
-            const Totals apart = sumTakenApart(*db);
+            const MemberTotals apart = sumTakenApart(*db);
             QCOMPARE(apart.leftOut, step.leftOut);
-            QVERIFY2(kept(*db) == apart, step.what);
+            QVERIFY2(keptTotals(*db) == apart, step.what);
         }
-        QCOMPARE(kept(*db), Totals{});
+        QCOMPARE(keptTotals(*db), MemberTotals{});
 
         // A write undone takes its share back with it.
         {
             DbTransaction undone(db);
             QVERIFY(db->execute(kInsert, {"B1", 5.0, 1.0, 2.5}));
-            QCOMPARE(kept(*db).points, 500);
+            QCOMPARE(keptTotals(*db).points, 500);
         }
-        QCOMPARE(kept(*db), Totals{});
+        QCOMPARE(keptTotals(*db), MemberTotals{});
     }
 
     // A database without the totals (an older build's, a restored backup)
@@ -155,6 +129,14 @@ private Q_SLOTS:
                            "CREATE TRIGGER huiyuanheji_insert AFTER INSERT ON huiyuanxinxi BEGIN "
                            "UPDATE huiyuanheji SET 积分 = 积分 + new.积分; END"}
             << true;
+        QTest::newRow("a view under the name, the triggers in place") << kView << true;
+        QTest::newRow("an index under the name")
+            << QStringList{"DROP TABLE huiyuanheji", "CREATE INDEX huiyuanheji ON huiyuanxinxi (积分)"}
+            << true;
+        QTest::newRow("a trigger under the name")
+            << QStringList{"CREATE TRIGGER huiyuanheji AFTER INSERT ON huiyuanxinxi BEGIN "
+                           "UPDATE huiyuanheji SET 积分 = 积分 + 1; END"}
+            << true;
         QTest::newRow("as built") << QStringList{"UPDATE huiyuanheji SET 积分 = 积分 + 1"} << false;
     }
     void totalsAreMadeAtOpen() {
@@ -162,33 +144,66 @@ private Q_SLOTS:
         QFETCH(bool, madeAnew);
         TestProgramDir dir;
         QVERIFY(dir.isValid());
+        QStringList built;
         {
-            // The file as another build left it, written without our open.
-            const auto raw = SqlConnection::open(dir.databaseFile(), dir.config().databasePassword);
-            QVERIFY(raw);
-            DbTransaction writing(raw);
-            for (int i = 0; i < 2000; ++i)
-                QVERIFY(raw->execute(kInsert, {QString::number(i), double(i % 500), double(i % 7),
-                                               double((i * 7919) % 100000) / 100}));
-            for (const QString& sql : damage)
-                QVERIFY2(raw->execute(sql), qPrintable(sql));
-            QVERIFY(writing.commit());
+            std::shared_ptr<SqlConnection> shipped;
+            QVERIFY(openMemberDatabase(shipped));
+            built = keptSchema(*shipped);
         }
+        QCOMPARE(built.size(), 4);
+        QVERIFY(writeWithoutOurOpen(dir, 2000, damage));
         std::shared_ptr<SqlConnection> db;
         QVERIFY(openMemberDatabase(db));
-        QCOMPARE(keptObjects(*db), 4);
-        const Totals apart = sumTakenApart(*db);
-        Totals expected = apart;
+        QCOMPARE(keptSchema(*db), built);
+        const MemberTotals apart = sumTakenApart(*db);
+        MemberTotals expected = apart;
         if (!madeAnew)
             expected.points += 1;
-        QCOMPARE(kept(*db), expected);
+        QCOMPARE(keptTotals(*db), expected);
         // And kept from here on.
         QVERIFY(db->execute(kInsert, {"new", 1.0, 2.0, 3.0}));
         expected.points += 100;
         expected.uses += 200;
         expected.money += 300;
         expected.size += 600;
-        QCOMPARE(kept(*db), expected);
+        QCOMPARE(keptTotals(*db), expected);
+    }
+
+    // Where the totals cannot be made at open, whichever statement of it
+    // fails, the member writes go through without them and the totals are
+    // added up from the members; a later open makes them.
+    void withoutTheTotalsTheWritesGoThrough() {
+        int statements = 0;
+        for (int n = 0; n == 0 || n <= statements; ++n) {
+            const QByteArray at = QStringLiteral("statement %1 of %2").arg(n).arg(statements).toUtf8();
+            TestProgramDir dir;
+            QVERIFY(dir.isValid());
+            QVERIFY(writeWithoutOurOpen(dir, 20, kView));
+            std::shared_ptr<SqlConnection> db;
+            failNthStatement(n);
+            const bool opened = openMemberDatabase(db);
+            if (n == 0)
+                statements = statementsRun();
+            failNthStatement(0);
+            // Not taken for the member database: the next open checks it again.
+            if (!opened)
+                QVERIFY2(openMemberDatabase(db), at.constData());
+            const bool kept = keptSchema(*db).size() == 4;
+            QVERIFY2(kept || db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
+                                                       "'trigger' AND name LIKE 'huiyuanheji%'"))
+                                     .toInt() == 0,
+                     at.constData());
+            QVERIFY2(db->execute(kInsert, {"new", 1.0, 2.0, 3.0}), at.constData());
+            QVERIFY2(db->execute(QStringLiteral("UPDATE huiyuanxinxi SET 积分 = 积分 + 1")), at.constData());
+            QVERIFY2(totalsAsListed(*db) == sumsOnly(sumTakenApart(*db)), at.constData());
+            if (kept)
+                QVERIFY2(keptTotals(*db) == sumTakenApart(*db), at.constData());
+            db.reset();
+            QVERIFY(openMemberDatabase(db));
+            QCOMPARE(keptSchema(*db).size(), 4);
+            QCOMPARE(keptTotals(*db), sumTakenApart(*db));
+        }
+        QVERIFY(statements > 5);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "form.h"
+#include "membertotalscheck.h"
 #include "platform/numbertext.h"
 #include "transactionfixture.h"
 #include "transactions/consumewindow.h"
@@ -680,6 +681,46 @@ private Q_SLOTS:
                  QStringLiteral("成功扣除：5元!\r\n积分增加：1分!\r\n消费卡消费成功！"));
         QCOMPARE(f->memberValue("XF0001", "存储金额").toDouble(), 95.0);
         QCOMPARE(f->rows("xiaofeijilu"), 1);
+    }
+
+    // Whatever stood under the name of the kept totals when the database
+    // opened (here with the totals' triggers in place), a consumption goes
+    // through and the totals read are the members' sums: kept in a table
+    // made anew, or, where none can be made, added up from the members.
+    void consumptionWhateverStandsUnderTheTotals_data() {
+        QTest::addColumn<QStringList>("damage");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("a view") << QStringList{"DROP TABLE huiyuanheji",
+                                               "CREATE VIEW huiyuanheji AS SELECT 0 AS 积分, 0 AS 次数, 0 AS "
+                                               "存储金额, 0 AS 未计个数, 0 AS 绝对合计"}
+                                << true;
+        QTest::newRow("a table of a module this build lacks")
+            << QStringList{"DROP TABLE huiyuanheji", "PRAGMA writable_schema = ON",
+                           "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES ('table', "
+                           "'huiyuanheji', 'huiyuanheji', 0, 'CREATE VIRTUAL TABLE huiyuanheji USING "
+                           "absent(x)')",
+                           "PRAGMA writable_schema = OFF"}
+            << false;
+    }
+    void consumptionWhateverStandsUnderTheTotals() {
+        QFETCH(QStringList, damage);
+        QFETCH(bool, kept);
+        for (const QString& sql : damage)
+            QVERIFY2(f->db()->execute(sql), qPrintable(sql));
+        // Opened again, as the next start opens it.
+        QVERIFY(f->counter->releaseDatabase());
+        QVERIFY(f->counter->openDatabaseObjects());
+        auto w = openFor(storedValueMember());
+        form(w)->编辑框输入金额->setText(QStringLiteral("5"));
+        form(w)->编辑框输入密码->setText(QStringLiteral("123"));
+        form(w)->选择框是否积分->setChecked(true);
+        form(w)->按钮确定消费->click();
+        QCOMPARE(f->boxes->texts(), (QStringList{"确定消费金额为：5元\r\n积分为：1分",
+                                                 "成功扣除：5元!\r\n积分增加：1分!\r\n消费卡消费成功！"}));
+        QCOMPARE(f->memberValue("XF0001", "存储金额").toDouble(), 95.0);
+        SqlConnection& db = *f->db();
+        QCOMPARE(totalsAsListed(db), (MemberTotals{.points = 4100, .money = 9500}));
+        QCOMPARE(keptTotals(db) == sumTakenApart(db), kept);
     }
 
     void forgottenPasswordClosesAndHandsOver() {

@@ -7,6 +7,8 @@
 #include "platform/numbertext.h"
 #include "platform/passwordhash.h"
 #include "services/frontdesk.h"
+#include "services/membertable.h"
+#include "services/membertotals.h"
 #include "services/operators.h"
 
 namespace {
@@ -42,7 +44,11 @@ bool operatorPasswordMatches(const QString& name, const QString& typed) {
 
 bool emptyTable(QStringView table) {
     const std::shared_ptr<SqlConnection> db = openedDeskHandle();
-    if (!db || !db->execute(QStringLiteral("delete from ") + table.toString()))
+    // The members' totals are kept apart and go with them.
+    const bool emptied = table == MemberTable::name
+                             ? emptyMemberTable(db)
+                             : db && db->execute(QStringLiteral("delete from ") + table.toString());
+    if (!emptied)
         return false;
     // The open grids of the table show it empty, their totals with it.
     listedTableEmptied(table.toString());

@@ -25,6 +25,7 @@ bool changeOperatorAccountPassword(CatalogueTable& operators, const QString& nam
 // database does not open.
 bool operatorPasswordMatches(const QString& name, const QString& typed);
 
-// Deletes every row of table in one statement; false when it fails or the
-// database does not open.
+// Deletes every row of table in one statement (the member table with its
+// kept totals, in one transaction); false when it fails or the database
+// does not open.
 bool emptyTable(QStringView table);
