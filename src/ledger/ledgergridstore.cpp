@@ -2,6 +2,7 @@
 
 #include "platform/ui/tablerows.h"
 #include "services/frontdesk.h"
+#include "services/ledgertables.h"
 
 namespace {
 
@@ -15,10 +16,10 @@ const GridPageDescription& supplierGrid() {
         return Col{QString::fromUtf8(name), QString::fromUtf8(name), 80, Col::Number, ColumnKind::Money};
     };
     static const GridPageDescription page{
-        QStringLiteral("gonghuoshangjilu"),
+        SupplierTable::name,
         50,
         {
-            text("供货商名称", 200),
+            {QStringLiteral("供货商名称"), SupplierColumn::name, 200, Col::Text, ColumnKind::Text},
             text("供货商电话", 100),
             text("供货商地址", 200),
             text("供应商品", 200),
@@ -52,20 +53,20 @@ const GridPageDescription& supplierGrid() {
     return page;
 }
 
-Col textColumn(const char* header, const char* field, int width) {
-    return {QString::fromUtf8(header), QString::fromUtf8(field), width, Col::Text, ColumnKind::Text};
+Col textColumn(const char* header, const QString& field, int width) {
+    return {QString::fromUtf8(header), field, width, Col::Text, ColumnKind::Text};
 }
 
 const GridPageDescription& purchaseGrid() {
     static const GridPageDescription page{
-        QStringLiteral("jinhuojilu"),
+        PurchaseTable::name,
         50,
         {
-            textColumn("供货商名称", "供货商", 200),
-            textColumn("进货单据号", "进货单据号", 150),
+            textColumn("供货商名称", PurchaseColumn::supplier, 200),
+            textColumn("进货单据号", QStringLiteral("进货单据号"), 150),
             {QStringLiteral("进货金额"), QStringLiteral("进货金额"), 100, Col::Number, ColumnKind::Money},
-            {QStringLiteral("进货时间"), QStringLiteral("进货时间"), 120, Col::Day, ColumnKind::Text},
-            textColumn("进货商品", "进货商品", 300),
+            {QStringLiteral("进货时间"), PurchaseColumn::day, 120, Col::Day, ColumnKind::Text},
+            textColumn("进货商品", QStringLiteral("进货商品"), 300),
         },
         {3},
         QStringLiteral("统计"),
@@ -81,13 +82,13 @@ const GridPageDescription& purchaseGrid() {
 
 const GridPageDescription& returnGrid() {
     static const GridPageDescription page{
-        QStringLiteral("tuihuojilu"),
+        ReturnTable::name,
         50,
         {
-            textColumn("供货商名称", "退货供货商", 200),
+            textColumn("供货商名称", ReturnColumn::supplier, 200),
             {QStringLiteral("退货金额"), QStringLiteral("退货金额"), 100, Col::Number, ColumnKind::Money},
-            {QStringLiteral("退货时间"), QStringLiteral("退货时间"), 100, Col::Day, ColumnKind::Text},
-            textColumn("退货商品", "退货商品", 220),
+            {QStringLiteral("退货时间"), ReturnColumn::day, 100, Col::Day, ColumnKind::Text},
+            textColumn("退货商品", QStringLiteral("退货商品"), 220),
         },
         {2},
         QStringLiteral("统计"),

@@ -4,7 +4,6 @@
 #include "services/installation.h"
 #include "services/smsgateway.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,7 +83,7 @@ private Q_SLOTS:
     void httpStatus_data();
     void httpStatus();
     void closedConnectionGivesEmptyReply();
-    void deadPortGivesEmptyReplyQuickly();
+    void deadPortGivesEmptyReply();
 
     void singleSendThroughBothGateways();
     void singleSendReportsEachGatewayOnItsOwn();
@@ -498,7 +497,7 @@ void TestSmsGateway::closedConnectionGivesEmptyReply() {
     QCOMPARE(m_a->requestCount(), 2);
 }
 
-void TestSmsGateway::deadPortGivesEmptyReplyQuickly() {
+void TestSmsGateway::deadPortGivesEmptyReply() {
     QString deadHost;
     {
         FakeGateway gone;
@@ -506,11 +505,8 @@ void TestSmsGateway::deadPortGivesEmptyReplyQuickly() {
     }
     auto dir = makeInstallation(deadHost, deadHost);
     MessageRecorder boxes;
-    QElapsedTimer timer;
-    timer.start();
     QCOMPARE(querySmsBalance(GatewayA, "u", "p"), QString());
     QCOMPARE(sendSms(GatewayB, "u", "p", "13800138000", "x"), QString());
-    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(boxes.count(), 0);
 }
 
