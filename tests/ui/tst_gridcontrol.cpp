@@ -36,6 +36,7 @@
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <set>
 
 namespace {
 
@@ -79,7 +80,8 @@ QString printToPdf(const GridControl& g, const QString& dir, QPageLayout::Orient
     return path;
 }
 
-// Rows of "name<key>" and the key as a number; counts the rows it was asked for.
+// Rows of "name<key>" and the key as a number; counts the rows it was asked
+// for. Its sizing reads and those of other threads give them alike.
 class KeyedNames final : public GridRowSource {
 public:
     void readRows(const std::vector<std::pair<int, qint64>>& rows, int columns, GridCell* cells) override {
@@ -91,6 +93,12 @@ public:
             ++read;
         }
     }
+    bool readLongTexts(const std::vector<std::pair<int, qint64>>& rows, int columns,
+                       const std::vector<PlainTextBound>&, GridCell* cells) override {
+        readRows(rows, columns, cells);
+        return true;
+    }
+    std::unique_ptr<GridRowSource> threadSource() override { return std::make_unique<KeyedNames>(); }
     int read = 0;
 };
 
@@ -142,6 +150,26 @@ private:
     std::shared_ptr<std::atomic<int>> m_sizingReads = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<std::atomic<int>> m_threadReads = std::make_shared<std::atomic<int>>(0);
 };
+
+// The keyed rows as the print reads them, in up to `parts` parts: column 0
+// by grid row as shown, "twice" for a row given again.
+std::map<int, QString> keyedReadOf(const GridControl& g, int parts) {
+    std::map<int, QString> rows;
+    const std::unique_ptr<GridKeyedRead> read = g.keyedRead(parts, true);
+    if (!read)
+        return rows;
+    const std::vector<PlainTextBound> bounds(size_t(read->columns())); // no text surely fits
+    for (int part = 0; part < read->parts(); ++part) {
+        read->readPart(part, bounds, [&](GridRowChunk&& chunk) {
+            for (size_t i = 0; i < chunk.rows.size(); ++i) {
+                const auto [at, fresh] = rows.emplace(chunk.rows[i], read->shownText(chunk.row(i)[0], 0));
+                if (!fresh)
+                    at->second = QStringLiteral("twice");
+            }
+        });
+    }
+    return rows;
+}
 
 GridCell textCell(const QString& text) {
     GridCell cell;
@@ -557,6 +585,8 @@ private Q_SLOTS:
     void keyedRowsAreReadWhenRead();
     void editsAroundKeyedRows_data();
     void editsAroundKeyedRows();
+    void keyedReadGivesEveryKeyedRowOnce_data();
+    void keyedReadGivesEveryKeyedRowOnce();
     void bulkUpdateTellsTheViewOnce();
     void activationByDoubleClickAndEnter();
     void millionRowsScrollToTheirEnd();
@@ -881,9 +911,43 @@ void TestGridControl::editsAroundKeyedRows() {
         }
     }
     QStringList rows;
-    for (int r = 0; r < g.rowCount(); ++r)
+    std::map<int, QString> keyed; // the rows still read by key
+    for (int r = 0; r < g.rowCount(); ++r) {
         rows << (g.cellText(r, 0).isEmpty() ? QStringLiteral("-") : g.cellText(r, 0));
+        if (rows.last().startsWith("name"))
+            keyed.emplace(r, rows.last());
+    }
     QCOMPARE(rows.join(','), shown);
+    // The print reads those and no others, whole or in parts.
+    QCOMPARE(keyedReadOf(g, 1), keyed);
+    QCOMPARE(keyedReadOf(g, 3), keyed);
+}
+
+// A long listing with held rows among its keyed rows, read in chunks and
+// parts that begin and end inside its runs of keys: every keyed row once,
+// with its own key's cells.
+void TestGridControl::keyedReadGivesEveryKeyedRowOnce_data() {
+    QTest::addColumn<int>("parts");
+    QTest::newRow("one part") << 1;
+    QTest::newRow("in parts") << 3;
+}
+
+void TestGridControl::keyedReadGivesEveryKeyedRowOnce() {
+    QFETCH(int, parts);
+    GridControl g;
+    MadeRows::fill(g, 10000); // rows 1 to 10000, the totals below
+    g.insertRow(3000);
+    const std::set<int> held{1, 3000, 4096, 4097, 5000, 10001};
+    for (const int r : held)
+        g.setCellText(r, 1, "written");
+    std::map<int, QString> keyed;
+    for (int r = 1; r <= 10001; ++r)
+        if (!held.contains(r))
+            keyed.emplace(r, g.cellText(r, 0));
+    const std::unique_ptr<GridKeyedRead> read = g.keyedRead(parts, true);
+    QVERIFY(read);
+    QCOMPARE(read->parts(), parts);
+    QCOMPARE(keyedReadOf(g, parts), keyed);
 }
 
 void TestGridControl::bulkUpdateTellsTheViewOnce() {
@@ -1597,7 +1661,7 @@ void TestGridControl::closingWhileCountingStopsTheCount() {
     // Never opened: each read takes half a second.
     auto gate = std::make_shared<ReadGate>(std::chrono::milliseconds(500));
     GridControl g;
-    constexpr int chunks = 16; // of the rows read at once, whatever the parts
+    constexpr int chunks = 16; // reads at the least, of 4096 rows at most, whatever the parts
     MadeRows::fill(g, chunks * 4096, gate);
     setPrintPartsFrom(1000);
     bool reading = false;

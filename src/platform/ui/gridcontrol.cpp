@@ -379,18 +379,25 @@ public:
         if (!m_source)
             return nullptr;
         auto read = std::make_unique<GridKeyedRead>();
-        read->m_keyed.reserve(size_t(m_rows));
-        for (int r = 0; r < m_rows; ++r)
-            if (!m_cells[size_t(r)])
-                read->m_keyed.emplace_back(r, keyOf(r));
-        if (read->m_keyed.empty())
+        // The keyed rows all lie in the run of m_keys, read there in place;
+        // the held rows among them part it.
+        std::vector<GridKeyedRead::Run>& runs = read->m_runs;
+        const int end = std::min(m_keysAt + int(m_keys.size()), m_rows);
+        for (int r = m_keysAt; r < end; ++r) {
+            if (m_cells[size_t(r)])
+                continue;
+            if (runs.empty() || runs.back().row + runs.back().count != r)
+                runs.push_back({r, 0, m_keys.data() + (r - m_keysAt)});
+            ++runs.back().count;
+            ++read->m_rows;
+        }
+        if (read->m_rows == 0)
             return nullptr;
         read->m_kinds = m_kinds;
         read->m_columns = m_cols;
         if (firstHere)
             read->m_sources.push_back(m_source);
-        const size_t wanted =
-            read->m_keyed.size() >= size_t(std::max(parts, 1)) ? size_t(std::max(parts, 1)) : 1;
+        const size_t wanted = read->m_rows >= size_t(std::max(parts, 1)) ? size_t(std::max(parts, 1)) : 1;
         while (read->m_sources.size() < wanted) {
             std::unique_ptr<GridRowSource> source = m_source->threadSource();
             if (!source)
@@ -627,18 +634,39 @@ QString GridKeyedRead::shownText(const GridCell& cell, int col) const {
 void GridKeyedRead::readPart(int part, const std::vector<PlainTextBound>& bounds,
                              const std::function<void(GridRowChunk&&)>& found,
                              const std::atomic<bool>* stop) {
-    // Rows read at once: the cells read stay few.
-    constexpr size_t chunkRows = 4096;
+    // Rows read at once: the cells read stay few. The first chunks are
+    // smaller, so that a stop soon after the start waits for little.
+    constexpr size_t mostChunkRows = 4096;
+    size_t chunkRows = 256;
     const size_t parts = m_sources.size();
-    const size_t partRows = (m_keyed.size() + parts - 1) / parts;
-    const size_t end = std::min(m_keyed.size(), (size_t(part) + 1) * partRows);
+    const size_t partRows = (m_rows + parts - 1) / parts;
+    size_t at = size_t(part) * partRows; // among the keyed rows
+    const size_t end = std::min(m_rows, at + partRows);
+    // The run that holds keyed row `at`, and its place there.
+    size_t run = 0;
+    size_t inRun = at;
+    while (run < m_runs.size() && inRun >= size_t(m_runs[run].count))
+        inRun -= size_t(m_runs[run++].count);
     GridRowSource& source = *m_sources[size_t(part)];
-    for (size_t first = size_t(part) * partRows; first < end; first += chunkRows) {
+    std::vector<std::pair<int, qint64>> chunk;
+    while (at < end) {
         if (stop && stop->load(std::memory_order_relaxed))
             break;
-        const std::vector<std::pair<int, qint64>> chunk(m_keyed.begin() + qsizetype(first),
-                                                        m_keyed.begin() +
-                                                            qsizetype(std::min(end, first + chunkRows)));
+        chunk.clear();
+        const size_t last = std::min(end, at + chunkRows);
+        chunkRows = std::min(2 * chunkRows, mostChunkRows);
+        while (at < last) {
+            const Run& keyed = m_runs[run];
+            const size_t take = std::min(size_t(keyed.count) - inRun, last - at);
+            for (size_t i = inRun; i < inRun + take; ++i)
+                chunk.emplace_back(keyed.row + int(i), keyed.keys[i]);
+            at += take;
+            inRun += take;
+            if (inRun == size_t(keyed.count)) {
+                ++run;
+                inRun = 0;
+            }
+        }
         GridRowChunk read;
         read.columns = m_columns;
         read.cells = std::make_unique<GridCell[]>(chunk.size() * size_t(m_columns));

@@ -112,7 +112,9 @@ struct GridRowChunk {
 // The keyed rows of a grid as they stood when it was made, to be read in
 // parts, each from a source of its own: made on the grid's thread, each
 // part then read on one thread, without the grid (which must not change
-// meanwhile, nor go before the parts are read).
+// meanwhile, nor go before the parts are read). It reads the keys where
+// the grid keeps them: at a million rows a copy of its own would be
+// megabytes of fresh memory to touch before the first part is read.
 class GridKeyedRead {
 public:
     int parts() const { return int(m_sources.size()); }
@@ -129,7 +131,15 @@ public:
 
 private:
     friend class GridModel;
-    std::vector<std::pair<int, qint64>> m_keyed; // grid row, key
+    // Grid rows row .. row + count - 1, of keys keys[0 .. count): the
+    // runs of keyed rows between held ones, top to bottom.
+    struct Run {
+        int row = 0;
+        int count = 0;
+        const qint64* keys = nullptr; // in the grid's own keys
+    };
+    std::vector<Run> m_runs;
+    size_t m_rows = 0; // keyed rows, in every run
     std::vector<ColumnKind> m_kinds;
     int m_columns = 0;
     std::vector<std::shared_ptr<GridRowSource>> m_sources; // by part

@@ -1,5 +1,6 @@
 #include "platform/ui/gridprint.h"
 
+#include "platform/memoryreturn.h"
 #include "platform/ui/fontsubstitutes.h"
 #include "platform/ui/gridcontrol.h"
 #include "platform/ui/gridpreviewdialog.h"
@@ -75,9 +76,13 @@ struct Page {
     std::vector<double> tops; // from the top of the grid part of the page
 };
 
+// A height per grid row: in large pages (memoryreturn.h), as a million
+// rows' worth of small pages would cost a fault each.
+using RowHeights = std::vector<double, LargePageAllocator<double>>;
+
 // Row heights and pages of a grid on one page.
 struct PrintLayout {
-    std::vector<double> heights;
+    RowHeights heights; // of the first page's rows only, until every page is laid out
     std::vector<Page> pages;
 };
 
@@ -412,7 +417,7 @@ int partsFor(int rows) {
 // shared between threads). Rows not read keep their heights.
 void measureKeyedRows(GridKeyedRead& read, const MeasureSetup& setup,
                       const std::shared_ptr<const FontTable>& table, const std::vector<bool>& merged,
-                      std::vector<double>& heights, TextMeasurer* here, const std::atomic<bool>* stop) {
+                      RowHeights& heights, TextMeasurer* here, const std::atomic<bool>* stop) {
     const int cols = read.columns();
     std::vector<PlainTextBound> bounds(static_cast<size_t>(cols), table->plainBound);
     std::vector<ColumnKind> kinds(static_cast<size_t>(cols));
@@ -422,6 +427,9 @@ void measureKeyedRows(GridKeyedRead& read, const MeasureSetup& setup,
         bounds[size_t(c)].room = std::max(setup.width(c, c) - 2 * setup.padX, 1.0) * 0.98;
     }
     const auto measurePart = [&](int part, TextMeasurer* given) {
+        // Stopped meanwhile: the thread's fonts are not made.
+        if (stop && stop->load(std::memory_order_relaxed))
+            return;
         std::optional<TextMeasurer> own;
         TextMeasurer& measurer = given ? *given : own.emplace(setup, table);
         const double minimum = measurer.minimumRowHeight();
@@ -459,13 +467,13 @@ void measureKeyedRows(GridKeyedRead& read, const MeasureSetup& setup,
 
 // Row heights measured on a thread of its own while the grid's thread goes
 // on: the body font's table, then the keyed rows that read gives (in parts,
-// measureKeyedRows); every other row stays negative.
+// measureKeyedRows); every other row stays negative. The heights are made
+// there too, so that the grid's thread touches none of them.
 class RowSizing {
 public:
     RowSizing(const MeasureSetup& setup, int resolution, std::unique_ptr<GridKeyedRead> read,
               std::vector<bool> merged)
-        : m_setup(setup), m_read(std::move(read)), m_merged(std::move(merged)),
-          m_heights(m_merged.size(), -1) {
+        : m_setup(setup), m_read(std::move(read)), m_merged(std::move(merged)) {
         // A device of the printer's resolution, for the fonts' sizes: the
         // printer itself stays the grid's thread's.
         const int dotsPerMetre = int(std::lround(resolution / 0.0254));
@@ -482,8 +490,12 @@ public:
         m_thread = std::thread([this, done = std::move(done)] {
             const PrintFonts fonts(m_setup.family, m_setup.bodyPoints);
             m_table = fontTable(fonts.body, &m_device, &m_stop);
-            if (m_table && m_read)
-                measureKeyedRows(*m_read, m_setup, m_table, m_merged, m_heights, nullptr, &m_stop);
+            // A preview closed at once stops the count before the heights.
+            if (m_table && !m_stop.load()) {
+                m_heights.assign(m_merged.size(), -1);
+                if (m_read)
+                    measureKeyedRows(*m_read, m_setup, m_table, m_merged, m_heights, nullptr, &m_stop);
+            }
             if (!m_stop.load())
                 done();
         });
@@ -498,7 +510,7 @@ public:
     }
 
     // Once waited for.
-    std::vector<double>& heights() { return m_heights; }
+    RowHeights& heights() { return m_heights; }
     bool readKeyedRows() const { return m_read != nullptr; }
     std::shared_ptr<const FontTable> table() const { return m_table; }
 
@@ -507,7 +519,7 @@ private:
     MeasureSetup m_setup;
     std::unique_ptr<GridKeyedRead> m_read;
     std::vector<bool> m_merged;
-    std::vector<double> m_heights;
+    RowHeights m_heights;
     std::shared_ptr<const FontTable> m_table;
     std::atomic<bool> m_stop = false;
     std::thread m_thread;
@@ -531,7 +543,7 @@ public:
 
     // Every row measured and laid out on the printer's page, in its resolution.
     void layOut() {
-        std::vector<double> heights(size_t(m_grid.rowCount()), -1);
+        RowHeights heights(size_t(m_grid.rowCount()), -1);
         const std::shared_ptr<const FontTable> table = fontTable(m_fonts.body, m_printer);
         m_measurer.emplace(m_setup, table);
         if (const std::unique_ptr<GridKeyedRead> read = m_grid.keyedRead(partsFor(m_grid.rowCount()), true))
@@ -543,10 +555,10 @@ public:
     // yet (their count unknown); true when they were all the grid's.
     bool layOutFirstPage() {
         TextMeasurer measurer(m_setup, nullptr, false);
-        m_layout.heights.assign(size_t(m_grid.rowCount()), -1);
+        m_layout.heights.clear();
         PageFlow flow = startPages();
         for (int r = 0; r < m_grid.rowCount(); ++r) {
-            m_layout.heights[size_t(r)] = measureRow(measurer, r);
+            m_layout.heights.push_back(measureRow(measurer, r));
             if (!flow.add(r)) {
                 m_layout.pages.pop_back(); // of the row that would begin page 2
                 return false;
@@ -567,7 +579,7 @@ public:
     // The pages from the sizing's heights, the rows it did not measure
     // measured here.
     void completeLayout(RowSizing& sizing) {
-        std::vector<double>& heights = sizing.heights();
+        RowHeights& heights = sizing.heights();
         const std::shared_ptr<const FontTable> table =
             sizing.table() ? sizing.table() : fontTable(m_fonts.body, m_printer);
         m_measurer.emplace(m_setup, table);
@@ -634,7 +646,7 @@ private:
     double width(int left, int right) const { return m_setup.width(left, right); }
 
     // The rows not measured yet measured here, then the pages.
-    void completeLayout(std::vector<double> heights) {
+    void completeLayout(RowHeights heights) {
         for (int r = 0; r < int(heights.size()); ++r)
             if (heights[size_t(r)] < 0)
                 heights[size_t(r)] = measureRow(*m_measurer, r);
