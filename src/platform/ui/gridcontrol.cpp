@@ -48,13 +48,6 @@ QString shownText(const GridCell& cell, ColumnKind kind) {
     return numberText(cell.number);
 }
 
-bool isPlainCharacter(char32_t c) {
-    for (const CharacterRange& range : plainCharacterRanges)
-        if (c >= range.first && c <= range.last)
-            return true;
-    return false;
-}
-
 // A cell from the source as setText and setNumber would have stored it.
 void normalise(GridCell& c, ColumnKind kind) {
     if (c.isNumber) {
@@ -68,58 +61,57 @@ void normalise(GridCell& c, ColumnKind kind) {
     }
 }
 
-// Kept clear of the rounding in the printing's own sum of advances.
-double roomOf(const PlainTextBound& bound) {
-    return bound.room * (1 - 1e-9);
-}
-
 } // namespace
 
-double plainCharacterWidth(char32_t c, const PlainTextBound& bound) {
-    if (c >= u'0' && c <= u'9')
-        return bound.digit;
-    if (c >= 0x20 && c <= 0x7e)
-        return bound.ascii;
-    return c >= 0x80 && isPlainCharacter(c) ? bound.wide : -1;
-}
+// The keys of a grid's keyed rows: one run from a grid row on, as the
+// listing read them (at a million rows a copy is 8 MB more), which holds
+// every keyed row; a held row among them keeps a slot it never reads.
+class KeyRun {
+public:
+    int first() const { return m_first; }
+    int end() const { return m_first + int(m_keys.size()); }
+    qint64 keyOf(int row) const { return m_keys[size_t(row - m_first)]; }
+    const qint64* keysFrom(int row) const { return m_keys.data() + (row - m_first); }
 
-bool fitsPlainBound(const char* utf8, qsizetype bytes, const PlainTextBound& bound) {
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    const double room = roomOf(bound);
-    double width = 0;
-    qsizetype i = 0;
-    while (i < bytes) {
-        const unsigned char lead = p[i];
-        char32_t c = lead;
-        if (lead < 0x80) {
-            ++i;
-        } else {
-            // The plain characters beyond ASCII are all of three bytes.
-            if ((lead & 0xf0) != 0xe0 || i + 2 >= bytes || (p[i + 1] & 0xc0) != 0x80 ||
-                (p[i + 2] & 0xc0) != 0x80)
-                return false;
-            c = char32_t(lead & 0x0f) << 12 | char32_t(p[i + 1] & 0x3f) << 6 | char32_t(p[i + 2] & 0x3f);
-            if (c < 0x800) // not the shortest form: not UTF-8
-                return false;
-            i += 3;
+    // Keys inserted before grid row at: taken as they are into an empty
+    // run, else joined with the run into one over both.
+    void insert(int at, RowKeys keys) {
+        if (m_keys.empty()) {
+            m_keys = std::move(keys);
+            m_first = at;
+            return;
         }
-        const double w = plainCharacterWidth(c, bound);
-        if (w < 0 || (width += w) > room)
-            return false;
+        const int count = int(keys.size());
+        const auto moved = [at, count](int row) { return row >= at ? row + count : row; };
+        const int first = std::min(at, moved(m_first));
+        const int last = std::max(at + count, moved(end() - 1) + 1);
+        RowKeys joined(size_t(last - first), 0);
+        for (int r = m_first; r < end(); ++r)
+            joined[size_t(moved(r) - first)] = keyOf(r);
+        std::copy(keys.begin(), keys.end(), joined.begin() + (at - first));
+        m_keys = std::move(joined);
+        m_first = first;
     }
-    return true;
-}
+    // A held row inserted before grid row at: before the run it moves the
+    // run down, among its rows it takes a slot of its own.
+    void rowInserted(int at) {
+        if (at <= m_first)
+            ++m_first;
+        else if (at < end())
+            m_keys.insert(m_keys.begin() + (at - m_first), 0);
+    }
+    // The grid cut to rows rows.
+    void cutAt(int rows) {
+        if (rows <= m_first)
+            *this = KeyRun();
+        else if (rows < end())
+            m_keys.resize(size_t(rows - m_first));
+    }
 
-bool fitsPlainBound(QStringView text, const PlainTextBound& bound) {
-    const double room = roomOf(bound);
-    double width = 0;
-    for (const QChar c : text) {
-        const double w = plainCharacterWidth(c.unicode(), bound);
-        if (w < 0 || (width += w) > room)
-            return false;
-    }
-    return true;
-}
+private:
+    RowKeys m_keys;
+    int m_first = 0; // the grid row of m_keys[0]
+};
 
 // Each row one array of cells, so that appending and inserting rows moves
 // row pointers rather than cells; the view reads them through data(). A
@@ -203,10 +195,7 @@ public:
             if (notifying())
                 beginRemoveRows({}, rows, m_rows - 1);
             m_cells.resize(size_t(rows));
-            if (rows <= m_keysAt)
-                m_keys = RowKeys();
-            else if (size_t(rows - m_keysAt) < m_keys.size())
-                m_keys.resize(size_t(rows - m_keysAt));
+            m_keys.cutAt(rows);
             m_rows = rows;
             dropBlocks();
             if (notifying())
@@ -219,12 +208,7 @@ public:
         if (notifying())
             beginInsertRows({}, at, at);
         m_cells.insert(m_cells.begin() + at, newRow());
-        // A held row before the keyed ones moves them down; among them it
-        // takes a key of its own, which it never reads.
-        if (at <= m_keysAt)
-            ++m_keysAt;
-        else if (size_t(at - m_keysAt) < m_keys.size())
-            m_keys.insert(m_keys.begin() + (at - m_keysAt), 0);
+        m_keys.rowInserted(at);
         ++m_rows;
         dropBlocks();
         if (notifying())
@@ -310,8 +294,7 @@ public:
             beginResetModel();
         for (auto& row : m_cells)
             row = newRow();
-        m_keys = RowKeys();
-        m_keysAt = 0;
+        m_keys = KeyRun();
         m_source.reset();
         dropBlocks();
         if (notifying())
@@ -336,13 +319,7 @@ public:
         // The keyed rows have no cells of their own: null rows, moved to at.
         m_cells.resize(rows);
         std::rotate(m_cells.begin() + at, m_cells.end() - count, m_cells.end());
-        if (m_keys.empty()) {
-            // The listing's keys as they were read: at a million rows a copy is 8 MB more.
-            m_keys = std::move(keys);
-            m_keysAt = at;
-        } else {
-            joinKeys(at, keys);
-        }
+        m_keys.insert(at, std::move(keys));
         m_rows += count;
         if (notifying())
             endInsertRows();
@@ -379,15 +356,15 @@ public:
         if (!m_source)
             return nullptr;
         auto read = std::make_unique<GridKeyedRead>();
-        // The keyed rows all lie in the run of m_keys, read there in place;
-        // the held rows among them part it.
+        // The keyed rows all lie in the key run, read there in place; the
+        // held rows among them part it.
         std::vector<GridKeyedRead::Run>& runs = read->m_runs;
-        const int end = std::min(m_keysAt + int(m_keys.size()), m_rows);
-        for (int r = m_keysAt; r < end; ++r) {
+        const int end = std::min(m_keys.end(), m_rows);
+        for (int r = m_keys.first(); r < end; ++r) {
             if (m_cells[size_t(r)])
                 continue;
             if (runs.empty() || runs.back().row + runs.back().count != r)
-                runs.push_back({r, 0, m_keys.data() + (r - m_keysAt)});
+                runs.push_back({r, 0, m_keys.keysFrom(r)});
             ++runs.back().count;
             ++read->m_rows;
         }
@@ -411,26 +388,8 @@ private:
     using Row = std::unique_ptr<GridCell[]>;
     Row newRow() const { return std::make_unique<GridCell[]>(size_t(m_cols)); }
 
-    // The key of a keyed row (one without cells of its own); those all lie
-    // in the run of rows that m_keys covers.
-    qint64 keyOf(int row) const { return m_keys[size_t(row - m_keysAt)]; }
-
-    // Keys inserted at row at of a grid that has keyed rows already: one
-    // run over both, the held rows between them taking keys they never read.
-    void joinKeys(int at, const RowKeys& keys) {
-        const int count = int(keys.size());
-        const int oldFirst = m_keysAt;
-        const int oldEnd = m_keysAt + int(m_keys.size());
-        const auto moved = [at, count](int row) { return row >= at ? row + count : row; };
-        const int first = std::min(at, moved(oldFirst));
-        const int end = std::max(at + count, moved(oldEnd - 1) + 1);
-        RowKeys joined(size_t(end - first), 0);
-        for (int r = oldFirst; r < oldEnd; ++r)
-            joined[size_t(moved(r) - first)] = m_keys[size_t(r - oldFirst)];
-        std::copy(keys.begin(), keys.end(), joined.begin() + (at - first));
-        m_keys = std::move(joined);
-        m_keysAt = first;
-    }
+    // The key of a keyed row (one without cells of its own).
+    qint64 keyOf(int row) const { return m_keys.keyOf(row); }
 
     // Rows read together: a screenful and more. Two blocks are kept, so a
     // cell read just before stays valid while its neighbour block is read.
@@ -488,8 +447,7 @@ private:
     int m_cols = 0;
     // A row per record of a big table: in large pages (memoryreturn.h).
     std::vector<Row, LargePageAllocator<Row>> m_cells; // null: a keyed row
-    RowKeys m_keys;   // of rows m_keysAt on, a run that holds every keyed row
-    int m_keysAt = 0; // the grid row of m_keys[0]
+    KeyRun m_keys;
     std::shared_ptr<GridRowSource> m_source;
     mutable Block m_blocks[2];
     std::vector<ColumnKind> m_kinds;
