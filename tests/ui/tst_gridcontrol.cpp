@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -248,6 +247,9 @@ public:
         return other;
     }
 
+    // Rows read by every source of this kind, on any thread.
+    static inline std::atomic<int> rowsRead = 0;
+
     // A grid of `rows` members under a header row, with a totals row.
     static void fill(GridControl& g, int rows, std::shared_ptr<ReadGate> gate = nullptr) {
         const int widths[] = {50, 80, 80, 110, 70};
@@ -270,6 +272,7 @@ public:
 private:
     static void read(const std::vector<std::pair<int, qint64>>& rows, int cols,
                      const std::vector<PlainTextBound>* bounds, GridCell* cells) {
+        rowsRead += int(rows.size());
         for (const auto& [row, key] : rows) {
             for (int c = 0; c < cols; ++c) {
                 cells[c] = cellOf(key, c);
@@ -1003,11 +1006,13 @@ void TestGridControl::millionRowsScrollToTheirEnd() {
     QCOMPARE(last.bottom() + 1 + 1, g.viewport()->height()); // the grid line below it included
     QCOMPARE(g.indexAt(QPoint(10, g.viewport()->height() - 2)).row(), rows - 1);
     QCOMPARE(g.cellText(rows - 2, 2), "会员1000000");
-    // A change of every row draws the shown rows again at once.
-    QElapsedTimer timer;
-    timer.start();
+    // A change of every row draws the shown rows again, and reads no more
+    // of them than a screenful's blocks.
+    const int readBefore = MadeRows::rowsRead;
     g.setFont(QFont(g.font().family(), g.font().pointSize() + 1));
-    QVERIFY(timer.elapsed() < 2000);
+    g.grab();
+    QVERIFY2(MadeRows::rowsRead - readBefore <= 256,
+             qPrintable(QString::number(MadeRows::rowsRead - readBefore)));
     QVERIFY(g.rowHeight() > height);
 
     QTest::keyClick(&g, Qt::Key_Home, Qt::ControlModifier);
