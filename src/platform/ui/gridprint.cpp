@@ -467,8 +467,9 @@ void measureKeyedRows(GridKeyedRead& read, const MeasureSetup& setup,
 
 // Row heights measured on a thread of its own while the grid's thread goes
 // on: the body font's table, then the keyed rows that read gives (in parts,
-// measureKeyedRows); every other row stays negative. The heights are made
-// there too, so that the grid's thread touches none of them.
+// measureKeyedRows); every other row stays negative. The heights are
+// allocated on the grid's thread, on its heap, but filled on the sizing
+// thread, so that the grid's thread touches none of them.
 class RowSizing {
 public:
     RowSizing(const MeasureSetup& setup, int resolution, std::unique_ptr<GridKeyedRead> read,
@@ -480,6 +481,7 @@ public:
         m_device.setDotsPerMeterX(dotsPerMetre);
         m_device.setDotsPerMeterY(dotsPerMetre);
         m_setup.device = &m_device;
+        m_heights.reserve(m_merged.size());
     }
     ~RowSizing() { stop(); }
     RowSizing(const RowSizing&) = delete;
