@@ -467,6 +467,17 @@ void GridControl::paintEvent(QPaintEvent* event) {
 // that a step through a merged cell goes on in the row or column it came
 // from; the current cell is the merge's top-left one. Page up and down
 // keep the current cell's column and may land inside a merge.
+// A page up or down from the current cell, in its column, as a table
+// pages: the row a viewport's height away, or the first or last row.
+QModelIndex GridControl::pageFrom(const QModelIndex& current, bool up) const {
+    const QRect shown = visualRect(current);
+    const int at =
+        up ? rowAt(shown.bottom() - viewport()->height()) : rowAt(shown.top() + viewport()->height());
+    if (at >= 0)
+        return model()->index(at, current.column());
+    return model()->index(up ? 0 : model()->rowCount() - 1, current.column());
+}
+
 QModelIndex GridControl::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
     const int bottom = model()->rowCount() - 1;
     const int right = model()->columnCount() - 1;
@@ -522,14 +533,9 @@ QModelIndex GridControl::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
         if (modifiers & Qt::ControlModifier)
             row = bottom;
         break;
-    case MovePageUp: {
-        const int at = rowAt(visualRect(current).bottom() - viewport()->height());
-        return model()->index(at < 0 ? 0 : at, current.column());
-    }
-    case MovePageDown: {
-        const int at = rowAt(visualRect(current).top() + viewport()->height());
-        return model()->index(at < 0 ? bottom : at, current.column());
-    }
+    case MovePageUp:
+    case MovePageDown:
+        return pageFrom(current, cursorAction == MovePageUp);
     }
     m_cursor = QPoint(col, row);
     const CellRange span = cellSpan(row, col);
