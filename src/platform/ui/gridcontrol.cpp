@@ -1,6 +1,6 @@
 #include "platform/ui/gridcontrol.h"
 
-#include "platform/memoryreturn.h"
+#include "platform/largepages.h"
 #include "platform/numbertext.h"
 #include "platform/ui/fontsubstitutes.h"
 #include "platform/ui/gridprint.h"
@@ -478,7 +478,7 @@ private:
 
     int m_rows = 0;
     int m_cols = 0;
-    // A row per record of a big table: in large pages (memoryreturn.h).
+    // A row per record of a big table: in large pages (largepages.h).
     std::vector<Row, LargePageAllocator<Row>> m_cells; // null: a keyed row
     RowKeys m_keys;   // of rows m_keysAt on, a run that holds every keyed row
     int m_keysAt = 0; // the grid row of m_keys[0]
