@@ -1,8 +1,8 @@
 #pragma once
 // The rowids of a listing. A listing of every record of a big table runs to
-// megabytes, so it is gathered in large pages (memoryreturn.h) and handed on
+// megabytes, so it is gathered in large pages (largepages.h) and handed on
 // as it was gathered, to the model that keeps it.
-#include "platform/memoryreturn.h"
+#include "platform/largepages.h"
 
 #include <QtGlobal>
 

@@ -1,19 +1,14 @@
 #include "services/membersearchindex.h"
 
+#include "platform/memoryreturn.h"
 #include "platform/statement.h"
 #include "services/membertable.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <new>
 
-#include <sys/mman.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -27,8 +22,6 @@ constexpr auto kBitsSet = [] {
         bits[size_t(v)] = static_cast<unsigned char>(bits[size_t(v / 2)] + (v & 1));
     return bits;
 }();
-
-constexpr size_t kLargeBlock = 1024 * 1024;
 
 // A mark for every this many cells.
 constexpr size_t kMarkEvery = 64;
@@ -169,22 +162,6 @@ bool cellHolds(const QByteArray& cell, const QByteArray& needle, bool atStart) {
 
 } // namespace
 
-void* allocateLargeBlock(size_t bytes) {
-    if (bytes < kLargeBlock)
-        return ::operator new(bytes);
-    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED)
-        throw std::bad_alloc();
-    return block;
-}
-
-void releaseLargeBlock(void* block, size_t bytes) {
-    if (bytes < kLargeBlock)
-        ::operator delete(block);
-    else
-        munmap(block, bytes);
-}
-
 std::optional<MemberSearchIndex::Column> MemberSearchIndex::columnNamed(const QString& name) {
     for (int c = 0; c < Columns; ++c)
         if (kColumnNames[c] == name)
@@ -254,9 +231,7 @@ public:
     }
     ~ScanCache() {
         runPragma(m_db, "PRAGMA cache_size = " + QByteArray::number(m_size));
-#ifdef __GLIBC__
-        malloc_trim(0);
-#endif
+        giveFreedMemoryBack();
     }
     ScanCache(const ScanCache&) = delete;
     ScanCache& operator=(const ScanCache&) = delete;
@@ -274,7 +249,7 @@ bool MemberSearchIndex::rebuild(qint64 dataVersion) {
                              MemberTable::name + QStringLiteral(" ORDER BY rowid"));
     if (!stmt.valid())
         return false;
-    std::vector<qint64, LargeBlocks<qint64>> keys;
+    Keys keys;
     std::vector<Packed> columns(Columns);
     keys.reserve(m_keys.size());
     for (int c = 0; c < Columns; ++c)
@@ -376,7 +351,7 @@ bool MemberSearchIndex::readChangedRows() {
 
 // The changed rows go into the packed buffers, in rowid order.
 void MemberSearchIndex::compact() {
-    std::vector<qint64, LargeBlocks<qint64>> keys;
+    Keys keys;
     std::vector<Packed> columns(Columns);
     keys.reserve(m_keys.size() + m_changed.size());
     qsizetype next[Columns] = {}; // start of the next packed row's cell

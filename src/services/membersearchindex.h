@@ -6,27 +6,13 @@
 // rows this program writes are read again before the next search, and a
 // change by another connection or program rebuilds it.
 #include "platform/database.h"
+#include "platform/largepages.h"
 
 #include <QByteArray>
 
 #include <map>
 #include <optional>
 #include <vector>
-
-// Blocks of a megabyte and more straight from the system and back to it,
-// never from the heap: a buffer of the index must not take the heap room
-// that a full listing's passing copies use, or that room stays with the
-// program (30 MB at a million members).
-void* allocateLargeBlock(size_t bytes);
-void releaseLargeBlock(void* block, size_t bytes);
-template <class T> struct LargeBlocks {
-    using value_type = T;
-    LargeBlocks() = default;
-    template <class U> LargeBlocks(const LargeBlocks<U>&) {}
-    T* allocate(size_t n) { return static_cast<T*>(allocateLargeBlock(n * sizeof(T))); }
-    void deallocate(T* p, size_t n) { releaseLargeBlock(p, n * sizeof(T)); }
-    friend bool operator==(const LargeBlocks&, const LargeBlocks&) { return true; }
-};
 
 class MemberSearchIndex {
 public:
@@ -58,12 +44,17 @@ public:
                                                qint64 from, qint64 to, const Accept& accept, bool* ok);
 
 private:
+    // The index's buffers stay for as long as the program runs: their last,
+    // partly filled large page is held in small pages.
+    template <class T> using Buffer = std::vector<T, LargePageAllocator<T, PartPage::Small>>;
+    using Keys = Buffer<qint64>;
+
     // One column's cells back to back, each ending in a NUL byte (a text
     // ends at its first NUL for LIKE too); folded holds them with A-Z
     // lowered, unless nothing differs. A NUL costs a byte
     // where an offset per cell would cost four: the rows of a hit are
     // counted from the start of every 64th cell, kept in marks.
-    using Bytes = std::vector<char, LargeBlocks<char>>;
+    using Bytes = Buffer<char>;
     struct Packed {
         Bytes text;
         Bytes folded; // empty when it would equal text
@@ -101,7 +92,7 @@ private:
     // More rows written than are worth reading one by one: scan anew.
     bool m_tooManyChanges = false;
     qint64 m_dataVersion = -1;
-    std::vector<qint64, LargeBlocks<qint64>> m_keys; // rowids of the packed rows, ascending
+    Keys m_keys; // rowids of the packed rows, ascending
     std::vector<Packed> m_columns;
     std::map<qint64, Changed> m_changed;
     std::vector<qint64> m_pending; // rowids written since the last search

@@ -1,6 +1,6 @@
 #include "platform/ui/gridcontrol.h"
 
-#include "platform/memoryreturn.h"
+#include "platform/largepages.h"
 #include "platform/numbertext.h"
 #include "platform/ui/fontsubstitutes.h"
 #include "platform/ui/gridaccessible.h"
@@ -445,7 +445,7 @@ private:
 
     int m_rows = 0;
     int m_cols = 0;
-    // A row per record of a big table: in large pages (memoryreturn.h).
+    // A row per record of a big table: in large pages (largepages.h).
     std::vector<Row, LargePageAllocator<Row>> m_cells; // null: a keyed row
     KeyRun m_keys;
     std::shared_ptr<GridRowSource> m_source;
