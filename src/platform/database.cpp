@@ -106,6 +106,26 @@ struct KeyGathering {
 thread_local KeyGathering* tKeysGathered = nullptr;
 // A range as wide takes a bitmap of 2 MB.
 constexpr quint64 kWidestBitmapRange = quint64(1) << 24;
+// The rowids a word of a bitmap holds, a bit each.
+constexpr unsigned kBitsPerWord = 64;
+// Keys gathered as they came are sorted through a bitmap unless it would
+// take more words than keys, and this many besides (32 KB).
+constexpr size_t kBitmapSortSpareWords = 4096;
+
+// Sets the bit of the rowid offset from a bitmap's low.
+void setKeyBit(std::vector<quint64>& bits, quint64 offset) {
+    bits[size_t(offset / kBitsPerWord)] |= quint64(1) << (offset % kBitsPerWord);
+}
+
+// Gives key each rowid a bitmap from low holds, ascending.
+template <class Key> void forEachKeyOf(const std::vector<quint64>& bits, qint64 low, Key key) {
+    for (size_t w = 0; w < bits.size(); ++w) {
+        for (quint64 word = bits[w]; word; word &= word - 1) {
+            const quint64 offset = quint64(w) * kBitsPerWord + unsigned(__builtin_ctzll(word));
+            key(qint64(quint64(low) + offset));
+        }
+    }
+}
 
 // The aggregate's own state, which SQLite keeps zeroed until the first row.
 struct KeysAggregate {
@@ -120,12 +140,7 @@ void spillBits(KeyGathering& g) {
     for (const quint64 word : g.bits)
         count += size_t(__builtin_popcountll(word));
     g.keys->reserve(g.keys->size() + count);
-    for (size_t w = 0; w < g.bits.size(); ++w) {
-        for (quint64 word = g.bits[w]; word; word &= word - 1) {
-            const quint64 offset = quint64(w) * 64 + unsigned(__builtin_ctzll(word));
-            g.keys->push_back(qint64(quint64(g.low) + offset));
-        }
-    }
+    forEachKeyOf(g.bits, g.low, [&g](qint64 key) { g.keys->push_back(key); });
     g.bits = {};
 }
 
@@ -146,7 +161,7 @@ void rowKeysStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
             if (high >= low && span < kWidestBitmapRange) {
                 g.low = low;
                 g.range = span + 1;
-                g.bits.assign(size_t(g.range / 64 + 1), 0);
+                g.bits.assign(size_t(g.range / kBitsPerWord + 1), 0);
             }
         }
         KeyGathering& g = *a->gathering;
@@ -154,7 +169,7 @@ void rowKeysStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
         if (!g.bits.empty()) {
             const quint64 offset = quint64(key) - quint64(g.low);
             if (offset < g.range) {
-                g.bits[size_t(offset / 64)] |= quint64(1) << (offset % 64);
+                setKeyBit(g.bits, offset);
                 return;
             }
             // Outside the range read with the rows: gathered as they come from here on.
@@ -178,22 +193,15 @@ void sortKeys(qint64* keys, size_t count) {
     const qint64 low = *lo;
     const unsigned long long range =
         static_cast<unsigned long long>(*hi) - static_cast<unsigned long long>(low);
-    if (range / 64 > count + 4096) {
+    if (range / kBitsPerWord > count + kBitmapSortSpareWords) {
         std::sort(keys, end);
         return;
     }
-    std::vector<quint64> bits(size_t(range / 64 + 1), 0);
-    for (const qint64* k = keys; k != end; ++k) {
-        const auto offset = static_cast<unsigned long long>(*k) - static_cast<unsigned long long>(low);
-        bits[size_t(offset / 64)] |= quint64(1) << (offset % 64);
-    }
+    std::vector<quint64> bits(size_t(range / kBitsPerWord + 1), 0);
+    for (const qint64* k = keys; k != end; ++k)
+        setKeyBit(bits, quint64(*k) - quint64(low));
     size_t out = 0;
-    for (size_t w = 0; w < bits.size(); ++w) {
-        for (quint64 word = bits[w]; word; word &= word - 1) {
-            const auto offset = static_cast<unsigned long long>(w) * 64 + unsigned(__builtin_ctzll(word));
-            keys[out++] = static_cast<qint64>(static_cast<unsigned long long>(low) + offset);
-        }
-    }
+    forEachKeyOf(bits, low, [keys, &out](qint64 key) { keys[out++] = key; });
 }
 
 void rowKeysFinal(sqlite3_context* ctx) {
