@@ -6,15 +6,17 @@ QString cardTypeText(CardType type) {
 
 QStringList cardTypeTexts() {
     QStringList texts;
+    // Every type stored under a text of its own: all but None.
     for (const CardKind& kind : cardKinds)
-        if (kind.type != CardType::None)
+        if (!kind.text.isEmpty())
             texts << kind.text.toString();
     return texts;
 }
 
 CardType cardTypeFromText(const QString& type) {
+    // None's empty text takes an empty type; any other unknown one is None too.
     for (const CardKind& kind : cardKinds)
-        if (kind.type != CardType::None && type == kind.text)
+        if (type == kind.text)
             return kind.type;
     return CardType::None;
 }
